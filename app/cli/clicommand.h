@@ -1,0 +1,30 @@
+#pragma once
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace velmix::cli {
+
+// One sub-command of velmix-cli. `run` gets the arguments after the command's name and returns
+// the exit status; it throws velmix::Error (or std::exception) for a failure, which the main
+// prints as one line on stderr with status 1.
+struct Command {
+    const char* name;
+    const char* usage;   // "dump PROJECT.vlx"
+    const char* summary; // one line for --help
+    bool needsGui;       // true when it draws (fonts, pictures)
+    std::function<int(const QStringList& args)> run;
+};
+
+const std::vector<Command>& commands();
+
+// Registers a command at start-up: `static Registration reg{{...}};` in a cmd_*.cpp file.
+struct Registration {
+    explicit Registration(Command command);
+};
+
+// Prints to stdout / stderr as UTF-8 lines.
+void out(const QByteArray& text);
+void err(const QString& text);
+
+} // namespace velmix::cli

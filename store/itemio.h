@@ -1,0 +1,93 @@
+#pragma once
+// The tagged item encoding shared by the project image and the component stream of the
+// transition: one-byte tags, little-endian numbers, integers in their smallest form.
+#include "table.h"
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+namespace velmix {
+
+enum ItemTag : unsigned char {
+    kTagListEnd = 0x00,
+    kTagListStart = 0x01,
+    kTagInt8 = 0x02,
+    kTagInt16 = 0x03,
+    kTagInt32 = 0x04,
+    kTagExtended = 0x05,
+    kTagShortString = 0x06,
+    kTagIdent = 0x07, // an identifier (enumeration value) in component streams
+    kTagFalse = 0x08,
+    kTagTrue = 0x09,
+    kTagLongString = 0x0C,
+};
+
+// Writes items through a buffer of its own into a device. Call flush() (or let the destructor
+// do it) before using the device's content; check ok() after flushing.
+class ItemWriter {
+public:
+    explicit ItemWriter(QIODevice& device, qsizetype bufferSize = 1 << 16);
+    ~ItemWriter();
+
+    void raw(const char* data, qsizetype size);
+    void raw(const QByteArray& bytes) { raw(bytes.constData(), bytes.size()); }
+    void byte(unsigned char value);
+    void listStart() { byte(kTagListStart); }
+    void listEnd() { byte(kTagListEnd); }
+    void integer(int32_t value);
+    void boolean(bool value) { byte(value ? kTagTrue : kTagFalse); }
+    void string(const QByteArray& bytes);
+    void extended(const Extended& value);
+    // A string item of `size` bytes copied from `source` (for streaming large blobs).
+    bool stringFrom(QIODevice& source, qint64 size);
+    void flush();
+    bool ok() const { return ok_; }
+    QString errorString() const { return error_; }
+
+private:
+    void stringHeader(qint64 size);
+    QIODevice& device_;
+    QByteArray buffer_;
+    qsizetype used_ = 0;
+    bool ok_ = true;
+    QString error_;
+};
+
+// Reads items from a byte range with a sticky error: a read past the end or an unexpected tag
+// sets the error and returns empty values; lengths are checked against what is left before
+// anything is allocated.
+class ItemReader {
+public:
+    ItemReader(const char* data, qsizetype size) : data_(data), size_(size) {}
+    explicit ItemReader(const QByteArray& bytes) : ItemReader(bytes.constData(), bytes.size()) {}
+
+    bool ok() const { return error_.isEmpty(); }
+    const QString& error() const { return error_; }
+    void fail(const QString& message);
+    qsizetype position() const { return pos_; }
+    qsizetype remaining() const { return size_ - pos_; }
+
+    bool atEnd() const { return pos_ >= size_; }
+    int peekTag() const; // -1 at the end
+    unsigned char byte();
+    QByteArray bytes(qsizetype count);
+    void expect(unsigned char tag, const char* what);
+    bool isNext(unsigned char tag) const { return peekTag() == tag; }
+    void listStart() { expect(kTagListStart, "list start"); }
+    void listEnd() { expect(kTagListEnd, "list end"); }
+    int32_t integer();
+    bool boolean();
+    QByteArray string();
+    Extended extended();
+
+private:
+    const char* data_;
+    qsizetype size_;
+    qsizetype pos_ = 0;
+    QString error_;
+};
+
+} // namespace velmix

@@ -1,0 +1,29 @@
+#pragma once
+// The project image: signature, version, column and index definitions, type header and rows.
+#include "table.h"
+
+#include <QByteArray>
+#include <QIODevice>
+
+namespace velmix {
+
+inline constexpr char kImageSignature[] = "TPF0";
+inline constexpr int32_t kImageVersion = 251;
+
+class ItemWriter;
+
+// Writes the parts before the row list (signature .. type header), then the row list start.
+void writeImageHead(ItemWriter& out, const Table& table);
+void writeRow(ItemWriter& out, const Table& table, const Row& row);
+// Writes the whole image; throws velmix::Error when the device fails.
+void writeImage(QIODevice& device, const Table& table);
+QByteArray imageBytes(const Table& table);
+
+// Reads a whole image. `current` supplies the columns (and rows) kept when the image's column
+// list is empty. Throws velmix::Error; never touches `current`.
+Table readImage(const char* data, qsizetype size, const Table& current);
+inline Table readImage(const QByteArray& image, const Table& current) {
+    return readImage(image.constData(), image.size(), current);
+}
+
+} // namespace velmix

@@ -1,0 +1,85 @@
+#pragma once
+#include <QByteArray>
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace velmix {
+
+enum class ColumnType { String, Integer, Float, Boolean, Blob };
+
+// The 80-bit x87 extended float, kept as its ten bytes so a reload writes it back unchanged.
+struct Extended {
+    std::array<unsigned char, 10> bytes{};
+    static Extended fromDouble(double value);
+    double toDouble() const;
+    bool operator==(const Extended&) const = default;
+};
+
+struct ColumnDef {
+    QByteArray name;
+    ColumnType type = ColumnType::String;
+    int32_t size = 0;
+    QByteArray displayName;
+    QByteArray editMask;
+    int32_t displayWidth = 0;
+    bool required = false;
+    bool readOnly = false;
+    QByteArray kind = "Data";
+    QByteArray defaultExpression;
+};
+
+struct IndexDef {
+    QByteArray name;
+    QByteArray fields;
+    QByteArray displayName;
+    bool descending = false;
+    bool caseInsensitive = false;
+    bool notMaintained = false;
+    bool unique = false;
+};
+
+// String and Blob columns hold QByteArray, Integer int32_t, Boolean bool, Float Extended.
+using Value = std::variant<QByteArray, int32_t, bool, Extended>;
+using Cell = std::optional<Value>; // nullopt: the column is null
+
+struct Row {
+    int32_t status = 0; // 0 new, 1 rewritten
+    std::vector<Cell> cells;
+};
+
+const char* columnTypeName(ColumnType type);
+std::optional<ColumnType> columnTypeFromName(const QByteArray& name);
+int columnTypeCode(ColumnType type);
+
+// A small in-memory table: column and index definitions and rows, in creation order or, once
+// switched, in section order. Row identity is a sequence number that never changes.
+class Table {
+public:
+    using RowId = uint64_t;
+
+    std::vector<ColumnDef> columns;
+    std::vector<IndexDef> indexes;
+
+    // Rows by id; ids ascend in creation order.
+    std::map<RowId, Row> rows;
+    bool sectionOrder = false;
+
+    RowId appendRow(Row row);
+    // Rows in the table's current order.
+    std::vector<const Row*> orderedRows() const;
+    int columnIndex(const QByteArray& name) const; // -1 when absent
+
+private:
+    RowId nextId_ = 0;
+    friend class TableBuilder;
+};
+
+// The store's table: its seven columns and two indexes.
+Table makeProjectTable();
+
+} // namespace velmix

@@ -1,0 +1,90 @@
+#pragma once
+#include "fontspec.h"
+#include "table.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <map>
+#include <memory>
+
+class QIODevice;
+class QBuffer;
+
+namespace velmix {
+
+// The project store: typed values keyed by (section, identifier), saved as one project image.
+// Texts are 8-bit byte strings compared exactly; each text is cut to 500 bytes (never inside a
+// UTF-8 character) and at its first zero byte. Failures throw velmix::Error.
+class TdmSlides {
+public:
+    TdmSlides();
+    // Loads a project file; throws velmix::Error when it cannot be opened or is not a project image.
+    static std::unique_ptr<TdmSlides> CreateFromFile(const QString& fileName);
+
+    QByteArray ReadString(const QByteArray& section, const QByteArray& ident,
+                          const QByteArray& def) const;
+    void WriteString(const QByteArray& section, const QByteArray& ident, const QByteArray& value);
+    int32_t ReadInteger(const QByteArray& section, const QByteArray& ident, int32_t def) const;
+    void WriteInteger(const QByteArray& section, const QByteArray& ident, int32_t value);
+    bool ReadBool(const QByteArray& section, const QByteArray& ident, bool def) const;
+    void WriteBool(const QByteArray& section, const QByteArray& ident, bool value);
+
+    // Appends the blob at the target's position; returns the target's size and rewinds it.
+    // Absent key: returns 0 and leaves the target alone.
+    int32_t ReadStream(const QByteArray& section, const QByteArray& ident, QIODevice& target) const;
+    // Replaces the blob with the source's whole content; returns the blob's size.
+    int32_t WriteStream(const QByteArray& section, const QByteArray& ident, QIODevice& source);
+    // Blob convenience: empty when absent or null.
+    QByteArray ReadBlob(const QByteArray& section, const QByteArray& ident) const;
+    void WriteBlob(const QByteArray& section, const QByteArray& ident, const QByteArray& bytes);
+
+    void ReadStrings(const QByteArray& section, const QByteArray& ident,
+                     QList<QByteArray>& list) const;
+    QList<QByteArray> ReadStrings(const QByteArray& section, const QByteArray& ident) const;
+    void WriteStrings(const QByteArray& section, const QByteArray& ident,
+                      const QList<QByteArray>& list);
+
+    // Throws ConvertError (font unchanged) when the stored colour is not a whole number.
+    void ReadFont(const QByteArray& section, const QByteArray& ident, FontSpec& font) const;
+    void WriteFont(const QByteArray& section, const QByteArray& ident, const FontSpec& font);
+
+    void DeleteKey(const QByteArray& section, const QByteArray& ident);
+    void EraseSection(const QByteArray& section);
+    bool KeyExists(const QByteArray& section, const QByteArray& ident) const;
+
+    // Replaces the buffer's content with the project image, positioned at 0.
+    void SaveToStream(QBuffer& stream) const;
+    QByteArray SaveToBytes() const;
+    // Replaces the whole table with the image; on failure the table is left as it was.
+    void LoadFromStream(QBuffer& stream);
+    void LoadFromBytes(const QByteArray& image);
+    // Writes the image to FileName through a temporary file renamed over it when complete.
+    void SaveToFile();
+
+    const Table& table() const { return table_; }
+
+    QString FileName;
+    bool Modified = false;
+
+private:
+    using Key = std::pair<QByteArray, QByteArray>;
+    struct Columns {
+        int section = -1, identifier = -1, string = -1, integer = -1, boolean = -1, stream = -1;
+    };
+
+    const Cell* findCell(const QByteArray& section, const QByteArray& ident, int column) const;
+    Row& locateForWrite(const QByteArray& section, const QByteArray& ident);
+    void writeCell(const QByteArray& section, const QByteArray& ident, int column, Value value);
+    void adoptTable(Table table);
+
+    Table table_;
+    Columns col_;
+    std::map<Key, Table::RowId> keys_;
+};
+
+// Cuts a text the way the store's text columns do: at the first zero byte and to 500 bytes,
+// stepping back so no UTF-8 character is split.
+QByteArray cutText(const QByteArray& text);
+
+} // namespace velmix
