@@ -1,6 +1,6 @@
 #pragma once
-#include <QByteArray>
 #include <cstdint>
+#include <QByteArray>
 
 namespace velmix {
 

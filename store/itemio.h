@@ -3,10 +3,10 @@
 // transition: one-byte tags, little-endian numbers, integers in their smallest form.
 #include "table.h"
 
+#include <cstdint>
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
-#include <cstdint>
 #include <vector>
 
 namespace velmix {

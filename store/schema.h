@@ -9,12 +9,27 @@
 
 namespace velmix::schema {
 
-struct TextKey { const char* id; const char* def; };
-struct IntKey { const char* id; int32_t def; };
-struct BoolKey { const char* id; bool def; };
-struct ListKey { const char* id; };
-struct BlobKey { const char* id; };
-struct FontKey { const char* id; };
+struct TextKey {
+    const char* id;
+    const char* def;
+};
+struct IntKey {
+    const char* id;
+    int32_t def;
+};
+struct BoolKey {
+    const char* id;
+    bool def;
+};
+struct ListKey {
+    const char* id;
+};
+struct BlobKey {
+    const char* id;
+};
+struct FontKey {
+    const char* id;
+};
 
 // Sections.
 inline constexpr char kGlobal[] = "Global";
@@ -73,8 +88,8 @@ inline constexpr IntKey ColorEnd{"ColorEnd", 16777215};
 inline constexpr TextKey BackgroundEffect{"BackgroundEffect", "bdUp"};
 inline constexpr BlobKey BackgroundBitmap{"BackgroundBitmap"}; // only when the effect is not bdUp
 inline constexpr const char* kBackgroundEffects[] = {
-    "bdFlat", "bdStretchImage", "bdTileImage", "bdUp",      "bdDown",    "bdLeft",
-    "bdRight", "bdHorzIn",     "bdHorzOut",   "bdVertIn", "bdVertOut"};
+    "bdFlat",  "bdStretchImage", "bdTileImage", "bdUp",     "bdDown",   "bdLeft",
+    "bdRight", "bdHorzIn",       "bdHorzOut",   "bdVertIn", "bdVertOut"};
 
 // Written when a slide is created; read by nothing.
 inline constexpr FontKey Font{"Font"};

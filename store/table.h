@@ -1,9 +1,9 @@
 #pragma once
-#include <QByteArray>
 #include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <QByteArray>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -76,7 +76,6 @@ public:
 
 private:
     RowId nextId_ = 0;
-    friend class TableBuilder;
 };
 
 // The store's table: its seven columns and two indexes.

@@ -2,11 +2,11 @@
 #include "fontspec.h"
 #include "table.h"
 
+#include <map>
+#include <memory>
 #include <QByteArray>
 #include <QList>
 #include <QString>
-#include <map>
-#include <memory>
 
 class QIODevice;
 class QBuffer;
@@ -19,7 +19,8 @@ namespace velmix {
 class TdmSlides {
 public:
     TdmSlides();
-    // Loads a project file; throws velmix::Error when it cannot be opened or is not a project image.
+    // Loads a project file; throws velmix::Error when it cannot be opened or is not a project
+    // image.
     static std::unique_ptr<TdmSlides> CreateFromFile(const QString& fileName);
 
     QByteArray ReadString(const QByteArray& section, const QByteArray& ident,

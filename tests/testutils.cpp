@@ -1,13 +1,17 @@
 #include "testutils.h"
 
+#include <cstdlib>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <cstdlib>
 
 namespace velmix::test {
 
-QString dataDir() { return QStringLiteral(VELMIX_TEST_DATA_DIR); }
-QString binDir() { return QStringLiteral(VELMIX_BIN_DIR); }
+QString dataDir() {
+    return QStringLiteral(VELMIX_TEST_DATA_DIR);
+}
+QString binDir() {
+    return QStringLiteral(VELMIX_BIN_DIR);
+}
 
 bool waitForSignal(QSignalSpy& spy, int timeoutMs, int count) {
     QElapsedTimer timer;

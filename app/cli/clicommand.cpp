@@ -9,9 +9,13 @@ static std::vector<Command>& registry() {
     return all;
 }
 
-const std::vector<Command>& commands() { return registry(); }
+const std::vector<Command>& commands() {
+    return registry();
+}
 
-Registration::Registration(Command command) { registry().push_back(std::move(command)); }
+Registration::Registration(Command command) {
+    registry().push_back(std::move(command));
+}
 
 void out(const QByteArray& text) {
     std::fwrite(text.constData(), 1, size_t(text.size()), stdout);

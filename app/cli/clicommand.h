@@ -1,6 +1,6 @@
 #pragma once
-#include <QStringList>
 #include <functional>
+#include <QStringList>
 #include <vector>
 
 namespace velmix::cli {

@@ -1,10 +1,10 @@
 #include "clicommand.h"
 
-#include <QCoreApplication>
-#include <QGuiApplication>
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <QCoreApplication>
+#include <QGuiApplication>
 
 using namespace velmix::cli;
 
@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<QCoreApplication> app;
     if (it->needsGui) {
-        if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        if (qEnvironmentVariableIsEmpty("DISPLAY") &&
+            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
             qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(argc, argv);

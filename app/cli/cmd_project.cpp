@@ -1,0 +1,78 @@
+// dump, pack and new: the project image as JSON and back.
+#include "clicommand.h"
+#include "projectjson.h"
+
+#include "store/errors.h"
+#include "store/itemio.h"
+#include "store/projectimage.h"
+#include "store/tdmslides.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QSaveFile>
+
+namespace velmix::cli {
+namespace {
+
+QByteArray readWholeFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error("cannot open \"" + path.toStdString() +
+                    "\": " + file.errorString().toStdString());
+    return file.readAll();
+}
+
+void writeWholeFile(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw Error("cannot write \"" + path.toStdString() +
+                    "\": " + file.errorString().toStdString());
+}
+
+int32_t versionOf(const QByteArray& image) {
+    ItemReader r(image);
+    r.bytes(4);
+    return r.isNext(kTagListStart) ? 100 : r.integer();
+}
+
+void needArgs(const QStringList& args, int count, const char* usage) {
+    if (args.size() != count)
+        throw Error(std::string("usage: velmix-cli ") + usage);
+}
+
+Registration dump{{"dump", "dump PROJECT.vlx",
+                   "Print the whole project image as JSON (texts that are not UTF-8 and blobs as "
+                   "base64).",
+                   false, [](const QStringList& args) {
+                       needArgs(args, 1, "dump PROJECT.vlx");
+                       const QByteArray image = readWholeFile(args[0]);
+                       const Table table = readImage(image, makeProjectTable());
+                       out(QJsonDocument(tableToJson(table, versionOf(image))).toJson());
+                       return 0;
+                   }}};
+
+Registration pack{{"pack", "pack FILE.json PROJECT.vlx",
+                   "Write a project image from JSON in the form that dump prints.", false,
+                   [](const QStringList& args) {
+                       needArgs(args, 2, "pack FILE.json PROJECT.vlx");
+                       QJsonParseError error;
+                       const QJsonDocument doc =
+                           QJsonDocument::fromJson(readWholeFile(args[0]), &error);
+                       if (!doc.isObject())
+                           throw Error("\"" + args[0].toStdString() +
+                                       "\" is not JSON: " + error.errorString().toStdString());
+                       writeWholeFile(args[1], imageBytes(tableFromJson(doc.object())));
+                       return 0;
+                   }}};
+
+Registration create{
+    {"new", "new PROJECT.vlx", "Write an empty project.", false, [](const QStringList& args) {
+         needArgs(args, 1, "new PROJECT.vlx");
+         TdmSlides store;
+         store.FileName = args[0];
+         store.SaveToFile();
+         return 0;
+     }}};
+
+} // namespace
+} // namespace velmix::cli

@@ -1,0 +1,181 @@
+#include "projectjson.h"
+
+#include "store/errors.h"
+
+#include <QJsonArray>
+#include <QStringDecoder>
+
+namespace velmix::cli {
+
+namespace {
+
+QJsonValue textToJson(const QByteArray& text) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString s = decoder(text);
+    if (!decoder.hasError() && s.toUtf8() == text)
+        return s;
+    return QJsonObject{{"bytes", QString::fromLatin1(text.toBase64())}};
+}
+
+[[noreturn]] void bad(const QString& what) {
+    throw Error("Malformed project JSON: " + what.toStdString());
+}
+
+QByteArray textFromJson(const QJsonValue& v, const QString& what) {
+    if (v.isString())
+        return v.toString().toUtf8();
+    if (v.isObject() && v.toObject().value("bytes").isString())
+        return QByteArray::fromBase64(v.toObject().value("bytes").toString().toLatin1());
+    bad(what + " must be a text");
+}
+
+int32_t intFromJson(const QJsonValue& v, const QString& what) {
+    const double d = v.toDouble(0.5);
+    if (!v.isDouble() || d != double(int64_t(d)) || d < INT32_MIN || d > INT32_MAX)
+        bad(what + " must be a 32-bit whole number");
+    return int32_t(d);
+}
+
+bool boolFromJson(const QJsonValue& v, const QString& what) {
+    if (!v.isBool())
+        bad(what + " must be true or false");
+    return v.toBool();
+}
+
+QJsonValue cellToJson(const Cell& cell, ColumnType type) {
+    if (!cell)
+        return QJsonValue::Null;
+    switch (type) {
+    case ColumnType::String:
+        return textToJson(std::get<QByteArray>(*cell));
+    case ColumnType::Blob:
+        return QString::fromLatin1(std::get<QByteArray>(*cell).toBase64());
+    case ColumnType::Integer:
+        return std::get<int32_t>(*cell);
+    case ColumnType::Boolean:
+        return std::get<bool>(*cell);
+    case ColumnType::Float: {
+        const Extended& e = std::get<Extended>(*cell);
+        const QByteArray raw(reinterpret_cast<const char*>(e.bytes.data()), 10);
+        return QJsonObject{{"extended", QString::fromLatin1(raw.toHex())}, {"value", e.toDouble()}};
+    }
+    }
+    return QJsonValue::Null;
+}
+
+Cell cellFromJson(const QJsonValue& v, ColumnType type, const QString& what) {
+    if (v.isNull())
+        return std::nullopt;
+    switch (type) {
+    case ColumnType::String:
+        return textFromJson(v, what);
+    case ColumnType::Blob:
+        if (!v.isString())
+            bad(what + " must be base64 text");
+        return QByteArray::fromBase64(v.toString().toLatin1());
+    case ColumnType::Integer:
+        return intFromJson(v, what);
+    case ColumnType::Boolean:
+        return boolFromJson(v, what);
+    case ColumnType::Float: {
+        const QByteArray raw =
+            QByteArray::fromHex(v.toObject().value("extended").toString().toLatin1());
+        if (raw.size() != 10)
+            bad(what + " must hold {\"extended\": 20 hex digits}");
+        Extended e;
+        std::copy(raw.begin(), raw.end(), e.bytes.begin());
+        return e;
+    }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QJsonObject tableToJson(const Table& table, int32_t version) {
+    QJsonArray columns;
+    for (const ColumnDef& c : table.columns)
+        columns.append(QJsonObject{{"name", textToJson(c.name)},
+                                   {"type", columnTypeName(c.type)},
+                                   {"size", c.size},
+                                   {"displayName", textToJson(c.displayName)},
+                                   {"editMask", textToJson(c.editMask)},
+                                   {"displayWidth", c.displayWidth},
+                                   {"required", c.required},
+                                   {"readOnly", c.readOnly},
+                                   {"kind", textToJson(c.kind)},
+                                   {"defaultExpression", textToJson(c.defaultExpression)}});
+    QJsonArray indexes;
+    for (const IndexDef& x : table.indexes)
+        indexes.append(QJsonObject{{"name", textToJson(x.name)},
+                                   {"fields", textToJson(x.fields)},
+                                   {"displayName", textToJson(x.displayName)},
+                                   {"descending", x.descending},
+                                   {"caseInsensitive", x.caseInsensitive},
+                                   {"notMaintained", x.notMaintained},
+                                   {"unique", x.unique}});
+    QJsonArray rows;
+    for (const Row* row : table.orderedRows()) {
+        QJsonArray values;
+        for (size_t i = 0; i < table.columns.size(); ++i)
+            values.append(cellToJson(row->cells[i], table.columns[i].type));
+        rows.append(QJsonObject{{"status", row->status}, {"values", values}});
+    }
+    return QJsonObject{
+        {"version", version}, {"columns", columns}, {"indexes", indexes}, {"rows", rows}};
+}
+
+Table tableFromJson(const QJsonObject& json) {
+    Table table;
+    const QJsonArray columns = json.value("columns").toArray();
+    for (int i = 0; i < columns.size(); ++i) {
+        const QJsonObject o = columns[i].toObject();
+        const QString at = QStringLiteral("columns[%1].").arg(i);
+        ColumnDef c;
+        c.name = textFromJson(o.value("name"), at + "name");
+        const auto type = columnTypeFromName(textFromJson(o.value("type"), at + "type"));
+        if (!type)
+            bad(at + "type names no known column type");
+        c.type = *type;
+        c.size = intFromJson(o.value("size"), at + "size");
+        c.displayName = textFromJson(o.value("displayName"), at + "displayName");
+        c.editMask = textFromJson(o.value("editMask"), at + "editMask");
+        c.displayWidth = intFromJson(o.value("displayWidth"), at + "displayWidth");
+        c.required = boolFromJson(o.value("required"), at + "required");
+        c.readOnly = boolFromJson(o.value("readOnly"), at + "readOnly");
+        c.kind = textFromJson(o.value("kind"), at + "kind");
+        c.defaultExpression = textFromJson(o.value("defaultExpression"), at + "defaultExpression");
+        table.columns.push_back(c);
+    }
+    const QJsonArray indexes = json.value("indexes").toArray();
+    for (int i = 0; i < indexes.size(); ++i) {
+        const QJsonObject o = indexes[i].toObject();
+        const QString at = QStringLiteral("indexes[%1].").arg(i);
+        IndexDef x;
+        x.name = textFromJson(o.value("name"), at + "name");
+        x.fields = textFromJson(o.value("fields"), at + "fields");
+        x.displayName = textFromJson(o.value("displayName"), at + "displayName");
+        x.descending = boolFromJson(o.value("descending"), at + "descending");
+        x.caseInsensitive = boolFromJson(o.value("caseInsensitive"), at + "caseInsensitive");
+        x.notMaintained = boolFromJson(o.value("notMaintained"), at + "notMaintained");
+        x.unique = boolFromJson(o.value("unique"), at + "unique");
+        table.indexes.push_back(x);
+    }
+    const QJsonArray rows = json.value("rows").toArray();
+    for (int i = 0; i < rows.size(); ++i) {
+        const QJsonObject o = rows[i].toObject();
+        const QString at = QStringLiteral("rows[%1].").arg(i);
+        const QJsonArray values = o.value("values").toArray();
+        if (values.size() != qsizetype(table.columns.size()))
+            bad(at + "values must hold one value per column");
+        Row row;
+        row.status = intFromJson(o.value("status"), at + "status");
+        for (size_t c = 0; c < table.columns.size(); ++c)
+            row.cells.push_back(cellFromJson(values[qsizetype(c)], table.columns[c].type,
+                                             at + QStringLiteral("values[%1]").arg(c)));
+        table.appendRow(std::move(row));
+    }
+    return table;
+}
+
+} // namespace velmix::cli

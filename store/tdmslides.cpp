@@ -1,0 +1,282 @@
+#include "tdmslides.h"
+
+#include "errors.h"
+#include "projectimage.h"
+#include "stringlist.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QSaveFile>
+
+namespace velmix {
+
+namespace {
+constexpr qsizetype kTextLimit = 500;
+
+QByteArray textOf(const Cell& cell) {
+    return cell ? std::get<QByteArray>(*cell) : QByteArray();
+}
+} // namespace
+
+QByteArray cutText(const QByteArray& text) {
+    qsizetype end = text.indexOf('\0');
+    if (end < 0)
+        end = text.size();
+    if (end > kTextLimit) {
+        end = kTextLimit;
+        // Step back over continuation bytes so the cut falls before a character's first byte.
+        qsizetype start = end;
+        while (start > 0 && (uchar(text[start]) & 0xC0) == 0x80)
+            --start;
+        if (start < end && start < text.size()) {
+            const uchar lead = uchar(text[start]);
+            const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+            if (start + length > end)
+                end = start;
+        }
+    }
+    return text.left(end);
+}
+
+TdmSlides::TdmSlides() {
+    adoptTable(makeProjectTable());
+}
+
+std::unique_ptr<TdmSlides> TdmSlides::CreateFromFile(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error("Cannot open file \"" + fileName.toStdString() + "\". " +
+                    file.errorString().toStdString());
+    const QByteArray image = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw Error("Cannot read file \"" + fileName.toStdString() + "\". " +
+                    file.errorString().toStdString());
+    auto store = std::make_unique<TdmSlides>();
+    store->LoadFromBytes(image);
+    store->FileName = fileName;
+    store->Modified = false;
+    return store;
+}
+
+void TdmSlides::adoptTable(Table table) {
+    Columns col;
+    auto need = [&](const char* name, ColumnType type) {
+        const int i = table.columnIndex(name);
+        if (i < 0 || table.columns[size_t(i)].type != type)
+            throw Error(std::string("The project image has no ") + columnTypeName(type) +
+                        " column \"" + name + "\"");
+        return i;
+    };
+    col.section = need("section", ColumnType::String);
+    col.identifier = need("identifier", ColumnType::String);
+    col.string = need("d_string", ColumnType::String);
+    col.integer = need("d_integer", ColumnType::Integer);
+    col.boolean = need("d_boolean", ColumnType::Boolean);
+    col.stream = need("d_stream", ColumnType::Blob);
+
+    std::map<Key, Table::RowId> keys;
+    for (const auto& [id, row] : table.rows) {
+        Key key{textOf(row.cells[size_t(col.section)]), textOf(row.cells[size_t(col.identifier)])};
+        if (!keys.emplace(std::move(key), id).second)
+            throw Error("The project image holds the key [" +
+                        textOf(row.cells[size_t(col.section)]).toStdString() + "] " +
+                        textOf(row.cells[size_t(col.identifier)]).toStdString() + " twice");
+    }
+    table_ = std::move(table);
+    col_ = col;
+    keys_ = std::move(keys);
+}
+
+const Cell* TdmSlides::findCell(const QByteArray& section, const QByteArray& ident,
+                                int column) const {
+    const auto it = keys_.find(Key{cutText(section), cutText(ident)});
+    if (it == keys_.end())
+        return nullptr;
+    return &table_.rows.at(it->second).cells[size_t(column)];
+}
+
+bool TdmSlides::KeyExists(const QByteArray& section, const QByteArray& ident) const {
+    return keys_.count(Key{cutText(section), cutText(ident)}) > 0;
+}
+
+Row& TdmSlides::locateForWrite(const QByteArray& section, const QByteArray& ident) {
+    Key key{cutText(section), cutText(ident)};
+    const auto it = keys_.find(key);
+    if (it != keys_.end()) {
+        Row& row = table_.rows.at(it->second);
+        row.status = 1;
+        return row;
+    }
+    Row row;
+    row.cells.assign(table_.columns.size(), std::nullopt);
+    row.cells[size_t(col_.section)] = key.first;
+    row.cells[size_t(col_.identifier)] = key.second;
+    const Table::RowId id = table_.appendRow(std::move(row));
+    keys_.emplace(std::move(key), id);
+    return table_.rows.at(id);
+}
+
+void TdmSlides::writeCell(const QByteArray& section, const QByteArray& ident, int column,
+                          Value value) {
+    locateForWrite(section, ident).cells[size_t(column)] = std::move(value);
+    Modified = true;
+}
+
+QByteArray TdmSlides::ReadString(const QByteArray& section, const QByteArray& ident,
+                                 const QByteArray& def) const {
+    const Cell* cell = findCell(section, ident, col_.string);
+    if (!cell)
+        return def;
+    return textOf(*cell);
+}
+
+void TdmSlides::WriteString(const QByteArray& section, const QByteArray& ident,
+                            const QByteArray& value) {
+    writeCell(section, ident, col_.string, cutText(value));
+}
+
+int32_t TdmSlides::ReadInteger(const QByteArray& section, const QByteArray& ident,
+                               int32_t def) const {
+    const Cell* cell = findCell(section, ident, col_.integer);
+    if (!cell)
+        return def;
+    return *cell ? std::get<int32_t>(**cell) : 0;
+}
+
+void TdmSlides::WriteInteger(const QByteArray& section, const QByteArray& ident, int32_t value) {
+    writeCell(section, ident, col_.integer, value);
+}
+
+bool TdmSlides::ReadBool(const QByteArray& section, const QByteArray& ident, bool def) const {
+    const Cell* cell = findCell(section, ident, col_.boolean);
+    if (!cell)
+        return def;
+    return *cell ? std::get<bool>(**cell) : false;
+}
+
+void TdmSlides::WriteBool(const QByteArray& section, const QByteArray& ident, bool value) {
+    writeCell(section, ident, col_.boolean, value);
+}
+
+QByteArray TdmSlides::ReadBlob(const QByteArray& section, const QByteArray& ident) const {
+    const Cell* cell = findCell(section, ident, col_.stream);
+    return cell ? textOf(*cell) : QByteArray();
+}
+
+void TdmSlides::WriteBlob(const QByteArray& section, const QByteArray& ident,
+                          const QByteArray& bytes) {
+    // An empty blob is stored as null, as the table engine does with an emptied blob.
+    writeCell(section, ident, col_.stream, Value(bytes));
+    if (bytes.isEmpty())
+        table_.rows.at(keys_.at(Key{cutText(section), cutText(ident)}))
+            .cells[size_t(col_.stream)]
+            .reset();
+}
+
+int32_t TdmSlides::ReadStream(const QByteArray& section, const QByteArray& ident,
+                              QIODevice& target) const {
+    const Cell* cell = findCell(section, ident, col_.stream);
+    if (!cell)
+        return 0;
+    const QByteArray blob = textOf(*cell);
+    if (!blob.isEmpty() && target.write(blob) != blob.size())
+        throw Error("Cannot copy a stored blob: " + target.errorString().toStdString());
+    const qint64 size = target.size();
+    target.seek(0);
+    return int32_t(size);
+}
+
+int32_t TdmSlides::WriteStream(const QByteArray& section, const QByteArray& ident,
+                               QIODevice& source) {
+    source.seek(0);
+    const QByteArray bytes = source.readAll();
+    WriteBlob(section, ident, bytes);
+    return int32_t(bytes.size());
+}
+
+void TdmSlides::ReadStrings(const QByteArray& section, const QByteArray& ident,
+                            QList<QByteArray>& list) const {
+    list = stringListFromText(ReadBlob(section, ident));
+}
+
+QList<QByteArray> TdmSlides::ReadStrings(const QByteArray& section, const QByteArray& ident) const {
+    QList<QByteArray> list;
+    ReadStrings(section, ident, list);
+    return list;
+}
+
+void TdmSlides::WriteStrings(const QByteArray& section, const QByteArray& ident,
+                             const QList<QByteArray>& list) {
+    WriteBlob(section, ident, stringListToText(list));
+}
+
+void TdmSlides::ReadFont(const QByteArray& section, const QByteArray& ident, FontSpec& font) const {
+    fontFromText(ReadString(section, ident, QByteArray()), font);
+}
+
+void TdmSlides::WriteFont(const QByteArray& section, const QByteArray& ident,
+                          const FontSpec& font) {
+    WriteString(section, ident, fontToText(font));
+}
+
+void TdmSlides::DeleteKey(const QByteArray& section, const QByteArray& ident) {
+    const auto it = keys_.find(Key{cutText(section), cutText(ident)});
+    if (it == keys_.end())
+        return;
+    table_.rows.erase(it->second);
+    keys_.erase(it);
+    Modified = true;
+}
+
+void TdmSlides::EraseSection(const QByteArray& section) {
+    table_.sectionOrder = true; // from now on rows are saved grouped by section
+    const QByteArray name = cutText(section);
+    auto it = keys_.lower_bound(Key{name, QByteArray()});
+    bool erased = false;
+    while (it != keys_.end() && it->first.first == name) {
+        table_.rows.erase(it->second);
+        it = keys_.erase(it);
+        erased = true;
+    }
+    if (erased)
+        Modified = true;
+}
+
+void TdmSlides::SaveToStream(QBuffer& stream) const {
+    stream.close();
+    stream.setData(QByteArray());
+    stream.open(QIODevice::ReadWrite);
+    writeImage(stream, table_);
+    stream.seek(0);
+}
+
+QByteArray TdmSlides::SaveToBytes() const {
+    return imageBytes(table_);
+}
+
+void TdmSlides::LoadFromStream(QBuffer& stream) {
+    stream.seek(0);
+    LoadFromBytes(stream.data());
+}
+
+void TdmSlides::LoadFromBytes(const QByteArray& image) {
+    adoptTable(readImage(image, table_));
+}
+
+void TdmSlides::SaveToFile() {
+    if (FileName.isEmpty())
+        throw Error("Cannot save a project without a file name");
+    // The image goes to a temporary file beside the target, which replaces the target only once
+    // it is complete: a failed save never destroys the previous project.
+    QSaveFile file(FileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw Error("Cannot create file \"" + FileName.toStdString() + "\". " +
+                    file.errorString().toStdString());
+    writeImage(file, table_);
+    if (!file.commit())
+        throw Error("Cannot write file \"" + FileName.toStdString() + "\". " +
+                    file.errorString().toStdString());
+    Modified = false;
+}
+
+} // namespace velmix
