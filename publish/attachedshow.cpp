@@ -5,10 +5,10 @@
 #include "store/projectimage.h"
 #include "store/tdmslides.h"
 
+#include <cstring>
 #include <QByteArrayView>
 #include <QDir>
 #include <QFile>
-#include <cstring>
 
 namespace velmix {
 
@@ -93,8 +93,8 @@ public:
         const auto* p = reinterpret_cast<const unsigned char*>(data_ + pos_);
         value = bytes == 1   ? int32_t(int8_t(p[0]))
                 : bytes == 2 ? int32_t(int16_t(uint16_t(p[0] | p[1] << 8)))
-                             : int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 |
-                                       uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+                             : int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 |
+                                       uint32_t(p[3]) << 24);
         pos_ += bytes;
         return true;
     }

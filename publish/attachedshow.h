@@ -3,10 +3,10 @@
 // whose data is a project image.
 #include "publish/exemod.h"
 
-#include <QByteArray>
-#include <QString>
 #include <memory>
 #include <optional>
+#include <QByteArray>
+#include <QString>
 
 namespace velmix {
 

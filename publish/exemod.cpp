@@ -30,7 +30,9 @@ QByteArray attachmentStartMarker(const QByteArray& name) {
     return asciiUpper("so!#" + name + '\xB6');
 }
 
-QByteArray attachmentEndMarker(const QByteArray& name) { return asciiUpper("eo!#" + name); }
+QByteArray attachmentEndMarker(const QByteArray& name) {
+    return asciiUpper("eo!#" + name);
+}
 
 QString inProgramFolder(const QString& fileName) {
     if (fileName.isEmpty() || QFileInfo(fileName).isAbsolute())
@@ -73,11 +75,17 @@ QByteArray StreamToString(QBuffer& stream) {
     return content;
 }
 
-void ReadOwnFile() { ReadOwnFile(QCoreApplication::applicationFilePath()); }
+void ReadOwnFile() {
+    ReadOwnFile(QCoreApplication::applicationFilePath());
+}
 
-void ReadOwnFile(const QString& programFile) { ownFileImage = FileToString(programFile); }
+void ReadOwnFile(const QString& programFile) {
+    ownFileImage = FileToString(programFile);
+}
 
-const QByteArray& OwnFileImage() { return ownFileImage; }
+const QByteArray& OwnFileImage() {
+    return ownFileImage;
+}
 
 void DelayWithMessages(int milliseconds) {
     if (milliseconds <= 0)

@@ -1,9 +1,9 @@
 #pragma once
 // Writing a whole file so that it is never left cut short: the bytes go to a temporary file in
 // the target's folder, which is flushed to disk and renamed over the target only when complete.
+#include <initializer_list>
 #include <QByteArray>
 #include <QString>
-#include <initializer_list>
 
 namespace velmix {
 

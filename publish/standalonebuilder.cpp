@@ -6,14 +6,14 @@
 #include "store/schema.h"
 #include "store/tdmslides.h"
 
+#include <limits>
+#include <map>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <limits>
-#include <map>
 
 namespace velmix {
 
@@ -76,7 +76,9 @@ struct Media {
 };
 using MediaKey = std::pair<QByteArray, QByteArray>;
 
-QString mediaFileName(const QByteArray& entry) { return QFile::decodeName(entry); }
+QString mediaFileName(const QByteArray& entry) {
+    return QFile::decodeName(entry);
+}
 
 // Opens the file now, in list order, so an unreadable file stops the build before anything is
 // written, with the same error the reading would give.
@@ -203,8 +205,7 @@ BuildResult BuildStandalone(const TdmSlides& store, const QString& target,
     // The show program runs like the player it was copied from.
     output.setPermissions(player.permissions());
     auto writeFailed = [&](ItemWriter& out) {
-        fileError("Cannot write file", target,
-                  out.ok() ? output.errorString() : out.errorString());
+        fileError("Cannot write file", target, out.ok() ? output.errorString() : out.errorString());
     };
 
     ItemWriter out(output, kChunk);
@@ -239,8 +240,8 @@ BuildResult BuildStandalone(const TdmSlides& store, const QString& target,
         if (!out.stringFrom(reader, m.size)) {
             if (progress.cancelled())
                 return BuildResult::Cancelled;
-            if (!out.ok())
-                writeFailed(out);
+            if (output.error() != QFileDevice::NoError)
+                fileError("Cannot write file", target, output.errorString());
             fileError("Cannot read file", m.fileName,
                       file.error() != QFileDevice::NoError
                           ? file.errorString()

@@ -4,9 +4,9 @@
 // file ("MusicFiles" rows) is stored byte for byte.
 #include "store/errors.h"
 
-#include <QString>
 #include <cstdint>
 #include <functional>
+#include <QString>
 
 namespace velmix {
 

@@ -8,9 +8,9 @@
 //      deleted, that is until the old program has ended, writes its own bytes there and starts
 //      the result with the argument "deltemp", then ends;
 //   3. the restarted program sees "deltemp", waits until the copy can be deleted and deletes it.
+#include <functional>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 namespace velmix {
 
@@ -36,7 +36,9 @@ enum class StartupOutcome {
 StartupEnvironment currentStartupEnvironment();
 
 StartupOutcome RunStartupStep(const StartupEnvironment& environment);
-inline StartupOutcome RunStartupStep() { return RunStartupStep(currentStartupEnvironment()); }
+inline StartupOutcome RunStartupStep() {
+    return RunStartupStep(currentStartupEnvironment());
+}
 
 // The current directory as it was before the start-up step made the program's folder current;
 // relative command-line paths are resolved against it.
