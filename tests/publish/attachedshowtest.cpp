@@ -88,8 +88,9 @@ TEST(AttachedShow, FilesWithoutACompleteShowHaveNone) {
     for (qsizetype i = program.size(); i < whole.size(); ++i) {
         QByteArray spoiled = whole;
         spoiled[i] = char(spoiled[i] ^ 0x5A);
-        if (const auto got = found(spoiled))
+        if (const auto got = found(spoiled)) {
             EXPECT_EQ(projectImageLength(got->constData(), got->size()), got->size()) << i;
+        }
     }
 }
 
