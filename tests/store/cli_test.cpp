@@ -1,0 +1,76 @@
+#include "store/tdmslides.h"
+#include "testutils.h"
+
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace velmix;
+
+namespace {
+struct CliRun {
+    int status;
+    QByteArray out, err;
+};
+CliRun cli(const QStringList& args) {
+    QProcess p;
+    p.start(test::binDir() + "/velmix-cli", args);
+    p.waitForFinished(60000);
+    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+}
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+} // namespace
+
+TEST(Cli, DumpThenPackReproducesTheImage) {
+    QTemporaryDir dir;
+    TdmSlides s;
+    s.FileName = dir.filePath("a.vlx");
+    s.WriteString("C:\\Fotos\\\xe4pfel.jpg", "CaptionString", "not UTF-8: \xe4\xff");
+    s.WriteString("Global", "ProjectTitle", "Sommer \xc3\xa4");
+    s.WriteInteger("Global", "Width", -1);
+    s.WriteBlob("Global", "Transition", QByteArray("TPF0\x00\x01\x02", 7));
+    s.WriteBool("Global", "Restart", false);
+    s.WriteString("Global", "Restart", "also a text");
+    s.EraseSection("none");
+    s.SaveToFile();
+
+    const CliRun dump = cli({"dump", s.FileName});
+    ASSERT_EQ(dump.status, 0) << dump.err.constData();
+    EXPECT_TRUE(dump.out.contains("\"version\": 251"));
+    QFile json(dir.filePath("a.json"));
+    ASSERT_TRUE(json.open(QIODevice::WriteOnly));
+    json.write(dump.out);
+    json.close();
+    const CliRun pack = cli({"pack", json.fileName(), dir.filePath("b.vlx")});
+    ASSERT_EQ(pack.status, 0) << pack.err.constData();
+    EXPECT_EQ(fileBytes(dir.filePath("b.vlx")), fileBytes(s.FileName));
+}
+
+TEST(Cli, NewWritesAnEmptyProjectAndErrorsAreOneLine) {
+    QTemporaryDir dir;
+    EXPECT_EQ(cli({"new", dir.filePath("n.vlx")}).status, 0);
+    EXPECT_EQ(fileBytes(dir.filePath("n.vlx")), TdmSlides().SaveToBytes());
+
+    QFile junk(dir.filePath("junk.vlx"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a project");
+    junk.close();
+    for (const QStringList& args :
+         {QStringList{"dump", junk.fileName()}, QStringList{"dump", dir.filePath("missing.vlx")},
+          QStringList{"pack", junk.fileName(), dir.filePath("x.vlx")}, QStringList{"dump"},
+          QStringList{"no-such-command"}}) {
+        const CliRun r = cli(args);
+        EXPECT_EQ(r.status, 1) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_EQ(r.err.count('\n'), 1) << r.err.constData();
+    }
+    const CliRun help = cli({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* command : {"dump", "pack", "new"})
+        EXPECT_TRUE(help.out.contains(command));
+}

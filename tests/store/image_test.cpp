@@ -1,0 +1,254 @@
+#include "store/errors.h"
+#include "store/itemio.h"
+#include "store/projectimage.h"
+#include "store/tdmslides.h"
+
+#include <gtest/gtest.h>
+#include <QBuffer>
+
+using namespace velmix;
+
+namespace {
+
+QByteArray withWriter(const std::function<void(ItemWriter&)>& write) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    ItemWriter w(buffer);
+    write(w);
+    w.flush();
+    return bytes;
+}
+
+// An image of the store's seven columns in the layout of an older format version.
+QByteArray legacyImage(int version, const std::vector<int>& widths,
+                       const std::function<void(ItemWriter&)>& rows) {
+    return withWriter([&](ItemWriter& w) {
+        w.raw("TPF0", 4);
+        if (version != 100)
+            w.integer(version);
+        const Table t = makeProjectTable();
+        w.listStart();
+        for (size_t i = 0; i < t.columns.size(); ++i) {
+            const ColumnDef& c = t.columns[i];
+            w.string(c.name);
+            w.string(columnTypeName(c.type));
+            w.integer(c.size);
+            w.string(c.displayName);
+            w.string({});
+            w.integer(widths.empty() ? c.displayWidth : widths[i]);
+            w.boolean(false);
+            w.boolean(false);
+            if (version >= 250)
+                w.string("Data");
+            if (version >= 251)
+                w.string({});
+        }
+        w.listEnd();
+        if (version >= 200) {
+            w.listStart();
+            for (const IndexDef& x : t.indexes) {
+                w.string(x.name);
+                w.string(x.fields);
+                w.string(x.displayName);
+                w.boolean(false);
+                w.boolean(false);
+                w.boolean(false);
+                w.boolean(x.unique);
+            }
+            w.listEnd();
+        }
+        w.listStart();
+        w.integer(7);
+        for (int code : {1, 1, 1, 3, 6, 5, 15})
+            w.integer(code);
+        w.listEnd();
+        w.listStart();
+        rows(w);
+        w.listEnd();
+    });
+}
+
+// The values of one row: section, identifier, then an integer value; other columns null.
+void legacyRow(ItemWriter& w, int version, const QByteArray& section, const QByteArray& ident,
+               int value) {
+    if (version >= 230) {
+        w.listStart();
+        w.integer(1);
+    }
+    auto present = [&] {
+        if (version >= 249)
+            w.boolean(false);
+    };
+    present();
+    w.string(section);
+    present();
+    w.string(ident);
+    if (version >= 249) {
+        w.boolean(true);
+        present();
+        w.integer(value);
+        w.boolean(true);
+        w.boolean(true);
+        w.boolean(true);
+    } else { // every value is present
+        w.string({});
+        w.integer(value);
+        w.extended(Extended::fromDouble(0));
+        w.boolean(false);
+        w.string({});
+    }
+    if (version >= 230)
+        w.listEnd();
+}
+
+} // namespace
+
+TEST(ProjectImage, EmptyProjectIs409Bytes) {
+    const QByteArray image = TdmSlides().SaveToBytes();
+    ASSERT_EQ(image.size(), 409);
+    EXPECT_EQ(image.left(7), QByteArray("TPF0\x03\xfb\x00", 7));
+    EXPECT_EQ(image.right(2), QByteArray("\x01\x00", 2));
+}
+
+TEST(ProjectImage, RowRecordsMatchTheDocumentedBytes) {
+    TdmSlides s;
+    s.WriteInteger("Global", "Width", 800);
+    const QByteArray width = s.SaveToBytes().mid(408, 29);
+    EXPECT_EQ(width.toHex(' '), QByteArray("01 02 00 08 06 06 ") + QByteArray("Global").toHex(' ') +
+                                    " 08 06 05 " + QByteArray("Width").toHex(' ') +
+                                    " 09 08 03 20 03 09 09 09 00");
+
+    TdmSlides t;
+    t.WriteString("S", "I", "");
+    t.WriteString("S", "I", ""); // a rewrite: status 1
+    t.WriteBlob("S", "B", {});
+    const QByteArray rows = t.SaveToBytes().mid(407);
+    // Empty text is a present empty string; an empty blob is null.
+    EXPECT_EQ(rows.toHex(' '), "01 01 02 01 08 06 01 53 08 06 01 49 08 06 00 09 09 09 09 00 "
+                               "01 02 00 08 06 01 53 08 06 01 42 09 09 09 09 09 00 00");
+}
+
+TEST(ProjectImage, ReloadingAndSavingReproducesTheImage) {
+    // Odd display widths and a status of 1 survive a reload unchanged.
+    const QByteArray image = legacyImage(251, {1, 2, 3, 4, 5, 6, 7}, [](ItemWriter& w) {
+        legacyRow(w, 251, "Global", "Width", -16777201);
+        legacyRow(w, 251, "C:\\pics\\\xe9t\xe9.jpg", "CaptionLeft", 12);
+    });
+    TdmSlides s;
+    s.LoadFromBytes(image);
+    EXPECT_EQ(s.SaveToBytes(), image);
+    EXPECT_EQ(s.ReadInteger("C:\\pics\\\xe9t\xe9.jpg", "CaptionLeft", 0), 12);
+}
+
+TEST(ProjectImage, OlderVersionsAreRead) {
+    for (int version : {100, 200, 230, 249, 250}) {
+        const QByteArray image = legacyImage(version, {}, [&](ItemWriter& w) {
+            legacyRow(w, version, "Global", "Width", 1024);
+            legacyRow(w, version, "Global", "Height", 768);
+        });
+        TdmSlides s;
+        ASSERT_NO_THROW(s.LoadFromBytes(image)) << version;
+        EXPECT_EQ(s.ReadInteger("Global", "Width", 0), 1024) << version;
+        EXPECT_EQ(s.ReadInteger("Global", "Height", 0), 768) << version;
+        const Table& t = s.table();
+        EXPECT_EQ(t.columns[6].kind, "Data");
+        EXPECT_EQ(t.indexes.size(), 2u);
+        // Saved again, it is a current image.
+        EXPECT_EQ(s.SaveToBytes().mid(4, 3), QByteArray("\x03\xfb\x00", 3));
+    }
+}
+
+TEST(ProjectImage, OlderVersionsOfARowAreDropped) {
+    const QByteArray image = legacyImage(251, {}, [](ItemWriter& w) {
+        w.listStart();
+        w.integer(1);
+        for (int pass = 0; pass < 2; ++pass) { // current values, then an older version
+            if (pass == 1)
+                w.integer(0);
+            w.boolean(false);
+            w.string("G");
+            w.boolean(false);
+            w.string("K");
+            w.boolean(true);
+            w.boolean(false);
+            w.integer(pass == 0 ? 2 : 1);
+            w.boolean(true);
+            w.boolean(true);
+            w.boolean(true);
+        }
+        w.listEnd();
+    });
+    TdmSlides s;
+    s.LoadFromBytes(image);
+    EXPECT_EQ(s.ReadInteger("G", "K", 0), 2);
+    EXPECT_EQ(s.table().rows.size(), 1u);
+}
+
+TEST(ProjectImage, BadImagesFailWithClearErrorsAndLeaveTheStoreAlone) {
+    TdmSlides s;
+    s.WriteInteger("Global", "Width", 1024);
+    const QByteArray before = s.SaveToBytes();
+    QByteArray lowerType = before;
+    lowerType.replace("Integer", "integer");
+    QByteArray noColumns = withWriter([](ItemWriter& w) {
+        w.raw("TPF0", 4);
+        w.integer(251);
+        w.listStart();
+        w.listEnd();
+        w.listStart();
+        w.listEnd();
+    });
+    struct Case {
+        const char* name;
+        QByteArray image;
+        std::string message; // empty: any clear message
+    } cases[] = {
+        {"wrong signature", "TPF1" + before.mid(4), ""},
+        {"empty", QByteArray(), ""},
+        {"type name in another case", lowerType, "Unknown field type (integer)"},
+        {"unknown version", QByteArray("TPF0\x03\x2c\x01\x01\x00", 9), ""},
+    };
+    for (const Case& c : cases) {
+        try {
+            s.LoadFromBytes(c.image);
+            ADD_FAILURE() << c.name << " loaded";
+        } catch (const Error& e) {
+            if (!c.message.empty()) {
+                EXPECT_EQ(e.what(), c.message) << c.name;
+            }
+            EXPECT_GT(std::string(e.what()).size(), 5u) << c.name;
+        }
+        EXPECT_EQ(s.SaveToBytes(), before) << c.name;
+    }
+    // An empty column list keeps the columns of a table that has none left.
+    try {
+        readImage(noColumns, Table{});
+        ADD_FAILURE() << "no columns loaded";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "Couldnt determine field count for load.");
+    }
+}
+
+TEST(ProjectImage, EveryTruncationAndByteFlipEndsInAnErrorOrATable) {
+    TdmSlides s;
+    s.WriteString("Global", "ProjectTitle", QByteArray(300, 't'));
+    s.WriteStrings("Global", "ImageList", {"a", "b"});
+    s.WriteBool("a", "CaptionVisible", false);
+    const QByteArray image = s.SaveToBytes();
+    for (qsizetype n = 0; n < image.size(); ++n) {
+        TdmSlides t;
+        EXPECT_THROW(t.LoadFromBytes(image.left(n)), Error) << n;
+    }
+    for (qsizetype i = 4; i < image.size(); ++i) {
+        for (uchar x : {0x01, 0x80, 0xff}) {
+            QByteArray flipped = image;
+            flipped[i] = char(uchar(flipped[i]) ^ x);
+            TdmSlides t;
+            try {
+                t.LoadFromBytes(flipped);
+            } catch (const Error&) {
+            }
+        }
+    }
+}
