@@ -89,7 +89,8 @@ bool plausibleIconDirectory(const QByteArray& b) {
         return false;
     const int count = byteAt(b, 4) | byteAt(b, 5) << 8;
     const uint32_t dataSize = le32(b, 14), dataOffset = le32(b, 18);
-    return count >= 1 && byteAt(b, 9) == 0 && dataSize > 0 && dataOffset >= uint32_t(6 + 16 * count);
+    return count >= 1 && byteAt(b, 9) == 0 && dataSize > 0 &&
+           dataOffset >= uint32_t(6 + 16 * count);
 }
 
 } // namespace
@@ -323,7 +324,9 @@ QImage decodePictureBytes(const QByteArray& bytes, const QString& nameForErrors)
     return PictureReader::fromBytes(bytes, nameForErrors).read();
 }
 
-void initialisePictureDecoders() { backend::magickInitialise(); }
+void initialisePictureDecoders() {
+    backend::magickInitialise();
+}
 
 QImage makeThumbnail(const QString& path, QSize box) {
     PictureReader reader = PictureReader::fromFile(path);

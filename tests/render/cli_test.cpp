@@ -3,16 +3,19 @@
 #include "store/schema.h"
 #include "testutils.h"
 
+#include <gtest/gtest.h>
 #include <QBuffer>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 using namespace velmix;
 
 namespace {
 
-struct CliRun { int status; QString out, err; };
+struct CliRun {
+    int status;
+    QString out, err;
+};
 
 CliRun cli(const QStringList& args) {
     QProcess p;
@@ -44,7 +47,7 @@ TEST(RenderCommand, CanvasAndPlayer) {
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     QImage canvas(out);
     ASSERT_EQ(canvas.size(), QSize(800, 600));
-    EXPECT_EQ(canvas.pixelColor(10, 10), QColor(255, 0, 0));  // margin: background
+    EXPECT_EQ(canvas.pixelColor(10, 10), QColor(255, 0, 0));   // margin: background
     EXPECT_EQ(canvas.pixelColor(400, 300), QColor(0, 0, 255)); // the picture, 740 x 370 at 30, 115
     EXPECT_EQ(canvas.pixelColor(400, 100), QColor(255, 0, 0));
 

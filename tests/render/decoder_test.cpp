@@ -2,9 +2,9 @@
 #include "render/picturedecoder.h"
 #include "store/errors.h"
 
+#include <gtest/gtest.h>
 #include <QBuffer>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 using namespace velmix;
 using namespace velmix::render;
@@ -13,7 +13,8 @@ using velmix::test::Fixture;
 namespace {
 
 int distance(QColor a, QColor b) {
-    return qMax(qAbs(a.red() - b.red()), qMax(qAbs(a.green() - b.green()), qAbs(a.blue() - b.blue())));
+    return qMax(qAbs(a.red() - b.red()),
+                qMax(qAbs(a.green() - b.green()), qAbs(a.blue() - b.blue())));
 }
 
 // The picture shows the fixture's two halves, whatever size it came out at.
@@ -22,8 +23,10 @@ void expectHalves(const QImage& image, const Fixture& f) {
     // Metafiles may lose a pixel to inclusive bounds.
     EXPECT_NEAR(image.width(), image.height() * 2, 2) << f.fileName.toStdString();
     const int y = image.height() / 2;
-    EXPECT_LE(distance(image.pixelColor(image.width() / 4, y), f.left), 40) << f.fileName.toStdString();
-    EXPECT_LE(distance(image.pixelColor(image.width() * 3 / 4, y), f.right), 40) << f.fileName.toStdString();
+    EXPECT_LE(distance(image.pixelColor(image.width() / 4, y), f.left), 40)
+        << f.fileName.toStdString();
+    EXPECT_LE(distance(image.pixelColor(image.width() * 3 / 4, y), f.right), 40)
+        << f.fileName.toStdString();
 }
 
 } // namespace
@@ -64,7 +67,10 @@ QByteArray pngClaiming(uint32_t w, uint32_t h) {
 QByteArray jpegClaiming(int w, int h) {
     QByteArray j("\xFF\xD8", 2);
     j += QByteArray("\xFF\xC0\x00\x11\x08", 5);
-    j += char(h >> 8); j += char(h & 0xFF); j += char(w >> 8); j += char(w & 0xFF);
+    j += char(h >> 8);
+    j += char(h & 0xFF);
+    j += char(w >> 8);
+    j += char(w & 0xFF);
     j += QByteArray("\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01", 10);
     j += QByteArray("\xFF\xD9", 2);
     return j;
@@ -94,7 +100,8 @@ TEST(PictureDecoder, EveryFormatDecodesFromFileAndFromBytes) {
 TEST(PictureDecoder, ImportExtensionsAreTheThirteen) {
     EXPECT_EQ(importExtensions().size(), 13);
     for (const QString& ext : importExtensions())
-        EXPECT_NE(formatFromFileName("a" + ext.toUpper()), PictureFormat::Unknown) << ext.toStdString();
+        EXPECT_NE(formatFromFileName("a" + ext.toUpper()), PictureFormat::Unknown)
+            << ext.toStdString();
     EXPECT_EQ(formatFromFileName("a.txt"), PictureFormat::Unknown);
     EXPECT_EQ(formatFromFileName("noextension"), PictureFormat::Unknown);
 }
@@ -137,10 +144,13 @@ TEST(PictureDecoder, ScaledReadsAndThumbnails) {
     EXPECT_EQ(thumb.size(), QSize(100, 75));
     EXPECT_LE(distance(thumb.pixelColor(20, 37), test::kLeft), 40);
     // A picture smaller than the box is never enlarged.
-    const QString small = test::writeFile(dir.path(), "small.png", fixtureBytes(PictureFormat::Png));
+    const QString small =
+        test::writeFile(dir.path(), "small.png", fixtureBytes(PictureFormat::Png));
     EXPECT_EQ(makeThumbnail(small).size(), QSize(test::kFixtureW, test::kFixtureH));
 
-    struct Case { QSize picture, box, expected; };
+    struct Case {
+        QSize picture, box, expected;
+    };
     const Case cases[] = {
         {{4000, 3000}, {100, 100}, {100, 75}},
         {{3000, 4000}, {100, 100}, {75, 100}},
@@ -153,20 +163,33 @@ TEST(PictureDecoder, ScaledReadsAndThumbnails) {
 
 TEST(PictureDecoder, AWrongExtensionIsReadByContent) {
     QTemporaryDir dir;
-    const QString path = test::writeFile(dir.path(), "really-a-png.jpg", fixtureBytes(PictureFormat::Png));
+    const QString path =
+        test::writeFile(dir.path(), "really-a-png.jpg", fixtureBytes(PictureFormat::Png));
     EXPECT_EQ(decodePictureFile(path).size(), QSize(test::kFixtureW, test::kFixtureH));
 }
 
 TEST(PictureDecoder, HostileBytesGiveAnError) {
     QByteArray bmpHuge("BM", 2);
     bmpHuge.resize(54, '\0');
-    bmpHuge[10] = 54; bmpHuge[14] = 40;
-    bmpHuge[18] = char(0xFF); bmpHuge[19] = char(0xFF); bmpHuge[20] = char(0xFF); bmpHuge[21] = 0x0F; // width
-    bmpHuge[22] = char(0xFF); bmpHuge[23] = char(0xFF); bmpHuge[24] = char(0xFF); bmpHuge[25] = 0x0F; // height
-    bmpHuge[26] = 1; bmpHuge[28] = 24;
+    bmpHuge[10] = 54;
+    bmpHuge[14] = 40;
+    bmpHuge[18] = char(0xFF);
+    bmpHuge[19] = char(0xFF);
+    bmpHuge[20] = char(0xFF);
+    bmpHuge[21] = 0x0F; // width
+    bmpHuge[22] = char(0xFF);
+    bmpHuge[23] = char(0xFF);
+    bmpHuge[24] = char(0xFF);
+    bmpHuge[25] = 0x0F; // height
+    bmpHuge[26] = 1;
+    bmpHuge[28] = 24;
     QByteArray tgaHuge(18, '\0');
-    tgaHuge[2] = 2; tgaHuge[12] = char(0xFF); tgaHuge[13] = char(0xFF); tgaHuge[14] = char(0xFF);
-    tgaHuge[15] = char(0xFF); tgaHuge[16] = 24;
+    tgaHuge[2] = 2;
+    tgaHuge[12] = char(0xFF);
+    tgaHuge[13] = char(0xFF);
+    tgaHuge[14] = char(0xFF);
+    tgaHuge[15] = char(0xFF);
+    tgaHuge[16] = 24;
     QByteArray emfBadRecord = test::makeEmf(32, 16);
     emfBadRecord[108 + 4] = char(0xF0); // first record after the header claims a huge size
     QByteArray emfNoEof = test::makeEmf(32, 16);
@@ -185,7 +208,8 @@ TEST(PictureDecoder, HostileBytesGiveAnError) {
         {"EMF without end record", emfNoEof},
         {"WMF cut after its header", test::makeWmf(32, 16).left(30)},
         {"PCX header only", fixtureBytes(PictureFormat::Pcx).left(128)},
-        {"DCX with a page offset past the end", QByteArray("\xB1\x68\xDE\x3A\xFF\xFF\xFF\x7F\0\0\0\0", 12)},
+        {"DCX with a page offset past the end",
+         QByteArray("\xB1\x68\xDE\x3A\xFF\xFF\xFF\x7F\0\0\0\0", 12)},
     };
     for (const auto& [what, bytes] : cases) {
         SCOPED_TRACE(what);

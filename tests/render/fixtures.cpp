@@ -48,8 +48,14 @@ QByteArray magickBytes(const QImage& image, const char* format) {
 // Little-endian writer for the metafiles.
 struct Le {
     QByteArray b;
-    Le& u16(int v) { b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); return *this; }
-    Le& u32(uint32_t v) { u16(int(v & 0xFFFF)); return u16(int(v >> 16)); }
+    Le& u16(int v) {
+        b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF));
+        return *this;
+    }
+    Le& u32(uint32_t v) {
+        u16(int(v & 0xFFFF));
+        return u16(int(v >> 16));
+    }
 };
 
 // One WMF record: size in 16-bit words, function, parameters.
@@ -92,7 +98,7 @@ QByteArray makeWmf(int w, int h, const QByteArray& text) {
         body.u16(1).u16(1); // y, x
     }
     wmfRecord(body, 0x0000, {}); // EOF
-    int maxRecord = 0; // the largest record in words, as the header must say
+    int maxRecord = 0;           // the largest record in words, as the header must say
     for (qsizetype at = 0; at + 4 <= body.b.size();) {
         const auto* p = reinterpret_cast<const uint8_t*>(body.b.constData() + at);
         const int size = p[0] | p[1] << 8 | p[2] << 16;
@@ -107,7 +113,13 @@ QByteArray makeWmf(int w, int h, const QByteArray& text) {
         sum ^= uint16_t(uint8_t(header.b[i]) | uint8_t(header.b[i + 1]) << 8);
     header.u16(sum);
     const int words = 9 + int(body.b.size() / 2);
-    header.u16(1).u16(9).u16(0x0300).u32(uint32_t(words)).u16(objects).u32(uint32_t(maxRecord)).u16(0);
+    header.u16(1)
+        .u16(9)
+        .u16(0x0300)
+        .u32(uint32_t(words))
+        .u16(objects)
+        .u32(uint32_t(maxRecord))
+        .u16(0);
     return header.b + body.b;
 }
 
@@ -132,10 +144,10 @@ QByteArray makeEmf(int w, int h) {
     header.u32(0).u32(0).u32(uint32_t(w - 1)).u32(uint32_t(h - 1)); // bounds, device pixels
     header.u32(0).u32(0).u32(uint32_t(w * 2540 / 96)).u32(uint32_t(h * 2540 / 96)); // frame
     header.u32(0x464D4520).u32(0x10000).u32(total).u32(1 + 9).u16(3).u16(0);
-    header.u32(0).u32(0).u32(0);                  // description, palette
-    header.u32(1024).u32(768).u32(271).u32(203);  // device size in pixels and millimetres
-    header.u32(0).u32(0).u32(0);                  // pixel format, OpenGL
-    header.u32(270933).u32(203200);               // micrometres
+    header.u32(0).u32(0).u32(0);                 // description, palette
+    header.u32(1024).u32(768).u32(271).u32(203); // device size in pixels and millimetres
+    header.u32(0).u32(0).u32(0);                 // pixel format, OpenGL
+    header.u32(270933).u32(203200);              // micrometres
     return header.b + records.b;
 }
 

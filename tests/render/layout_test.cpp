@@ -4,8 +4,8 @@
 #include "render/slidepainter.h"
 #include "store/schema.h"
 
-#include <QBuffer>
 #include <gtest/gtest.h>
+#include <QBuffer>
 
 using namespace velmix;
 using namespace velmix::render;
@@ -22,25 +22,95 @@ TEST(Placement, PictureInsideItsBox) {
         QRect expected;
     };
     const Case cases[] = {
-        {"wide picture shrunk, defaults", {2000, 1000}, {800, 600}, true, true, true, {0, 100, 800, 400}},
-        {"small picture, stretch off", {100, 50}, {800, 600}, true, true, false, {350, 275, 100, 50}},
-        {"small picture enlarged by stretch", {100, 50}, {800, 600}, true, true, true, {0, 100, 800, 400}},
+        {"wide picture shrunk, defaults",
+         {2000, 1000},
+         {800, 600},
+         true,
+         true,
+         true,
+         {0, 100, 800, 400}},
+        {"small picture, stretch off",
+         {100, 50},
+         {800, 600},
+         true,
+         true,
+         false,
+         {350, 275, 100, 50}},
+        {"small picture enlarged by stretch",
+         {100, 50},
+         {800, 600},
+         true,
+         true,
+         true,
+         {0, 100, 800, 400}},
         {"tall picture", {300, 600}, {800, 600}, true, true, true, {250, 0, 300, 600}},
-        {"square picture in wide box", {500, 500}, {800, 600}, true, true, true, {100, 0, 600, 600}},
-        {"wide but box even wider: height limits", {1000, 900}, {800, 600}, true, true, true, {67, 0, 666, 600}},
-        {"tall but box taller: width limits", {900, 1000}, {400, 800}, true, true, true, {0, 178, 400, 444}},
-        {"not proportional fills the box", {2000, 1000}, {800, 600}, true, false, true, {0, 0, 800, 600}},
-        {"not centred stays at the corner", {2000, 1000}, {800, 600}, false, true, true, {0, 0, 800, 400}},
-        {"large picture, no scaling: own size, centred, cut", {1000, 800}, {800, 600}, true, false, false,
+        {"square picture in wide box",
+         {500, 500},
+         {800, 600},
+         true,
+         true,
+         true,
+         {100, 0, 600, 600}},
+        {"wide but box even wider: height limits",
+         {1000, 900},
+         {800, 600},
+         true,
+         true,
+         true,
+         {67, 0, 666, 600}},
+        {"tall but box taller: width limits",
+         {900, 1000},
+         {400, 800},
+         true,
+         true,
+         true,
+         {0, 178, 400, 444}},
+        {"not proportional fills the box",
+         {2000, 1000},
+         {800, 600},
+         true,
+         false,
+         true,
+         {0, 0, 800, 600}},
+        {"not centred stays at the corner",
+         {2000, 1000},
+         {800, 600},
+         false,
+         true,
+         true,
+         {0, 0, 800, 400}},
+        {"large picture, no scaling: own size, centred, cut",
+         {1000, 800},
+         {800, 600},
+         true,
+         false,
+         false,
          {-100, -100, 1000, 800}},
-        {"proportional alone shrinks a large picture", {1600, 600}, {800, 600}, false, true, false,
+        {"proportional alone shrinks a large picture",
+         {1600, 600},
+         {800, 600},
+         false,
+         true,
+         false,
          {0, 0, 800, 300}},
-        {"odd leftover truncates toward zero", {101, 51}, {800, 600}, true, false, false, {349, 274, 101, 51}},
-        {"negative leftover truncates toward zero", {801, 601}, {800, 600}, true, false, false,
+        {"odd leftover truncates toward zero",
+         {101, 51},
+         {800, 600},
+         true,
+         false,
+         false,
+         {349, 274, 101, 51}},
+        {"negative leftover truncates toward zero",
+         {801, 601},
+         {800, 600},
+         true,
+         false,
+         false,
          {0, 0, 801, 601}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(placePicture(c.picture, c.box, c.center, c.proportional, c.stretch), c.expected) << c.what;
+        EXPECT_EQ(placePicture(c.picture, c.box, c.center, c.proportional, c.stretch), c.expected)
+            << c.what;
 }
 
 TEST(SlideReaders, SlideWithoutKeys) {
@@ -64,7 +134,11 @@ TEST(SlideReaders, SlideWithoutKeys) {
 
 TEST(SlideReaders, RelativeBoxFollowsTheArea) {
     TdmSlides store;
-    struct Case { const char* what; SlideArea area; QRect expected; };
+    struct Case {
+        const char* what;
+        SlideArea area;
+        QRect expected;
+    };
     const QSize full = showSize(store, {1024, 768});
     EXPECT_EQ(full, QSize(800, 600));
     schema::write(store, schema::kGlobal, schema::Width, -1);
@@ -86,13 +160,17 @@ TEST(SlideReaders, RelativeBoxFollowsTheArea) {
 }
 
 TEST(SlideReaders, PositioningAndMargins) {
-    struct Case { int positioning; int left, top, width, height, leftMargin, topMargin; QRect expected; };
+    struct Case {
+        int positioning;
+        int left, top, width, height, leftMargin, topMargin;
+        QRect expected;
+    };
     const Case cases[] = {
-        {1, 5, 6, 7, 8, 30, 30, {30, 30, 740, 540}},     // margins ignore the absolute values
+        {1, 5, 6, 7, 8, 30, 30, {30, 30, 740, 540}}, // margins ignore the absolute values
         {0, 5, 6, 70, 80, 30, 30, {5, 6, 70, 80}},
-        {2, 5, 6, 70, 80, 30, 30, {5, 6, 70, 80}},       // any value but 1 is absolute
+        {2, 5, 6, 70, 80, 30, 30, {5, 6, 70, 80}}, // any value but 1 is absolute
         {1, 0, 0, 0, 0, 100, 10, {100, 10, 600, 580}},
-        {1, 0, 0, 0, 0, 500, 30, {500, 30, -200, 540}},   // over half the area: negative width
+        {1, 0, 0, 0, 0, 500, 30, {500, 30, -200, 540}}, // over half the area: negative width
         {1, 0, 0, 0, 0, 2000000000, 30, {1 << 20, 30, -(1 << 20), 540}}, // hostile margin clamped
     };
     for (const Case& c : cases) {
@@ -119,9 +197,12 @@ TEST(SlideReaders, PositioningAndMargins) {
 
 TEST(SlideReaders, NamesMatchIgnoringCase) {
     const std::pair<const char*, Caption3D> styles[] = {
-        {"Normal3D", Caption3D::Normal3d}, {"normal3d", Caption3D::Normal3d},
-        {"RAISED3D", Caption3D::Raised3d}, {"resit3d", Caption3D::Resit3d},
-        {"Shadowed3d", Caption3D::Shadowed3d}, {"Embossed", Caption3D::Unknown},
+        {"Normal3D", Caption3D::Normal3d},
+        {"normal3d", Caption3D::Normal3d},
+        {"RAISED3D", Caption3D::Raised3d},
+        {"resit3d", Caption3D::Resit3d},
+        {"Shadowed3d", Caption3D::Shadowed3d},
+        {"Embossed", Caption3D::Unknown},
         {"", Caption3D::Unknown},
     };
     for (const auto& [name, style] : styles) {
@@ -132,9 +213,12 @@ TEST(SlideReaders, NamesMatchIgnoringCase) {
         EXPECT_EQ(c.style, style) << name;
     }
     const std::pair<const char*, BackgroundEffect> effects[] = {
-        {"bdflat", BackgroundEffect::bdFlat}, {"BDSTRETCHIMAGE", BackgroundEffect::bdStretchImage},
-        {"bdTileImage", BackgroundEffect::bdTileImage}, {"bdup", BackgroundEffect::bdUp},
-        {"bdVertOut", BackgroundEffect::bdVertOut}, {"bdDiagonal", BackgroundEffect::Unknown},
+        {"bdflat", BackgroundEffect::bdFlat},
+        {"BDSTRETCHIMAGE", BackgroundEffect::bdStretchImage},
+        {"bdTileImage", BackgroundEffect::bdTileImage},
+        {"bdup", BackgroundEffect::bdUp},
+        {"bdVertOut", BackgroundEffect::bdVertOut},
+        {"bdDiagonal", BackgroundEffect::Unknown},
     };
     for (const auto& [name, effect] : effects) {
         TdmSlides store;
@@ -148,13 +232,17 @@ TEST(SlideReaders, NamesMatchIgnoringCase) {
 TEST(SlideReaders, CaptionSizes) {
     FontSpec big;
     big.size = 36;
-    struct Case { int width, height; bool bigFont; QSize expected; };
+    struct Case {
+        int width, height;
+        bool bigFont;
+        QSize expected;
+    };
     const QSize small = measureCaptionText("Beach.jpg", FontSpec());
     const QSize large = measureCaptionText("Beach.jpg", big);
     const Case cases[] = {
         {-1, -1, false, {small.width(), small.height() + 3}},
         {-1, -1, true, {large.width(), large.height() + 3}},
-        {0, -1, false, {0, small.height() + 3}},  // only -1 measures; 0 stays 0
+        {0, -1, false, {0, small.height() + 3}}, // only -1 measures; 0 stays 0
         {120, 0, false, {120, 0}},
         {-2, 40, false, {-2, 40}},
     };

@@ -3,9 +3,9 @@
 #include "render/slidepainter.h"
 #include "render/wincolor.h"
 
+#include <gtest/gtest.h>
 #include <QGuiApplication>
 #include <QPalette>
-#include <gtest/gtest.h>
 
 using namespace velmix;
 using namespace velmix::render;
@@ -23,7 +23,8 @@ QImage paintBg(const SlideBackground& bg, QSize size = {101, 51}) {
 }
 
 int distance(QColor a, QColor b) {
-    return qMax(qAbs(a.red() - b.red()), qMax(qAbs(a.green() - b.green()), qAbs(a.blue() - b.blue())));
+    return qMax(qAbs(a.red() - b.red()),
+                qMax(qAbs(a.green() - b.green()), qAbs(a.blue() - b.blue())));
 }
 
 int countNear(const QImage& image, QRect r, QColor c, int tolerance = 8) {
@@ -43,11 +44,11 @@ TEST(WinColor, PlainAndSystemColours) {
     EXPECT_EQ(winColor(0x0000FF00), QColor(0, 255, 0));
     EXPECT_EQ(winColor(0x02123456), QColor(0x56, 0x34, 0x12)); // palette-relative: its RGB
     const QPalette pal = QGuiApplication::palette();
-    EXPECT_EQ(winColor(-16777201), pal.color(QPalette::Button));       // clBtnFace
-    EXPECT_EQ(winColor(-16777208), pal.color(QPalette::Text));         // clWindowText
-    EXPECT_EQ(winColor(-16777211), pal.color(QPalette::Base));         // clWindow
-    EXPECT_EQ(winColor(-16777203), pal.color(QPalette::Highlight));    // clHighlight
-    EXPECT_EQ(winColor(int32_t(0xFF0000FF)), QColor(0, 0, 0));          // no such system colour
+    EXPECT_EQ(winColor(-16777201), pal.color(QPalette::Button));    // clBtnFace
+    EXPECT_EQ(winColor(-16777208), pal.color(QPalette::Text));      // clWindowText
+    EXPECT_EQ(winColor(-16777211), pal.color(QPalette::Base));      // clWindow
+    EXPECT_EQ(winColor(-16777203), pal.color(QPalette::Highlight)); // clHighlight
+    EXPECT_EQ(winColor(int32_t(0xFF0000FF)), QColor(0, 0, 0));      // no such system colour
     EXPECT_EQ(winColor(int32_t(0x80000000)), QColor(0, 0, 0));
     for (int32_t code = int32_t(0xFF000000); code <= int32_t(0xFF00001E); ++code)
         EXPECT_TRUE(winColor(code).isValid()) << code;
@@ -78,15 +79,16 @@ TEST(Background, ElevenEffects) {
     };
     for (const Case& c : cases) {
         SlideBackground bg;
-        bg.colorStart = 255;        // red
-        bg.colorEnd = 0x00FF0000;   // blue
-        bg.effect = c.effect;       // picture effects have no picture here: the flat fill
+        bg.colorStart = 255;      // red
+        bg.colorEnd = 0x00FF0000; // blue
+        bg.effect = c.effect;     // picture effects have no picture here: the flat fill
         const QImage image = paintBg(bg);
         const char* name = backgroundEffectName(c.effect);
         EXPECT_LE(distance(image.pixelColor(c.first), c.atFirst), 2) << name;
         EXPECT_LE(distance(image.pixelColor(c.centre), c.atCentre), 3) << name;
         EXPECT_LE(distance(image.pixelColor(c.last), c.atLast), 2) << name;
-        EXPECT_EQ(countNear(image, image.rect(), Qt::magenta, 0), 0) << name << ": area not covered";
+        EXPECT_EQ(countNear(image, image.rect(), Qt::magenta, 0), 0)
+            << name << ": area not covered";
     }
 }
 
@@ -103,7 +105,7 @@ TEST(Background, PictureStretchedOrTiled) {
     bg.effect = BackgroundEffect::bdTileImage;
     QImage tiled = paintBg(bg, {25, 25});
     for (int x : {2, 12, 22})
-        EXPECT_EQ(tiled.pixelColor(x, 24), kBlue) << x;  // columns repeat, last one cut
+        EXPECT_EQ(tiled.pixelColor(x, 24), kBlue) << x; // columns repeat, last one cut
     for (int x : {7, 17})
         EXPECT_EQ(tiled.pixelColor(x, 0), kGreen) << x;
 }
@@ -112,7 +114,12 @@ TEST(PicturePainting, PlacedClippedOrSkipped) {
     QImage photo(200, 100, QImage::Format_RGB32);
     photo.fill(kRed);
     SlidePicture picture{photo, photo.size()};
-    struct Case { const char* what; QRect box; bool stretch, proportional; QRect red; };
+    struct Case {
+        const char* what;
+        QRect box;
+        bool stretch, proportional;
+        QRect red;
+    };
     const Case cases[] = {
         {"fitted and centred", {10, 10, 100, 100}, true, true, {10, 35, 100, 50}},
         {"shrunk by proportional alone", {10, 10, 100, 100}, false, true, {10, 35, 100, 50}},
@@ -128,7 +135,8 @@ TEST(PicturePainting, PlacedClippedOrSkipped) {
         d.image.proportional = c.proportional;
         d.caption.visible = false;
         const QImage image = renderCanvas({300, 200}, d, picture);
-        EXPECT_EQ(countNear(image, image.rect(), kRed, 0), c.red.width() * c.red.height()) << c.what;
+        EXPECT_EQ(countNear(image, image.rect(), kRed, 0), c.red.width() * c.red.height())
+            << c.what;
         if (!c.red.isEmpty()) {
             EXPECT_EQ(image.pixelColor(c.red.topLeft()), kRed) << c.what;
             EXPECT_EQ(image.pixelColor(c.red.bottomRight()), kRed) << c.what;
@@ -139,7 +147,8 @@ TEST(PicturePainting, PlacedClippedOrSkipped) {
     d.background.effect = BackgroundEffect::bdFlat;
     d.image.bounds = {0, 0, 300, 200};
     d.caption.visible = false;
-    const QImage image = renderCanvas({300, 200}, d, SlidePicture{photo.scaled(60, 30), {2000, 1000}});
+    const QImage image =
+        renderCanvas({300, 200}, d, SlidePicture{photo.scaled(60, 30), {2000, 1000}});
     EXPECT_EQ(countNear(image, image.rect(), kRed, 0), 300 * 150);
 }
 
@@ -171,10 +180,13 @@ TEST(CaptionPainting, OpaqueTransparentAndStyles) {
     EXPECT_EQ(countNear(clear, QRect(0, 0, 200, 10), Qt::black, 100), 0) << "text above its box";
 
     // The 3-D styles: which shades appear.
-    struct Case { Caption3D style; bool light, dark; };
+    struct Case {
+        Caption3D style;
+        bool light, dark;
+    };
     const Case cases[] = {
-        {Caption3D::Normal3d, false, false}, {Caption3D::Unknown, false, false},
-        {Caption3D::Resit3d, true, true},    {Caption3D::Raised3d, true, true},
+        {Caption3D::Normal3d, false, false},  {Caption3D::Unknown, false, false},
+        {Caption3D::Resit3d, true, true},     {Caption3D::Raised3d, true, true},
         {Caption3D::Shadowed3d, false, true},
     };
     c.bounds = {10, 10, 120, 40};
@@ -182,7 +194,8 @@ TEST(CaptionPainting, OpaqueTransparentAndStyles) {
         c.style = k.style;
         QImage image = draw(c);
         EXPECT_EQ(countNear(image, c.bounds, Qt::white, 10) > 5, k.light) << int(k.style);
-        EXPECT_EQ(countNear(image, c.bounds, QColor(128, 128, 128), 10) > 5, k.dark) << int(k.style);
+        EXPECT_EQ(countNear(image, c.bounds, QColor(128, 128, 128), 10) > 5, k.dark)
+            << int(k.style);
     }
     // The shadow sits 5 pixels right and 5 up: the ink reaches 5 pixels further right.
     c.style = Caption3D::Normal3d;
@@ -210,7 +223,12 @@ TEST(CaptionLayout, WrapsBreaksTabsAndAmpersands) {
     FontSpec spec;
     spec.size = 10;
     const QFont font = toQFont(spec);
-    struct Case { const char* text; int width; int lines; const char16_t* shown; };
+    struct Case {
+        const char* text;
+        int width;
+        int lines;
+        const char16_t* shown;
+    };
     const Case cases[] = {
         {"one two three four", 1000, 1, u"one two three four"},
         {"one two three four", 40, 4, u"one two three four"},
@@ -257,12 +275,12 @@ TEST(SlideArea, PlayerBorderAndBar) {
     const QImage image = renderPlayerClient({200, 150}, true, d, SlidePicture{});
     ASSERT_EQ(image.size(), QSize(200, 150));
     const QColor face = winColor(kColorBtnFace);
-    EXPECT_EQ(image.pixelColor(1, 1), kRed);                   // inside the border
-    EXPECT_EQ(image.pixelColor(198, 110), kRed);               // last inner pixel above the bar
-    EXPECT_NE(image.pixelColor(0, 50), kRed);                  // the border
+    EXPECT_EQ(image.pixelColor(1, 1), kRed);     // inside the border
+    EXPECT_EQ(image.pixelColor(198, 110), kRed); // last inner pixel above the bar
+    EXPECT_NE(image.pixelColor(0, 50), kRed);    // the border
     EXPECT_NE(image.pixelColor(199, 50), kRed);
-    EXPECT_NE(image.pixelColor(100, 111), kRed);               // bottom border line
-    EXPECT_EQ(image.pixelColor(100, 112), face);               // the 38-pixel bar
+    EXPECT_NE(image.pixelColor(100, 111), kRed); // bottom border line
+    EXPECT_EQ(image.pixelColor(100, 112), face); // the 38-pixel bar
     EXPECT_EQ(image.pixelColor(100, 149), face);
     // Stored coordinates count from the inside of the border.
     d.caption.visible = true;

@@ -6,10 +6,10 @@
 #include "store/schema.h"
 #include "testutils.h"
 
+#include <gtest/gtest.h>
 #include <QBuffer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 using namespace velmix;
 using namespace velmix::render;
