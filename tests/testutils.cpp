@@ -9,6 +9,9 @@ namespace velmix::test {
 QString dataDir() {
     return QStringLiteral(VELMIX_TEST_DATA_DIR);
 }
+QString sampleProject() {
+    return QStringLiteral(VELMIX_SAMPLE_PROJECT);
+}
 QString binDir() {
     return QStringLiteral(VELMIX_BIN_DIR);
 }

@@ -8,6 +8,8 @@ namespace velmix::test {
 
 // Folder of the checked-in sample project and fixtures.
 QString dataDir();
+// The sample show's project file, made by the build with full paths to data/sample.
+QString sampleProject();
 // Folder holding the built programs (velmix-cli, standalone, ...).
 QString binDir();
 

@@ -51,19 +51,21 @@ Registration dump{{"dump", "dump PROJECT.vlx",
                        return 0;
                    }}};
 
-Registration pack{{"pack", "pack FILE.json PROJECT.vlx",
-                   "Write a project image from JSON in the form that dump prints.", false,
-                   [](const QStringList& args) {
-                       needArgs(args, 2, "pack FILE.json PROJECT.vlx");
-                       QJsonParseError error;
-                       const QJsonDocument doc =
-                           QJsonDocument::fromJson(readWholeFile(args[0]), &error);
-                       if (!doc.isObject())
-                           throw Error("\"" + args[0].toStdString() +
-                                       "\" is not JSON: " + error.errorString().toStdString());
-                       writeWholeFile(args[1], imageBytes(tableFromJson(doc.object())));
-                       return 0;
-                   }}};
+Registration pack{
+    {"pack", "pack FILE.json PROJECT.vlx",
+     "Write a project image from JSON in the form that dump prints; rows may also be written "
+     "as {\"section\", \"identifier\", \"string\"|\"integer\"|\"boolean\"|\"blob\"|"
+     "\"lines\"}, and the standard columns may be left out.",
+     false, [](const QStringList& args) {
+         needArgs(args, 2, "pack FILE.json PROJECT.vlx");
+         QJsonParseError error;
+         const QJsonDocument doc = QJsonDocument::fromJson(readWholeFile(args[0]), &error);
+         if (!doc.isObject())
+             throw Error("\"" + args[0].toStdString() +
+                         "\" is not JSON: " + error.errorString().toStdString());
+         writeWholeFile(args[1], imageBytes(tableFromJson(doc.object())));
+         return 0;
+     }}};
 
 Registration create{
     {"new", "new PROJECT.vlx", "Write an empty project.", false, [](const QStringList& args) {

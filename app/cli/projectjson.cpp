@@ -1,6 +1,7 @@
 #include "projectjson.h"
 
 #include "store/errors.h"
+#include "store/stringlist.h"
 
 #include <QJsonArray>
 #include <QStringDecoder>
@@ -125,8 +126,48 @@ QJsonObject tableToJson(const Table& table, int32_t version) {
         {"version", version}, {"columns", columns}, {"indexes", indexes}, {"rows", rows}};
 }
 
+namespace {
+
+// The short row form for hand-written files: {"section", "identifier", and one or more of
+// "string", "integer", "boolean", "blob" (base64) or "lines" (a string list)}.
+Row shortRowFromJson(const Table& table, const QJsonObject& o, const QString& at) {
+    Row row;
+    row.status = o.contains("status") ? intFromJson(o.value("status"), at + "status") : 0;
+    row.cells.assign(table.columns.size(), std::nullopt);
+    auto put = [&](const char* column, Value value) {
+        const int i = table.columnIndex(column);
+        if (i < 0)
+            bad(at + "names a column the table lacks: " + column);
+        row.cells[size_t(i)] = std::move(value);
+    };
+    put("section", textFromJson(o.value("section"), at + "section"));
+    put("identifier", textFromJson(o.value("identifier"), at + "identifier"));
+    if (o.contains("string"))
+        put("d_string", textFromJson(o.value("string"), at + "string"));
+    if (o.contains("integer"))
+        put("d_integer", intFromJson(o.value("integer"), at + "integer"));
+    if (o.contains("boolean"))
+        put("d_boolean", boolFromJson(o.value("boolean"), at + "boolean"));
+    if (o.contains("blob"))
+        put("d_stream", QByteArray::fromBase64(o.value("blob").toString().toLatin1()));
+    if (o.contains("lines")) {
+        QList<QByteArray> lines;
+        for (const QJsonValue& line : o.value("lines").toArray())
+            lines.append(textFromJson(line, at + "lines"));
+        put("d_stream", stringListToText(lines));
+    }
+    return row;
+}
+
+} // namespace
+
 Table tableFromJson(const QJsonObject& json) {
     Table table;
+    if (!json.contains("columns")) { // hand-written files may leave out the standard layout
+        table = makeProjectTable();
+        if (json.contains("indexes"))
+            table.indexes.clear();
+    }
     const QJsonArray columns = json.value("columns").toArray();
     for (int i = 0; i < columns.size(); ++i) {
         const QJsonObject o = columns[i].toObject();
@@ -165,6 +206,10 @@ Table tableFromJson(const QJsonObject& json) {
     for (int i = 0; i < rows.size(); ++i) {
         const QJsonObject o = rows[i].toObject();
         const QString at = QStringLiteral("rows[%1].").arg(i);
+        if (o.contains("section")) {
+            table.appendRow(shortRowFromJson(table, o, at));
+            continue;
+        }
         const QJsonArray values = o.value("values").toArray();
         if (values.size() != qsizetype(table.columns.size()))
             bad(at + "values must hold one value per column");

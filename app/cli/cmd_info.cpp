@@ -1,0 +1,56 @@
+// info: a readable summary of a project, for a quick look from the shell.
+#include "clicommand.h"
+
+#include "store/errors.h"
+#include "store/schema.h"
+#include "store/tdmslides.h"
+
+namespace velmix::cli {
+namespace {
+
+QByteArray yesNo(bool value) {
+    return value ? "yes" : "no";
+}
+
+Registration info{
+    {"info", "info PROJECT.vlx", "Print the show's settings, slides and music in readable form.",
+     false, [](const QStringList& args) {
+         if (args.size() != 1)
+             throw Error("usage: velmix-cli info PROJECT.vlx");
+         using namespace schema;
+         const auto store = TdmSlides::CreateFromFile(args[0]);
+         const TdmSlides& s = *store;
+         QByteArray text = "Title:       " + read(s, kGlobal, ProjectTitle) + "\n";
+         const int32_t width = read(s, kGlobal, Width);
+         text += "Show size:   " +
+                 (width == kFullScreen ? QByteArray("full screen")
+                                       : QByteArray::number(width) + " x " +
+                                             QByteArray::number(read(s, kGlobal, Height))) +
+                 "\n";
+         text += "Seconds:     " + QByteArray::number(read(s, kGlobal, Seconds)) + "\n";
+         text += "Nav bar:     " + yesNo(read(s, kGlobal, ShowNavBar)) + "\n";
+         text += "Restart:     " + yesNo(read(s, kGlobal, Restart)) + "\n";
+         text += "Title slide: " + yesNo(read(s, kGlobal, DisplayTitle)) + "\n";
+         const QByteArray transition = read(s, kGlobal, TransitionType);
+         text +=
+             "Transition:  " + (transition.isEmpty() ? QByteArray("(none)") : transition) + "\n";
+         const QList<QByteArray> slides = read(s, kGlobal, ImageList);
+         text += "Slides:      " + QByteArray::number(slides.size()) + "\n";
+         for (qsizetype i = 0; i < slides.size(); ++i) {
+             const QByteArray caption =
+                 s.ReadString(slides[i], CaptionString.id, fileNamePart(slides[i]));
+             text +=
+                 "  " + QByteArray::number(i + 1) + ". " + slides[i] + "  \"" + caption + "\"\n";
+         }
+         const QList<QByteArray> music = read(s, kGlobal, Music);
+         text += "Music:       " + QByteArray::number(music.size()) + " file(s), loop " +
+                 yesNo(read(s, kGlobal, MusicLoop)) + ", change with each slide " +
+                 yesNo(read(s, kGlobal, Synchronize)) + "\n";
+         for (const QByteArray& file : music)
+             text += "  " + file + "\n";
+         out(text);
+         return 0;
+     }}};
+
+} // namespace
+} // namespace velmix::cli

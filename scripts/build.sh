@@ -1,7 +1,0 @@
-#!/usr/bin/env bash
-# Configures and builds one preset (default: release) into its build folder.
-set -euo pipefail
-cd "$(dirname "$0")/.."
-preset=${1:-release}
-cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" 2>/dev/null || cmake --build "build${preset/release/}" -j "$(nproc)"

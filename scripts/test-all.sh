@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds everything and runs every test, then the store's tests under
+# AddressSanitizer + UndefinedBehaviorSanitizer and a bounded run of the project image fuzzer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/install-deps.sh
+jobs=$(nproc)
+
+cmake --preset release
+cmake --build build -j "$jobs"
+ctest --test-dir build --output-on-failure --timeout 300
+
+cmake --preset sanitize
+cmake --build build-asan -j "$jobs" --target store_tests velmix-cli
+ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan --output-on-failure -R '^store_tests\.'
+
+./scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
