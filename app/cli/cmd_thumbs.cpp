@@ -1,0 +1,116 @@
+// thumbs: thumbnails of every picture in a folder, made as the editor's slide strip makes them.
+#ifdef VELMIX_HAVE_RENDER
+#include "clicommand.h"
+
+#include "render/picturedecoder.h"
+#include "render/thumbnailer.h"
+#include "store/errors.h"
+
+#include <map>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QMutex>
+
+namespace velmix::cli {
+namespace {
+
+constexpr char kUsage[] = "thumbs FOLDER [-o OUTDIR] [--threads N]";
+
+[[noreturn]] void usage(const QString& why) {
+    throw Error(QStringLiteral("%1 (usage: velmix-cli %2)").arg(why, kUsage).toStdString());
+}
+
+int run(const QStringList& args) {
+    QString folder, outDir;
+    int threads = 2;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if ((a == "-o" || a == "--threads") && i + 1 >= args.size())
+            usage(a + " needs a value");
+        if (a == "-o") {
+            outDir = args[++i];
+        } else if (a == "--threads") {
+            bool ok = false;
+            threads = args[++i].toInt(&ok);
+            if (!ok || threads < 1 || threads > 64)
+                usage(QStringLiteral("--threads wants a number from 1 to 64"));
+        } else if (a.startsWith('-') || !folder.isEmpty()) {
+            usage(QStringLiteral("unexpected argument \"%1\"").arg(a));
+        } else {
+            folder = a;
+        }
+    }
+    if (folder.isEmpty())
+        usage(QStringLiteral("a folder is needed"));
+    const QDir dir(folder);
+    if (!dir.exists())
+        throw Error(QStringLiteral("there is no folder \"%1\"").arg(folder).toStdString());
+    if (!outDir.isEmpty() && !QDir().mkpath(outDir))
+        throw Error(QStringLiteral("cannot make the folder \"%1\"").arg(outDir).toStdString());
+
+    // The folder import's rule: the lower-cased extension must be one of the import types.
+    QStringList files;
+    for (const QFileInfo& fi : dir.entryInfoList(QDir::Files, QDir::Name))
+        if (render::importExtensions().contains("." + fi.suffix().toLower()))
+            files << fi.absoluteFilePath();
+
+    QMutex mutex;
+    std::map<int, QString> lines;
+    int failed = 0;
+    QElapsedTimer timer;
+    timer.start();
+    {
+        render::Thumbnailer thumbnailer(threads);
+        QObject::connect(
+            &thumbnailer, &render::Thumbnailer::thumbnailReady, &thumbnailer,
+            [&](int index, const QString& path, const QImage& image) {
+                QString line =
+                    QStringLiteral("%1: %2 x %3").arg(path).arg(image.width()).arg(image.height());
+                if (!outDir.isEmpty()) {
+                    const QString target =
+                        QDir(outDir).filePath(QFileInfo(path).completeBaseName() + "." +
+                                              QFileInfo(path).suffix().toLower() + ".png");
+                    if (!image.save(target, "PNG"))
+                        line += QStringLiteral(" (cannot write %1)").arg(target);
+                }
+                QMutexLocker lock(&mutex);
+                lines[index] = line;
+            },
+            Qt::DirectConnection);
+        QObject::connect(
+            &thumbnailer, &render::Thumbnailer::thumbnailFailed, &thumbnailer,
+            [&](int index, const QString&, const QString& error) {
+                QMutexLocker lock(&mutex);
+                lines[index] = error;
+                ++failed;
+            },
+            Qt::DirectConnection);
+        thumbnailer.add(files);
+        thumbnailer.waitForDone();
+    }
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    QByteArray text;
+    for (const auto& [index, line] : lines)
+        text += line.toUtf8() + "\n";
+    text +=
+        QStringLiteral("%1 pictures, %2 failed, %3 ms in all, %4 ms per picture on %5 threads\n")
+            .arg(files.size())
+            .arg(failed)
+            .arg(ms, 0, 'f', 1)
+            .arg(files.isEmpty() ? 0.0 : ms / double(files.size()), 0, 'f', 1)
+            .arg(threads)
+            .toUtf8();
+    out(text);
+    return failed > 0 ? 1 : 0;
+}
+
+Registration reg{
+    {"thumbs", kUsage,
+     "Make a 100 x 100 thumbnail of every picture in FOLDER the folder import would "
+     "take (saved as PNG in OUTDIR when given); prints each size or error and the time.",
+     true, run}};
+
+} // namespace
+} // namespace velmix::cli
+#endif

@@ -1,0 +1,106 @@
+#include "tcbaudioplay.h"
+
+#include <QAudioOutput>
+#include <QFileInfo>
+#include <QMediaPlayer>
+#include <QUrl>
+
+namespace velmix {
+
+TcbAudioPlay::TcbAudioPlay(const QString& fileName)
+    : fileName_(fileName), context_(std::make_unique<QObject>()) {
+    const QFileInfo info(fileName);
+    if (!info.isFile() || !info.isReadable())
+        throw EcbAudioPlayError::callFailed(QMediaPlayer::ResourceError,
+                                            QStringLiteral("Cannot open %1").arg(fileName));
+    output_ = new QAudioOutput(context_.get());
+    player_ = new QMediaPlayer(context_.get());
+    player_->setAudioOutput(output_);
+    // The track's own repeat stays off: the show decides what plays next.
+    player_->setLoops(QMediaPlayer::Once);
+    QObject::connect(player_, &QMediaPlayer::mediaStatusChanged, context_.get(),
+                     [this](QMediaPlayer::MediaStatus s) { mediaStatusChanged(int(s)); });
+    QObject::connect(player_, &QMediaPlayer::errorOccurred, context_.get(),
+                     [this](QMediaPlayer::Error error, const QString& text) {
+                         failed(EcbAudioPlayError::callFailed(error, text));
+                     });
+    player_->setSource(QUrl::fromLocalFile(info.absoluteFilePath()));
+}
+
+TcbAudioPlay::~TcbAudioPlay() {
+    if (player_)
+        player_->stop();
+}
+
+std::unique_ptr<AudioTrack> TcbAudioPlay::create(const QString& fileName) {
+    return std::make_unique<TcbAudioPlay>(fileName);
+}
+
+void TcbAudioPlay::play() {
+    if (broken_)
+        return;
+    playing_ = true;
+    ++run_;
+    player_->play();
+}
+
+void TcbAudioPlay::stop() {
+    playing_ = false;
+    ++run_;
+    player_->stop();
+}
+
+void TcbAudioPlay::seekToStart() {
+    player_->setPosition(0);
+}
+
+void TcbAudioPlay::mediaStatusChanged(int status) {
+    switch (QMediaPlayer::MediaStatus(status)) {
+    case QMediaPlayer::LoadedMedia:
+    case QMediaPlayer::BufferedMedia:
+        if (!player_->hasAudio())
+            failed(EcbAudioPlayError::noAudioStream());
+        break;
+    case QMediaPlayer::EndOfMedia:
+        // An end that arrives after stop() belongs to the run that was stopped.
+        if (playing_) {
+            playing_ = false;
+            deliverEnd();
+        }
+        break;
+    case QMediaPlayer::InvalidMedia:
+        failed(EcbAudioPlayError::callFailed(QMediaPlayer::FormatError, player_->errorString()));
+        break;
+    default:
+        break;
+    }
+}
+
+void TcbAudioPlay::failed(const EcbAudioPlayError& error) {
+    // The framework may report one failure several times; the show hears of it once.
+    if (broken_)
+        return;
+    broken_ = true;
+    playing_ = false;
+    player_->stop();
+    QMetaObject::invokeMethod(
+        context_.get(),
+        [this, error] {
+            if (OnError)
+                OnError(*this, error);
+        },
+        Qt::QueuedConnection);
+}
+
+void TcbAudioPlay::deliverEnd() {
+    QMetaObject::invokeMethod(
+        context_.get(),
+        [this, run = run_] {
+            // An end still queued when the track was stopped or started again is stale.
+            if (run == run_ && OnEnd)
+                OnEnd(*this);
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace velmix

@@ -1,0 +1,45 @@
+#pragma once
+// The show's audio track over Qt Multimedia: one QMediaPlayer with its own audio output on the
+// system's default device. Qt's GStreamer back end decodes WAV, MP3 and WMA; without a sound
+// device it plays into a silent sink that keeps real time, so end events still come on time.
+#include "audiotrack.h"
+
+#include <memory>
+#include <QObject>
+
+class QAudioOutput;
+class QMediaPlayer;
+
+namespace velmix {
+
+class TcbAudioPlay final : public AudioTrack {
+public:
+    // Opens the file; throws EcbAudioPlayError when it does not exist or cannot be read. Whether
+    // the data holds sound is known only once the media framework has read it: OnError reports it.
+    explicit TcbAudioPlay(const QString& fileName);
+    ~TcbAudioPlay() override;
+
+    void play() override;
+    void stop() override;
+    void seekToStart() override;
+    QString fileName() const override { return fileName_; }
+
+    static std::unique_ptr<AudioTrack> create(const QString& fileName);
+
+private:
+    void mediaStatusChanged(int status);
+    void failed(const EcbAudioPlayError& error);
+    void deliverEnd();
+
+    QString fileName_;
+    // Receives the player's signals and the queued notifications; deleting it drops those still
+    // pending, so no handler runs for a track that is gone.
+    std::unique_ptr<QObject> context_;
+    QAudioOutput* output_ = nullptr;
+    QMediaPlayer* player_ = nullptr;
+    bool playing_ = false; // between play() and stop() or the end
+    bool broken_ = false;
+    quint64 run_ = 0; // counts play() and stop() calls
+};
+
+} // namespace velmix

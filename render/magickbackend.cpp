@@ -1,0 +1,127 @@
+// GraphicsMagick decodes the formats Qt has no (complete) reader for: TGA, PCX, DCX and WMF.
+#include "render/decoderbackends.h"
+#include "store/errors.h"
+
+#include <Magick++.h>
+#include <magick/resource.h>
+
+#include <mutex>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMutex>
+
+#include "render/picturedecoder.h"
+
+namespace velmix::render::backend {
+
+namespace {
+
+// WMF text is drawn with the faces our font map names (data/magick/type.mgk, installed in
+// "magick" beside the program); Debian's own map points at fonts bookworm does not ship.
+QString magickConfigDir() {
+    const QStringList candidates = {
+        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() + "/magick"
+                                     : QString(),
+#ifdef VELMIX_MAGICK_CONFIG_DIR
+        QStringLiteral(VELMIX_MAGICK_CONFIG_DIR),
+#endif
+    };
+    for (const QString& dir : candidates)
+        if (!dir.isEmpty() && QFileInfo::exists(dir + "/type.mgk"))
+            return dir;
+    return QString();
+}
+
+void initialise() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (qEnvironmentVariableIsEmpty("MAGICK_CONFIGURE_PATH")) {
+            const QString dir = magickConfigDir();
+            if (!dir.isEmpty())
+                qputenv("MAGICK_CONFIGURE_PATH", QDir::toNativeSeparators(dir).toLocal8Bit());
+        }
+        Magick::InitializeMagick(nullptr);
+        // The same limit as every other decoder: checked by GraphicsMagick before it allocates.
+        MagickLib::SetMagickResourceLimit(MagickLib::PixelsResource, kMaxPicturePixels);
+        MagickLib::SetMagickResourceLimit(MagickLib::WidthResource, 1 << 20);
+        MagickLib::SetMagickResourceLimit(MagickLib::HeightResource, 1 << 20);
+    });
+}
+
+// libwmf keeps global state of its own; one WMF at a time.
+QMutex& wmfMutex() {
+    static QMutex m;
+    return m;
+}
+
+[[noreturn]] void fail(const QString& name, const QString& what) {
+    throw Error(QStringLiteral("Cannot read %1: %2")
+                    .arg(name.isEmpty() ? QStringLiteral("the picture") : "\"" + name + "\"", what)
+                    .toStdString());
+}
+
+QString reason(const std::exception& e) {
+    // GraphicsMagick's messages start with the program name and a colon; keep the reason only.
+    QString text = QString::fromLocal8Bit(e.what());
+    const int colon = text.indexOf(QLatin1String(": "));
+    return colon >= 0 && colon < 40 ? text.mid(colon + 2) : text;
+}
+
+// Runs `work` on an image prepared for `magick`, turning every failure into an Error.
+template <typename Work>
+auto withImage(const QByteArray& bytes, const char* magick, const QString& name, Work work) {
+    initialise();
+    std::unique_lock<QMutex> lock;
+    if (qstrcmp(magick, "WMF") == 0)
+        lock = std::unique_lock<QMutex>(wmfMutex());
+    try {
+        Magick::Blob blob(bytes.constData(), size_t(bytes.size()));
+        Magick::Image image;
+        image.quiet(true);
+        image.magick(magick);
+        image.subImage(0); // first page of a DCX
+        image.subRange(1);
+        return work(image, blob);
+    } catch (const Magick::Warning& w) {
+        fail(name, reason(w));
+    } catch (const std::exception& e) {
+        fail(name, reason(e));
+    }
+}
+
+} // namespace
+
+void checkPixelLimit(QSize size, const QString& name) {
+    if (size.width() <= 0 || size.height() <= 0)
+        fail(name, QStringLiteral("the picture has no size"));
+    if (qint64(size.width()) * size.height() > kMaxPicturePixels)
+        fail(name, QStringLiteral("the picture is too large (%1 x %2 pixels)")
+                       .arg(size.width())
+                       .arg(size.height()));
+}
+
+QSize magickSize(const QByteArray& bytes, const char* magick, const QString& name) {
+    return withImage(bytes, magick, name, [&](Magick::Image& image, const Magick::Blob& blob) {
+        image.ping(blob);
+        return QSize(int(image.columns()), int(image.rows()));
+    });
+}
+
+QImage magickDecode(const QByteArray& bytes, const char* magick, const QString& name) {
+    return withImage(bytes, magick, name, [&](Magick::Image& image, const Magick::Blob& blob) {
+        image.read(blob);
+        const QSize size(int(image.columns()), int(image.rows()));
+        checkPixelLimit(size, name);
+        QImage out(size, QImage::Format_ARGB32);
+        if (out.isNull())
+            fail(name, QStringLiteral("not enough memory for the picture"));
+        // "BGRA" bytes are Qt's ARGB32 on a little-endian machine, row after row.
+        static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "pixel order assumes little endian");
+        image.write(0, 0, unsigned(size.width()), unsigned(size.height()), "BGRA",
+                    Magick::CharPixel, out.bits());
+        return out;
+    });
+}
+
+} // namespace velmix::render::backend

@@ -1,0 +1,317 @@
+#include "render/picturedecoder.h"
+
+#include "render/decoderbackends.h"
+#include "store/errors.h"
+
+#include <cstring>
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <utility>
+
+namespace velmix::render {
+
+namespace {
+
+// Picture files are read whole; nothing the program shows comes near this size.
+constexpr qint64 kMaxFileBytes = 512LL * 1024 * 1024;
+
+struct FormatInfo {
+    PictureFormat format;
+    const char* name;     // for messages
+    const char* qtFormat; // Qt image reader, or nullptr
+    const char* magick;   // GraphicsMagick coder, or nullptr
+};
+
+constexpr FormatInfo kFormats[] = {
+    {PictureFormat::Unknown, "unknown", nullptr, nullptr},
+    {PictureFormat::Jpeg, "JPEG", "jpeg", nullptr},
+    {PictureFormat::Png, "PNG", "png", nullptr},
+    {PictureFormat::Gif, "GIF", "gif", nullptr},
+    {PictureFormat::Bmp, "BMP", "bmp", nullptr},
+    {PictureFormat::Tiff, "TIFF", "tiff", nullptr},
+    {PictureFormat::Ico, "ICO", "ico", nullptr},
+    {PictureFormat::Cur, "CUR", "cur", nullptr},
+    {PictureFormat::Wbmp, "WBMP", "wbmp", nullptr},
+    {PictureFormat::Tga, "TGA", nullptr, "TGA"},
+    {PictureFormat::Pcx, "PCX", nullptr, "PCX"},
+    {PictureFormat::Dcx, "DCX", nullptr, "DCX"},
+    {PictureFormat::Wmf, "WMF", nullptr, "WMF"},
+    {PictureFormat::Emf, "EMF", nullptr, nullptr},
+};
+
+const FormatInfo& info(PictureFormat f) {
+    return kFormats[static_cast<int>(f)];
+}
+
+QString displayName(const QString& name) {
+    return name.isEmpty() ? QStringLiteral("the picture") : QStringLiteral("\"%1\"").arg(name);
+}
+
+[[noreturn]] void fail(const QString& name, const QString& what) {
+    throw Error(QStringLiteral("Cannot read %1: %2").arg(displayName(name), what).toStdString());
+}
+
+bool startsWith(const QByteArray& b, const char* magic, int n, int offset = 0) {
+    return b.size() >= offset + n && std::memcmp(b.constData() + offset, magic, size_t(n)) == 0;
+}
+
+uint8_t byteAt(const QByteArray& b, int i) {
+    return i < b.size() ? uint8_t(b[i]) : 0;
+}
+
+// TGA carries no signature: accept a header whose fields all hold values the format allows.
+bool plausibleTga(const QByteArray& b) {
+    if (b.size() < 18)
+        return false;
+    if (b.size() >= 26 && std::memcmp(b.constData() + b.size() - 18, "TRUEVISION-XFILE.", 17) == 0)
+        return true;
+    const uint8_t colorMapType = byteAt(b, 1), imageType = byteAt(b, 2), depth = byteAt(b, 16);
+    const int width = byteAt(b, 12) | byteAt(b, 13) << 8, height = byteAt(b, 14) | byteAt(b, 15)
+                                                                                       << 8;
+    const bool typeOk = imageType == 1 || imageType == 2 || imageType == 3 || imageType == 9 ||
+                        imageType == 10 || imageType == 11;
+    const bool depthOk = depth == 8 || depth == 15 || depth == 16 || depth == 24 || depth == 32;
+    return colorMapType <= 1 && typeOk && depthOk && width > 0 && height > 0;
+}
+
+} // namespace
+
+PictureFormat formatFromFileName(const QString& fileName) {
+    const QString ext = QFileInfo(fileName).suffix().toLower();
+    static const std::pair<const char*, PictureFormat> table[] = {
+        {"jpg", PictureFormat::Jpeg}, {"jpeg", PictureFormat::Jpeg}, {"jpe", PictureFormat::Jpeg},
+        {"png", PictureFormat::Png},  {"gif", PictureFormat::Gif},   {"bmp", PictureFormat::Bmp},
+        {"tif", PictureFormat::Tiff}, {"tiff", PictureFormat::Tiff}, {"ico", PictureFormat::Ico},
+        {"cur", PictureFormat::Cur},  {"wbmp", PictureFormat::Wbmp}, {"tga", PictureFormat::Tga},
+        {"pcx", PictureFormat::Pcx},  {"dcx", PictureFormat::Dcx},   {"wmf", PictureFormat::Wmf},
+        {"emf", PictureFormat::Emf},
+    };
+    for (const auto& [e, f] : table)
+        if (ext == QLatin1String(e))
+            return f;
+    return PictureFormat::Unknown;
+}
+
+PictureFormat formatFromContent(const QByteArray& b) {
+    if (startsWith(b, "\xFF\xD8\xFF", 3))
+        return PictureFormat::Jpeg;
+    if (startsWith(b, "\x89PNG\r\n\x1A\n", 8))
+        return PictureFormat::Png;
+    if (startsWith(b, "GIF87a", 6) || startsWith(b, "GIF89a", 6))
+        return PictureFormat::Gif;
+    if (startsWith(b, "BM", 2) && b.size() >= 26)
+        return PictureFormat::Bmp;
+    if (startsWith(b, "II*\0", 4) || startsWith(b, "MM\0*", 4))
+        return PictureFormat::Tiff;
+    if (startsWith(b, "\0\0\1\0", 4) && b.size() >= 22)
+        return PictureFormat::Ico;
+    if (startsWith(b, "\0\0\2\0", 4) && b.size() >= 22)
+        return PictureFormat::Cur;
+    if (startsWith(b, "\xB1\x68\xDE\x3A", 4))
+        return PictureFormat::Dcx;
+    if (startsWith(b, "\xD7\xCD\xC6\x9A", 4) || startsWith(b, "\1\0\x09\0", 4) ||
+        startsWith(b, "\2\0\x09\0", 4))
+        return PictureFormat::Wmf;
+    if (startsWith(b, "\1\0\0\0", 4) && startsWith(b, " EMF", 4, 40))
+        return PictureFormat::Emf;
+    // PCX: manufacturer 10, version 0 to 5, encoding 0 or 1, 1 to 8 bits per plane.
+    if (b.size() >= 128 && byteAt(b, 0) == 0x0A && byteAt(b, 1) <= 5 && byteAt(b, 2) <= 1 &&
+        byteAt(b, 3) >= 1 && byteAt(b, 3) <= 8)
+        return PictureFormat::Pcx;
+    if (plausibleTga(b))
+        return PictureFormat::Tga;
+    // WBMP: type 0, fixed header 0, then two multi-byte sizes; only a full check is worth it.
+    if (b.size() >= 4 && byteAt(b, 0) == 0 && byteAt(b, 1) == 0) {
+        QBuffer buffer;
+        buffer.setData(b);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, "wbmp");
+        if (reader.canRead())
+            return PictureFormat::Wbmp;
+    }
+    return PictureFormat::Unknown;
+}
+
+const char* formatName(PictureFormat format) {
+    return info(format).name;
+}
+
+const QStringList& importExtensions() {
+    static const QStringList list = {".jpg", ".gif", ".png", ".bmp", ".tiff", ".dcx", ".ico",
+                                     ".pcx", ".wmf", ".emf", ".tga", ".wbmp", ".cur"};
+    return list;
+}
+
+const QStringList& pictureExtensions() {
+    static const QStringList list = importExtensions() + QStringList{".jpeg", ".jpe", ".tif"};
+    return list;
+}
+
+QSize fitInto(QSize picture, QSize box) {
+    if (picture.isEmpty() || box.isEmpty())
+        return picture;
+    if (picture.width() <= box.width() && picture.height() <= box.height())
+        return picture;
+    QSize s = picture.scaled(box, Qt::KeepAspectRatio);
+    return s.expandedTo(QSize(1, 1));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+struct PictureReader::Impl {
+    PictureFormat format = PictureFormat::Unknown;
+    QString name;
+    QByteArray bytes;                  // the whole picture (bytes source, or a non-Qt format)
+    std::unique_ptr<QIODevice> device; // for Qt's readers
+    std::unique_ptr<QImageReader> reader;
+    QSize size;           // upright size once known
+    QImage full;          // decoded already, by a reader that knew no size before
+    bool rotated = false; // EXIF orientation turns the picture by 90 or 270 degrees
+
+    void openQt() {
+        reader = std::make_unique<QImageReader>(device.get(), info(format).qtFormat);
+        reader->setAutoTransform(true);
+        // Qt counts its allocation limit in megabytes of decoded image.
+        reader->setAllocationLimit(int(kMaxPicturePixels * 4 / (1024 * 1024)) + 1);
+    }
+
+    QString readerError() const {
+        QString e = reader->errorString();
+        return e.isEmpty() || e == QLatin1String("Unknown error")
+                   ? QStringLiteral("not a valid %1 picture").arg(info(format).name)
+                   : e;
+    }
+};
+
+PictureReader::PictureReader(std::unique_ptr<Impl> impl) : d(std::move(impl)) {
+}
+PictureReader::PictureReader(PictureReader&&) noexcept = default;
+PictureReader& PictureReader::operator=(PictureReader&&) noexcept = default;
+PictureReader::~PictureReader() = default;
+
+PictureReader PictureReader::fromFile(const QString& path) {
+    auto d = std::make_unique<Impl>();
+    d->name = path;
+    d->format = formatFromFileName(path);
+    if (d->format == PictureFormat::Unknown)
+        fail(path, QStringLiteral("its file type is not a picture type Velmix! reads"));
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly))
+        fail(path, file->errorString());
+    if (file->size() > kMaxFileBytes)
+        fail(path, QStringLiteral("the file is too large"));
+    // A picture saved under the wrong extension is read by what its bytes say, when they say it
+    // clearly; the extension decides otherwise.
+    const QByteArray head = file->peek(64);
+    const PictureFormat sniffed = formatFromContent(head);
+    if (sniffed != PictureFormat::Unknown && sniffed != d->format &&
+        sniffed != PictureFormat::Tga && sniffed != PictureFormat::Wbmp &&
+        sniffed != PictureFormat::Pcx)
+        d->format = sniffed;
+    if (info(d->format).qtFormat) {
+        d->device = std::move(file);
+        d->openQt();
+    } else {
+        d->bytes = file->readAll();
+        if (d->bytes.size() != file->size())
+            fail(path, file->errorString());
+    }
+    return PictureReader(std::move(d));
+}
+
+PictureReader PictureReader::fromBytes(const QByteArray& bytes, const QString& nameForErrors) {
+    auto d = std::make_unique<Impl>();
+    d->name = nameForErrors;
+    d->bytes = bytes;
+    if (bytes.isEmpty())
+        fail(nameForErrors, QStringLiteral("there are no picture data"));
+    d->format = formatFromContent(bytes);
+    if (d->format == PictureFormat::Unknown)
+        fail(nameForErrors, QStringLiteral("the data are not a picture in a format Velmix! reads"));
+    if (info(d->format).qtFormat) {
+        auto buffer = std::make_unique<QBuffer>();
+        buffer->setData(d->bytes);
+        buffer->open(QIODevice::ReadOnly);
+        d->device = std::move(buffer);
+        d->openQt();
+    }
+    return PictureReader(std::move(d));
+}
+
+PictureFormat PictureReader::format() const {
+    return d->format;
+}
+
+QSize PictureReader::size() {
+    if (d->size.isValid())
+        return d->size;
+    QSize stored;
+    if (d->reader) {
+        stored = d->reader->size();
+        if (stored.isValid()) {
+            d->rotated = d->reader->transformation() & QImageIOHandler::TransformationRotate90;
+        } else {
+            // Some readers only know the size after decoding; the allocation limit guards that.
+            if (!d->reader->read(&d->full) || d->full.isNull())
+                fail(d->name, d->readerError());
+            stored = d->full.size();
+        }
+    } else if (d->format == PictureFormat::Emf) {
+        stored = backend::emfSize(d->bytes, d->name);
+    } else {
+        stored = backend::magickSize(d->bytes, info(d->format).magick, d->name);
+    }
+    backend::checkPixelLimit(stored, d->name);
+    d->size = d->rotated ? stored.transposed() : stored;
+    return d->size;
+}
+
+QImage PictureReader::read(QSize scaledTo) {
+    const QSize own = size();
+    const bool scale = scaledTo.isValid() && !scaledTo.isEmpty() && scaledTo != own;
+    if (scale)
+        backend::checkPixelLimit(scaledTo, d->name);
+    QImage image;
+    if (!d->full.isNull()) {
+        image = std::exchange(d->full, QImage());
+    } else if (d->reader) {
+        // The reader scales in the picture's stored orientation and turns it upright after.
+        if (scale)
+            d->reader->setScaledSize(d->rotated ? scaledTo.transposed() : scaledTo);
+        if (!d->reader->read(&image) || image.isNull())
+            fail(d->name, d->readerError());
+    } else if (d->format == PictureFormat::Emf) {
+        image = backend::emfDecode(d->bytes, scale ? scaledTo : QSize(), d->name);
+    } else {
+        image = backend::magickDecode(d->bytes, info(d->format).magick, d->name);
+    }
+    if (scale && image.size() != scaledTo)
+        image = image.scaled(scaledTo, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Pixels the painter can blit without converting each time.
+    if (image.hasAlphaChannel()) {
+        if (image.format() != QImage::Format_ARGB32_Premultiplied)
+            image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    } else if (image.format() != QImage::Format_RGB32) {
+        image.convertTo(QImage::Format_RGB32);
+    }
+    if (image.isNull())
+        fail(d->name, QStringLiteral("not enough memory for the picture"));
+    return image;
+}
+
+QImage decodePictureFile(const QString& path) {
+    return PictureReader::fromFile(path).read();
+}
+
+QImage decodePictureBytes(const QByteArray& bytes, const QString& nameForErrors) {
+    return PictureReader::fromBytes(bytes, nameForErrors).read();
+}
+
+QImage makeThumbnail(const QString& path, QSize box) {
+    PictureReader reader = PictureReader::fromFile(path);
+    return reader.read(fitInto(reader.size(), box));
+}
+
+} // namespace velmix::render

@@ -1,0 +1,146 @@
+#pragma once
+// The description of one drawn slide and the readers that fill it from a slide's section.
+//
+// A `SlideDescription` is the state of a slide area (the editor's canvas or the player's window):
+// background, picture box and caption. The readers update it in place, exactly like setting the
+// properties of the area's controls: in particular LoadSlideBackground leaves the background
+// picture alone for a "bdUp" slide, so an editor that keeps one description across slides keeps
+// the last background picture, as its background dialog expects.
+//
+// Typical use (player):
+//     SlideArea area = SlideArea::player(clientSize, navBarShown);
+//     SlideDescription d;                 // kept while the window lives
+//     LoadSlideCaption(store, s, d.caption);
+//     LoadSlideImage(store, s, area, d.image);
+//     LoadSlideBackground(store, s, d.background);
+//     SlidePicture pic = LoadSlidePicture(store, s, d.image, programDirOrEmpty);   // may throw
+//     paintSlideArea(painter, area, d, pic);   // slidepainter.h
+#include "store/fontspec.h"
+#include "store/tdmslides.h"
+
+#include <cstdint>
+#include <QByteArray>
+#include <QImage>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+namespace velmix::render {
+
+// The eleven kinds of background, in the order of their stored values; `Unknown` stands for a
+// stored name that is none of them and is drawn as the flat fill of "ColorStart".
+enum class BackgroundEffect {
+    bdFlat,
+    bdStretchImage,
+    bdTileImage,
+    bdUp,
+    bdDown,
+    bdLeft,
+    bdRight,
+    bdHorzIn,
+    bdHorzOut,
+    bdVertIn,
+    bdVertOut,
+    Unknown
+};
+
+// The four caption styles; `Unknown` (a name that is none of them) draws like Normal3d.
+enum class Caption3D { Normal3d, Resit3d, Raised3d, Shadowed3d, Unknown };
+
+// Name matching ignores letter case ("RAISED3D" selects Raised3d).
+BackgroundEffect backgroundEffectFromName(const QByteArray& name);
+Caption3D caption3DFromName(const QByteArray& name);
+const char* backgroundEffectName(BackgroundEffect effect); // "bdUp"; "" for Unknown
+
+struct SlideBackground {
+    int32_t colorStart = 16777215; // Windows colour encoding
+    int32_t colorEnd = 16777215;
+    BackgroundEffect effect = BackgroundEffect::bdUp;
+    // The picture for bdStretchImage / bdTileImage; null when the stored bitmap was absent or
+    // could not be decoded (drawn as the flat fill).
+    QImage picture;
+    // Set when the stored "BackgroundBitmap" was present but is not a readable bitmap.
+    QString pictureError;
+};
+
+struct PictureBox {
+    // Bounds in the slide area's inner coordinates. Width or height may be zero or negative
+    // (margins over half the area, absent absolute bounds): then no picture is drawn.
+    QRect bounds{8, 8, 105, 105};
+    bool center = true;
+    bool proportional = true;
+    bool stretch = true;
+    bool hasArea() const { return bounds.width() > 0 && bounds.height() > 0; }
+};
+
+struct Caption {
+    QString text;
+    bool visible = true;
+    // May have zero or negative size (nothing drawn); -1 stored sizes are measured by the reader.
+    QRect bounds{8, 8, 0, 0};
+    FontSpec font;
+    Caption3D style = Caption3D::Normal3d;
+    bool transparent = true;
+    int32_t color = kColorBtnFace; // fill of an opaque caption, Windows colour encoding
+};
+
+struct SlideDescription {
+    SlideBackground background;
+    PictureBox image;
+    Caption caption;
+};
+
+// The rectangle a slide is drawn in.
+//  - outer: the size relative placement is computed from;
+//  - border: width of the sunken frame inside `outer` (0 on the canvas, 1 in the player); the
+//    background fills inside it and every stored coordinate counts from its inside corner.
+struct SlideArea {
+    QSize outer;
+    int border = 0;
+
+    QSize inner() const { return {outer.width() - 2 * border, outer.height() - 2 * border}; }
+
+    // The editor's canvas: exactly the show size, no border.
+    static SlideArea canvas(QSize showSize);
+    // The player window: its client area less the 38-pixel navigation bar when shown, with a
+    // one-pixel sunken border.
+    static SlideArea player(QSize clientSize, bool navBarShown);
+};
+
+inline constexpr int kNavBarHeight = 38;
+inline constexpr int kPlayerBorder = 1;
+
+// The show size from Global/"Width" and "Height"; a width of -1 means `screenSize` for both.
+QSize showSize(const TdmSlides& store, QSize screenSize);
+
+// The readers. `section` is the slide's section name (its picture's full path).
+void LoadSlideBackground(const TdmSlides& store, const QByteArray& section, SlideBackground& bg);
+void LoadSlideImage(const TdmSlides& store, const QByteArray& section, const SlideArea& area,
+                    PictureBox& box);
+// Measures a -1 width or height in the caption font at 96 dpi.
+void LoadSlideCaption(const TdmSlides& store, const QByteArray& section, Caption& caption);
+
+// All three at once, for callers without state to keep.
+SlideDescription loadSlide(const TdmSlides& store, const QByteArray& section,
+                           const SlideArea& area);
+
+// A decoded slide picture. `size` is the picture's own (upright) size, which the placement rule
+// uses; `image` may have been decoded smaller than that (at the size it will be drawn) and is
+// scaled into the placed rectangle when painted. A null image draws nothing.
+struct SlidePicture {
+    QImage image;
+    QSize size;
+    bool isNull() const { return image.isNull(); }
+};
+
+// The player's loading of a slide's picture. With `programDir` empty (preview) the picture file
+// named by the section is decoded, the decoder chosen by its extension. With `programDir` set
+// (standalone show) the bytes come from the slide's "ImageData", or else from the file of the
+// slide's file name in `programDir`; the format is recognised from the bytes. The picture is
+// decoded at no more than the size `box` will draw it at (never larger than its own size).
+// Throws velmix::Error: "Image data not found" when a standalone slide has neither, or a
+// decoding error naming the file.
+SlidePicture LoadSlidePicture(const TdmSlides& store, const QByteArray& section,
+                              const PictureBox& box, const QString& programDir = QString());
+
+} // namespace velmix::render

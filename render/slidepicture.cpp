@@ -1,0 +1,52 @@
+#include "render/picturedecoder.h"
+#include "render/placement.h"
+#include "render/slide.h"
+#include "store/errors.h"
+#include "store/schema.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace velmix::render {
+
+namespace {
+
+// The size the picture will be drawn at, no larger than its own: decoding at that size lets a
+// JPEG skip most of its work, and a bigger decode would only be scaled down when painted.
+QSize decodeSize(QSize own, const PictureBox& box) {
+    if (!box.hasArea())
+        return own;
+    const QRect r = placePicture(own, box.bounds.size(), box.center, box.proportional, box.stretch);
+    if (r.width() >= own.width() || r.height() >= own.height())
+        return own;
+    return r.size().expandedTo(QSize(1, 1));
+}
+
+SlidePicture readPicture(PictureReader reader, const PictureBox& box) {
+    SlidePicture picture;
+    picture.size = reader.size();
+    picture.image = reader.read(decodeSize(picture.size, box));
+    return picture;
+}
+
+} // namespace
+
+SlidePicture LoadSlidePicture(const TdmSlides& store, const QByteArray& section,
+                              const PictureBox& box, const QString& programDir) {
+    const QString path = QString::fromUtf8(section);
+    if (programDir.isEmpty())
+        return readPicture(PictureReader::fromFile(path), box);
+
+    QByteArray bytes = schema::read(store, section, schema::ImageData);
+    const QString fileName = QString::fromUtf8(schema::fileNamePart(section));
+    if (bytes.isEmpty()) {
+        // A show on CD keeps the pictures beside the program instead of inside it.
+        QFile beside(QDir(programDir).filePath(fileName));
+        if (fileName.isEmpty() || !beside.open(QIODevice::ReadOnly))
+            throw Error("Image data not found");
+        bytes = beside.readAll();
+    }
+    return readPicture(PictureReader::fromBytes(bytes, fileName), box);
+}
+
+} // namespace velmix::render

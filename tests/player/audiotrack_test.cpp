@@ -1,0 +1,139 @@
+// Real playback through Qt Multimedia. Without a sound device the media framework plays into a
+// silent sink in real time, so these files take as long as they sound.
+#include "player/music.h"
+#include "player/tcbaudioplay.h"
+#include "store/schema.h"
+#include "store/tdmslides.h"
+#include "testutils.h"
+
+#include <gtest/gtest.h>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace velmix;
+
+namespace {
+
+QString fixture(const char* name) {
+    return velmix::test::dataDir() + "/fixtures/music/" + name;
+}
+
+// Runs the event loop until `done` holds or the time is up.
+template <typename F> bool waitFor(F done, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < timeoutMs)
+        QTest::qWait(10);
+    return done();
+}
+
+} // namespace
+
+TEST(TcbAudioPlay, PlaysEachOfferedFormatToItsEndOnce) {
+    for (const char* name : {"tone.wav", "tone.mp3", "tone.wma"}) {
+        SCOPED_TRACE(name);
+        TcbAudioPlay track(fixture(name));
+        int ends = 0;
+        QString error;
+        track.OnEnd = [&](AudioTrack& sender) {
+            EXPECT_EQ(&sender, &track);
+            ++ends;
+        };
+        track.OnError = [&](AudioTrack&, const EcbAudioPlayError& e) { error = e.what(); };
+        QElapsedTimer clock;
+        clock.start();
+        track.play();
+        ASSERT_TRUE(waitFor([&] { return ends > 0 || !error.isEmpty(); }, 10000));
+        EXPECT_EQ(error, QString());
+        // Half a second of sound keeps real time even without a device.
+        EXPECT_GE(clock.elapsed(), 400);
+        QTest::qWait(100);
+        EXPECT_EQ(ends, 1);
+
+        // From its start again, as the next lap of a looping list does.
+        track.seekToStart();
+        track.play();
+        ASSERT_TRUE(waitFor([&] { return ends == 2; }, 10000));
+    }
+}
+
+TEST(TcbAudioPlay, StoppedTrackReportsNoEnd) {
+    TcbAudioPlay track(fixture("tone.wav"));
+    int ends = 0;
+    track.OnEnd = [&](AudioTrack&) { ++ends; };
+    track.play();
+    QTest::qWait(150);
+    track.stop();
+    QTest::qWait(800);
+    EXPECT_EQ(ends, 0);
+}
+
+TEST(TcbAudioPlay, FilesWithoutSoundFailWithAMessage) {
+    QTemporaryDir dir;
+    const QString garbage = dir.filePath("not sound.mp3");
+    {
+        QFile f(garbage);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(2000, 'x'));
+    }
+    TcbAudioPlay track(garbage);
+    QString error;
+    int errors = 0, ends = 0;
+    track.OnError = [&](AudioTrack&, const EcbAudioPlayError& e) {
+        error = e.what();
+        ++errors;
+    };
+    track.OnEnd = [&](AudioTrack&) { ++ends; };
+    track.play();
+    ASSERT_TRUE(waitFor([&] { return errors > 0; }, 10000));
+    QTest::qWait(200);
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(ends, 0);
+    EXPECT_TRUE(error.startsWith("DirectShow call failed: ")) << error.toStdString();
+
+    // A file that is not there does not make a track at all.
+    try {
+        TcbAudioPlay missing(dir.filePath("gone.wav"));
+        ADD_FAILURE() << "a track for a missing file";
+    } catch (const EcbAudioPlayError& e) {
+        EXPECT_TRUE(QString(e.what()).startsWith("DirectShow call failed: "));
+    }
+}
+
+TEST(TcbAudioPlay, ErrorTexts) {
+    EXPECT_STREQ(EcbAudioPlayError::noAudioStream().what(),
+                 "Specified file doesn't have any audio stream.");
+    EXPECT_EQ(EcbAudioPlayError::noAudioStream().code(), 1000);
+    const auto failed = EcbAudioPlayError::callFailed(0x80040216, QString());
+    EXPECT_STREQ(failed.what(), "DirectShow call failed: 80040216\rUnrecognized error value.");
+    EXPECT_EQ(failed.code(), 0x80040216);
+}
+
+// The real play list: three formats, no loop, no synchronisation, with an unplayable and a
+// missing file among them; each track's end starts the next, then the music falls silent.
+TEST(MusicPlayback, RealTracksPlayInOrderThenStop) {
+    QTemporaryDir dir;
+    const QString bad = dir.filePath("bad.wma");
+    {
+        QFile f(bad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not sound at all");
+    }
+    TdmSlides store;
+    schema::write(store, schema::kGlobal, schema::Music,
+                  {fixture("tone.wav").toUtf8(), bad.toUtf8(), dir.filePath("gone.mp3").toUtf8(),
+                   fixture("tone.mp3").toUtf8(), fixture("tone.wma").toUtf8()});
+    Music music;
+    music.LoopMusic = false;
+    music.MusicFolder = dir.filePath("music");
+    QElapsedTimer clock;
+    clock.start();
+    music.LoadMusic(store, false);
+    EXPECT_EQ(music.Tracks.size(), 4u) << "the missing file is left out";
+    ASSERT_TRUE(waitFor([&] { return music.MusicIndex >= 3; }, 15000));
+    EXPECT_EQ(music.Tracks.size(), 3u) << "the unplayable file is dropped";
+    EXPECT_GE(clock.elapsed(), 3 * 450);
+    EXPECT_FALSE(music.LastError.isEmpty());
+}

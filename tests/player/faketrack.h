@@ -1,0 +1,50 @@
+#pragma once
+// A track that plays nothing and writes what the show asked of it into a shared log.
+#include "player/audiotrack.h"
+
+#include <memory>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+namespace velmix::test {
+
+class FakeTrack final : public AudioTrack {
+public:
+    FakeTrack(QString fileName, QStringList& log) : fileName_(std::move(fileName)), log_(log) {
+        QFile file(fileName_);
+        if (file.open(QIODevice::ReadOnly))
+            content = file.readAll();
+    }
+    void play() override { log_ << "play " + name(); }
+    void stop() override {
+        log_ << "stop " + name();
+        // Some components report a stop as the end of the file; the show must not take it so.
+        if (OnEnd)
+            OnEnd(*this);
+    }
+    void seekToStart() override { log_ << "seek " + name(); }
+    QString fileName() const override { return fileName_; }
+    QString name() const { return QFileInfo(fileName_).fileName(); }
+
+    void finish() { OnEnd(*this); }
+
+    QByteArray content; // the file's bytes when the track was created
+
+private:
+    QString fileName_;
+    QStringList& log_;
+};
+
+// A factory whose tracks log into `log`.
+inline AudioTrackFactory fakeFactory(QStringList& log) {
+    return [&log](const QString& fileName) -> std::unique_ptr<AudioTrack> {
+        return std::make_unique<FakeTrack>(fileName, log);
+    };
+}
+
+inline FakeTrack& fake(const std::unique_ptr<AudioTrack>& track) {
+    return static_cast<FakeTrack&>(*track);
+}
+
+} // namespace velmix::test

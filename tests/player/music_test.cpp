@@ -1,0 +1,276 @@
+#include "faketrack.h"
+#include "player/music.h"
+#include "store/schema.h"
+#include "store/tdmslides.h"
+#include "testutils.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QDirIterator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+using namespace velmix;
+using velmix::test::fake;
+
+namespace {
+
+void touch(const QString& path, const QByteArray& bytes = "sound") {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// A play list of sound files that exist in a temporary folder, played by fake tracks.
+struct PlayList {
+    QTemporaryDir dir;
+    TdmSlides store;
+    QStringList log;
+    Music music;
+
+    explicit PlayList(int count, bool loop, bool sync) {
+        QList<QByteArray> entries;
+        for (int i = 1; i <= count; ++i) {
+            const QString path = dir.filePath(QStringLiteral("track%1.mp3").arg(i));
+            touch(path);
+            entries << path.toUtf8();
+        }
+        schema::write(store, schema::kGlobal, schema::Music, entries);
+        music.LoopMusic = loop;
+        music.SyncMusic = sync;
+        music.MusicFolder = dir.filePath("music");
+        music.CreateTrack = velmix::test::fakeFactory(log);
+    }
+    // The tracks started, in order: "play trackN.mp3" entries only.
+    QStringList plays() const { return log.filter(QStringLiteral("play ")); }
+};
+
+QStringList playsOf(std::initializer_list<int> tracks) {
+    QStringList out;
+    for (int t : tracks)
+        out << QStringLiteral("play track%1.mp3").arg(t);
+    return out;
+}
+
+} // namespace
+
+// With "Change Music with Each Slide", every slide starts the next track from its start.
+TEST(Music, SynchronisedSlidesStartTheNextTrack) {
+    struct Case {
+        int tracks;
+        bool loop;
+        int slides;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {3, true, 5, playsOf({1, 2, 3, 1, 2})},
+        {2, false, 4, playsOf({1, 2})},
+        {1, true, 3, playsOf({1, 1, 1})},
+        {0, true, 3, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.tracks << " tracks, loop " << c.loop);
+        PlayList p(c.tracks, c.loop, true);
+        p.music.LoadMusic(p.store, false);
+        EXPECT_TRUE(p.plays().isEmpty()) << "nothing plays before the first slide";
+        EXPECT_EQ(p.music.MusicIndex, -1);
+        for (int slide = 0; slide < c.slides; ++slide) {
+            p.log.clear();
+            p.music.SlideChanged();
+            // Every track is stopped first; the next one starts from its beginning.
+            EXPECT_EQ(p.log.filter("stop ").size(), c.tracks);
+            QStringList expected;
+            if (slide < c.expected.size()) {
+                const QString name = c.expected[slide].mid(5);
+                expected = QStringList{"seek " + name, "play " + name};
+            }
+            EXPECT_EQ(p.log.filter(QRegularExpression("^(seek|play) ")), expected)
+                << "slide " << slide + 1;
+        }
+    }
+}
+
+// Without synchronisation the first track starts at once and each end starts the next.
+TEST(Music, TracksFollowEachOtherToTheEndOrAround) {
+    for (bool loop : {false, true}) {
+        SCOPED_TRACE(loop ? "loop" : "no loop");
+        PlayList p(3, loop, false);
+        p.music.LoadMusic(p.store, false);
+        ASSERT_EQ(p.music.Tracks.size(), 3u);
+        EXPECT_EQ(p.plays(), playsOf({1}));
+        EXPECT_EQ(p.music.MusicIndex, 0);
+        for (int i = 0; i < 4; ++i) {
+            const int current = p.music.MusicIndex;
+            if (current < 0 || current >= 3)
+                break;
+            fake(p.music.Tracks[size_t(current)]).finish();
+        }
+        EXPECT_EQ(p.plays(), loop ? playsOf({1, 2, 3, 1, 2}) : playsOf({1, 2, 3}));
+        if (!loop) {
+            // Past the end nothing plays, however often the list is moved on.
+            p.music.NextTrack();
+            p.music.NextTrack();
+            EXPECT_EQ(p.plays(), playsOf({1, 2, 3}));
+        }
+    }
+}
+
+// Stepping back a slide still starts the next track of the list; a stop never counts as an end.
+TEST(Music, SlideChangeStopsWithoutAdvancingTwice) {
+    PlayList p(3, true, true);
+    p.music.LoadMusic(p.store, false);
+    p.music.SlideChanged();
+    p.music.SlideChanged();
+    p.music.SlideChanged();
+    EXPECT_EQ(p.plays(), playsOf({1, 2, 3}));
+    EXPECT_EQ(p.music.MusicIndex, 2);
+    // A track that ends before its slide does is followed at once by the next.
+    fake(p.music.Tracks[2]).finish();
+    EXPECT_EQ(p.plays(), playsOf({1, 2, 3, 1}));
+    p.music.StopAll();
+    EXPECT_EQ(p.log.filter("stop ").size(), 3 * 3 + 3);
+    EXPECT_EQ(p.plays().size(), 4) << "stopping everything starts nothing";
+}
+
+TEST(Music, PreviewSkipsMissingFilesAndCreatesTheMusicFolder) {
+    PlayList p(3, true, false);
+    QFile::remove(p.dir.filePath("track2.mp3"));
+    auto entries = schema::read(p.store, schema::kGlobal, schema::Music);
+    entries.insert(0, "C:\\Music\\made on windows.mp3");
+    schema::write(p.store, schema::kGlobal, schema::Music, entries);
+    p.music.LoadMusic(p.store, false);
+    ASSERT_EQ(p.music.Tracks.size(), 2u);
+    EXPECT_EQ(fake(p.music.Tracks[0]).name(), "track1.mp3");
+    EXPECT_EQ(fake(p.music.Tracks[1]).name(), "track3.mp3");
+    EXPECT_EQ(p.plays(), playsOf({1}));
+    EXPECT_TRUE(QDir(p.music.MusicFolder).exists());
+    EXPECT_TRUE(QDir(p.music.MusicFolder).isEmpty());
+}
+
+TEST(Music, TracksTheComponentCannotOpenAreLeftOut) {
+    PlayList p(3, false, false);
+    p.music.CreateTrack = [&p](const QString& fileName) -> std::unique_ptr<AudioTrack> {
+        if (fileName.endsWith("track1.mp3"))
+            throw EcbAudioPlayError::noAudioStream();
+        return velmix::test::fakeFactory(p.log)(fileName);
+    };
+    p.music.LoadMusic(p.store, false);
+    ASSERT_EQ(p.music.Tracks.size(), 2u);
+    EXPECT_EQ(p.plays(), playsOf({2}));
+    EXPECT_EQ(p.music.LastError, "Specified file doesn't have any audio stream.");
+}
+
+// A track found unplayable while the show runs leaves the list; if it was playing, the next one
+// starts at once.
+TEST(Music, TrackFailingLaterIsDroppedAndTheListGoesOn) {
+    PlayList p(3, true, false);
+    p.music.LoadMusic(p.store, false);
+    const auto fail = [&p](size_t index) {
+        AudioTrack& t = *p.music.Tracks[index];
+        t.OnError(t, EcbAudioPlayError::callFailed(1, "Could not determine type of stream."));
+    };
+    fail(0); // the playing one
+    EXPECT_EQ(p.plays(), playsOf({1, 2}));
+    ASSERT_EQ(p.music.Tracks.size(), 2u);
+    EXPECT_EQ(p.music.MusicIndex, 0);
+    fail(1); // a later one, not playing
+    EXPECT_EQ(p.music.Tracks.size(), 1u);
+    fake(p.music.Tracks[0]).finish();
+    EXPECT_EQ(p.plays(), playsOf({1, 2, 2})) << "the one track left loops";
+    EXPECT_EQ(p.music.LastError, "DirectShow call failed: 1\rCould not determine type of stream.");
+}
+
+// A show program carries its music in "MusicFiles" and writes it out to the music folder.
+TEST(Music, StandaloneWritesTheCarriedFilesAndRemovesThemAgain) {
+    QTemporaryDir dir;
+    TdmSlides store;
+    const QList<QByteArray> entries = {"C:\\Music\\one.mp3", "/home/u/two.wav", "D:\\no data.wma"};
+    schema::write(store, schema::kGlobal, schema::Music, entries);
+    store.WriteBlob(schema::kMusicFiles, entries[0], "first bytes");
+    store.WriteBlob(schema::kMusicFiles, entries[1], "second bytes");
+    QStringList log;
+    Music music;
+    music.MusicFolder = dir.filePath("docs/Velmix/MusicFiles");
+    music.ProgramFolder = dir.filePath("program");
+    music.CreateTrack = velmix::test::fakeFactory(log);
+    music.LoadMusic(store, true);
+
+    ASSERT_EQ(music.Tracks.size(), 2u) << "the entry without data has no file to play";
+    EXPECT_EQ(music.Tracks[0]->fileName(), music.MusicFolder + "/one.mp3");
+    EXPECT_EQ(fake(music.Tracks[0]).content, "first bytes");
+    EXPECT_EQ(fake(music.Tracks[1]).content, "second bytes");
+    EXPECT_TRUE(QDir(music.MusicFolder).isEmpty()) << "extracted copies are removed";
+    EXPECT_EQ(log.filter("play "), QStringList{"play one.mp3"});
+
+    // A file of that name already in the folder is replaced; the data-less entry then plays
+    // whatever file of its name is there.
+    touch(music.MusicFolder + "/one.mp3", "old");
+    touch(music.MusicFolder + "/no data.wma", "left here");
+    Music again;
+    again.MusicFolder = music.MusicFolder;
+    again.CreateTrack = velmix::test::fakeFactory(log);
+    again.LoadMusic(store, true);
+    ASSERT_EQ(again.Tracks.size(), 3u);
+    EXPECT_EQ(fake(again.Tracks[0]).content, "first bytes");
+    EXPECT_EQ(fake(again.Tracks[2]).content, "left here");
+}
+
+// Only the file-name part of an entry names the written file: no entry reaches outside.
+TEST(Music, StandaloneEntriesCannotWriteOutsideTheMusicFolder) {
+    QTemporaryDir dir;
+    TdmSlides store;
+    const QList<QByteArray> entries = {"..\\..\\escape.mp3", "../../escape2.mp3", "C:\\dir\\..",
+                                       "/music/dir/",        "C:\\mixed/..\\x/.", "plain.mp3"};
+    schema::write(store, schema::kGlobal, schema::Music, entries);
+    for (const QByteArray& e : entries)
+        store.WriteBlob(schema::kMusicFiles, e, "data of " + e);
+    QStringList log;
+    Music music;
+    music.MusicFolder = dir.filePath("a/b/MusicFiles");
+    music.CreateTrack = velmix::test::fakeFactory(log);
+    music.LoadMusic(store, true);
+
+    QStringList names;
+    for (const auto& t : music.Tracks)
+        names << QFileInfo(t->fileName()).fileName();
+    EXPECT_EQ(names, (QStringList{"escape.mp3", "escape2.mp3", "plain.mp3"}));
+    for (const auto& t : music.Tracks)
+        EXPECT_EQ(QFileInfo(t->fileName()).absolutePath(),
+                  QFileInfo(music.MusicFolder).absoluteFilePath());
+    // Nothing appeared anywhere else under the temporary folder.
+    QStringList everything;
+    QDirIterator it(dir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        everything << it.next();
+    EXPECT_TRUE(everything.isEmpty()) << everything.join(", ").toStdString();
+
+    for (const char* entry : {"", "C:\\dir\\..", "a/.", "x\\", ".."})
+        EXPECT_TRUE(safeFileName(entry).isEmpty()) << entry;
+    EXPECT_EQ(safeFileName("C:\\Music\\Song (live).mp3"), "Song (live).mp3");
+}
+
+// A show without music data (an AutoPlay disc) plays the files beside the program, and keeps them.
+TEST(Music, StandaloneWithoutDataPlaysFilesBesideTheProgram) {
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("program"));
+    touch(dir.filePath("program/one.mp3"), "beside");
+    touch(dir.filePath("program/three.mp3"), "beside too");
+    TdmSlides store;
+    const QList<QByteArray> entries = {"C:\\Music\\one.mp3", "C:\\Music\\two.mp3",
+                                       "C:\\Music\\three.mp3"};
+    schema::write(store, schema::kGlobal, schema::Music, entries);
+    // Data for a later entry does not count once the first has none.
+    store.WriteBlob(schema::kMusicFiles, entries[1], "ignored");
+    QStringList log;
+    Music music;
+    music.MusicFolder = dir.filePath("MusicFiles");
+    music.ProgramFolder = dir.filePath("program");
+    music.CreateTrack = velmix::test::fakeFactory(log);
+    music.LoadMusic(store, true);
+    ASSERT_EQ(music.Tracks.size(), 2u);
+    EXPECT_EQ(music.Tracks[0]->fileName(), dir.filePath("program/one.mp3"));
+    EXPECT_EQ(music.Tracks[1]->fileName(), dir.filePath("program/three.mp3"));
+    EXPECT_TRUE(QFile::exists(dir.filePath("program/one.mp3")));
+    EXPECT_TRUE(QDir(music.MusicFolder).exists());
+    EXPECT_TRUE(QDir(music.MusicFolder).isEmpty());
+}
