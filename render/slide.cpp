@@ -75,7 +75,8 @@ void LoadSlideBackground(const TdmSlides& store, const QByteArray& section, Slid
         return;
     // Through the program's decoder, for its size limit; the key holds a Windows bitmap file.
     try {
-        PictureReader reader = PictureReader::fromBytes(bytes, QStringLiteral("the background picture"));
+        PictureReader reader =
+            PictureReader::fromBytes(bytes, QStringLiteral("the background picture"));
         if (reader.format() != PictureFormat::Bmp)
             throw Error("Cannot read the background picture: it is not a Windows bitmap");
         bg.picture = reader.read();

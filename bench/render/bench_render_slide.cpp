@@ -3,10 +3,10 @@
 #include "benchphotos.h"
 #include "render/slidepainter.h"
 
-#include <QElapsedTimer>
-#include <QGuiApplication>
 #include <cstdio>
 #include <cstring>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <vector>
 
 using namespace velmix;

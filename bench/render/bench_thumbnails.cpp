@@ -3,14 +3,14 @@
 #include "benchphotos.h"
 #include "render/thumbnailer.h"
 
+#include <atomic>
+#include <cstdio>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <atomic>
-#include <cstdio>
 
 using namespace velmix;
 
@@ -24,9 +24,10 @@ double oursMsPerPhoto(const QStringList& files, int threads) {
         bench::warmFiles(files);
         std::atomic<int> ok{0};
         render::Thumbnailer thumbnailer(threads);
-        QObject::connect(&thumbnailer, &render::Thumbnailer::thumbnailReady, &thumbnailer,
-                         [&](int, const QString&, const QImage& img) { ok += img.width() == 100; },
-                         Qt::DirectConnection);
+        QObject::connect(
+            &thumbnailer, &render::Thumbnailer::thumbnailReady, &thumbnailer,
+            [&](int, const QString&, const QImage& img) { ok += img.width() == 100; },
+            Qt::DirectConnection);
         QElapsedTimer t;
         t.start();
         thumbnailer.add(files);
@@ -76,8 +77,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                    : QDir::temp().filePath("velmix-bench-photos");
+    const QString folder =
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::temp().filePath("velmix-bench-photos");
     std::printf("Preparing %d photos of 4000 x 3000 in %s ...\n", kPhotos, qPrintable(folder));
     std::fflush(stdout);
     const QStringList files = bench::ensurePhotos(folder, kPhotos, 4000, 3000);

@@ -1,5 +1,6 @@
 #include "benchphotos.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,7 +9,6 @@
 #include <QPainter>
 #include <QRadialGradient>
 #include <QRandomGenerator>
-#include <algorithm>
 
 namespace velmix::bench {
 
@@ -49,7 +49,8 @@ QStringList ensurePhotos(const QString& folder, int count, int width, int height
     QDir().mkpath(folder);
     QStringList files;
     for (int i = 0; i < count; ++i) {
-        const QString path = QDir(folder).filePath(QStringLiteral("photo%1.jpg").arg(i, 2, 10, QChar('0')));
+        const QString path =
+            QDir(folder).filePath(QStringLiteral("photo%1.jpg").arg(i, 2, 10, QChar('0')));
         files << path;
         if (QFileInfo(path).size() > 0)
             continue;
