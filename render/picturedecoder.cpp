@@ -219,11 +219,15 @@ PictureReader PictureReader::fromFile(const QString& path) {
         fail(path, QStringLiteral("the file is too large"));
     // A picture saved under the wrong extension is read by what its bytes say, when they say it
     // clearly; the extension decides otherwise.
+    // Only signatures no other format can start with count: TGA, WBMP, PCX and a WMF without
+    // its placeable header are recognised by plausibility alone.
     const QByteArray head = file->peek(64);
     const PictureFormat sniffed = formatFromContent(head);
-    if (sniffed != PictureFormat::Unknown && sniffed != d->format &&
-        sniffed != PictureFormat::Tga && sniffed != PictureFormat::Wbmp &&
-        sniffed != PictureFormat::Pcx)
+    const bool strong =
+        sniffed != PictureFormat::Unknown && sniffed != PictureFormat::Tga &&
+        sniffed != PictureFormat::Wbmp && sniffed != PictureFormat::Pcx &&
+        !(sniffed == PictureFormat::Wmf && !startsWith(head, "\xD7\xCD\xC6\x9A", 4));
+    if (strong && sniffed != d->format)
         d->format = sniffed;
     if (info(d->format).qtFormat) {
         d->device = std::move(file);
