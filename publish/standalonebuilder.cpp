@@ -1,0 +1,263 @@
+#include "publish/standalonebuilder.h"
+
+#include "publish/exemod.h"
+#include "store/itemio.h"
+#include "store/projectimage.h"
+#include "store/schema.h"
+#include "store/tdmslides.h"
+
+#include <limits>
+#include <map>
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace velmix {
+
+namespace {
+
+constexpr qint64 kChunk = qint64(1) << 20;
+
+[[noreturn]] void fileError(const char* what, const QString& fileName, const QString& reason) {
+    throw Error(QStringLiteral("%1 \"%2\": %3")
+                    .arg(QLatin1String(what), QDir::toNativeSeparators(fileName), reason)
+                    .toStdString());
+}
+
+// Counts the bytes written against the total and asks the caller whether to go on.
+class Progress {
+public:
+    Progress(const BuildOptions& options, qint64 total) : options_(options), total_(total) {}
+    // False once the caller has cancelled.
+    bool advance(qint64 bytes) {
+        done_ += bytes;
+        if (!cancelled_ && options_.progress && !options_.progress(done_, total_))
+            cancelled_ = true;
+        return !cancelled_;
+    }
+    bool cancelled() const { return cancelled_; }
+
+private:
+    const BuildOptions& options_;
+    qint64 total_;
+    qint64 done_ = 0;
+    bool cancelled_ = false;
+};
+
+// A media file read through the progress count; a cancel ends its reading with an error.
+class CountingReader : public QIODevice {
+public:
+    CountingReader(QFile& file, Progress& progress) : file_(file), progress_(progress) {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        const qint64 got = file_.read(data, maxSize);
+        if (got > 0 && !progress_.advance(got))
+            return -1;
+        return got;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QFile& file_;
+    Progress& progress_;
+};
+
+// A picture or music file to be stored under a key of the project copy.
+struct Media {
+    QString fileName;
+    qint64 size = 0;
+};
+using MediaKey = std::pair<QByteArray, QByteArray>;
+
+QString mediaFileName(const QByteArray& entry) {
+    return QFile::decodeName(entry);
+}
+
+// Opens the file now, in list order, so an unreadable file stops the build before anything is
+// written, with the same error the reading would give.
+Media checkMedia(const QByteArray& entry) {
+    Media media{mediaFileName(entry), 0};
+    QFile file(media.fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        fileError("Cannot open file", media.fileName, file.errorString());
+    media.size = file.size();
+    // A blob's length is a signed 32-bit number in the project image.
+    if (media.size > std::numeric_limits<int32_t>::max())
+        fileError("Cannot store file", media.fileName,
+                  QStringLiteral("it is larger than a show can hold (2 GB)"));
+    return media;
+}
+
+bool sameFile(const QString& a, const QString& b) {
+    const QString x = QFileInfo(a).canonicalFilePath();
+    return !x.isEmpty() && x == QFileInfo(b).canonicalFilePath();
+}
+
+// The encoding of a media row up to its blob value and after it. The row is encoded with the
+// blob null and again with a one-byte blob: they differ first where the blob's null flag is.
+std::pair<QByteArray, QByteArray> rowAroundBlob(const Table& table, const Row& row,
+                                                int blobColumn) {
+    auto encode = [&](Cell blob) {
+        Row copy = row;
+        copy.cells[size_t(blobColumn)] = std::move(blob);
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        {
+            ItemWriter writer(buffer);
+            writeRow(writer, table, copy);
+        }
+        return buffer.data();
+    };
+    const QByteArray withNull = encode(std::nullopt);
+    const QByteArray withValue = encode(Value(QByteArray(1, '\x01')));
+    qsizetype at = 0;
+    while (at < withNull.size() && withNull[at] == withValue[at])
+        ++at;
+    return {withNull.left(at), withNull.mid(at + 1)};
+}
+
+void copyFile(QFile& source, ItemWriter& out, Progress& progress) {
+    QByteArray chunk(kChunk, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = source.read(chunk.data(), kChunk);
+        if (got < 0)
+            fileError("Cannot read file", source.fileName(), source.errorString());
+        if (got == 0)
+            return;
+        out.raw(chunk.constData(), got);
+        if (!progress.advance(got))
+            return;
+    }
+}
+
+} // namespace
+
+QString installedPlayerFile() {
+#ifdef Q_OS_WIN
+    const QString name = QStringLiteral("standalone.exe");
+#else
+    const QString name = QStringLiteral("standalone");
+#endif
+    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(name);
+}
+
+BuildResult BuildStandalone(const TdmSlides& store, const QString& target,
+                            const BuildOptions& options) {
+    const QString playerFile =
+        options.playerFile.isEmpty() ? installedPlayerFile() : options.playerFile;
+    if (!QFileInfo(playerFile).isFile())
+        throw PlayerMissingError();
+
+    if (sameFile(target, playerFile))
+        throw Error(QStringLiteral("Cannot write the show over the player program \"%1\"")
+                        .arg(QDir::toNativeSeparators(playerFile))
+                        .toStdString());
+
+    // A private copy of the project: the store itself is only read.
+    TdmSlides copy;
+    copy.LoadFromBytes(store.SaveToBytes());
+
+    // Each media row is given its place and state in the copy now; its bytes are streamed
+    // straight from the file when the row is written. A key listed twice is one row.
+    std::map<MediaKey, Media> media;
+    auto plan = [&](const QByteArray& section, const QByteArray& ident, const QByteArray& entry) {
+        const Media m = checkMedia(entry);
+        if (sameFile(target, m.fileName))
+            throw Error(QStringLiteral("Cannot write the show over its own file \"%1\"")
+                            .arg(QDir::toNativeSeparators(m.fileName))
+                            .toStdString());
+        QBuffer empty;
+        empty.open(QIODevice::ReadOnly);
+        if (m.size == 0)
+            copy.WriteStream(section, ident, empty); // stored as it is: an empty blob
+        else
+            copy.WriteBlob(section, ident, QByteArray(1, '\x01'));
+        if (m.size == 0)
+            media.erase({cutText(section), cutText(ident)});
+        else
+            media[{cutText(section), cutText(ident)}] = m;
+    };
+    for (const QByteArray& entry : schema::read(copy, schema::kGlobal, schema::ImageList))
+        plan(entry, schema::ImageData.id, entry);
+    for (const QByteArray& entry : schema::read(store, schema::kGlobal, schema::Music))
+        plan(schema::kMusicFiles, entry, entry);
+
+    QFile player(playerFile);
+    if (!player.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        fileError("Cannot open file", playerFile, player.errorString());
+    qint64 total = player.size();
+    for (const auto& [key, m] : media)
+        total += m.size;
+    Progress progress(options, total);
+    if (!progress.advance(0))
+        return BuildResult::Cancelled;
+
+    QSaveFile output(target);
+    if (!output.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        fileError("Cannot write file", target, output.errorString());
+    // The show program runs like the player it was copied from.
+    output.setPermissions(player.permissions());
+    auto writeFailed = [&](ItemWriter& out) {
+        fileError("Cannot write file", target, out.ok() ? output.errorString() : out.errorString());
+    };
+
+    ItemWriter out(output, kChunk);
+    copyFile(player, out, progress);
+    if (progress.cancelled())
+        return BuildResult::Cancelled;
+    out.raw(attachmentStartMarker(kShowAttachment));
+
+    const Table& table = copy.table();
+    const int sectionColumn = table.columnIndex("section");
+    const int identColumn = table.columnIndex("identifier");
+    const int blobColumn = table.columnIndex("d_stream");
+    writeImageHead(out, table);
+    for (const Row* row : table.orderedRows()) {
+        const auto text = [&](int column) {
+            const Cell& cell = row->cells[size_t(column)];
+            return cell ? std::get<QByteArray>(*cell) : QByteArray();
+        };
+        const auto found = media.find({text(sectionColumn), text(identColumn)});
+        if (found == media.end()) {
+            writeRow(out, table, *row);
+            continue;
+        }
+        const Media& m = found->second;
+        QFile file(m.fileName);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            fileError("Cannot open file", m.fileName, file.errorString());
+        const auto [before, after] = rowAroundBlob(table, *row, blobColumn);
+        out.raw(before);
+        out.boolean(false); // the blob is not null
+        CountingReader reader(file, progress);
+        if (!out.stringFrom(reader, m.size)) {
+            if (progress.cancelled())
+                return BuildResult::Cancelled;
+            if (output.error() != QFileDevice::NoError)
+                fileError("Cannot write file", target, output.errorString());
+            fileError("Cannot read file", m.fileName,
+                      file.error() != QFileDevice::NoError
+                          ? file.errorString()
+                          : QStringLiteral("it changed while the show was being built"));
+        }
+        out.raw(after);
+    }
+    out.listEnd();
+    out.raw(attachmentEndMarker(kShowAttachment));
+    out.flush();
+    if (!out.ok())
+        writeFailed(out);
+    // Flushed to disk, then renamed over the target: there is never a partial show program.
+    if (!output.commit())
+        writeFailed(out);
+    return BuildResult::Built;
+}
+
+} // namespace velmix

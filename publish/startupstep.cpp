@@ -1,0 +1,106 @@
+#include "publish/startupstep.h"
+
+#include "publish/exemod.h"
+#include "store/errors.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace velmix {
+
+namespace {
+
+QString launchDirectory;
+
+// Deletes the file, clearing its read-only state and waiting between attempts while it is
+// held (its program still running). Ends when the file is gone or the limit has passed: a file
+// that can never be deleted must not keep the program from starting forever.
+bool deleteWhenFree(const QString& fileName, int waitLimitMs) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFile::remove(fileName) && QFileInfo::exists(fileName)) {
+        if (waited.elapsed() >= waitLimitMs)
+            return false;
+        const QFileDevice::Permissions permissions = QFile::permissions(fileName);
+        if (!(permissions & QFileDevice::WriteOwner))
+            QFile::setPermissions(fileName, permissions | QFileDevice::WriteOwner);
+        DelayWithMessages(10);
+    }
+    return true;
+}
+
+// Writes the bytes over the file once it can be replaced, that is once the program running
+// from it has ended. The old file is replaced in one step rather than deleted first, so a write
+// that fails (disk full) cannot leave the user without either program.
+void replaceWhenFree(const QString& fileName, const QByteArray& bytes, int waitLimitMs) {
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        try {
+            StringToFile(bytes, fileName);
+            return;
+        } catch (const Error&) {
+            if (waited.elapsed() >= waitLimitMs)
+                throw;
+        }
+        const QFileDevice::Permissions permissions = QFile::permissions(fileName);
+        if (QFileInfo::exists(fileName) && !(permissions & QFileDevice::WriteOwner))
+            QFile::setPermissions(fileName, permissions | QFileDevice::WriteOwner);
+        DelayWithMessages(10);
+    }
+}
+
+bool launchDetached(const QString& program, const QStringList& arguments) {
+    return QProcess::startDetached(program, arguments);
+}
+
+} // namespace
+
+StartupEnvironment currentStartupEnvironment() {
+    StartupEnvironment environment;
+    environment.programFile = QCoreApplication::applicationFilePath();
+    environment.arguments = QCoreApplication::arguments().mid(1);
+    return environment;
+}
+
+QString LaunchDirectory() {
+    return launchDirectory.isEmpty() ? QDir::currentPath() : launchDirectory;
+}
+
+StartupOutcome RunStartupStep(const StartupEnvironment& environment) {
+    const QFileInfo program(environment.programFile);
+    const QDir folder = program.absoluteDir();
+    if (launchDirectory.isEmpty())
+        launchDirectory = QDir::currentPath();
+    QDir::setCurrent(folder.absolutePath());
+
+    const QString first = environment.arguments.value(0);
+    if (first == QLatin1String(kDeleteTempArgument))
+        deleteWhenFree(folder.absoluteFilePath(QLatin1String(kExchangeCopyName)),
+                       environment.waitLimitMs);
+
+    // Without an argument the copy has nothing to replace: it starts like any program.
+    if (program.fileName().toUpper() != QLatin1String(kExchangeCopyNameUpper) || first.isEmpty())
+        return StartupOutcome::Continue;
+
+    const QString original = folder.absoluteFilePath(first);
+    try {
+        ReadOwnFile(program.absoluteFilePath());
+        replaceWhenFree(original, OwnFileImage(), environment.waitLimitMs);
+    } catch (const Error& e) {
+        // Still held or not writable: the old program stays as it was.
+        qWarning("%s", e.what());
+        return StartupOutcome::Quit;
+    }
+    // The copy's bytes are a program: the rewritten file must be executable.
+    QFile::setPermissions(original, QFile::permissions(program.absoluteFilePath()));
+    const auto launch = environment.launch ? environment.launch : launchDetached;
+    launch(original, {QString::fromLatin1(kDeleteTempArgument)});
+    return StartupOutcome::Quit;
+}
+
+} // namespace velmix

@@ -1,0 +1,128 @@
+#include "publish/exemod.h"
+#include "publishfixture.h"
+#include "store/errors.h"
+
+#include <gtest/gtest.h>
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTimer>
+
+using namespace velmix;
+using namespace velmix::test;
+
+TEST(ExeMod, AppendAttachmentWritesMarkersAroundTheData) {
+    struct Case {
+        QByteArray name, data, start, end;
+    };
+    const Case cases[] = {
+        {"~~~", "abc", QByteArray("\x53\x4F\x21\x23\x7E\x7E\x7E\xB6", 8),
+         QByteArray("\x45\x4F\x21\x23\x7E\x7E\x7E", 7)},
+        // Only the name is upper-cased, and only its ASCII letters; the data keeps its case.
+        {"abc", "MixedCase data", QByteArray("SO!#ABC\xB6"), "EO!#ABC"},
+        {"x\xE9y", "z", QByteArray("SO!#X\xE9Y\xB6"), QByteArray("EO!#X\xE9Y")},
+        // Empty data still gives both markers, back to back.
+        {"~~~", "", QByteArray("SO!#~~~\xB6"), "EO!#~~~"},
+        {"~~~", QByteArray("\0\xB6\r\n\0", 5), QByteArray("SO!#~~~\xB6"), "EO!#~~~"},
+    };
+    QTemporaryDir dir;
+    const QString file = dir.filePath("program.exe");
+    const QByteArray program = bytesWithMarkers(1000, 'p');
+    for (const Case& c : cases) {
+        writeBytes(file, program);
+        AppendAttachment(c.name, file, c.data);
+        EXPECT_EQ(readBytes(file), program + c.start + c.data + c.end) << c.name.constData();
+    }
+    writeBytes(file, program);
+    AppendAttachment("~~~", file, "abc");
+    EXPECT_EQ(readBytes(file).size(), program.size() + 18);
+}
+
+TEST(ExeMod, EmptyNameLeavesTheFileUntouched) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("program.exe");
+    writeBytes(file, "program");
+    AppendAttachment("", file, "data");
+    EXPECT_EQ(readBytes(file), "program");
+}
+
+TEST(ExeMod, AddingTwiceKeepsBothAttachmentsOlderFirst) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("program.exe");
+    writeBytes(file, "program");
+    AppendAttachment("~~~", file, "old");
+    AppendAttachment("~~~", file, "new");
+    EXPECT_EQ(readBytes(file), QByteArray("programSO!#~~~\xB6oldEO!#~~~SO!#~~~\xB6newEO!#~~~"));
+}
+
+TEST(ExeMod, AddingToAMissingFileFailsAndCreatesNothing) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("missing.exe");
+    try {
+        AppendAttachment("~~~", file, "abc");
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_NE(std::string(e.what()).find("missing.exe"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST(ExeMod, RewritingKeepsTheProgramExecutable) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("program");
+    writeBytes(file, "#!/bin/sh\n");
+    QFile::setPermissions(file, QFile::permissions(file) | QFileDevice::ExeOwner);
+    const auto permissions = QFile::permissions(file);
+    AppendAttachment("~~~", file, "abc");
+    EXPECT_EQ(QFile::permissions(file), permissions);
+}
+
+TEST(ExeMod, StringToFileSkipsEmptyDataAndPlacesRelativeNamesBesideTheProgram) {
+    QTemporaryDir dir;
+    StringToFile("", dir.filePath("empty"));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("empty")));
+
+    writeBytes(dir.filePath("file"), "a much longer old content");
+    StringToFile("new", dir.filePath("file"));
+    EXPECT_EQ(readBytes(dir.filePath("file")), "new");
+
+    const QString name =
+        QStringLiteral("exemod-relative-%1.bin").arg(QCoreApplication::applicationPid());
+    StringToFile("beside", name);
+    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(name);
+    EXPECT_EQ(readBytes(beside), "beside");
+    QFile::remove(beside);
+}
+
+TEST(ExeMod, FileToStringAndStreamToString) {
+    QTemporaryDir dir;
+    const QByteArray bytes("\0with\xFFzero\0", 11);
+    writeBytes(dir.filePath("f"), bytes);
+    EXPECT_EQ(FileToString(dir.filePath("f")), bytes);
+    EXPECT_THROW(FileToString(dir.filePath("none")), Error);
+
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    buffer.write(bytes);
+    EXPECT_EQ(StreamToString(buffer), bytes);
+    EXPECT_EQ(buffer.pos(), 0);
+}
+
+TEST(ExeMod, ReadOwnFileHoldsTheRunningProgram) {
+    ReadOwnFile();
+    EXPECT_EQ(OwnFileImage(), readBytes(QCoreApplication::applicationFilePath()));
+    EXPECT_GT(OwnFileImage().size(), 0);
+}
+
+TEST(ExeMod, DelayWithMessagesHandlesEventsMeanwhile) {
+    bool fired = false;
+    QTimer::singleShot(5, [&] { fired = true; });
+    QElapsedTimer timer;
+    timer.start();
+    DelayWithMessages(60);
+    EXPECT_TRUE(fired);
+    EXPECT_GE(timer.elapsed(), 60);
+}

@@ -1,0 +1,261 @@
+#include "publish/standalonebuilder.h"
+#include "publish/attachedshow.h"
+#include "publish/exemod.h"
+#include "publishfixture.h"
+#include "store/schema.h"
+#include "store/tdmslides.h"
+
+#include <gtest/gtest.h>
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+using namespace velmix;
+using namespace velmix::test;
+
+namespace {
+
+// A project on disk with its pictures and music, and a player program beside it.
+class Builder : public ::testing::Test {
+public:
+    // Also called again by table-driven tests to start each case afresh.
+    void SetUp() override {
+        QDir(dir.path()).removeRecursively();
+        QDir().mkpath(dir.path());
+        store = TdmSlides();
+        pictures.clear();
+        music.clear();
+        player = path("player");
+        writeBytes(player, bytesWithMarkers(20000, 'P'));
+        QFile::setPermissions(player, QFile::permissions(player) | QFileDevice::ExeOwner);
+        for (int i = 0; i < 3; ++i) {
+            pictures << path(QStringLiteral("picture %1.jpg").arg(i)).toUtf8();
+            writeBytes(pictures.last(), bytesWithMarkers(5000 + 300 * i, char('a' + i)));
+        }
+        for (int i = 0; i < 2; ++i) {
+            music << path(QStringLiteral("track %1.mp3").arg(i)).toUtf8();
+            writeBytes(music.last(), bytesWithMarkers(9000 + 100 * i, char('m' + i)));
+        }
+        schema::write(store, schema::kGlobal, schema::ImageList, pictures);
+        schema::write(store, schema::kGlobal, schema::Music, music);
+        schema::write(store, schema::kGlobal, schema::ProjectTitle, "My show");
+        schema::write(store, schema::kGlobal, schema::Seconds, 4);
+        schema::write(store, pictures[1], schema::CaptionString, "Second");
+        store.WriteBlob(schema::kGlobal, schema::Transition.id, "transition settings");
+        store.FileName = path("show.vlx");
+        store.SaveToFile();
+        store.Modified = false;
+    }
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    BuildOptions options() const {
+        BuildOptions o;
+        o.playerFile = player;
+        return o;
+    }
+
+    // The show program as the original builder makes it: the whole project copied in memory,
+    // every file read whole into it, the player copied and the image appended.
+    QByteArray builtInMemory(const QString& target) const {
+        TdmSlides copy;
+        QBuffer stream;
+        stream.open(QIODevice::ReadWrite);
+        store.SaveToStream(stream);
+        copy.LoadFromStream(stream);
+        auto storeFile = [&](const QByteArray& section, const QByteArray& ident,
+                             const QByteArray& entry) {
+            QFile file(QString::fromUtf8(entry));
+            if (!file.open(QIODevice::ReadOnly))
+                throw Error("cannot open " + entry.toStdString());
+            copy.WriteStream(section, ident, file);
+        };
+        for (const QByteArray& entry : schema::read(copy, schema::kGlobal, schema::ImageList))
+            storeFile(entry, schema::ImageData.id, entry);
+        for (const QByteArray& entry : schema::read(store, schema::kGlobal, schema::Music))
+            storeFile(schema::kMusicFiles, entry, entry);
+        copy.SaveToStream(stream);
+        const QByteArray image = StreamToString(stream);
+        QFile::remove(target);
+        QFile::copy(player, target);
+        AppendAttachment(kShowAttachment, target, image);
+        return readBytes(target);
+    }
+
+    QTemporaryDir dir;
+    QString player;
+    QList<QByteArray> pictures, music;
+    TdmSlides store;
+};
+
+} // namespace
+
+TEST_F(Builder, TheShowIsThePlayerThenTheProjectCopyWithEveryFile) {
+    const QString target = path("show.exe");
+    EXPECT_EQ(BuildStandalone(store, target, options()), BuildResult::Built);
+    const QByteArray built = readBytes(target);
+    const QByteArray playerBytes = readBytes(player);
+    ASSERT_TRUE(built.startsWith(playerBytes + attachmentStartMarker("~~~")));
+    ASSERT_TRUE(built.endsWith(attachmentEndMarker("~~~")));
+    const QByteArray image =
+        built.mid(playerBytes.size() + 8, built.size() - playerBytes.size() - 8 - 7);
+
+    TdmSlides copy;
+    copy.LoadFromBytes(image);
+    // Every row of the project is there unchanged ...
+    for (const Row* row : store.table().orderedRows()) {
+        const QByteArray section = std::get<QByteArray>(*row->cells[0]);
+        const QByteArray ident = std::get<QByteArray>(*row->cells[1]);
+        EXPECT_EQ(copy.ReadString(section, ident, "?"), store.ReadString(section, ident, "?"));
+        EXPECT_EQ(copy.ReadBlob(section, ident), store.ReadBlob(section, ident));
+        EXPECT_EQ(copy.ReadInteger(section, ident, -9), store.ReadInteger(section, ident, -9));
+    }
+    // ... with one row per picture and per music file, holding its bytes.
+    for (const QByteArray& picture : pictures)
+        EXPECT_EQ(schema::read(copy, picture, schema::ImageData), readBytes(picture));
+    for (const QByteArray& track : music)
+        EXPECT_EQ(copy.ReadBlob(schema::kMusicFiles, track), readBytes(track));
+    EXPECT_EQ(copy.table().rows.size(), store.table().rows.size() + pictures.size() + music.size());
+    EXPECT_TRUE(QFileInfo(target).isExecutable());
+    // The show program finds its show.
+    EXPECT_EQ(loadAttachedShow(target)->SaveToBytes(), image);
+}
+
+TEST_F(Builder, StreamingGivesTheSameBytesAsBuildingInMemory) {
+    struct Case {
+        const char* what;
+        std::function<void(Builder&)> change;
+    };
+    const Case cases[] = {
+        {"the project as it is", [](Builder&) {}},
+        {"no music",
+         [](Builder& b) { schema::write(b.store, schema::kGlobal, schema::Music, {}); }},
+        {"entries listed twice",
+         [](Builder& b) {
+             schema::write(b.store, schema::kGlobal, schema::ImageList,
+                           b.pictures + QList<QByteArray>{b.pictures[0]});
+             schema::write(b.store, schema::kGlobal, schema::Music, b.music + b.music);
+         }},
+        {"an empty picture file", [](Builder& b) { writeBytes(b.pictures[2], ""); }},
+        {"rows already stored, rows in section order",
+         [](Builder& b) {
+             b.store.WriteBlob(b.pictures[0], schema::ImageData.id, "stale picture");
+             b.store.WriteBlob(schema::kMusicFiles, b.music[1], "stale music");
+             b.store.WriteBlob("Unused", "x", "y");
+             b.store.EraseSection("Unused");
+         }},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        c.change(*this);
+        ASSERT_EQ(BuildStandalone(store, path("streamed.exe"), options()), BuildResult::Built);
+        EXPECT_EQ(readBytes(path("streamed.exe")), builtInMemory(path("inmemory.exe"))) << c.what;
+    }
+}
+
+TEST_F(Builder, TheProjectIsOnlyRead) {
+    const QByteArray before = store.SaveToBytes();
+    const QByteArray onDisk = readBytes(store.FileName);
+    BuildStandalone(store, path("show.exe"), options());
+    EXPECT_EQ(store.SaveToBytes(), before);
+    EXPECT_FALSE(store.Modified);
+    EXPECT_EQ(store.FileName, path("show.vlx"));
+    EXPECT_EQ(readBytes(store.FileName), onDisk);
+}
+
+TEST_F(Builder, BuildingTwiceGivesTheSameFile) {
+    const QString target = path("show.exe");
+    writeBytes(target,
+               "an older, much longer file that is replaced as a whole" + QByteArray(99999, 'x'));
+    BuildStandalone(store, target, options());
+    const QByteArray first = readBytes(target);
+    BuildStandalone(store, target, options());
+    EXPECT_EQ(readBytes(target), first);
+}
+
+TEST_F(Builder, FailuresLeaveNoTarget) {
+    struct Case {
+        const char* what;
+        std::function<void(Builder&, BuildOptions&)> change;
+        const char* named; // the message names this file
+    };
+    const Case cases[] = {
+        {"a picture deleted after it was added",
+         [](Builder& b, BuildOptions&) { QFile::remove(b.pictures[1]); }, "picture 1.jpg"},
+        {"a music file missing", [](Builder& b, BuildOptions&) { QFile::remove(b.music[1]); },
+         "track 1.mp3"},
+        {"a picture that is a folder",
+         [](Builder& b, BuildOptions&) {
+             QFile::remove(b.pictures[0]);
+             QDir().mkdir(QString::fromUtf8(b.pictures[0]));
+         },
+         "picture 0.jpg"},
+        {"the player missing", [](Builder&, BuildOptions& o) { o.playerFile += ".gone"; }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        BuildOptions o = options();
+        c.change(*this, o);
+        for (bool existing : {false, true}) {
+            const QString target = path("show.exe");
+            QFile::remove(target);
+            if (existing)
+                writeBytes(target, "the previous show");
+            try {
+                BuildStandalone(store, target, o);
+                ADD_FAILURE() << c.what << ": no error";
+            } catch (const PlayerMissingError& e) {
+                EXPECT_EQ(c.named, nullptr) << c.what;
+                EXPECT_STREQ(e.what(),
+                             "Standalone creator not found!  Try reinstalling the application");
+            } catch (const Error& e) {
+                ASSERT_NE(c.named, nullptr) << c.what << ": " << e.what();
+                EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << e.what();
+            }
+            EXPECT_EQ(QFileInfo::exists(target), existing) << c.what;
+            if (existing) {
+                EXPECT_EQ(readBytes(target), "the previous show") << c.what;
+            }
+            // No temporary file is left behind either.
+            EXPECT_EQ(QDir(dir.path()).entryList({"show.exe*"}, QDir::Files | QDir::Hidden).size(),
+                      existing ? 1 : 0)
+                << c.what;
+        }
+    }
+}
+
+TEST_F(Builder, RefusesToWriteOverItsOwnInputs) {
+    const QByteArray playerBytes = readBytes(player);
+    EXPECT_THROW(BuildStandalone(store, player, options()), Error);
+    EXPECT_EQ(readBytes(player), playerBytes);
+    const QByteArray pictureBytes = readBytes(pictures[1]);
+    EXPECT_THROW(BuildStandalone(store, QString::fromUtf8(pictures[1]), options()), Error);
+    EXPECT_EQ(readBytes(pictures[1]), pictureBytes);
+}
+
+TEST_F(Builder, ReportsProgressAndCancels) {
+    const qint64 total = readBytes(player).size() + 5000 + 5300 + 5600 + 9000 + 9100;
+    BuildOptions o = options();
+    qint64 last = -1;
+    int calls = 0;
+    o.progress = [&](qint64 done, qint64 all) {
+        EXPECT_EQ(all, total);
+        EXPECT_GE(done, last);
+        last = done;
+        ++calls;
+        return true;
+    };
+    EXPECT_EQ(BuildStandalone(store, path("show.exe"), o), BuildResult::Built);
+    EXPECT_EQ(last, total);
+    EXPECT_GT(calls, 2);
+
+    // Cancelled at the start, in the player's bytes, and while a picture is being stored.
+    for (qint64 cancelAt : {qint64(0), qint64(1), total - 1}) {
+        const QString target = path(QStringLiteral("cancelled-%1.exe").arg(cancelAt));
+        o.progress = [&](qint64 done, qint64) { return done < cancelAt; };
+        EXPECT_EQ(BuildStandalone(store, target, o), BuildResult::Cancelled) << cancelAt;
+        EXPECT_FALSE(QFileInfo::exists(target)) << cancelAt;
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList({"cancelled*"}, QDir::Files | QDir::Hidden).size(), 0);
+}

@@ -1,0 +1,137 @@
+#include "publish/startupstep.h"
+#include "publish/exemod.h"
+#include "publishfixture.h"
+#include "testutils.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+using namespace velmix;
+using namespace velmix::test;
+
+namespace {
+
+struct Launch {
+    QString program;
+    QStringList arguments;
+};
+
+StartupEnvironment environment(const QString& programFile, const QStringList& arguments,
+                               QList<Launch>& launches) {
+    StartupEnvironment env;
+    env.programFile = programFile;
+    env.arguments = arguments;
+    env.launch = [&launches](const QString& program, const QStringList& args) {
+        launches.append({program, args});
+        return true;
+    };
+    env.waitLimitMs = 2000;
+    return env;
+}
+
+// The step makes the program's folder current; each test puts the old one back.
+class StartupStep : public ::testing::Test {
+protected:
+    void TearDown() override { QDir::setCurrent(saved_); }
+
+private:
+    QString saved_ = QDir::currentPath();
+};
+
+} // namespace
+
+TEST_F(StartupStep, DeltempDeletesAReadOnlyCopyAndGoesOn) {
+    QTemporaryDir dir;
+    const QString copy = dir.filePath("temp0a0.exe");
+    writeBytes(copy, "old copy");
+    QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    QList<Launch> launches;
+    const QString program = dir.filePath("velmix");
+    EXPECT_EQ(RunStartupStep(environment(program, {"deltemp"}, launches)),
+              StartupOutcome::Continue);
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    EXPECT_TRUE(launches.isEmpty());
+    // The program's folder is the current directory from now on.
+    EXPECT_EQ(QDir::current().canonicalPath(), QDir(dir.path()).canonicalPath());
+}
+
+TEST_F(StartupStep, StartsNormallyWhenThereIsNothingToDo) {
+    struct Case {
+        const char* program;
+        QStringList arguments;
+    };
+    const Case cases[] = {
+        {"velmix", {"deltemp"}}, // no copy to delete
+        {"velmix", {}},           {"velmix", {"show.vlx"}},
+        {"temp0a0.exe", {}}, // the copy without a file to replace
+        {"DelTemp", {"deltemp"}},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        writeBytes(dir.filePath("show.vlx"), "project");
+        QList<Launch> launches;
+        EXPECT_EQ(RunStartupStep(environment(dir.filePath(c.program), c.arguments, launches)),
+                  StartupOutcome::Continue)
+            << c.program;
+        EXPECT_TRUE(launches.isEmpty()) << c.program;
+        EXPECT_EQ(readBytes(dir.filePath("show.vlx")), "project");
+    }
+}
+
+TEST_F(StartupStep, TheCopyWritesItselfOverTheOriginalAndRestartsIt) {
+    // Its own name counts whatever its letter case.
+    for (const char* name : {"temp0a0.exe", "TEMP0A0.EXE", "Temp0A0.Exe"}) {
+        QTemporaryDir dir;
+        const QString copy = dir.filePath(name);
+        writeBytes(copy, "new program bytes");
+        QFile::setPermissions(copy, QFile::permissions(copy) | QFileDevice::ExeOwner);
+        const QString original = dir.filePath("velmix");
+        writeBytes(original, "old program");
+        QFile::setPermissions(original, QFileDevice::ReadOwner);
+        QList<Launch> launches;
+        EXPECT_EQ(RunStartupStep(environment(copy, {original}, launches)), StartupOutcome::Quit);
+        EXPECT_EQ(readBytes(original), "new program bytes") << name;
+        EXPECT_TRUE(QFile::permissions(original) & QFileDevice::ExeOwner) << name;
+        ASSERT_EQ(launches.size(), 1) << name;
+        EXPECT_EQ(launches[0].program, original);
+        EXPECT_EQ(launches[0].arguments, QStringList{"deltemp"});
+        EXPECT_EQ(OwnFileImage(), "new program bytes");
+    }
+}
+
+// The whole exchange with real processes: the new image, started as "temp0a0.exe" with the old
+// program's name, replaces it and restarts it with "deltemp", and the restarted program deletes
+// the copy.
+TEST_F(StartupStep, ExchangeBetweenRealProcesses) {
+    QTemporaryDir dir;
+    const QString helper = binDir() + "/publish_exchange_helper";
+    ASSERT_TRUE(QFileInfo::exists(helper));
+    const QString program = dir.filePath("program");
+    const QString copy = dir.filePath("temp0a0.exe");
+    ASSERT_TRUE(QFile::copy(helper, program));
+    ASSERT_TRUE(QFile::copy(helper, copy));
+    AppendAttachment("~~~", copy, "the new version"); // tells the two apart
+    const QByteArray newImage = readBytes(copy);
+    const QString log = dir.filePath("log.txt");
+
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VELMIX_EXCHANGE_LOG", log);
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(QDir::tempPath()); // the argument is relative to its own folder
+    process.start(copy, {"program"});
+    ASSERT_TRUE(process.waitForFinished(10000));
+
+    QElapsedTimer waited;
+    waited.start();
+    while ((QFileInfo::exists(copy) || readBytes(log).count('\n') < 2) && waited.elapsed() < 10000)
+        QThread::msleep(20);
+    EXPECT_EQ(QString::fromUtf8(readBytes(log)),
+              "temp0a0.exe|program|quit\nprogram|deltemp|continue\n");
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    EXPECT_EQ(readBytes(program), newImage);
+}
