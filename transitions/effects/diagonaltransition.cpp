@@ -1,0 +1,40 @@
+#include "transitions/effects/effects.h"
+
+namespace velmix {
+
+// A diagonal edge sweeps from one corner to the opposite one.
+static const QList<QByteArray> kDiagonals{"ddDownRight", "ddDownLeft", "ddUpRight", "ddUpLeft"};
+
+const std::vector<PropertyInfo>& TDiagonalTransition::table() {
+    static const auto t = withMilliseconds({
+        enumProperty("Direction", kDiagonals, 0, QStringLiteral("Direction")),
+        integerProperty("Softness", 0, 500, 48, QStringLiteral("Softness (pixels)")),
+    });
+    return t;
+}
+
+TDiagonalTransition::TDiagonalTransition() : MaskTransition(table()) {
+}
+
+MaskTransition::Field TDiagonalTransition::makeField(int width, int height, double) const {
+    Field f;
+    f.high = float(width - 1 + height - 1);
+    f.softness = float(value(2));
+    const int dir = value(1);
+    f.a = (dir == 1 || dir == 3) ? 1.f : 0.f; // moving left: x counted from the right
+    f.b = (dir == 2 || dir == 3) ? 1.f : 0.f; // moving up: y counted from the bottom
+    return f;
+}
+
+void TDiagonalTransition::fieldRow(const Field& f, int y, int width, int height, float* v) const {
+    const float row = float(f.b != 0.f ? height - 1 - y : y);
+    if (f.a != 0.f) {
+        for (int x = 0; x < width; ++x)
+            v[x] = row + float(width - 1 - x);
+    } else {
+        for (int x = 0; x < width; ++x)
+            v[x] = row + float(x);
+    }
+}
+
+} // namespace velmix

@@ -1,0 +1,36 @@
+#include "transitions/effects/effects.h"
+
+namespace velmix {
+
+// Bands of lines wipe in alternately from the left and from the right, like the two fields of
+// an interlaced picture.
+const std::vector<PropertyInfo>& TInterlacedTransition::table() {
+    static const auto t = withMilliseconds({
+        integerProperty("LineHeight", 1, 200, 4, QStringLiteral("Band height (pixels)")),
+        integerProperty("Softness", 0, 500, 16, QStringLiteral("Softness (pixels)")),
+    });
+    return t;
+}
+
+TInterlacedTransition::TInterlacedTransition() : MaskTransition(table()) {
+}
+
+MaskTransition::Field TInterlacedTransition::makeField(int width, int, double) const {
+    Field f;
+    f.high = float(width - 1);
+    f.softness = float(value(2));
+    f.a = float(value(1));
+    return f;
+}
+
+void TInterlacedTransition::fieldRow(const Field& f, int y, int width, int, float* v) const {
+    if ((y / int(f.a)) % 2 == 0) {
+        for (int x = 0; x < width; ++x)
+            v[x] = float(x);
+    } else {
+        for (int x = 0; x < width; ++x)
+            v[x] = float(width - 1 - x);
+    }
+}
+
+} // namespace velmix

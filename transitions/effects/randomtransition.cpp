@@ -1,0 +1,49 @@
+#include "transitions/effects/effects.h"
+
+#include "transitions/registry.h"
+
+#include <QRandomGenerator>
+
+namespace velmix {
+
+// Another of the effects, picked afresh (and never the same twice in a row) at every run.
+const std::vector<PropertyInfo>& TRandomTransition::table() {
+    static const auto t = withMilliseconds({});
+    return t;
+}
+
+TRandomTransition::TRandomTransition() : TTransitionEffect(table()) {
+    choose(0);
+}
+
+TRandomTransition::~TRandomTransition() = default;
+
+// The effects it picks from: every class but itself, with their own default settings.
+static QList<QByteArray> candidates() {
+    QList<QByteArray> names = transitionClassNames();
+    names.removeAll("TRandomTransition");
+    return names;
+}
+
+void TRandomTransition::choose(int index) {
+    chosenIndex_ = index;
+    chosen_ = createTransitionClass(candidates().at(index));
+}
+
+void TRandomTransition::start() {
+    const int count = int(candidates().size());
+    int next = int(QRandomGenerator::global()->bounded(count - 1));
+    if (next >= chosenIndex_)
+        ++next;
+    choose(next);
+}
+
+const char* TRandomTransition::chosenClassName() const {
+    return chosen_->ClassName();
+}
+
+void TRandomTransition::render(const FrameContext& frame) const {
+    chosen_->render(frame);
+}
+
+} // namespace velmix

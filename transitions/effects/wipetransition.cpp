@@ -1,0 +1,44 @@
+#include "transitions/effects/effects.h"
+
+namespace velmix {
+
+// A straight edge crosses the picture, with a soft border.
+const std::vector<PropertyInfo>& TWipeTransition::table() {
+    static const auto t = withMilliseconds({
+        enumProperty("Direction", kDirections, tdRight, QStringLiteral("Direction")),
+        integerProperty("Softness", 0, 500, 32, QStringLiteral("Softness (pixels)")),
+    });
+    return t;
+}
+
+TWipeTransition::TWipeTransition() : MaskTransition(table()) {
+}
+
+MaskTransition::Field TWipeTransition::makeField(int width, int height, double) const {
+    Field f;
+    const int dir = value(1);
+    f.high = float((dir == tdLeft || dir == tdRight) ? width - 1 : height - 1);
+    f.softness = float(value(2));
+    f.a = float(dir);
+    return f;
+}
+
+void TWipeTransition::fieldRow(const Field& f, int y, int width, int height, float* v) const {
+    switch (int(f.a)) {
+    case tdRight:
+        for (int x = 0; x < width; ++x)
+            v[x] = float(x);
+        break;
+    case tdLeft:
+        for (int x = 0; x < width; ++x)
+            v[x] = float(width - 1 - x);
+        break;
+    default: {
+        const float row = float(int(f.a) == tdDown ? y : height - 1 - y);
+        for (int x = 0; x < width; ++x)
+            v[x] = row;
+    }
+    }
+}
+
+} // namespace velmix
