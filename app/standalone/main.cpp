@@ -27,7 +27,9 @@ int main(int argc, char** argv) {
     }
     QPointer<velmix::TfrmRun> player = show.standalone ? velmix::startStandalone(*show.store)
                                                        : velmix::startPreview(*show.store, nullptr);
-    // Closing the window ends the program; so does the end of a show that does not restart.
+    // Closing the window ends the program (a tool window does not count as the last window for
+    // Qt, so this is said explicitly); so does the end of a show that does not restart.
+    QObject::connect(player, &QObject::destroyed, &app, &QCoreApplication::quit);
     const int status = QApplication::exec();
     // The window reads the store to its last moment.
     delete player.data();

@@ -8,6 +8,8 @@
 #include "store/schema.h"
 #include "store/tdmslides.h"
 #include "testutils.h"
+#include "transitions/componentstream.h"
+#include "transitions/registry.h"
 
 #include <gtest/gtest.h>
 #include <QElapsedTimer>
@@ -82,7 +84,9 @@ struct Show {
         return *player;
     }
     void key(int k) { QTest::keyClick(player.data(), Qt::Key(k)); }
-    void click(QToolButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+    // QToolButton::click() rather than a synthetic mouse click: two quick mouse clicks would make
+    // a double click.
+    void click(QToolButton* b) { b->click(); }
     // The colour in the middle of the slide's picture box, as the window shows it.
     QColor pictureColour() {
         const QImage shot = player->grab().toImage();
@@ -218,8 +222,7 @@ TEST(TfrmRun, PauseThenNext) {
     EXPECT_EQ(p.btnPause->toolTip(), "Continue");
     ASSERT_TRUE(waitFor([&] { return s.shown.size() == 3; })) << "advancing again";
 
-    s.click(p.btnPause); // down: stops
-    s.click(p.btnPause); // up: runs on
+    s.click(p.btnPause); // still down since the first press: this releases it
     EXPECT_FALSE(p.btnPause->isChecked());
     EXPECT_EQ(p.btnPause->toolTip(), "Pause");
     EXPECT_TRUE(p.Timer1->isActive());
@@ -279,7 +282,8 @@ TEST(TfrmRun, FullScreenCoversTheScreen) {
     EXPECT_TRUE(p.isFullScreen());
     p.FormActivate();
     EXPECT_EQ(p.size(), screen);
-    EXPECT_EQ(p.pnlSlide->iView()->geometry().size(), screen - QSize(62, 62));
+    // Relative placement counts from the area's outer size.
+    EXPECT_EQ(p.pnlSlide->iView()->geometry().size(), screen - QSize(60, 60));
 }
 
 // Broken pictures never stop the show: the slide comes without its picture and the next one
@@ -410,4 +414,30 @@ TEST(TfrmRun, NextPictureIsDecodedAhead) {
     }
     EXPECT_EQ(p.pictureCache()->misses(), 1);
     EXPECT_EQ(p.pictureCache()->hits(), 4);
+}
+
+// Every change runs the project's transition to its end before the step returns; a project
+// without one changes with a 1-millisecond wipe.
+TEST(TfrmRun, TransitionAroundEachChange) {
+    Show s(2);
+    {
+        TfrmRun& p = s.preview();
+        ASSERT_NE(p.Effect, nullptr);
+        EXPECT_STREQ(p.Effect->ClassName(), "TWipeTransition");
+        EXPECT_EQ(p.Effect->Milliseconds(), 1);
+        p.close();
+    }
+    std::unique_ptr<TTransitionEffect> blend = CreateTransition("TBlendTransition");
+    blend->SetMilliseconds(250);
+    schema::write(s.store, schema::kGlobal, schema::TransitionType, "TBlendTransition");
+    schema::write(s.store, schema::kGlobal, schema::Transition, writeTransitionStream(*blend));
+    QElapsedTimer clock;
+    clock.start();
+    TfrmRun& p = s.preview();
+    EXPECT_GE(clock.elapsed(), 240) << "the first slide comes in with the transition";
+    EXPECT_STREQ(p.Effect->ClassName(), "TBlendTransition");
+    clock.restart();
+    s.key(Qt::Key_Right);
+    EXPECT_GE(clock.elapsed(), 240);
+    EXPECT_EQ(s.pictureColour(), kSlideColors[1]) << "the animation ends on the new slide";
 }
