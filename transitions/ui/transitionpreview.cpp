@@ -60,9 +60,18 @@ void TransitionPreview::setEffect(TTransitionEffect* effect) {
     effect_ = effect;
     change_ = -1;
     clock_.restart();
-    if (effect_ && isVisible())
-        timer_.start();
     tick();
+}
+
+void TransitionPreview::showEvent(QShowEvent*) {
+    clock_.restart();
+    change_ = -1;
+    timer_.start();
+    tick();
+}
+
+void TransitionPreview::hideEvent(QHideEvent*) {
+    timer_.stop();
 }
 
 void TransitionPreview::resizeEvent(QResizeEvent*) {
@@ -79,8 +88,6 @@ void TransitionPreview::tick() {
     }
     if (!clock_.isValid())
         clock_.start();
-    if (!timer_.isActive() && isVisible())
-        timer_.start();
     if (!effect_) {
         frame_ = slides_[0];
         update();

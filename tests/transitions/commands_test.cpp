@@ -1,0 +1,171 @@
+// "Transitions...", "Clear Transitions" and the player's effect over a project store.
+#include "modalscript.h"
+#include "store/schema.h"
+#include "store/tdmslides.h"
+#include "transitions/componentstream.h"
+#include "transitions/registry.h"
+#include "transitions/ui/transitioncommands.h"
+
+#include <gtest/gtest.h>
+#include <QComboBox>
+#include <QSpinBox>
+
+using namespace velmix;
+
+namespace {
+
+const QByteArray kGlobal = schema::kGlobal;
+
+QByteArray storedType(const TdmSlides& s) {
+    return schema::read(s, kGlobal, schema::TransitionType);
+}
+QByteArray storedStream(const TdmSlides& s) {
+    return schema::read(s, kGlobal, schema::Transition);
+}
+
+void storeTransition(TdmSlides& s, const QByteArray& type, const QByteArray& stream) {
+    schema::write(s, kGlobal, schema::TransitionType, type);
+    if (!stream.isEmpty())
+        schema::write(s, kGlobal, schema::Transition, stream);
+    s.Modified = false;
+}
+
+} // namespace
+
+TEST(TransitionCommands, NewProjectOpensTheWipeAndCancelWritesNothing) {
+    TdmSlides store;
+    QByteArray shownClass;
+    int shownMs = 0;
+    test::ModalScript script({[&](QWidget* w) {
+        shownClass = w->findChild<QComboBox*>("cboTransition")->currentData().toByteArray();
+        shownMs = w->findChild<QSpinBox*>("spnMilliseconds")->value();
+        w->findChild<QSpinBox*>("spnMilliseconds")->setValue(700);
+        test::click(w, "btnCancel");
+    }});
+    EXPECT_FALSE(mnuEditTransitionsClick(store, nullptr));
+    EXPECT_EQ(shownClass, "TWipeTransition");
+    EXPECT_EQ(shownMs, 1500);
+    EXPECT_FALSE(store.KeyExists(kGlobal, schema::TransitionType.id));
+    EXPECT_FALSE(store.KeyExists(kGlobal, schema::Transition.id));
+    EXPECT_FALSE(store.Modified);
+    EXPECT_FALSE(canClearTransitions(store));
+    // The player still makes the practically instant wipe.
+    auto effect = createPlayerTransition(store, nullptr);
+    EXPECT_STREQ(effect->ClassName(), "TWipeTransition");
+    EXPECT_EQ(effect->Milliseconds(), 1);
+}
+
+TEST(TransitionCommands, OkStoresTheChosenClassAndReopensWithItsSettings) {
+    TdmSlides store;
+    test::ModalScript choose({[](QWidget* w) {
+        auto* choice = w->findChild<QComboBox*>("cboTransition");
+        choice->setCurrentIndex(int(transitionClassNames().indexOf("TWaterfallTransition")));
+        w->findChild<QSpinBox*>("spnColumnWidth")->setValue(60);
+        w->findChild<QSpinBox*>("spnMilliseconds")->setValue(2000);
+        test::click(w, "btnOK");
+    }});
+    EXPECT_TRUE(mnuEditTransitionsClick(store, nullptr));
+    EXPECT_EQ(storedType(store), "TWaterfallTransition");
+    EXPECT_TRUE(store.Modified);
+    EXPECT_TRUE(canClearTransitions(store));
+    auto stored = readTransitionStream(storedStream(store));
+    ASSERT_TRUE(stored);
+    EXPECT_STREQ(stored->ClassName(), "TWaterfallTransition");
+    EXPECT_EQ(stored->value("ColumnWidth"), 60);
+    EXPECT_EQ(stored->Milliseconds(), 2000);
+
+    // The project survives saving, and the editor opens on what was stored.
+    TdmSlides reopened;
+    reopened.LoadFromBytes(store.SaveToBytes());
+    int columnWidth = 0, ms = 0;
+    QByteArray shownClass;
+    test::ModalScript check({[&](QWidget* w) {
+        shownClass = w->findChild<QComboBox*>("cboTransition")->currentData().toByteArray();
+        columnWidth = w->findChild<QSpinBox*>("spnColumnWidth")->value();
+        ms = w->findChild<QSpinBox*>("spnMilliseconds")->value();
+        test::click(w, "btnCancel");
+    }});
+    EXPECT_FALSE(mnuEditTransitionsClick(reopened, nullptr));
+    EXPECT_EQ(shownClass, "TWaterfallTransition");
+    EXPECT_EQ(columnWidth, 60);
+    EXPECT_EQ(ms, 2000);
+    // And the player gets the same effect.
+    auto effect = createPlayerTransition(reopened, nullptr);
+    EXPECT_STREQ(effect->ClassName(), "TWaterfallTransition");
+    EXPECT_EQ(effect->value("ColumnWidth"), 60);
+}
+
+TEST(TransitionCommands, UnknownStoredNameIsReportedThenTheEditorOpens) {
+    TdmSlides store;
+    storeTransition(store, "twipetransition", {});
+    QString message;
+    QByteArray shownClass;
+    test::ModalScript script(
+        {test::answerBox(QMessageBox::Ok, &message), [&](QWidget* w) {
+             shownClass = w->findChild<QComboBox*>("cboTransition")->currentData().toByteArray();
+             test::click(w, "btnCancel");
+         }});
+    EXPECT_FALSE(mnuEditTransitionsClick(store, nullptr));
+    EXPECT_EQ(message, "twipetransition: not found");
+    EXPECT_EQ(shownClass, "TWipeTransition");
+    EXPECT_FALSE(store.Modified);
+}
+
+TEST(TransitionCommands, ClearAsksFirstAndRemovesBothKeys) {
+    TdmSlides store;
+    storeTransition(store, "TPushTransition",
+                    writeTransitionStream(*CreateTransition("TPushTransition")));
+    QString question;
+    test::ModalScript cancel({test::answerBox(QMessageBox::Cancel, &question)});
+    EXPECT_FALSE(mnuEditClearTransitionsClick(store, nullptr));
+    EXPECT_EQ(question, "Ok to remove transitions?");
+    EXPECT_EQ(storedType(store), "TPushTransition");
+    EXPECT_FALSE(store.Modified);
+
+    test::ModalScript ok({test::answerBox(QMessageBox::Ok)});
+    EXPECT_TRUE(mnuEditClearTransitionsClick(store, nullptr));
+    EXPECT_FALSE(store.KeyExists(kGlobal, schema::TransitionType.id));
+    EXPECT_FALSE(store.KeyExists(kGlobal, schema::Transition.id));
+    EXPECT_TRUE(store.Modified);
+    EXPECT_FALSE(canClearTransitions(store));
+}
+
+TEST(TransitionCommands, PlayerEffectFromWhatTheProjectHolds) {
+    auto circle = CreateTransition("TCircleTransition");
+    circle->SetMilliseconds(800);
+    circle->setValue("Inward", 1);
+    const QByteArray circleStream = writeTransitionStream(*circle);
+    struct Case {
+        QByteArray type, stream;
+        const char* className; // null: no effect
+        int ms;
+        const char* message; // the box shown, if any
+    } cases[] = {
+        {"", "", "TWipeTransition", 1, nullptr},
+        {"None", "", "TWipeTransition", 1500, nullptr},
+        {"TCircleTransition", "", "TCircleTransition", 1500, nullptr},
+        {"TCircleTransition", circleStream, "TCircleTransition", 800, nullptr},
+        {"TBlendTransition", circleStream, "TBlendTransition", 800, nullptr},
+        {"TCircleTransition", "garbage", "TCircleTransition", 1500, nullptr},
+        {"circle", circleStream, "TCircleTransition", 800, "circle: not found"},
+        {"circle", "", nullptr, 0, "circle: not found"},
+    };
+    for (const Case& c : cases) {
+        TdmSlides store;
+        if (!c.type.isEmpty())
+            storeTransition(store, c.type, c.stream);
+        QString message;
+        test::ModalScript script({test::answerBox(QMessageBox::Ok, &message)});
+        auto effect = createPlayerTransition(store, nullptr);
+        const std::string label = c.type.toStdString() + "/" + std::to_string(c.stream.size());
+        EXPECT_EQ(message, QString::fromLatin1(c.message ? c.message : "")) << label;
+        if (!c.className) {
+            EXPECT_FALSE(effect) << label;
+            continue;
+        }
+        ASSERT_TRUE(effect) << label;
+        EXPECT_STREQ(effect->ClassName(), c.className) << label;
+        EXPECT_EQ(effect->Milliseconds(), c.ms) << label;
+        EXPECT_FALSE(store.Modified) << label;
+    }
+}
