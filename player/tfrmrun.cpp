@@ -12,6 +12,7 @@
 #include "transitions/ui/transitioncommands.h"
 #include "transitions/ui/transitionrunner.h"
 
+#include <algorithm>
 #include <climits>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -28,6 +29,9 @@ namespace {
 
 // The message a standalone show gives for a slide whose picture it neither carries nor finds.
 const char kImageDataNotFound[] = "Image data not found";
+
+// The largest side of a window of the show's size, unless the screen is larger still.
+constexpr int kMaxShowSide = 4096;
 
 } // namespace
 
@@ -83,7 +87,11 @@ QSize TfrmRun::showSize() const {
     const QSize screenSize = s ? s->geometry().size() : QSize(800, 600);
     if (!Store)
         return QSize(schema::Width.def, schema::Height.def);
-    return render::showSize(*Store, screenSize);
+    // The options dialog writes sizes up to 1600 x 1200; a project edited by other hands must
+    // not ask for a window (and its transition buffers) of gigabytes, nor one of no size.
+    const QSize limit(std::max(kMaxShowSide, 2 * screenSize.width()),
+                      std::max(kMaxShowSide, 2 * screenSize.height()));
+    return render::showSize(*Store, screenSize).boundedTo(limit).expandedTo(QSize(1, 1));
 }
 
 QSize TfrmRun::applyShowSize() {

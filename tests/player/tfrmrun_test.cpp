@@ -286,6 +286,25 @@ TEST(TfrmRun, FullScreenCoversTheScreen) {
     EXPECT_EQ(p.pnlSlide->iView()->geometry().size(), screen - QSize(60, 60));
 }
 
+// A size no options dialog writes still gives a window that can be made and drawn.
+TEST(TfrmRun, ShowSizeFromAnyProjectIsBounded) {
+    struct Case {
+        int width, height;
+        QSize expected;
+    };
+    for (const Case& c : {Case{1000000, 2000000, QSize(4096, 4096)}, Case{640, -7, QSize(640, 1)},
+                          Case{0, 0, QSize(1, 1)}, Case{-2, 400, QSize(1, 400)}}) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        Show s(2);
+        s.set(schema::Width, c.width);
+        s.set(schema::Height, c.height);
+        TfrmRun& p = s.preview();
+        EXPECT_EQ(p.showSize(), c.expected);
+        s.key(Qt::Key_Right);
+        EXPECT_EQ(p.CurrentIndex, 1);
+    }
+}
+
 // Broken pictures never stop the show: the slide comes without its picture and the next one
 // still follows.
 TEST(TfrmRun, UndecodablePicturesDoNotStopTheShow) {
