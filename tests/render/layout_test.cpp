@@ -308,6 +308,23 @@ TEST(SlideReaders, BackgroundPictureKeptByGradientSlides) {
     LoadSlideBackground(store, d, bg);
     EXPECT_TRUE(bg.picture.isNull());
     EXPECT_FALSE(bg.pictureError.isEmpty());
+
+    // Only a Windows bitmap is taken, and a damaged one gives an error, not a picture.
+    QByteArray png;
+    QBuffer pngBuffer(&png);
+    pngBuffer.open(QIODevice::WriteOnly);
+    tile.save(&pngBuffer, "PNG");
+    QByteArray truncated = bmp.left(40);
+    const QByteArray rejected[] = {png, truncated};
+    for (const QByteArray& bytes : rejected) {
+        schema::write(store, d, schema::BackgroundBitmap, bytes);
+        LoadSlideBackground(store, a, bg);
+        LoadSlideBackground(store, d, bg);
+        EXPECT_TRUE(bg.picture.isNull());
+        EXPECT_FALSE(bg.pictureError.isEmpty());
+    }
+    LoadSlideBackground(store, a, bg);
+    EXPECT_TRUE(bg.pictureError.isEmpty()) << "a readable bitmap clears the last error";
 }
 
 TEST(Fonts, PointsAt96DpiAndMetricTwins) {
