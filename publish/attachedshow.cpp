@@ -3,6 +3,7 @@
 #include "store/errors.h"
 #include "store/itemio.h"
 #include "store/projectimage.h"
+#include "store/schema.h"
 #include "store/tdmslides.h"
 
 #include <cstring>
@@ -182,6 +183,24 @@ std::unique_ptr<TdmSlides> loadAttachedShow(const QString& programFile) {
         noShow(programFile);
     }
     return store;
+}
+
+QByteArray describeShow(const TdmSlides& store) {
+    auto stored = [](const QByteArray& blob) {
+        return blob.isEmpty() ? QByteArray("not stored")
+                              : QByteArray::number(blob.size()) + " bytes";
+    };
+    QByteArray text = "title: " + schema::read(store, schema::kGlobal, schema::ProjectTitle) + '\n';
+    const QList<QByteArray> slides = schema::read(store, schema::kGlobal, schema::ImageList);
+    text += "slides: " + QByteArray::number(slides.size()) + '\n';
+    for (const QByteArray& slide : slides)
+        text +=
+            "slide " + slide + ": " + stored(schema::read(store, slide, schema::ImageData)) + '\n';
+    const QList<QByteArray> music = schema::read(store, schema::kGlobal, schema::Music);
+    text += "music: " + QByteArray::number(music.size()) + '\n';
+    for (const QByteArray& track : music)
+        text += "music " + track + ": " + stored(store.ReadBlob(schema::kMusicFiles, track)) + '\n';
+    return text;
 }
 
 } // namespace velmix

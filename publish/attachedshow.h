@@ -33,4 +33,11 @@ std::optional<qint64> projectImageLength(const char* data, qint64 size);
 // clear message when the file cannot be read or carries no show.
 std::unique_ptr<TdmSlides> loadAttachedShow(const QString& programFile);
 
+// What a show carries, one line each: its title, every slide with the size of its stored
+// picture, every music file with the size of its stored bytes. A show program prints this and
+// ends when started with VELMIX_SHOW_REPORT set (kShowReportVariable), which lets scripts and
+// tests check a built show without a screen.
+QByteArray describeShow(const TdmSlides& store);
+inline constexpr char kShowReportVariable[] = "VELMIX_SHOW_REPORT";
+
 } // namespace velmix

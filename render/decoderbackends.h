@@ -17,6 +17,8 @@ QImage magickDecode(const QByteArray& bytes, const char* magick, const QString& 
 QSize emfSize(const QByteArray& bytes, const QString& name);
 QImage emfDecode(const QByteArray& bytes, QSize size, const QString& name);
 
+void magickInitialise();
+
 // The pixel limit check shared by every backend.
 void checkPixelLimit(QSize size, const QString& name);
 

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
+
 #include <QMutex>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -52,6 +54,23 @@ void checkStructure(const QByteArray& b, const QString& name) {
     }
 }
 
+// libemf2svg brings libUEMF, which exports a `wmf_free` of its own; linked normally it would take
+// the place of libwmf's function of that name and break GraphicsMagick's WMF reader. So the
+// converter is loaded on first use into a scope of its own.
+using Emf2Svg = int (*)(char*, size_t, char**, size_t*, generatorOptions*);
+
+Emf2Svg converter() {
+    static const Emf2Svg fn = []() -> Emf2Svg {
+        int flags = RTLD_NOW | RTLD_LOCAL;
+#if !defined(__SANITIZE_ADDRESS__)
+        flags |= RTLD_DEEPBIND; // its own symbols first, even over ones loaded before it
+#endif
+        void* handle = dlopen("libemf2svg.so.1", flags);
+        return handle ? reinterpret_cast<Emf2Svg>(dlsym(handle, "emf2svg")) : nullptr;
+    }();
+    return fn;
+}
+
 // The converter keeps no state between calls that we rely on, but is not documented as
 // thread-safe: one conversion at a time.
 QMutex& converterMutex() {
@@ -71,10 +90,13 @@ QByteArray toSvg(const QByteArray& bytes, const QString& name) {
     options.svgDelimiter = true;
     options.imgWidth = 0;
     options.imgHeight = 0;
+    const Emf2Svg convert = converter();
+    if (!convert)
+        fail(name, QStringLiteral("EMF pictures need libemf2svg, which is not installed"));
     int ok;
     {
         QMutexLocker lock(&converterMutex());
-        ok = emf2svg(input.data(), size_t(input.size()), &out, &outLength, &options);
+        ok = convert(input.data(), size_t(input.size()), &out, &outLength, &options);
     }
     QByteArray svg = out ? QByteArray(out, qsizetype(outLength)) : QByteArray();
     std::free(out);

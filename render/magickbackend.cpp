@@ -33,7 +33,9 @@ QString magickConfigDir() {
     return QString();
 }
 
-void initialise() {
+} // namespace
+
+void magickInitialise() {
     static std::once_flag once;
     std::call_once(once, [] {
         if (qEnvironmentVariableIsEmpty("MAGICK_CONFIGURE_PATH")) {
@@ -48,6 +50,8 @@ void initialise() {
         MagickLib::SetMagickResourceLimit(MagickLib::HeightResource, 1 << 20);
     });
 }
+
+namespace {
 
 // libwmf keeps global state of its own; one WMF at a time.
 QMutex& wmfMutex() {
@@ -71,7 +75,7 @@ QString reason(const std::exception& e) {
 // Runs `work` on an image prepared for `magick`, turning every failure into an Error.
 template <typename Work>
 auto withImage(const QByteArray& bytes, const char* magick, const QString& name, Work work) {
-    initialise();
+    magickInitialise();
     std::unique_lock<QMutex> lock;
     if (qstrcmp(magick, "WMF") == 0)
         lock = std::unique_lock<QMutex>(wmfMutex());

@@ -76,6 +76,23 @@ bool plausibleTga(const QByteArray& b) {
     return colorMapType <= 1 && typeOk && depthOk && width > 0 && height > 0;
 }
 
+uint32_t le32(const QByteArray& b, int i) {
+    return uint32_t(byteAt(b, i)) | uint32_t(byteAt(b, i + 1)) << 8 |
+           uint32_t(byteAt(b, i + 2)) << 16 | uint32_t(byteAt(b, i + 3)) << 24;
+}
+
+// ICO and CUR: type 1 or 2, at least one entry, and a first entry whose data lies behind the
+// directory (a TGA header can start with the same four bytes).
+bool plausibleIconDirectory(const QByteArray& b) {
+    if (b.size() < 22 || byteAt(b, 0) != 0 || byteAt(b, 1) != 0 || byteAt(b, 3) != 0 ||
+        (byteAt(b, 2) != 1 && byteAt(b, 2) != 2))
+        return false;
+    const int count = byteAt(b, 4) | byteAt(b, 5) << 8;
+    const uint32_t dataSize = le32(b, 14), dataOffset = le32(b, 18);
+    return count >= 1 && byteAt(b, 9) == 0 && dataSize > 0 &&
+           dataOffset >= uint32_t(6 + 16 * count);
+}
+
 } // namespace
 
 PictureFormat formatFromFileName(const QString& fileName) {
@@ -105,10 +122,8 @@ PictureFormat formatFromContent(const QByteArray& b) {
         return PictureFormat::Bmp;
     if (startsWith(b, "II*\0", 4) || startsWith(b, "MM\0*", 4))
         return PictureFormat::Tiff;
-    if (startsWith(b, "\0\0\1\0", 4) && b.size() >= 22)
-        return PictureFormat::Ico;
-    if (startsWith(b, "\0\0\2\0", 4) && b.size() >= 22)
-        return PictureFormat::Cur;
+    if (plausibleIconDirectory(b))
+        return byteAt(b, 2) == 1 ? PictureFormat::Ico : PictureFormat::Cur;
     if (startsWith(b, "\xB1\x68\xDE\x3A", 4))
         return PictureFormat::Dcx;
     if (startsWith(b, "\xD7\xCD\xC6\x9A", 4) || startsWith(b, "\1\0\x09\0", 4) ||
@@ -307,6 +322,10 @@ QImage decodePictureFile(const QString& path) {
 
 QImage decodePictureBytes(const QByteArray& bytes, const QString& nameForErrors) {
     return PictureReader::fromBytes(bytes, nameForErrors).read();
+}
+
+void initialisePictureDecoders() {
+    backend::magickInitialise();
 }
 
 QImage makeThumbnail(const QString& path, QSize box) {

@@ -86,6 +86,10 @@ QImage decodePictureBytes(const QByteArray& bytes, const QString& nameForErrors 
 // below 1x1). A 4000x3000 photo in a 100x100 box gives 100x75.
 QSize fitInto(QSize picture, QSize box);
 
+// Prepares the decoder libraries (GraphicsMagick with the program's font map). Runs by itself on
+// first use; a program that calls GraphicsMagick directly calls it first.
+void initialisePictureDecoders();
+
 // The standard thumbnail box of the slide strip.
 inline constexpr int kThumbnailSize = 100;
 

@@ -1,5 +1,6 @@
 #include "render/slide.h"
 
+#include "render/picturedecoder.h"
 #include "render/slidepainter.h"
 #include "store/schema.h"
 
@@ -72,12 +73,16 @@ void LoadSlideBackground(const TdmSlides& store, const QByteArray& section, Slid
     bg.pictureError.clear();
     if (bytes.isEmpty())
         return;
-    QImage image;
-    if (!image.loadFromData(bytes, "BMP") || image.isNull()) {
-        bg.pictureError = QStringLiteral("The background picture is not a readable bitmap.");
-        return;
+    // Through the program's decoder, for its size limit; the key holds a Windows bitmap file.
+    try {
+        PictureReader reader =
+            PictureReader::fromBytes(bytes, QStringLiteral("the background picture"));
+        if (reader.format() != PictureFormat::Bmp)
+            throw Error("Cannot read the background picture: it is not a Windows bitmap");
+        bg.picture = reader.read();
+    } catch (const Error& e) {
+        bg.pictureError = QString::fromUtf8(e.what());
     }
-    bg.picture = image;
 }
 
 void LoadSlideImage(const TdmSlides& store, const QByteArray& section, const SlideArea& area,

@@ -112,39 +112,102 @@ bool ItemWriter::stringFrom(QIODevice& source, qint64 size) {
     return ok_;
 }
 
+ItemReader::ItemReader(QIODevice& device, qsizetype bufferSize)
+    : device_(device), buf_(bufferSize, Qt::Uninitialized) {
+    bufferStart_ = device.pos();
+    size_ = device.size();
+}
+
+ItemReader::ItemReader(const QByteArray& bytes)
+    : ownBuffer_(new QBuffer), device_(*ownBuffer_), buf_(1 << 16, Qt::Uninitialized) {
+    ownBuffer_->setData(bytes);
+    ownBuffer_->open(QIODevice::ReadOnly);
+    size_ = bytes.size();
+}
+
+ItemReader::~ItemReader() {
+    delete ownBuffer_;
+}
+
 void ItemReader::fail(const QString& message) {
     if (error_.isEmpty())
         error_ = message;
-    pos_ = size_; // nothing more is read after an error
+    // Nothing more is read after an error.
+    bufferStart_ = size_;
+    bufPos_ = bufLen_ = 0;
 }
 
-int ItemReader::peekTag() const {
-    return pos_ < size_ ? int(uchar(data_[pos_])) : -1;
+bool ItemReader::fill(qsizetype need) {
+    if (bufLen_ - bufPos_ >= need)
+        return true;
+    if (!ok() || remaining() < need) {
+        fail(QStringLiteral("Stream read error: unexpected end of data at offset %1")
+                 .arg(position()));
+        return false;
+    }
+    // Keep what is left, then top the buffer up from the device.
+    const qsizetype left = bufLen_ - bufPos_;
+    std::memmove(buf_.data(), buf_.constData() + bufPos_, size_t(left));
+    bufferStart_ += bufPos_;
+    bufPos_ = 0;
+    bufLen_ = left;
+    while (bufLen_ < need) {
+        const qint64 got = device_.read(buf_.data() + bufLen_, buf_.size() - bufLen_);
+        if (got <= 0) {
+            fail(QStringLiteral("Stream read error: %1").arg(device_.errorString()));
+            return false;
+        }
+        bufLen_ += got;
+    }
+    return true;
+}
+
+int ItemReader::peekTag() {
+    if (bufPos_ < bufLen_)
+        return uchar(buf_[bufPos_]);
+    if (remaining() <= 0 || !ok())
+        return -1;
+    return fill(1) ? uchar(buf_[bufPos_]) : -1;
 }
 
 unsigned char ItemReader::byte() {
-    if (pos_ >= size_) {
-        fail(QStringLiteral("Stream read error: unexpected end of data at offset %1").arg(pos_));
+    if (!fill(1))
         return 0;
-    }
-    return uchar(data_[pos_++]);
+    return uchar(buf_[bufPos_++]);
 }
 
-QByteArray ItemReader::bytes(qsizetype count) {
-    if (count < 0 || count > remaining()) {
+QByteArray ItemReader::bytes(qint64 count) {
+    if (count < 0 || count > remaining() || !ok()) {
         fail(QStringLiteral("Stream read error: %1 bytes announced at offset %2, %3 left")
                  .arg(count)
-                 .arg(pos_)
+                 .arg(position())
                  .arg(remaining()));
         return {};
     }
-    QByteArray out(data_ + pos_, count);
-    pos_ += count;
+    QByteArray out(count, Qt::Uninitialized);
+    const qsizetype buffered = qsizetype(qMin<qint64>(count, bufLen_ - bufPos_));
+    std::memcpy(out.data(), buf_.constData() + bufPos_, size_t(buffered));
+    bufPos_ += buffered;
+    qint64 done = buffered;
+    if (done < count) {
+        // The rest goes straight from the device into place; the buffer is empty now.
+        bufferStart_ += bufPos_;
+        bufPos_ = bufLen_ = 0;
+        while (done < count) {
+            const qint64 got = device_.read(out.data() + done, count - done);
+            if (got <= 0) {
+                fail(QStringLiteral("Stream read error: %1").arg(device_.errorString()));
+                return {};
+            }
+            done += got;
+            bufferStart_ += got;
+        }
+    }
     return out;
 }
 
 void ItemReader::expect(unsigned char tag, const char* what) {
-    const qsizetype at = pos_;
+    const qint64 at = position();
     const int got = peekTag();
     if (got != tag) {
         fail(got < 0 ? QStringLiteral("Stream read error: %1 expected at offset %2, end of data")
@@ -156,80 +219,66 @@ void ItemReader::expect(unsigned char tag, const char* what) {
                            .arg(got));
         return;
     }
-    ++pos_;
+    ++bufPos_;
+}
+
+uint32_t ItemReader::littleEndian(int width) {
+    if (!fill(width))
+        return 0;
+    uint32_t u = 0;
+    for (int i = 0; i < width; ++i)
+        u |= uint32_t(uchar(buf_[bufPos_ + i])) << (8 * i);
+    bufPos_ += width;
+    return u;
 }
 
 int32_t ItemReader::integer() {
-    const qsizetype at = pos_;
     const int tag = peekTag();
-    int bytesWide = 0;
-    if (tag == kTagInt8)
-        bytesWide = 1;
-    else if (tag == kTagInt16)
-        bytesWide = 2;
-    else if (tag == kTagInt32)
-        bytesWide = 4;
-    if (bytesWide == 0) {
-        fail(QStringLiteral("Stream read error: integer expected at offset %1").arg(at));
-        return 0;
+    if (tag == kTagInt8 || tag == kTagInt16 || tag == kTagInt32) {
+        ++bufPos_;
+        if (tag == kTagInt8)
+            return int8_t(littleEndian(1));
+        if (tag == kTagInt16)
+            return int16_t(littleEndian(2));
+        return int32_t(littleEndian(4));
     }
-    ++pos_;
-    if (remaining() < bytesWide) {
-        fail(QStringLiteral("Stream read error: unexpected end of data at offset %1").arg(pos_));
-        return 0;
-    }
-    uint32_t u = 0;
-    for (int i = 0; i < bytesWide; ++i)
-        u |= uint32_t(uchar(data_[pos_ + i])) << (8 * i);
-    pos_ += bytesWide;
-    if (bytesWide == 1)
-        return int8_t(u);
-    if (bytesWide == 2)
-        return int16_t(u);
-    return int32_t(u);
+    fail(QStringLiteral("Stream read error: integer expected at offset %1").arg(position()));
+    return 0;
 }
 
 bool ItemReader::boolean() {
     const int tag = peekTag();
     if (tag == kTagTrue || tag == kTagFalse) {
-        ++pos_;
+        ++bufPos_;
         return tag == kTagTrue;
     }
-    fail(QStringLiteral("Stream read error: boolean expected at offset %1").arg(pos_));
+    fail(QStringLiteral("Stream read error: boolean expected at offset %1").arg(position()));
     return false;
 }
 
 QByteArray ItemReader::string() {
-    const qsizetype at = pos_;
     const int tag = peekTag();
     if (tag == kTagShortString) {
-        ++pos_;
-        const qsizetype n = byte();
+        ++bufPos_;
+        const qint64 n = byte();
         return ok() ? bytes(n) : QByteArray();
     }
     if (tag == kTagLongString) {
-        ++pos_;
-        if (remaining() < 4) {
-            fail(
-                QStringLiteral("Stream read error: unexpected end of data at offset %1").arg(pos_));
-            return {};
-        }
-        uint32_t n = 0;
-        for (int i = 0; i < 4; ++i)
-            n |= uint32_t(uchar(data_[pos_ + i])) << (8 * i);
-        pos_ += 4;
-        return bytes(qsizetype(n));
+        ++bufPos_;
+        const qint64 n = littleEndian(4);
+        return ok() ? bytes(n) : QByteArray();
     }
-    fail(QStringLiteral("Stream read error: string expected at offset %1").arg(at));
+    fail(QStringLiteral("Stream read error: string expected at offset %1").arg(position()));
     return {};
 }
 
 Extended ItemReader::extended() {
     Extended e;
     expect(kTagExtended, "extended float");
-    const QByteArray b = ok() ? bytes(10) : QByteArray();
-    if (b.size() == 10)
-        std::memcpy(e.bytes.data(), b.constData(), 10);
+    if (fill(10)) {
+        std::memcpy(e.bytes.data(), buf_.constData() + bufPos_, 10);
+        bufPos_ += 10;
+    }
     return e;
 }
 

@@ -4,6 +4,7 @@
 #include "table.h"
 
 #include <cstdint>
+#include <QBuffer>
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
@@ -56,26 +57,30 @@ private:
     QString error_;
 };
 
-// Reads items from a byte range with a sticky error: a read past the end or an unexpected tag
-// sets the error and returns empty values; lengths are checked against what is left before
-// anything is allocated.
+// Reads items from a random-access device (a file or a buffer) through a buffer of its own, with a
+// sticky error: a read past the end or an unexpected tag sets the error and returns empty values;
+// lengths are checked against what is left before anything is allocated. Large strings are read
+// straight into their own storage, so each byte is copied once.
 class ItemReader {
 public:
-    ItemReader(const char* data, qsizetype size) : data_(data), size_(size) {}
-    explicit ItemReader(const QByteArray& bytes) : ItemReader(bytes.constData(), bytes.size()) {}
+    explicit ItemReader(QIODevice& device, qsizetype bufferSize = 1 << 16);
+    explicit ItemReader(const QByteArray& bytes);
+    ~ItemReader();
+    ItemReader(const ItemReader&) = delete;
+    ItemReader& operator=(const ItemReader&) = delete;
 
     bool ok() const { return error_.isEmpty(); }
     const QString& error() const { return error_; }
     void fail(const QString& message);
-    qsizetype position() const { return pos_; }
-    qsizetype remaining() const { return size_ - pos_; }
+    qint64 position() const { return bufferStart_ + bufPos_; }
+    qint64 remaining() const { return size_ - position(); }
 
-    bool atEnd() const { return pos_ >= size_; }
-    int peekTag() const; // -1 at the end
+    bool atEnd() const { return remaining() <= 0; }
+    int peekTag(); // -1 at the end
     unsigned char byte();
-    QByteArray bytes(qsizetype count);
+    QByteArray bytes(qint64 count);
     void expect(unsigned char tag, const char* what);
-    bool isNext(unsigned char tag) const { return peekTag() == tag; }
+    bool isNext(unsigned char tag) { return peekTag() == tag; }
     void listStart() { expect(kTagListStart, "list start"); }
     void listEnd() { expect(kTagListEnd, "list end"); }
     int32_t integer();
@@ -84,9 +89,15 @@ public:
     Extended extended();
 
 private:
-    const char* data_;
-    qsizetype size_;
-    qsizetype pos_ = 0;
+    bool fill(qsizetype need); // makes `need` bytes available in the buffer
+    uint32_t littleEndian(int width);
+
+    QBuffer* ownBuffer_ = nullptr;
+    QIODevice& device_;
+    qint64 size_ = 0;
+    QByteArray buf_;
+    qint64 bufferStart_ = 0; // device offset of buf_[0]
+    qsizetype bufPos_ = 0, bufLen_ = 0;
     QString error_;
 };
 

@@ -138,8 +138,15 @@ void readRowValues(ItemReader& r, const std::vector<ColumnDef>& columns, int32_t
 
 } // namespace
 
-Table readImage(const char* data, qsizetype size, const Table& current) {
-    ItemReader r(data, size);
+Table readImage(const QByteArray& image, const Table& current) {
+    QBuffer buffer;
+    buffer.setData(image);
+    buffer.open(QIODevice::ReadOnly);
+    return readImage(buffer, current);
+}
+
+Table readImage(QIODevice& device, const Table& current) {
+    ItemReader r(device);
     const QByteArray signature = r.bytes(4);
     if (!r.ok() || signature != kImageSignature)
         throw Error("Invalid stream format: not a project image (no TPF0 signature)");
@@ -212,6 +219,7 @@ Table readImage(const char* data, qsizetype size, const Table& current) {
     check(r);
 
     r.listStart();
+    const Row* previous = nullptr;
     while (r.ok() && !r.isNext(kTagListEnd)) {
         Row row;
         if (version >= kFirstWithRowStatus) {
@@ -229,7 +237,14 @@ Table readImage(const char* data, qsizetype size, const Table& current) {
             readRowValues(r, table.columns, version, row);
         }
         check(r);
-        table.appendRow(std::move(row));
+        // Rows of one section follow each other: share the repeated texts instead of copying.
+        if (previous) {
+            for (size_t i = 0; i < row.cells.size(); ++i)
+                if (table.columns[i].type == ColumnType::String && row.cells[i] &&
+                    previous->cells[i] && *row.cells[i] == *previous->cells[i])
+                    row.cells[i] = previous->cells[i];
+        }
+        previous = &table.rows.at(table.appendRow(std::move(row)));
     }
     r.listEnd();
     check(r);

@@ -21,9 +21,8 @@ QByteArray imageBytes(const Table& table);
 
 // Reads a whole image. `current` supplies the columns (and rows) kept when the image's column
 // list is empty. Throws velmix::Error; never touches `current`.
-Table readImage(const char* data, qsizetype size, const Table& current);
-inline Table readImage(const QByteArray& image, const Table& current) {
-    return readImage(image.constData(), image.size(), current);
-}
+// Reading starts at the device's current position.
+Table readImage(QIODevice& device, const Table& current);
+Table readImage(const QByteArray& image, const Table& current);
 
 } // namespace velmix

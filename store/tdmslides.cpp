@@ -44,15 +44,11 @@ TdmSlides::TdmSlides() {
 
 std::unique_ptr<TdmSlides> TdmSlides::CreateFromFile(const QString& fileName) {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw Error("Cannot open file \"" + fileName.toStdString() + "\". " +
                     file.errorString().toStdString());
-    const QByteArray image = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw Error("Cannot read file \"" + fileName.toStdString() + "\". " +
-                    file.errorString().toStdString());
     auto store = std::make_unique<TdmSlides>();
-    store->LoadFromBytes(image);
+    store->LoadFromDevice(file);
     store->FileName = fileName;
     store->Modified = false;
     return store;
@@ -257,6 +253,10 @@ QByteArray TdmSlides::SaveToBytes() const {
 void TdmSlides::LoadFromStream(QBuffer& stream) {
     stream.seek(0);
     LoadFromBytes(stream.data());
+}
+
+void TdmSlides::LoadFromDevice(QIODevice& device) {
+    adoptTable(readImage(device, table_));
 }
 
 void TdmSlides::LoadFromBytes(const QByteArray& image) {

@@ -60,6 +60,8 @@ public:
     // Replaces the whole table with the image; on failure the table is left as it was.
     void LoadFromStream(QBuffer& stream);
     void LoadFromBytes(const QByteArray& image);
+    // Reads the image from the device's current position (a file or a buffer).
+    void LoadFromDevice(QIODevice& device);
     // Writes the image to FileName through a temporary file renamed over it when complete.
     void SaveToFile();
 

@@ -7,6 +7,7 @@
 #include "testutils.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -136,4 +137,34 @@ TEST(MusicPlayback, RealTracksPlayInOrderThenStop) {
     EXPECT_EQ(music.Tracks.size(), 3u) << "the unplayable file is dropped";
     EXPECT_GE(clock.elapsed(), 3 * 450);
     EXPECT_FALSE(music.LastError.isEmpty());
+}
+
+// A show program's music: written out, opened, removed from the folder, and still played
+// through, twice round.
+TEST(MusicPlayback, CarriedTracksPlayAfterTheirFilesAreRemoved) {
+    QTemporaryDir dir;
+    TdmSlides store;
+    const QList<QByteArray> entries = {"C:\\Music\\tone.wav", "C:\\Music\\tone.mp3"};
+    schema::write(store, schema::kGlobal, schema::Music, entries);
+    for (const QByteArray& entry : entries) {
+        QFile f(fixture(entry.mid(9).constData()));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        store.WriteBlob(schema::kMusicFiles, entry, f.readAll());
+    }
+    Music music;
+    music.MusicFolder = dir.filePath("Velmix/MusicFiles");
+    music.LoadMusic(store, true);
+    ASSERT_EQ(music.Tracks.size(), 2u);
+    EXPECT_TRUE(QDir(music.MusicFolder).isEmpty());
+    int laps = 0;
+    int last = 0;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            if (music.MusicIndex < last)
+                ++laps;
+            last = music.MusicIndex;
+            return laps == 1 && music.MusicIndex == 1;
+        },
+        15000));
+    EXPECT_TRUE(music.LastError.isEmpty()) << music.LastError.toStdString();
 }

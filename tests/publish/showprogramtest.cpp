@@ -1,0 +1,134 @@
+// The show program end to end: velmix-cli builds it from a project, it is copied alone to
+// another folder (its pictures and music gone from their places), and started headless.
+#include "publish/attachedshow.h"
+#include "publishfixture.h"
+#include "store/schema.h"
+#include "store/tdmslides.h"
+#include "testutils.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace velmix;
+using namespace velmix::test;
+
+namespace {
+
+QByteArray pngWithMarkers(Qt::GlobalColor colour) {
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(colour);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    // Bytes after the picture's end are ignored by its decoder but meet the show's reader.
+    return buffer.data() + bytesWithMarkers(2000, 'x');
+}
+
+// A short mono 8-bit wave of silence, with the markers' bytes in its samples.
+QByteArray waveWithMarkers() {
+    const QByteArray samples = bytesWithMarkers(8000, char(0x80));
+    auto u32 = [](uint32_t v) {
+        return QByteArray{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+    };
+    auto u16 = [](uint16_t v) { return QByteArray{char(v), char(v >> 8)}; };
+    return "RIFF" + u32(36 + samples.size()) + "WAVEfmt " + u32(16) + u16(1) + u16(1) +
+           u32(8000) + u32(8000) + u16(1) + u16(8) + "data" + u32(samples.size()) + samples;
+}
+
+struct Result {
+    int status = -1;
+    QByteArray out, err;
+};
+
+Result runProgram(const QString& program, const QStringList& arguments,
+                  const QProcessEnvironment& environment, int timeoutMs = 30000) {
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+class ShowProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("HOME", home.path()); // the show writes its music below the documents folder
+        env.remove("XDG_DOCUMENTS_DIR");
+        slides = {dir.filePath("red picture.png").toUtf8(), dir.filePath("blue.png").toUtf8()};
+        writeBytes(slides[0], pngWithMarkers(Qt::red));
+        writeBytes(slides[1], pngWithMarkers(Qt::blue));
+        track = dir.filePath("tune.wav").toUtf8();
+        writeBytes(track, waveWithMarkers());
+        TdmSlides store;
+        schema::write(store, schema::kGlobal, schema::ProjectTitle, "EO!#~~~ a title with markers");
+        schema::write(store, schema::kGlobal, schema::ImageList, slides);
+        schema::write(store, schema::kGlobal, schema::Music, {track});
+        schema::write(store, schema::kGlobal, schema::Seconds, 1);
+        schema::write(store, schema::kGlobal, schema::Restart, false);
+        store.FileName = dir.filePath("show.vlx");
+        store.SaveToFile();
+    }
+
+    // Builds with velmix-cli, then moves the show program alone to a folder of its own and
+    // removes the pictures and music it was made from.
+    QString buildAndMove() {
+        const Result built =
+            runProgram(binDir() + "/velmix-cli",
+                       {"build-standalone", dir.filePath("show.vlx"), dir.filePath("show")}, env);
+        EXPECT_EQ(built.status, 0) << built.err.constData();
+        const QString moved = elsewhere.filePath("my show");
+        EXPECT_TRUE(QFile::rename(dir.filePath("show"), moved));
+        for (const QByteArray& file : slides + QList<QByteArray>{track})
+            QFile::remove(QString::fromUtf8(file));
+        return moved;
+    }
+
+    QTemporaryDir dir, elsewhere, home;
+    QProcessEnvironment env;
+    QList<QByteArray> slides;
+    QByteArray track;
+};
+
+} // namespace
+
+TEST_F(ShowProgram, FindsItsShowAmongMarkerBytes) {
+    const qint64 pictureSize = pngWithMarkers(Qt::red).size();
+    const QString show = buildAndMove();
+    env.insert(kShowReportVariable, "1");
+    const Result run = runProgram(show, {}, env);
+    EXPECT_EQ(run.status, 0) << run.err.constData();
+    const QByteArray expected = "title: EO!#~~~ a title with markers\nslides: 2\n"
+                                "slide " + slides[0] + ": " + QByteArray::number(pictureSize) +
+                                " bytes\nslide " + slides[1] + ": " +
+                                QByteArray::number(pngWithMarkers(Qt::blue).size()) +
+                                " bytes\nmusic: 1\nmusic " + track + ": " +
+                                QByteArray::number(waveWithMarkers().size()) + " bytes\n";
+    EXPECT_EQ(run.out, expected);
+}
+
+TEST_F(ShowProgram, PlaysToItsEndWithItsOwnMusic) {
+    const QString show = buildAndMove();
+    // Two slides of a second each, no restart: the program ends by itself.
+    const Result run = runProgram(show, {}, env);
+    EXPECT_EQ(run.status, 0) << run.err.constData();
+    EXPECT_EQ(readBytes(home.filePath("Documents/Velmix/MusicFiles/tune.wav")), waveWithMarkers());
+}
+
+TEST_F(ShowProgram, APlayerWithoutAShowSaysSo) {
+    const QString player = elsewhere.filePath("standalone");
+    ASSERT_TRUE(QFile::copy(binDir() + "/standalone", player));
+    const Result run = runProgram(player, {}, env);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.contains("carries no slide show")) << run.err.constData();
+}

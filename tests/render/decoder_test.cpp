@@ -1,0 +1,230 @@
+#include "fixtures.h"
+#include "render/picturedecoder.h"
+#include "store/errors.h"
+
+#include <gtest/gtest.h>
+#include <QBuffer>
+#include <QTemporaryDir>
+
+using namespace velmix;
+using namespace velmix::render;
+using velmix::test::Fixture;
+
+namespace {
+
+int distance(QColor a, QColor b) {
+    return qMax(qAbs(a.red() - b.red()),
+                qMax(qAbs(a.green() - b.green()), qAbs(a.blue() - b.blue())));
+}
+
+// The picture shows the fixture's two halves, whatever size it came out at.
+void expectHalves(const QImage& image, const Fixture& f) {
+    ASSERT_FALSE(image.isNull()) << f.fileName.toStdString();
+    // Metafiles may lose a pixel to inclusive bounds.
+    EXPECT_NEAR(image.width(), image.height() * 2, 2) << f.fileName.toStdString();
+    const int y = image.height() / 2;
+    EXPECT_LE(distance(image.pixelColor(image.width() / 4, y), f.left), 40)
+        << f.fileName.toStdString();
+    EXPECT_LE(distance(image.pixelColor(image.width() * 3 / 4, y), f.right), 40)
+        << f.fileName.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+QByteArray fixtureBytes(PictureFormat format) {
+    for (const Fixture& f : test::makeFixtures())
+        if (f.format == format)
+            return f.bytes;
+    return QByteArray();
+}
+
+uint32_t crc32(const QByteArray& data) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (char c : data) {
+        crc ^= uint8_t(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+QByteArray be32(uint32_t v) {
+    const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    return QByteArray(b, 4);
+}
+
+// A PNG whose header claims a huge picture, with a valid checksum so readers believe it.
+QByteArray pngClaiming(uint32_t w, uint32_t h) {
+    QByteArray ihdr = "IHDR" + be32(w) + be32(h) + QByteArray("\x08\x02\x00\x00\x00", 5);
+    QByteArray png("\x89PNG\r\n\x1A\n", 8);
+    png += be32(13) + ihdr + be32(crc32(ihdr));
+    return png;
+}
+
+// A JPEG whose frame header claims `w` x `h`.
+QByteArray jpegClaiming(int w, int h) {
+    QByteArray j("\xFF\xD8", 2);
+    j += QByteArray("\xFF\xC0\x00\x11\x08", 5);
+    j += char(h >> 8);
+    j += char(h & 0xFF);
+    j += char(w >> 8);
+    j += char(w & 0xFF);
+    j += QByteArray("\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01", 10);
+    j += QByteArray("\xFF\xD9", 2);
+    return j;
+}
+
+} // namespace
+
+TEST(PictureDecoder, EveryFormatDecodesFromFileAndFromBytes) {
+    QTemporaryDir dir;
+    for (const Fixture& f : test::makeFixtures()) {
+        SCOPED_TRACE(f.fileName.toStdString());
+        const QString path = test::writeFile(dir.path(), f.fileName, f.bytes);
+        EXPECT_EQ(formatFromFileName(path), f.format);
+        EXPECT_EQ(formatFromContent(f.bytes), f.format);
+        QImage fromFile;
+        ASSERT_NO_THROW(fromFile = decodePictureFile(path));
+        expectHalves(fromFile, f);
+        QImage fromBytes;
+        ASSERT_NO_THROW(fromBytes = decodePictureBytes(f.bytes, f.fileName));
+        expectHalves(fromBytes, f);
+        if (f.format != PictureFormat::Wmf && f.format != PictureFormat::Emf) {
+            EXPECT_EQ(fromFile.size(), QSize(test::kFixtureW, test::kFixtureH));
+        }
+    }
+}
+
+TEST(PictureDecoder, ImportExtensionsAreTheThirteen) {
+    EXPECT_EQ(importExtensions().size(), 13);
+    for (const QString& ext : importExtensions())
+        EXPECT_NE(formatFromFileName("a" + ext.toUpper()), PictureFormat::Unknown)
+            << ext.toStdString();
+    EXPECT_EQ(formatFromFileName("a.txt"), PictureFormat::Unknown);
+    EXPECT_EQ(formatFromFileName("noextension"), PictureFormat::Unknown);
+}
+
+TEST(PictureDecoder, WmfWithTextDecodes) {
+    // WMF text needs the font map shipped with the program; without it the decode fails.
+    const QByteArray wmf = test::makeWmf(200, 60, "Velmix caption");
+    QImage image;
+    ASSERT_NO_THROW(image = decodePictureBytes(wmf, "text.wmf"));
+    EXPECT_FALSE(image.isNull());
+}
+
+TEST(PictureDecoder, ExifOrientationIsApplied) {
+    // A 40 x 20 picture stored with "turn 90 degrees clockwise to view" comes out 20 x 40 with
+    // the left half (red) at the top.
+    const QByteArray jpeg = test::jpegWithOrientation(test::twoHalves(40, 20), 6);
+    PictureReader reader = PictureReader::fromBytes(jpeg);
+    EXPECT_EQ(reader.size(), QSize(20, 40));
+    const QImage full = reader.read();
+    ASSERT_EQ(full.size(), QSize(20, 40));
+    EXPECT_LE(distance(full.pixelColor(10, 8), test::kLeft), 40);
+    EXPECT_LE(distance(full.pixelColor(10, 32), test::kRight), 40);
+    // Scaled reads are upright too.
+    const QImage small = PictureReader::fromBytes(jpeg).read(QSize(10, 20));
+    ASSERT_EQ(small.size(), QSize(10, 20));
+    EXPECT_LE(distance(small.pixelColor(5, 4), test::kLeft), 60);
+}
+
+TEST(PictureDecoder, ScaledReadsAndThumbnails) {
+    QTemporaryDir dir;
+    const QImage big = test::twoHalves(400, 300);
+    QByteArray jpeg;
+    {
+        QBuffer b(&jpeg);
+        b.open(QIODevice::WriteOnly);
+        big.save(&b, "JPEG");
+    }
+    const QString path = test::writeFile(dir.path(), "big.jpg", jpeg);
+    const QImage thumb = makeThumbnail(path);
+    EXPECT_EQ(thumb.size(), QSize(100, 75));
+    EXPECT_LE(distance(thumb.pixelColor(20, 37), test::kLeft), 40);
+    // A picture smaller than the box is never enlarged.
+    const QString small =
+        test::writeFile(dir.path(), "small.png", fixtureBytes(PictureFormat::Png));
+    EXPECT_EQ(makeThumbnail(small).size(), QSize(test::kFixtureW, test::kFixtureH));
+
+    struct Case {
+        QSize picture, box, expected;
+    };
+    const Case cases[] = {
+        {{4000, 3000}, {100, 100}, {100, 75}},
+        {{3000, 4000}, {100, 100}, {75, 100}},
+        {{10000, 10}, {100, 100}, {100, 1}},
+        {{50, 50}, {100, 100}, {50, 50}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fitInto(c.picture, c.box), c.expected);
+}
+
+TEST(PictureDecoder, AWrongExtensionIsReadByContent) {
+    QTemporaryDir dir;
+    const QString path =
+        test::writeFile(dir.path(), "really-a-png.jpg", fixtureBytes(PictureFormat::Png));
+    EXPECT_EQ(decodePictureFile(path).size(), QSize(test::kFixtureW, test::kFixtureH));
+}
+
+TEST(PictureDecoder, HostileBytesGiveAnError) {
+    QByteArray bmpHuge("BM", 2);
+    bmpHuge.resize(54, '\0');
+    bmpHuge[10] = 54;
+    bmpHuge[14] = 40;
+    bmpHuge[18] = char(0xFF);
+    bmpHuge[19] = char(0xFF);
+    bmpHuge[20] = char(0xFF);
+    bmpHuge[21] = 0x0F; // width
+    bmpHuge[22] = char(0xFF);
+    bmpHuge[23] = char(0xFF);
+    bmpHuge[24] = char(0xFF);
+    bmpHuge[25] = 0x0F; // height
+    bmpHuge[26] = 1;
+    bmpHuge[28] = 24;
+    QByteArray tgaHuge(18, '\0');
+    tgaHuge[2] = 2;
+    tgaHuge[12] = char(0xFF);
+    tgaHuge[13] = char(0xFF);
+    tgaHuge[14] = char(0xFF);
+    tgaHuge[15] = char(0xFF);
+    tgaHuge[16] = 24;
+    QByteArray emfBadRecord = test::makeEmf(32, 16);
+    emfBadRecord[108 + 4] = char(0xF0); // first record after the header claims a huge size
+    QByteArray emfNoEof = test::makeEmf(32, 16);
+    emfNoEof.chop(20);
+    const QByteArray png = fixtureBytes(PictureFormat::Png);
+
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"empty", QByteArray()},
+        {"text", QByteArray("this is not a picture at all, just some words")},
+        {"truncated PNG", png.left(png.size() / 2)},
+        {"PNG claiming 100000 x 100000", pngClaiming(100000, 100000)},
+        {"JPEG claiming 65000 x 65000", jpegClaiming(65000, 65000)},
+        {"BMP claiming 268 million squared", bmpHuge},
+        {"TGA claiming 65535 x 65535 without pixels", tgaHuge},
+        {"EMF record past the end", emfBadRecord},
+        {"EMF without end record", emfNoEof},
+        {"WMF cut after its header", test::makeWmf(32, 16).left(30)},
+        {"PCX header only", fixtureBytes(PictureFormat::Pcx).left(128)},
+        {"DCX with a page offset past the end",
+         QByteArray("\xB1\x68\xDE\x3A\xFF\xFF\xFF\x7F\0\0\0\0", 12)},
+    };
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        EXPECT_THROW(decodePictureBytes(bytes, "hostile"), Error);
+    }
+}
+
+TEST(PictureDecoder, FileErrorsNameTheFile) {
+    QTemporaryDir dir;
+    try {
+        decodePictureFile(dir.path() + "/missing.jpg");
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_NE(std::string(e.what()).find("missing.jpg"), std::string::npos) << e.what();
+    }
+    const QString txt = test::writeFile(dir.path(), "notes.txt", "hello");
+    EXPECT_THROW(decodePictureFile(txt), Error);
+}

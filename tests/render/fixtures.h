@@ -1,0 +1,43 @@
+#pragma once
+// Small pictures of every format the decoder reads, made at test time so the fixtures show
+// exactly what they hold: a 16 x 8 picture, red on the left half, blue on the right half
+// (metafiles: a blue rectangle on red).
+#include "render/picturedecoder.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <vector>
+
+namespace velmix::test {
+
+inline const QColor kLeft(255, 0, 0);
+inline const QColor kRight(0, 0, 255);
+inline constexpr int kFixtureW = 16, kFixtureH = 8;
+
+QImage twoHalves(int w = kFixtureW, int h = kFixtureH);
+
+struct Fixture {
+    render::PictureFormat format;
+    QString fileName; // "fixture.tga"
+    QByteArray bytes;
+    QColor left = kLeft;   // colour expected in the middle of the left half
+    QColor right = kRight; // ... and of the right half
+};
+
+// One fixture per import format, plus ".jpeg", ".jpe" and ".tif" spellings.
+std::vector<Fixture> makeFixtures();
+
+// Metafiles written record by record: a `w` x `h` picture, a red background, a blue rectangle over
+// the right half, and with `text` a line of text drawn in Arial.
+QByteArray makeWmf(int w, int h, const QByteArray& text = QByteArray());
+QByteArray makeEmf(int w, int h);
+
+// A JPEG of `image` with an EXIF orientation tag (1 to 8).
+QByteArray jpegWithOrientation(const QImage& image, int orientation);
+
+// Writes `bytes` to `dir`/`name`, returns the path.
+QString writeFile(const QString& dir, const QString& name, const QByteArray& bytes);
+
+} // namespace velmix::test
