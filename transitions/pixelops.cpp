@@ -2,15 +2,8 @@
 
 #include <cmath>
 
-// Each kernel is cloned for x86-64-v3 (AVX2) and the baseline; the loader picks one. The loops
-// are written plainly so that the compiler vectorises them.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) &&                             \
-    !defined(__SANITIZE_ADDRESS__)
-#define VELMIX_KERNEL __attribute__((target_clones("arch=x86-64-v3", "default")))
-#else
-#define VELMIX_KERNEL
-#endif
-
+// Each kernel is cloned for x86-64-v3 (VELMIX_KERNEL); the loops are written plainly so that
+// the compiler vectorises them.
 namespace velmix::px {
 
 VELMIX_KERNEL
@@ -70,6 +63,20 @@ void weightsFromField(const float* __restrict value, float front, float scale,
         t = t < 0.f ? 0.f : (t > 1.f ? 1.f : t);
         weight[i] = uint32_t(int(t * 256.f + 0.5f));
     }
+}
+
+VELMIX_KERNEL
+void ramp(float start, float step, float* __restrict value, int n) {
+    for (int i = 0; i < n; ++i)
+        value[i] = start + step * float(i);
+}
+
+VELMIX_KERNEL
+void fieldFromBytes(const uint8_t* __restrict bytes, bool invert, float* __restrict value, int n) {
+    const int flip = invert ? 255 : 0;
+    const int sign = invert ? -1 : 1;
+    for (int i = 0; i < n; ++i)
+        value[i] = float(flip + sign * int(bytes[i]));
 }
 
 VELMIX_KERNEL

@@ -5,6 +5,15 @@
 // and for x86-64-v3 and chosen when the program starts.
 #include <cstdint>
 
+// Marks a whole-row loop to be built for the baseline and for x86-64-v3 (AVX2, FMA), the
+// loader picking one by the processor it runs on.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) &&                             \
+    !defined(__SANITIZE_ADDRESS__)
+#define VELMIX_KERNEL __attribute__((target_clones("arch=x86-64-v3", "default")))
+#else
+#define VELMIX_KERNEL
+#endif
+
 namespace velmix::px {
 
 inline constexpr uint32_t kWeightOne = 256;
@@ -21,6 +30,10 @@ void tintRow(const uint32_t* src, uint32_t colour, uint32_t weight, uint32_t* ou
 // so a pixel turns to the new picture as the front passes its value; `scale` is one over the
 // softness in the field's units.
 void weightsFromField(const float* value, float front, float scale, uint32_t* weight, int n);
+// value[i] = start + step * i.
+void ramp(float start, float step, float* value, int n);
+// value[i] = bytes[i], or 255 - bytes[i] when inverted.
+void fieldFromBytes(const uint8_t* bytes, bool invert, float* value, int n);
 // A cross-fade in (approximately) linear light: channels are squared before mixing and the
 // square root taken after, so the middle of the change is not darker than either end.
 // `t` runs from 0 to 1.

@@ -159,6 +159,20 @@ std::unique_ptr<TTransitionEffect> TTransitionEffect::clone() const {
     return copy;
 }
 
+bool setValuesFromText(TTransitionEffect& effect, const QStringList& assignments, QString* error) {
+    for (const QString& a : assignments) {
+        const qsizetype eq = a.indexOf(QLatin1Char('='));
+        if (eq <= 0) {
+            if (error)
+                *error = QStringLiteral("\"%1\" is not NAME=VALUE").arg(a);
+            return false;
+        }
+        if (!effect.setValueFromText(a.left(eq).toUtf8(), a.mid(eq + 1), error))
+            return false;
+    }
+    return true;
+}
+
 static bool is32Bit(QImage::Format f) {
     return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32_Premultiplied;
 }

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace velmix {
@@ -104,6 +105,10 @@ private:
     const std::vector<PropertyInfo>* properties_;
     std::vector<int> values_;
 };
+
+// Applies "NAME=VALUE" texts in order (see setValueFromText); stops at the first that does not
+// fit and says why.
+bool setValuesFromText(TTransitionEffect& effect, const QStringList& assignments, QString* error);
 
 // Helpers for building property tables.
 PropertyInfo integerProperty(const char* name, int minimum, int maximum, int def,

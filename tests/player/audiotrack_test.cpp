@@ -7,6 +7,7 @@
 #include "testutils.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -78,20 +79,29 @@ TEST(TcbAudioPlay, FilesWithoutSoundFailWithAMessage) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(2000, 'x'));
     }
-    TcbAudioPlay track(garbage);
-    QString error;
-    int errors = 0, ends = 0;
-    track.OnError = [&](AudioTrack&, const EcbAudioPlayError& e) {
-        error = e.what();
-        ++errors;
+    struct Case {
+        QString file;
+        const char* messageStart;
     };
-    track.OnEnd = [&](AudioTrack&) { ++ends; };
-    track.play();
-    ASSERT_TRUE(waitFor([&] { return errors > 0; }, 10000));
-    QTest::qWait(200);
-    EXPECT_EQ(errors, 1);
-    EXPECT_EQ(ends, 0);
-    EXPECT_TRUE(error.startsWith("DirectShow call failed: ")) << error.toStdString();
+    for (const Case& c :
+         {Case{garbage, "DirectShow call failed: "},
+          Case{fixture("silent-video.mkv"), "Specified file doesn't have any audio stream."}}) {
+        SCOPED_TRACE(c.file.toStdString());
+        TcbAudioPlay track(c.file);
+        QString error;
+        int errors = 0, ends = 0;
+        track.OnError = [&](AudioTrack&, const EcbAudioPlayError& e) {
+            error = e.what();
+            ++errors;
+        };
+        track.OnEnd = [&](AudioTrack&) { ++ends; };
+        track.play();
+        ASSERT_TRUE(waitFor([&] { return errors > 0; }, 10000));
+        QTest::qWait(600);
+        EXPECT_EQ(errors, 1);
+        EXPECT_EQ(ends, 0) << "a failed track does not also end";
+        EXPECT_TRUE(error.startsWith(c.messageStart)) << error.toStdString();
+    }
 
     // A file that is not there does not make a track at all.
     try {
@@ -136,4 +146,34 @@ TEST(MusicPlayback, RealTracksPlayInOrderThenStop) {
     EXPECT_EQ(music.Tracks.size(), 3u) << "the unplayable file is dropped";
     EXPECT_GE(clock.elapsed(), 3 * 450);
     EXPECT_FALSE(music.LastError.isEmpty());
+}
+
+// A show program's music: written out, opened, removed from the folder, and still played
+// through, twice round.
+TEST(MusicPlayback, CarriedTracksPlayAfterTheirFilesAreRemoved) {
+    QTemporaryDir dir;
+    TdmSlides store;
+    const QList<QByteArray> entries = {"C:\\Music\\tone.wav", "C:\\Music\\tone.mp3"};
+    schema::write(store, schema::kGlobal, schema::Music, entries);
+    for (const QByteArray& entry : entries) {
+        QFile f(fixture(entry.mid(9).constData()));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        store.WriteBlob(schema::kMusicFiles, entry, f.readAll());
+    }
+    Music music;
+    music.MusicFolder = dir.filePath("Velmix/MusicFiles");
+    music.LoadMusic(store, true);
+    ASSERT_EQ(music.Tracks.size(), 2u);
+    EXPECT_TRUE(QDir(music.MusicFolder).isEmpty());
+    int laps = 0;
+    int last = 0;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            if (music.MusicIndex < last)
+                ++laps;
+            last = music.MusicIndex;
+            return laps == 1 && music.MusicIndex == 1;
+        },
+        15000));
+    EXPECT_TRUE(music.LastError.isEmpty()) << music.LastError.toStdString();
 }

@@ -114,12 +114,7 @@ std::vector<uint8_t> makePattern(int kind, int width, int height) {
 
 MaskTransition::Field TBmpMaskTransition::makeField(int width, int height, double) const {
     const int kind = value(1);
-    if (kind != patternKind_ || width != patternWidth_ || height != patternHeight_) {
-        pattern_ = makePattern(kind, width, height);
-        patternKind_ = kind;
-        patternWidth_ = width;
-        patternHeight_ = height;
-    }
+    pattern_.ensure(width, height, kind, [kind](int w, int h) { return makePattern(kind, w, h); });
     Field f;
     f.high = 255.f;
     f.softness = float(value(2));
@@ -128,14 +123,7 @@ MaskTransition::Field TBmpMaskTransition::makeField(int width, int height, doubl
 }
 
 void TBmpMaskTransition::fieldRow(const Field& f, int y, int width, int, float* v) const {
-    const uint8_t* row = pattern_.data() + size_t(y) * size_t(width);
-    if (f.a != 0.f) {
-        for (int x = 0; x < width; ++x)
-            v[x] = float(255 - int(row[x]));
-    } else {
-        for (int x = 0; x < width; ++x)
-            v[x] = float(int(row[x]));
-    }
+    px::fieldFromBytes(pattern_.row(y), f.a != 0.f, v, width);
 }
 
 } // namespace velmix

@@ -1,5 +1,7 @@
 #include "transitions/effects/effects.h"
 
+#include "transitions/pixelops.h"
+
 #include <cmath>
 
 namespace velmix {
@@ -27,20 +29,19 @@ MaskTransition::Field TCircleTransition::makeField(int width, int height, double
     return f;
 }
 
+// Distance from the centre, or `outer` less it.
+static VELMIX_KERNEL void distanceRow(float cx, float dy2, float outer, float sign, float* v,
+                                      int width) {
+    for (int x = 0; x < width; ++x) {
+        const float dx = float(x) - cx;
+        v[x] = outer + sign * std::sqrt(dx * dx + dy2);
+    }
+}
+
 void TCircleTransition::fieldRow(const Field& f, int y, int width, int, float* v) const {
     const float dy = float(y) - f.b;
-    const float dy2 = dy * dy;
-    if (f.c != 0.f) {
-        for (int x = 0; x < width; ++x) {
-            const float dx = float(x) - f.a;
-            v[x] = f.high - std::sqrt(dx * dx + dy2);
-        }
-    } else {
-        for (int x = 0; x < width; ++x) {
-            const float dx = float(x) - f.a;
-            v[x] = std::sqrt(dx * dx + dy2);
-        }
-    }
+    const bool inward = f.c != 0.f;
+    distanceRow(f.a, dy * dy, inward ? f.high : 0.f, inward ? -1.f : 1.f, v, width);
 }
 
 } // namespace velmix

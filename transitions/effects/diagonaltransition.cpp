@@ -1,5 +1,7 @@
 #include "transitions/effects/effects.h"
 
+#include "transitions/pixelops.h"
+
 namespace velmix {
 
 // A diagonal edge sweeps from one corner to the opposite one.
@@ -28,13 +30,10 @@ MaskTransition::Field TDiagonalTransition::makeField(int width, int height, doub
 
 void TDiagonalTransition::fieldRow(const Field& f, int y, int width, int height, float* v) const {
     const float row = float(f.b != 0.f ? height - 1 - y : y);
-    if (f.a != 0.f) {
-        for (int x = 0; x < width; ++x)
-            v[x] = row + float(width - 1 - x);
-    } else {
-        for (int x = 0; x < width; ++x)
-            v[x] = row + float(x);
-    }
+    if (f.a != 0.f)
+        px::ramp(row + float(width - 1), -1.f, v, width);
+    else
+        px::ramp(row, 1.f, v, width);
 }
 
 } // namespace velmix

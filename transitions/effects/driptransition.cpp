@@ -50,12 +50,14 @@ MaskTransition::Field TDripTransition::makeField(int width, int height, double) 
     return f;
 }
 
-void TDripTransition::fieldRow(const Field& f, int y, int width, int, float* v) const {
-    const float* slowness = f.columns.data();
-    const float* tip = slowness + width;
-    const float row = float(y);
+static VELMIX_KERNEL void dripRow(const float* slowness, const float* tip, float row, float* v,
+                                  int width) {
     for (int x = 0; x < width; ++x)
         v[x] = row * slowness[x] - tip[x];
+}
+
+void TDripTransition::fieldRow(const Field& f, int y, int width, int, float* v) const {
+    dripRow(f.columns.data(), f.columns.data() + width, float(y), v, width);
 }
 
 } // namespace velmix

@@ -1,6 +1,7 @@
 #pragma once
 // The twenty effect classes. Each file effects/<name>transition.cpp holds one class: its
 // settings table and its frame.
+#include "transitions/effects/bytepattern.h"
 #include "transitions/effects/masktransition.h"
 #include "transitions/transition.h"
 
@@ -34,6 +35,11 @@ public:
 
 protected:
     void render(const FrameContext& frame) const override;
+
+private:
+    // Working rows kept from frame to frame: fresh memory is slow to touch the first time.
+    mutable std::vector<uint32_t> grid_, smooth_, lineA_, lineB_, upper_, lower_, weight_;
+    mutable std::vector<int> index_;
 };
 
 class TBlendTransition final : public TTransitionEffect {
@@ -57,9 +63,7 @@ protected:
     void fieldRow(const Field& field, int y, int width, int height, float* values) const override;
 
 private:
-    // The pattern for one size, made on first use and kept while the size stays.
-    mutable std::vector<uint8_t> pattern_;
-    mutable int patternWidth_ = 0, patternHeight_ = 0, patternKind_ = -1;
+    mutable BytePattern pattern_;
 };
 
 class TCircleTransition final : public MaskTransition {
@@ -114,6 +118,9 @@ public:
 protected:
     Field makeField(int width, int height, double progress) const override;
     void fieldRow(const Field& field, int y, int width, int height, float* values) const override;
+
+private:
+    mutable BytePattern pattern_;
 };
 
 class TInterlacedTransition final : public MaskTransition {

@@ -16,30 +16,28 @@ const std::vector<PropertyInfo>& TFuseTransition::table() {
 TFuseTransition::TFuseTransition() : MaskTransition(table()) {
 }
 
-MaskTransition::Field TFuseTransition::makeField(int width, int, double) const {
+// The order in which the grains turn: a repeatable scatter, the same in every frame.
+static std::vector<uint8_t> scatter(int width, int height, int grain) {
+    std::vector<uint8_t> p(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = p.data() + size_t(y) * size_t(width);
+        for (int x = 0; x < width; ++x)
+            row[x] = uint8_t(px::hash2(uint32_t(x / grain), uint32_t(y / grain)) >> 24);
+    }
+    return p;
+}
+
+MaskTransition::Field TFuseTransition::makeField(int width, int height, double) const {
+    const int grain = value(1);
+    pattern_.ensure(width, height, grain, [grain](int w, int h) { return scatter(w, h, grain); });
     Field f;
     f.high = 255.f;
     f.softness = float(value(2));
-    const int grain = value(1);
-    f.columns.resize(size_t(width));
-    for (int x = 0; x < width; ++x)
-        f.columns[size_t(x)] = float(x / grain);
-    f.a = float(grain);
     return f;
 }
 
-void TFuseTransition::fieldRow(const Field& f, int y, int width, int, float* v) const {
-    const uint32_t gy = uint32_t(y / int(f.a));
-    const float* gx = f.columns.data();
-    for (int x = 0; x < width; ++x) {
-        uint32_t h = uint32_t(gx[x]) * 0x8da6b343u ^ gy * 0xd8163841u;
-        h ^= h >> 15;
-        h *= 0x2c1b3c6du;
-        h ^= h >> 12;
-        h *= 0x297a2d39u;
-        h ^= h >> 15;
-        v[x] = float(int(h >> 24));
-    }
+void TFuseTransition::fieldRow(const Field&, int y, int width, int, float* v) const {
+    px::fieldFromBytes(pattern_.row(y), false, v, width);
 }
 
 } // namespace velmix

@@ -1,5 +1,7 @@
 #include "transitions/effects/effects.h"
 
+#include "transitions/pixelops.h"
+
 namespace velmix {
 
 // Bands of lines wipe in alternately from the left and from the right, like the two fields of
@@ -24,13 +26,10 @@ MaskTransition::Field TInterlacedTransition::makeField(int width, int, double) c
 }
 
 void TInterlacedTransition::fieldRow(const Field& f, int y, int width, int, float* v) const {
-    if ((y / int(f.a)) % 2 == 0) {
-        for (int x = 0; x < width; ++x)
-            v[x] = float(x);
-    } else {
-        for (int x = 0; x < width; ++x)
-            v[x] = float(width - 1 - x);
-    }
+    if ((y / int(f.a)) % 2 == 0)
+        px::ramp(0.f, 1.f, v, width);
+    else
+        px::ramp(float(width - 1), -1.f, v, width);
 }
 
 } // namespace velmix

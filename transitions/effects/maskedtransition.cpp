@@ -1,5 +1,7 @@
 #include "transitions/effects/effects.h"
 
+#include "transitions/pixelops.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -36,29 +38,33 @@ MaskTransition::Field TMaskedTransition::makeField(int width, int height, double
     return f;
 }
 
-void TMaskedTransition::fieldRow(const Field& f, int y, int width, int, float* v) const {
-    const float ay = std::fabs((float(y) - f.b) * f.d);
-    switch (int(f.columns[0])) {
+static VELMIX_KERNEL void shapeRow(int shape, float cx, float scale, float ay, float* v,
+                                   int width) {
+    switch (shape) {
     case msDiamond:
         for (int x = 0; x < width; ++x)
-            v[x] = std::fabs((float(x) - f.a) * f.c) + ay;
+            v[x] = std::fabs((float(x) - cx) * scale) + ay;
         break;
     case msBox:
         for (int x = 0; x < width; ++x)
-            v[x] = std::max(std::fabs((float(x) - f.a) * f.c), ay);
+            v[x] = std::max(std::fabs((float(x) - cx) * scale), ay);
         break;
     case msCross:
         for (int x = 0; x < width; ++x)
-            v[x] = std::min(std::fabs((float(x) - f.a) * f.c), ay);
+            v[x] = std::min(std::fabs((float(x) - cx) * scale), ay);
         break;
     default: {
         const float sy = std::sqrt(ay);
         for (int x = 0; x < width; ++x) {
-            const float s = std::sqrt(std::fabs((float(x) - f.a) * f.c)) + sy;
+            const float s = std::sqrt(std::fabs((float(x) - cx) * scale)) + sy;
             v[x] = s * s;
         }
     }
     }
+}
+
+void TMaskedTransition::fieldRow(const Field& f, int y, int width, int, float* v) const {
+    shapeRow(int(f.columns[0]), f.a, f.c, std::fabs((float(y) - f.b) * f.d), v, width);
 }
 
 } // namespace velmix

@@ -1,5 +1,7 @@
 #include "transitions/effects/effects.h"
 
+#include "transitions/pixelops.h"
+
 #include <cmath>
 
 namespace velmix {
@@ -28,11 +30,10 @@ MaskTransition::Field TRadialTransition::makeField(int width, int height, double
 
 // The angle clockwise from straight up, 0..360, by a branch-free arctangent (error below
 // 0.3 degrees) so that the row vectorises.
-void TRadialTransition::fieldRow(const Field& f, int y, int width, int, float* v) const {
+static VELMIX_KERNEL void angleRow(float cx, float up, float sign, float* v, int width) {
     constexpr float kDeg = 57.29577951f;
-    const float up = f.b - float(y); // towards the top of the picture
     for (int x = 0; x < width; ++x) {
-        const float right = (float(x) - f.a) * f.c;
+        const float right = (float(x) - cx) * sign;
         const float ax = std::fabs(right), ay = std::fabs(up);
         const float lo = ax < ay ? ax : ay;
         const float hi = ax < ay ? ay : ax;
@@ -45,6 +46,10 @@ void TRadialTransition::fieldRow(const Field& f, int y, int width, int, float* v
         a = right < 0.f ? 6.28318531f - a : a;
         v[x] = a * kDeg;
     }
+}
+
+void TRadialTransition::fieldRow(const Field& f, int y, int width, int, float* v) const {
+    angleRow(f.a, f.b - float(y), f.c, v, width); // "up" points to the top of the picture
 }
 
 } // namespace velmix

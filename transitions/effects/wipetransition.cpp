@@ -1,5 +1,7 @@
 #include "transitions/effects/effects.h"
 
+#include "transitions/pixelops.h"
+
 namespace velmix {
 
 // A straight edge crosses the picture, with a soft border.
@@ -26,18 +28,11 @@ MaskTransition::Field TWipeTransition::makeField(int width, int height, double) 
 void TWipeTransition::fieldRow(const Field& f, int y, int width, int height, float* v) const {
     switch (int(f.a)) {
     case tdRight:
-        for (int x = 0; x < width; ++x)
-            v[x] = float(x);
-        break;
+        return px::ramp(0.f, 1.f, v, width);
     case tdLeft:
-        for (int x = 0; x < width; ++x)
-            v[x] = float(width - 1 - x);
-        break;
-    default: {
-        const float row = float(int(f.a) == tdDown ? y : height - 1 - y);
-        for (int x = 0; x < width; ++x)
-            v[x] = row;
-    }
+        return px::ramp(float(width - 1), -1.f, v, width);
+    default:
+        return px::ramp(float(int(f.a) == tdDown ? y : height - 1 - y), 0.f, v, width);
     }
 }
 

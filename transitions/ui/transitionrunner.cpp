@@ -70,6 +70,10 @@ void TransitionRunner::execute() {
         return;
     const QImage now = capture(window_, rect_);
     effect_->start();
+    // One frame before the clock starts: patterns and working buffers that an effect makes on
+    // first use are then ready, and the first frame shown is not late.
+    QImage warm;
+    effect_->renderFrame(old_, now, 0.5, warm);
 
     TransitionOverlay overlay(window_);
     overlay.setGeometry(rect_);

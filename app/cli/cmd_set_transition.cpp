@@ -1,0 +1,54 @@
+// set-transition: stores a project's transition as the transition editor's OK does.
+#ifdef VELMIX_HAVE_TRANSITIONS
+#include "clicommand.h"
+
+#include "store/errors.h"
+#include "store/schema.h"
+#include "store/tdmslides.h"
+#include "transitions/componentstream.h"
+#include "transitions/registry.h"
+#include "transitions/transition.h"
+
+namespace velmix::cli {
+namespace {
+
+constexpr char kUsage[] = "set-transition PROJECT.vlx CLASS [NAME=VALUE ...]";
+
+[[noreturn]] void fail(const QString& why) {
+    throw Error(why.toStdString());
+}
+
+int run(const QStringList& args) {
+    if (args.size() < 2)
+        fail(QStringLiteral("a project and a class are needed (usage: velmix-cli %1)").arg(kUsage));
+    std::unique_ptr<TdmSlides> store = TdmSlides::CreateFromFile(args[0]);
+    QString error;
+    std::unique_ptr<TTransitionEffect> effect = CreateTransition(args[1].toUtf8(), &error);
+    if (!effect)
+        fail(error);
+    // The same class again starts from its stored settings, so settings can be changed one at
+    // a time; another class starts from its defaults, as in the editor.
+    const QByteArray stored = schema::read(*store, schema::kGlobal, schema::Transition);
+    if (schema::read(*store, schema::kGlobal, schema::TransitionType) == effect->ClassName() &&
+        !stored.isEmpty())
+        readTransitionStream(stored, *effect);
+    if (!setValuesFromText(*effect, args.mid(2), &error))
+        fail(error);
+
+    schema::write(*store, schema::kGlobal, schema::TransitionType, effect->ClassName());
+    schema::write(*store, schema::kGlobal, schema::Transition, writeTransitionStream(*effect));
+    store->SaveToFile();
+
+    QByteArray text = QByteArray(effect->ClassName());
+    for (int i = 0; i < int(effect->properties().size()); ++i)
+        text += ' ' + effect->properties()[size_t(i)].name + '=' + effect->valueText(i).toUtf8();
+    out(text + '\n');
+    return 0;
+}
+
+Registration reg{{"set-transition", kUsage,
+                  "stores the project's transition effect and its settings", false, run}};
+
+} // namespace
+} // namespace velmix::cli
+#endif

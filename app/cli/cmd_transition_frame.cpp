@@ -1,0 +1,90 @@
+// transition-frame: one frame of a transition between two pictures.
+#ifdef VELMIX_HAVE_TRANSITIONS
+#include "clicommand.h"
+
+#include "store/errors.h"
+#include "transitions/registry.h"
+#include "transitions/transition.h"
+
+#include <QImageReader>
+#include <QImageWriter>
+
+namespace velmix::cli {
+namespace {
+
+constexpr char kUsage[] =
+    "transition-frame CLASS --from A.png --to B.png --at 0.5 -o F.png [NAME=VALUE ...]";
+
+[[noreturn]] void fail(const QString& why) {
+    throw Error(why.toStdString());
+}
+[[noreturn]] void usage(const QString& why) {
+    fail(QStringLiteral("%1 (usage: velmix-cli %2)").arg(why, kUsage));
+}
+
+QImage readPicture(const QString& file) {
+    QImageReader reader(file);
+    reader.setAutoTransform(true);
+    QImage image = reader.read();
+    if (image.isNull())
+        fail(QStringLiteral("cannot read \"%1\": %2").arg(file, reader.errorString()));
+    return image;
+}
+
+int run(const QStringList& args) {
+    QString className, from, to, output;
+    double at = -1;
+    QStringList settings;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        auto value = [&]() -> QString {
+            if (i + 1 >= args.size())
+                usage(a + " needs a value");
+            return args[++i];
+        };
+        if (a == QLatin1String("--from")) {
+            from = value();
+        } else if (a == QLatin1String("--to")) {
+            to = value();
+        } else if (a == QLatin1String("-o")) {
+            output = value();
+        } else if (a == QLatin1String("--at")) {
+            const QString text = value();
+            bool ok = false;
+            at = text.toDouble(&ok);
+            if (!ok || !(at >= 0.0 && at <= 1.0))
+                usage(QStringLiteral("--at wants a number from 0 to 1, not \"%1\"").arg(text));
+        } else if (a.startsWith(QLatin1Char('-'))) {
+            usage(QStringLiteral("unknown option %1").arg(a));
+        } else if (className.isEmpty()) {
+            className = a;
+        } else {
+            settings << a;
+        }
+    }
+    if (className.isEmpty() || from.isEmpty() || to.isEmpty() || output.isEmpty() || at < 0)
+        usage(QStringLiteral("CLASS, --from, --to, --at and -o are needed"));
+
+    QString error;
+    std::unique_ptr<TTransitionEffect> effect = CreateTransition(className.toUtf8(), &error);
+    if (!effect)
+        fail(error);
+    if (!setValuesFromText(*effect, settings, &error))
+        fail(error);
+    const QImage a = readPicture(from);
+    const QImage b = readPicture(to);
+    effect->start();
+    const QImage frame = effect->frame(a, b, at);
+    QImageWriter writer(output);
+    if (!writer.write(frame))
+        fail(QStringLiteral("cannot write \"%1\": %2").arg(output, writer.errorString()));
+    return 0;
+}
+
+Registration reg{{"transition-frame", kUsage,
+                  "renders one frame of a transition effect between two pictures (progress 0..1)",
+                  true, run}};
+
+} // namespace
+} // namespace velmix::cli
+#endif

@@ -1,0 +1,88 @@
+#include "slidepanel.h"
+
+#include "render/slidepainter.h"
+
+#include <QPainter>
+
+namespace velmix {
+
+namespace {
+
+// A child of the slide area that draws one layer of the slide in the area's inner coordinates,
+// translated to its own corner so the widget's bounds clip the layer like the original controls.
+class Layer : public QWidget {
+public:
+    using Paint = void (*)(QPainter&, const SlidePanel&);
+    Layer(SlidePanel* panel, const char* name, Paint paint) : QWidget(panel), paint_(paint) {
+        setObjectName(QLatin1String(name));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const auto* panel = static_cast<const SlidePanel*>(parentWidget());
+        const int border = panel->area().border;
+        painter.translate(-(pos() - QPoint(border, border)));
+        paint_(painter, *panel);
+    }
+
+private:
+    Paint paint_;
+};
+
+} // namespace
+
+SlidePanel::SlidePanel(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("pnlSlide"));
+    iView_ = new Layer(this, "iView", [](QPainter& p, const SlidePanel& panel) {
+        render::paintPicture(p, panel.slide().image, panel.picture());
+    });
+    lblCaption_ = new Layer(this, "lblCaption", [](QPainter& p, const SlidePanel& panel) {
+        render::paintCaption(p, panel.slide().caption);
+    });
+    lblCaption_->hide();
+}
+
+render::SlideArea SlidePanel::area() const {
+    return render::SlideArea{size(), render::kPlayerBorder};
+}
+
+void SlidePanel::setSlide(const render::SlideDescription& slide,
+                          const render::SlidePicture& picture) {
+    slide_ = slide;
+    picture_ = picture;
+    placeChildren();
+    update();
+}
+
+void SlidePanel::clearSlide() {
+    picture_ = {};
+    iView_->hide();
+    lblCaption_->hide();
+    update();
+}
+
+void SlidePanel::placeChildren() {
+    const QPoint inner(render::kPlayerBorder, render::kPlayerBorder);
+    const render::PictureBox& box = slide_.image;
+    iView_->setGeometry(box.bounds.translated(inner));
+    iView_->setVisible(box.hasArea());
+    iView_->update();
+    const render::Caption& caption = slide_.caption;
+    lblCaption_->setGeometry(caption.bounds.translated(inner));
+    lblCaption_->setVisible(caption.visible && caption.bounds.width() > 0 &&
+                            caption.bounds.height() > 0);
+    lblCaption_->update();
+}
+
+void SlidePanel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const render::SlideArea a = area();
+    render::paintSunkenBorder(painter, a.outer);
+    painter.translate(a.border, a.border);
+    painter.setClipRect(QRect(QPoint(0, 0), a.inner()));
+    render::paintBackground(painter, a.inner(), slide_.background);
+}
+
+} // namespace velmix

@@ -1,0 +1,40 @@
+#pragma once
+// The player's slide area (pnlSlide): the background inside a sunken one-pixel frame, with the
+// picture box (iView) and the caption label (lblCaption) as child widgets above it, so the
+// caption is always drawn over the picture. Drawing follows the shared slide rules of render/.
+#include "render/slide.h"
+
+#include <QWidget>
+
+namespace velmix {
+
+class SlidePanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit SlidePanel(QWidget* parent = nullptr);
+
+    // Sets what the area shows; the children are placed from the inside of the frame.
+    void setSlide(const render::SlideDescription& slide, const render::SlidePicture& picture);
+    // An area with nothing on it but its background (a show without slides).
+    void clearSlide();
+
+    render::SlideArea area() const;
+    const render::SlideDescription& slide() const { return slide_; }
+    const render::SlidePicture& picture() const { return picture_; }
+
+    QWidget* iView() const { return iView_; }
+    QWidget* lblCaption() const { return lblCaption_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void placeChildren();
+
+    render::SlideDescription slide_;
+    render::SlidePicture picture_;
+    QWidget* iView_;
+    QWidget* lblCaption_;
+};
+
+} // namespace velmix

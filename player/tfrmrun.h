@@ -1,0 +1,138 @@
+#pragma once
+// The slideshow player window. It shows the slides of Global/"ImageList" one after another, in a
+// window of the show's size or over the whole screen, moving on by its timer, by the keys and by
+// the navigation bar, with the project's transition around every change and the show's music.
+//
+// Two modes: a preview opened by the editor over its live store (`Standalone` false; the
+// editor's window is hidden meanwhile and shown again on closing), and the show program
+// (`Standalone` true: pictures and music come from data carried in the store, or from files
+// beside the program, and the end of a show that does not restart ends the program).
+//
+// The player only reads the store. Use startPreview() / startStandalone() (showstart.h) to open
+// one; the window frees itself when it closes.
+#include "music.h"
+#include "render/slide.h"
+
+#include <functional>
+#include <memory>
+#include <QByteArray>
+#include <QList>
+#include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
+
+class QTimer;
+class QToolButton;
+
+namespace velmix {
+
+class NavBar;
+class SlidePanel;
+class SlidePictureCache;
+class TTransitionEffect;
+class TdmSlides;
+class TransitionRunner;
+
+class TfrmRun : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmRun(QWidget* parent = nullptr);
+    ~TfrmRun() override;
+
+    // Set by whoever opens the player, before it is shown. The store is not owned.
+    TdmSlides* Store = nullptr;
+    bool Standalone = false;
+    // The editor's window, shown again when a preview closes; may be null.
+    QPointer<QWidget> MainForm;
+    // How a standalone show that does not restart ends the program (quits the event loop).
+    std::function<void()> EndProgram;
+    // Milliseconds per second of Global/"Seconds": 1000; tests shorten it.
+    int MsPerSecond = 1000;
+    // The running program's folder: where a standalone show finds pictures and music that it
+    // does not carry.
+    QString ProgramFolder;
+
+    // The show's state.
+    QList<QByteArray> Slides;
+    int CurrentIndex = 0;
+    int Seconds = 0;
+    bool TitleHold = false;
+    std::unique_ptr<TTransitionEffect> Effect;
+    Music music; // LoopMusic, SyncMusic, Tracks, MusicIndex
+
+    // Makes Slides[index] the slide on show, with the music and the transition. Does not change
+    // CurrentIndex. An index outside Slides (a show without slides) shows an empty area.
+    void ShowSlide(int index);
+    void LoadMusic();
+    void NextTrack();
+
+    // The event handlers, run by the window's events; public so the editor and tests can drive
+    // the window as its users do.
+    void FormShow();
+    void FormActivate();
+    void FormClose();
+    void FormKeyUp(int key);
+    void Timer1Timer();
+    void btnFirstClick();
+    void btnPreviousClick();
+    void btnPauseClick();
+    void btnNextClick();
+    void btnLastClick();
+    void btnStopClick();
+
+    // Controls, by their object names.
+    SlidePanel* pnlSlide;
+    NavBar* pnlNavBar;
+    QToolButton* btnFirst;
+    QToolButton* btnPrevious;
+    QToolButton* btnPause;
+    QToolButton* btnNext;
+    QToolButton* btnLast;
+    QToolButton* btnStop;
+    QTimer* Timer1;
+
+    // Whether FormShow has run; ticks and steps before it do nothing.
+    bool shown() const { return shown_; }
+    // The size the show asks for: Global/"Width" x "Height", or the screen's for a width of -1.
+    QSize showSize() const;
+    bool fullScreen() const;
+    // The message of the last slide picture that could not be shown; empty when it could.
+    const QString& pictureError() const { return pictureError_; }
+    // The "Image data not found" box while it is open.
+    QMessageBox* imageDataMessage() const { return imageDataMessage_; }
+    SlidePictureCache* pictureCache() const { return cache_.get(); }
+
+signals:
+    // After a slide change has finished (its transition included), with the index shown.
+    void slideShown(int index);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void EnableTimer();
+    void DisableTimer();
+    void step(int index, bool fromKey);
+    int lastIndex() const;
+    // Sets the client area to the show size again and returns that size.
+    QSize applyShowSize();
+    void layoutChildren(QSize client);
+    void loadSlidePicture(const QByteArray& section, const render::PictureBox& box,
+                          render::SlidePicture& picture);
+    void prefetchAround(int index, const render::SlideArea& area);
+    void showImageDataMessage(const QString& text);
+
+    bool shown_ = false;
+    bool closed_ = false;
+    render::SlideDescription slide_;
+    std::unique_ptr<TransitionRunner> runner_;
+    std::unique_ptr<SlidePictureCache> cache_;
+    QString pictureError_;
+    QPointer<QMessageBox> imageDataMessage_;
+};
+
+} // namespace velmix

@@ -1,0 +1,80 @@
+// The show program as a user starts it.
+#include "store/schema.h"
+#include "store/tdmslides.h"
+#include "testutils.h"
+
+#include <gtest/gtest.h>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace velmix;
+
+namespace {
+
+struct ProgramRun {
+    int status;
+    QString errors;
+    qint64 ms;
+};
+
+ProgramRun runProgram(const QStringList& args) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    process.setProcessEnvironment(env);
+    QElapsedTimer clock;
+    clock.start();
+    process.start(velmix::test::binDir() + "/standalone", args);
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished();
+        return {-1, "did not end", clock.elapsed()};
+    }
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2,
+            QString::fromUtf8(process.readAllStandardError()), clock.elapsed()};
+}
+
+} // namespace
+
+// A project file named on the command line plays as a preview; a show that does not restart
+// closes its window at the end, which ends the program.
+TEST(Standalone, PlaysAProjectFileToItsEnd) {
+    QTemporaryDir dir;
+    TdmSlides store;
+    QList<QByteArray> slides;
+    for (int i = 0; i < 2; ++i) {
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(i ? Qt::blue : Qt::red);
+        const QString path = dir.filePath(QStringLiteral("p%1.png").arg(i));
+        picture.save(path);
+        slides << path.toUtf8();
+    }
+    schema::write(store, schema::kGlobal, schema::ImageList, slides);
+    schema::write(store, schema::kGlobal, schema::Seconds, 1);
+    schema::write(store, schema::kGlobal, schema::Restart, false);
+    schema::write(store, schema::kGlobal, schema::Music,
+                  {(velmix::test::dataDir() + "/fixtures/music/tone.wav").toUtf8()});
+    store.FileName = dir.filePath("show.vlx");
+    store.SaveToFile();
+
+    const ProgramRun run = runProgram({store.FileName});
+    EXPECT_EQ(run.status, 0) << run.errors.toStdString();
+    EXPECT_GE(run.ms, 1900) << "two slides of one second each";
+}
+
+TEST(Standalone, ReportsWhatItCannotPlay) {
+    QTemporaryDir dir;
+    const QString bad = dir.filePath("bad.vlx");
+    {
+        QFile f(bad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a project");
+    }
+    for (const QStringList& args : {QStringList{bad}, QStringList{dir.filePath("missing.vlx")}}) {
+        const ProgramRun run = runProgram(args);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_FALSE(run.errors.trimmed().isEmpty());
+    }
+}

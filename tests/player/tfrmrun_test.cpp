@@ -1,0 +1,464 @@
+// The player window, headless, driven the way its user drives it: timer, keys, buttons.
+#include "faketrack.h"
+#include "player/navbar.h"
+#include "player/showstart.h"
+#include "player/slidepanel.h"
+#include "player/slidepicturecache.h"
+#include "player/tfrmrun.h"
+#include "store/schema.h"
+#include "store/tdmslides.h"
+#include "testutils.h"
+#include "transitions/componentstream.h"
+#include "transitions/registry.h"
+
+#include <gtest/gtest.h>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace velmix;
+
+namespace {
+
+const QColor kSlideColors[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan};
+
+template <typename F> bool waitFor(F done, int timeoutMs = 5000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < timeoutMs)
+        QTest::qWait(5);
+    return done();
+}
+
+// A project of solid-coloured pictures in a temporary folder, and the editor's window.
+struct Show {
+    QTemporaryDir dir;
+    TdmSlides store;
+    QWidget editor;
+    QStringList musicLog;
+    QPointer<TfrmRun> player;
+    std::vector<int> shown; // every slide index shown, in order
+
+    explicit Show(int slides) {
+        QList<QByteArray> list;
+        for (int i = 0; i < slides; ++i) {
+            const QString path = dir.filePath(QStringLiteral("slide%1.png").arg(i));
+            QImage image(64, 48, QImage::Format_RGB32);
+            image.fill(kSlideColors[i % 5]);
+            image.save(path);
+            list << path.toUtf8();
+        }
+        schema::write(store, schema::kGlobal, schema::ImageList, list);
+        editor.setObjectName("frmMain");
+        editor.show();
+    }
+    ~Show() {
+        if (player)
+            player->close();
+        // The window goes before the store it reads.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void set(schema::IntKey k, int v) { schema::write(store, schema::kGlobal, k, v); }
+    void set(schema::BoolKey k, bool v) { schema::write(store, schema::kGlobal, k, v); }
+
+    PlayerSetup setup(int msPerSecond = 1000) {
+        return [this, msPerSecond](TfrmRun& p) {
+            p.MsPerSecond = msPerSecond;
+            p.ProgramFolder = dir.path();
+            p.music.MusicFolder = dir.filePath("music");
+            p.music.CreateTrack = velmix::test::fakeFactory(musicLog);
+            QObject::connect(&p, &TfrmRun::slideShown, [this](int i) { shown.push_back(i); });
+        };
+    }
+    TfrmRun& preview(int msPerSecond = 1000) {
+        player = startPreview(store, &editor, setup(msPerSecond));
+        return *player;
+    }
+    TfrmRun& standalone(int msPerSecond = 1000) {
+        player = startStandalone(store, setup(msPerSecond));
+        EXPECT_TRUE(waitFor([this] { return !shown.empty(); }));
+        return *player;
+    }
+    void key(int k) { QTest::keyClick(player.data(), Qt::Key(k)); }
+    // QToolButton::click() rather than a synthetic mouse click: two quick mouse clicks would make
+    // a double click.
+    void click(QToolButton* b) { b->click(); }
+    // The colour in the middle of the slide's picture box, as the window shows it.
+    QColor pictureColour() {
+        const QImage shot = player->grab().toImage();
+        return shot.pixelColor(player->pnlSlide->slide().image.bounds.center() + QPoint(1, 1));
+    }
+};
+
+} // namespace
+
+TEST(TfrmRun, OpensOverTheEditorAndClosesBackToIt) {
+    Show s(2);
+    schema::write(s.store, schema::kGlobal, schema::ProjectTitle, "Holiday 2026");
+    TfrmRun& p = s.preview();
+    EXPECT_FALSE(s.editor.isVisible());
+    EXPECT_EQ(p.objectName(), "frmRun");
+    EXPECT_EQ(p.windowTitle(), "Holiday 2026");
+    EXPECT_TRUE(p.windowFlags() & Qt::Tool);
+    EXPECT_EQ(p.size(), QSize(800, 600));
+    EXPECT_EQ(s.shown, std::vector<int>{0});
+    EXPECT_EQ(s.pictureColour(), QColor(Qt::red));
+    s.key(Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return s.player.isNull(); })) << "the window is freed once closed";
+    EXPECT_TRUE(s.editor.isVisible());
+}
+
+// The show without keys: each slide for its time, then the end closes the preview.
+TEST(TfrmRun, TimerShowsEachSlideThenEnds) {
+    Show s(3);
+    s.set(schema::Seconds, 1);
+    s.set(schema::Restart, false);
+    QElapsedTimer clock;
+    clock.start();
+    s.preview(80);
+    ASSERT_TRUE(waitFor([&] { return s.player.isNull(); }));
+    EXPECT_EQ(s.shown, (std::vector<int>{0, 1, 2}));
+    EXPECT_GE(clock.elapsed(), 3 * 80 - 20);
+    EXPECT_TRUE(s.editor.isVisible());
+}
+
+// "Restart" is read at every pass of the end; a title screen holds again after the restart.
+TEST(TfrmRun, RestartAndTitleHold) {
+    Show s(2);
+    s.set(schema::Seconds, 1);
+    s.set(schema::DisplayTitle, true);
+    TfrmRun& p = s.preview(60);
+    EXPECT_TRUE(p.TitleHold);
+    EXPECT_FALSE(p.Timer1->isActive()) << "the title screen waits for the user";
+    QTest::qWait(200);
+    EXPECT_EQ(s.shown, std::vector<int>{0});
+    p.btnNext->click(); // a button step does not end the holding
+    EXPECT_TRUE(p.Timer1->isActive());
+    ASSERT_TRUE(waitFor([&] { return s.shown.size() == 3; }));
+    EXPECT_EQ(s.shown, (std::vector<int>{0, 1, 0}));
+    EXPECT_FALSE(p.Timer1->isActive()) << "held on the title again after the restart";
+    QTest::qWait(150);
+    EXPECT_EQ(s.shown.size(), 3u);
+
+    // A key that lands on the first slide ends the holding for good.
+    s.key(Qt::Key_Right);
+    s.key(Qt::Key_Left);
+    EXPECT_FALSE(p.TitleHold);
+    EXPECT_EQ(p.CurrentIndex, 0);
+    ASSERT_TRUE(waitFor([&] { return s.shown.size() == 7; }));
+    EXPECT_EQ(s.shown, (std::vector<int>{0, 1, 0, 1, 0, 1, 0}));
+    EXPECT_TRUE(p.Timer1->isActive()) << "the first slide no longer holds";
+
+    // Turned off while the show runs, the next pass over the end closes the preview.
+    s.set(schema::Restart, false);
+    ASSERT_TRUE(waitFor([&] { return s.player.isNull(); }));
+}
+
+// Keys and buttons wrap around at both ends whatever "Restart" says.
+TEST(TfrmRun, StepsWrapAround) {
+    Show s(3);
+    s.set(schema::Restart, false);
+    s.set(schema::ShowNavBar, true);
+    TfrmRun& p = s.preview();
+    struct Step {
+        std::function<void()> act;
+        int expected;
+    };
+    const Step steps[] = {
+        {[&] { s.key(Qt::Key_Left); }, 2},  {[&] { s.key(Qt::Key_Right); }, 0},
+        {[&] { s.key(Qt::Key_Space); }, 1}, {[&] { s.click(p.btnLast); }, 2},
+        {[&] { s.click(p.btnNext); }, 0},   {[&] { s.click(p.btnPrevious); }, 2},
+        {[&] { s.click(p.btnFirst); }, 0},  {[&] { s.click(p.btnPrevious); }, 2},
+        {[&] { s.key(Qt::Key_Right); }, 0}, {[&] { s.key(Qt::Key_Up); }, 0},
+    };
+    int n = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << "step " << ++n);
+        step.act();
+        EXPECT_EQ(p.CurrentIndex, step.expected);
+        EXPECT_EQ(s.shown.back(), step.expected);
+        EXPECT_EQ(s.pictureColour(), kSlideColors[step.expected]);
+    }
+    EXPECT_EQ(s.shown.size(), 10u) << "other keys do nothing";
+    EXPECT_FALSE(p.Timer1->isActive()) << "with 0 seconds the timer never runs";
+    s.click(p.btnStop);
+    ASSERT_TRUE(waitFor([&] { return s.player.isNull(); }));
+}
+
+// Holding a key down steps once: only the real release counts.
+TEST(TfrmRun, HeldKeyStepsOnce) {
+    Show s(3);
+    TfrmRun& p = s.preview();
+    for (int i = 0; i < 3; ++i) {
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier, QString(), true);
+        QCoreApplication::sendEvent(&p, &release);
+    }
+    EXPECT_EQ(p.CurrentIndex, 0);
+    s.key(Qt::Key_Right);
+    EXPECT_EQ(p.CurrentIndex, 1);
+}
+
+// Pause stops the show; a step runs it again although the button stays down.
+TEST(TfrmRun, PauseThenNext) {
+    Show s(3);
+    s.set(schema::Seconds, 1);
+    s.set(schema::ShowNavBar, true);
+    TfrmRun& p = s.preview(150);
+    EXPECT_EQ(p.btnPause->toolTip(), "Pause");
+    s.click(p.btnPause);
+    EXPECT_TRUE(p.btnPause->isChecked());
+    EXPECT_EQ(p.btnPause->toolTip(), "Continue");
+    EXPECT_FALSE(p.Timer1->isActive());
+    QTest::qWait(300);
+    EXPECT_EQ(s.shown, std::vector<int>{0});
+
+    s.click(p.btnNext);
+    EXPECT_EQ(s.shown, (std::vector<int>{0, 1}));
+    EXPECT_TRUE(p.btnPause->isChecked());
+    EXPECT_EQ(p.btnPause->toolTip(), "Continue");
+    ASSERT_TRUE(waitFor([&] { return s.shown.size() == 3; })) << "advancing again";
+
+    s.click(p.btnPause); // still down since the first press: this releases it
+    EXPECT_FALSE(p.btnPause->isChecked());
+    EXPECT_EQ(p.btnPause->toolTip(), "Pause");
+    EXPECT_TRUE(p.Timer1->isActive());
+}
+
+TEST(TfrmRun, NavigationBarLayout) {
+    for (bool navBar : {true, false}) {
+        SCOPED_TRACE(navBar ? "navigation bar" : "no navigation bar");
+        Show s(1);
+        s.set(schema::ShowNavBar, navBar);
+        TfrmRun& p = s.preview();
+        EXPECT_EQ(p.size(), QSize(800, 600));
+        EXPECT_EQ(p.pnlNavBar->isVisible(), navBar);
+        const int slideHeight = navBar ? 562 : 600;
+        EXPECT_EQ(p.pnlSlide->geometry(), QRect(0, 0, 800, slideHeight));
+        // A slide without layout keys: its picture box 30 pixels in from each side of the area,
+        // counted from inside the one-pixel frame.
+        EXPECT_EQ(p.pnlSlide->iView()->geometry(), QRect(31, 31, 740, slideHeight - 60));
+        EXPECT_EQ(p.findChild<QWidget*>("iView"), p.pnlSlide->iView());
+        EXPECT_TRUE(p.pnlSlide->lblCaption()->isVisible());
+        if (!navBar)
+            continue;
+        EXPECT_EQ(p.pnlNavBar->geometry(), QRect(0, 562, 800, 38));
+        struct Button {
+            const char* name;
+            const char* hint;
+            int fromRight;
+        };
+        for (const Button& b :
+             {Button{"btnFirst", "First Slide", 200}, Button{"btnPrevious", "Previous Slide", 162},
+              Button{"btnPause", "Pause", 124}, Button{"btnNext", "Next Slide", 86},
+              Button{"btnLast", "Last Slide", 48}, Button{"btnStop", "Stop show and exit", 9}}) {
+            auto* button = p.findChild<QToolButton*>(b.name);
+            ASSERT_NE(button, nullptr) << b.name;
+            EXPECT_EQ(button->geometry(), QRect(800 - b.fromRight - 33, 6, 33, 27)) << b.name;
+            EXPECT_EQ(button->toolTip(), b.hint);
+        }
+        // The buttons keep their distance from the right edge when the user widens the window.
+        p.resize(900, 600);
+        EXPECT_EQ(p.btnStop->x(), 900 - 9 - 33);
+        EXPECT_EQ(p.pnlNavBar->gradientTop(), QColor(Qt::white));
+        EXPECT_LT(p.pnlNavBar->gradientBottom().lightness(), 255);
+        // The next slide sets the show's size again.
+        s.key(Qt::Key_Right);
+        EXPECT_EQ(p.size(), QSize(800, 600));
+    }
+}
+
+TEST(TfrmRun, FullScreenCoversTheScreen) {
+    Show s(1);
+    s.set(schema::Width, -1);
+    s.set(schema::Height, 480); // the width alone decides
+    TfrmRun& p = s.preview();
+    const QSize screen = p.screen()->geometry().size();
+    ASSERT_TRUE(waitFor([&] { return p.size() == screen; }));
+    EXPECT_TRUE(p.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(p.isFullScreen());
+    p.FormActivate();
+    EXPECT_EQ(p.size(), screen);
+    // Relative placement counts from the area's outer size.
+    EXPECT_EQ(p.pnlSlide->iView()->geometry().size(), screen - QSize(60, 60));
+}
+
+// A size no options dialog writes still gives a window that can be made and drawn.
+TEST(TfrmRun, ShowSizeFromAnyProjectIsBounded) {
+    struct Case {
+        int width, height;
+        QSize expected;
+    };
+    for (const Case& c : {Case{1000000, 2000000, QSize(4096, 4096)}, Case{640, -7, QSize(640, 1)},
+                          Case{0, 0, QSize(1, 1)}, Case{-2, 400, QSize(1, 400)}}) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        Show s(2);
+        s.set(schema::Width, c.width);
+        s.set(schema::Height, c.height);
+        TfrmRun& p = s.preview();
+        EXPECT_EQ(p.showSize(), c.expected);
+        s.key(Qt::Key_Right);
+        EXPECT_EQ(p.CurrentIndex, 1);
+    }
+}
+
+// Broken pictures never stop the show: the slide comes without its picture and the next one
+// still follows.
+TEST(TfrmRun, UndecodablePicturesDoNotStopTheShow) {
+    Show s(3);
+    {
+        QFile f(s.dir.filePath("slide1.png"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("this is no picture");
+    }
+    QFile::remove(s.dir.filePath("slide2.png"));
+    s.set(schema::Seconds, 1);
+    s.set(schema::Restart, false);
+    TfrmRun& p = s.preview(60);
+    EXPECT_TRUE(p.pictureError().isEmpty());
+    ASSERT_TRUE(waitFor([&] { return s.shown.size() >= 2; }));
+    EXPECT_FALSE(p.pictureError().isEmpty());
+    EXPECT_EQ(p.imageDataMessage(), nullptr) << "a preview reports nothing";
+    ASSERT_TRUE(waitFor([&] { return s.player.isNull(); }));
+    EXPECT_EQ(s.shown, (std::vector<int>{0, 1, 2}));
+}
+
+// A show program finds each picture in its stored data or beside itself; one found nowhere
+// gives "Image data not found" without stopping the show.
+TEST(TfrmRun, StandalonePicturesFromDataOrBesideTheProgram) {
+    Show s(3);
+    const QList<QByteArray> slides = schema::read(s.store, schema::kGlobal, schema::ImageList);
+    // Slide 0 carries its data under a Windows path; slide 1 lies beside the program (the
+    // temporary folder); slide 2 is nowhere.
+    QFile first(slides[0]);
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+    const QByteArray data = first.readAll();
+    first.remove();
+    QList<QByteArray> list{"C:\\Pictures\\first.png", "C:\\Pictures\\slide1.png",
+                           "C:\\Pictures\\gone.png"};
+    schema::write(s.store, schema::kGlobal, schema::ImageList, list);
+    schema::write(s.store, list[0], schema::ImageData, data);
+    s.set(schema::Seconds, 1);
+    s.set(schema::Restart, false);
+    bool ended = false;
+    s.player = startStandalone(s.store, [&](TfrmRun& p) {
+        s.setup(80)(p);
+        p.EndProgram = [&ended] { ended = true; };
+    });
+    ASSERT_TRUE(waitFor([&] { return !s.shown.empty(); }));
+    EXPECT_EQ(s.pictureColour(), kSlideColors[0]);
+    ASSERT_TRUE(waitFor([&] { return s.shown.size() == 2; }));
+    EXPECT_EQ(s.pictureColour(), kSlideColors[1]);
+    ASSERT_TRUE(waitFor([&] { return s.shown.size() == 3; }));
+    EXPECT_EQ(s.player->pictureError(), "Image data not found");
+    ASSERT_NE(s.player->imageDataMessage(), nullptr);
+    EXPECT_TRUE(s.player->imageDataMessage()->isVisible());
+    EXPECT_EQ(s.player->imageDataMessage()->text(), "Image data not found");
+    ASSERT_TRUE(waitFor([&] { return ended; })) << "the show ends the program on time";
+    EXPECT_FALSE(s.player.isNull()) << "ending the program is the program's business";
+}
+
+TEST(TfrmRun, StandaloneWithoutSlidesShowsAnEmptyShow) {
+    Show s(0);
+    s.set(schema::Seconds, 1);
+    s.set(schema::ShowNavBar, true);
+    TfrmRun& p = s.standalone(30);
+    EXPECT_EQ(s.shown, std::vector<int>{0});
+    EXPECT_FALSE(p.pnlSlide->iView()->isVisible());
+    s.key(Qt::Key_Right);
+    s.key(Qt::Key_Left);
+    s.click(p.btnLast);
+    ASSERT_TRUE(waitFor([&] { return s.shown.size() >= 6; })) << "restarting does no harm";
+    EXPECT_EQ(p.CurrentIndex, 0);
+}
+
+TEST(TfrmRun, NoTickBeforeTheShowIsBuilt) {
+    Show s(2);
+    TfrmRun p;
+    p.Store = &s.store;
+    p.Timer1Timer();
+    p.FormKeyUp(Qt::Key_Right);
+    p.btnNextClick();
+    EXPECT_EQ(p.CurrentIndex, 0);
+    EXPECT_FALSE(p.Timer1->isActive());
+    EXPECT_FALSE(p.shown());
+}
+
+// With "Change Music with Each Slide" every change of slide, by timer or by hand, starts the
+// next track; closing silences the music.
+TEST(TfrmRun, MusicFollowsTheSlides) {
+    Show s(2);
+    QList<QByteArray> music;
+    for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) {
+        QFile f(s.dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        music << s.dir.filePath(name).toUtf8();
+    }
+    schema::write(s.store, schema::kGlobal, schema::Music, music);
+    s.set(schema::Synchronize, true);
+    s.set(schema::Seconds, 1);
+    TfrmRun& p = s.preview(100);
+    EXPECT_EQ(s.musicLog.filter("play "), QStringList{"play a.mp3"});
+    s.key(Qt::Key_Left);
+    ASSERT_TRUE(waitFor([&] { return s.shown.size() == 3; }));
+    EXPECT_EQ(s.musicLog.filter("play "), (QStringList{"play a.mp3", "play b.mp3", "play c.mp3"}));
+    s.musicLog.clear();
+    p.close();
+    EXPECT_EQ(s.musicLog, (QStringList{"stop a.mp3", "stop b.mp3", "stop c.mp3"}));
+}
+
+// Without synchronisation the music starts as the window is shown and runs on by itself.
+TEST(TfrmRun, MusicStartsWithTheWindow) {
+    Show s(2);
+    QFile f(s.dir.filePath("a.mp3"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    schema::write(s.store, schema::kGlobal, schema::Music, {f.fileName().toUtf8()});
+    s.preview();
+    EXPECT_EQ(s.musicLog, QStringList{"play a.mp3"});
+    s.key(Qt::Key_Right);
+    EXPECT_EQ(s.musicLog, QStringList{"play a.mp3"}) << "slides do not touch the music";
+}
+
+// The neighbours of the slide on show are decoded while it is watched.
+TEST(TfrmRun, NextPictureIsDecodedAhead) {
+    Show s(4);
+    TfrmRun& p = s.preview();
+    EXPECT_EQ(p.pictureCache()->misses(), 1);
+    for (int i = 1; i <= 4; ++i) {
+        QTest::qWait(50);
+        s.key(i % 2 ? Qt::Key_Right : Qt::Key_Left);
+    }
+    EXPECT_EQ(p.pictureCache()->misses(), 1);
+    EXPECT_EQ(p.pictureCache()->hits(), 4);
+}
+
+// Every change runs the project's transition to its end before the step returns; a project
+// without one changes with a 1-millisecond wipe.
+TEST(TfrmRun, TransitionAroundEachChange) {
+    Show s(2);
+    {
+        TfrmRun& p = s.preview();
+        ASSERT_NE(p.Effect, nullptr);
+        EXPECT_STREQ(p.Effect->ClassName(), "TWipeTransition");
+        EXPECT_EQ(p.Effect->Milliseconds(), 1);
+        p.close();
+    }
+    std::unique_ptr<TTransitionEffect> blend = CreateTransition("TBlendTransition");
+    blend->SetMilliseconds(250);
+    schema::write(s.store, schema::kGlobal, schema::TransitionType, "TBlendTransition");
+    schema::write(s.store, schema::kGlobal, schema::Transition, writeTransitionStream(*blend));
+    QElapsedTimer clock;
+    clock.start();
+    TfrmRun& p = s.preview();
+    EXPECT_GE(clock.elapsed(), 240) << "the first slide comes in with the transition";
+    EXPECT_STREQ(p.Effect->ClassName(), "TBlendTransition");
+    clock.restart();
+    s.key(Qt::Key_Right);
+    EXPECT_GE(clock.elapsed(), 240);
+    EXPECT_EQ(s.pictureColour(), kSlideColors[1]) << "the animation ends on the new slide";
+}
