@@ -1,5 +1,6 @@
 // One 1920 x 1080 slide drawn again and again: gradient background, a photo already decoded at
 // its drawn size, a shadowed caption. Printed beside the 10 ms goal and beside copying one frame.
+// Usage: bench_render_slide [FRAME.png] (saves the last frame drawn).
 #include "benchphotos.h"
 #include "render/slidepainter.h"
 
@@ -53,6 +54,8 @@ int main(int argc, char** argv) {
         rounds << double(t.nsecsElapsed()) / 1e6 / kFrames;
     }
     const double ms = bench::medianOf(rounds);
+    if (argc > 1) // a look at what was timed
+        frame.save(QString::fromLocal8Bit(argv[1]));
 
     // Reference in the same run: copying one frame's bytes.
     std::vector<uchar> copy(size_t(frame.sizeInBytes()));
