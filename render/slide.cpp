@@ -43,6 +43,21 @@ const char* backgroundEffectName(BackgroundEffect effect) {
     return i < std::size(schema::kBackgroundEffects) ? schema::kBackgroundEffects[i] : "";
 }
 
+QImage defaultBackgroundPicture() {
+    static const QImage picture = [] {
+        QImage image(50, 50, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        for (int i = 0; i < 50; ++i) {
+            image.setPixel(i, 0, 0xFF000000u);
+            image.setPixel(i, 49, 0xFF000000u);
+            image.setPixel(0, i, 0xFF000000u);
+            image.setPixel(49, i, 0xFF000000u);
+        }
+        return image;
+    }();
+    return picture; // shared, copied on write
+}
+
 SlideArea SlideArea::canvas(QSize showSize) {
     return SlideArea{showSize, 0};
 }

@@ -52,13 +52,17 @@ BackgroundEffect backgroundEffectFromName(const QByteArray& name);
 Caption3D caption3DFromName(const QByteArray& name);
 const char* backgroundEffectName(BackgroundEffect effect); // "bdUp"; "" for Unknown
 
+// The picture a slide area starts with: 50 x 50 white with a one-pixel black frame.
+QImage defaultBackgroundPicture();
+
 struct SlideBackground {
     int32_t colorStart = 16777215; // Windows colour encoding
     int32_t colorEnd = 16777215;
     BackgroundEffect effect = BackgroundEffect::bdUp;
     // The picture for bdStretchImage / bdTileImage; null when the stored bitmap was absent or
-    // could not be decoded (drawn as the flat fill).
-    QImage picture;
+    // could not be decoded (drawn as the flat fill). A fresh area holds the default picture,
+    // which the editor's background dialog offers until a slide with a picture is shown.
+    QImage picture = defaultBackgroundPicture();
     // Set when the stored "BackgroundBitmap" was present but is not a readable bitmap.
     QString pictureError;
 };

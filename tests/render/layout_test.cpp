@@ -298,6 +298,11 @@ TEST(SlideReaders, BackgroundPictureKeptByGradientSlides) {
     schema::write(store, d, schema::BackgroundBitmap, QByteArray("BM not really a bitmap"));
 
     SlideBackground bg;
+    LoadSlideBackground(store, b, bg); // a fresh area keeps its default picture
+    ASSERT_EQ(bg.picture.size(), QSize(50, 50));
+    EXPECT_EQ(bg.picture.pixelColor(0, 25), QColor(Qt::black));
+    EXPECT_EQ(bg.picture.pixelColor(49, 49), QColor(Qt::black));
+    EXPECT_EQ(bg.picture.pixelColor(1, 1), QColor(Qt::white));
     LoadSlideBackground(store, a, bg);
     EXPECT_EQ(bg.picture.size(), QSize(4, 4));
     LoadSlideBackground(store, b, bg);

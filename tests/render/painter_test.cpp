@@ -81,7 +81,8 @@ TEST(Background, ElevenEffects) {
         SlideBackground bg;
         bg.colorStart = 255;      // red
         bg.colorEnd = 0x00FF0000; // blue
-        bg.effect = c.effect;     // picture effects have no picture here: the flat fill
+        bg.effect = c.effect;
+        bg.picture = QImage(); // picture effects without a picture: the flat fill
         const QImage image = paintBg(bg);
         const char* name = backgroundEffectName(c.effect);
         EXPECT_LE(distance(image.pixelColor(c.first), c.atFirst), 2) << name;
