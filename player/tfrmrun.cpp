@@ -216,6 +216,8 @@ void TfrmRun::FormClose() {
     closed_ = true;
     DisableTimer();
     music.StopAll();
+    // Decodes still under way read the store; the opener may drop it as soon as this returns.
+    cache_.reset();
     if (!Standalone && MainForm)
         MainForm->show();
 }

@@ -137,6 +137,26 @@ void copyFile(QFile& source, ItemWriter& out, Progress& progress) {
     }
 }
 
+// A media row with its blob streamed from the file. False when the copying stopped: a cancel,
+// a write error, or a file shorter than it was when the build began.
+bool writeMediaRow(ItemWriter& out, const Table& table, const Row& row, const Media& media,
+                   Progress& progress) {
+    QFile file(media.fileName);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        fileError("Cannot open file", media.fileName, file.errorString());
+    const auto [before, after] = rowAroundBlob(table, row, table.columnIndex("d_stream"));
+    out.raw(before);
+    out.boolean(false); // the blob is not null
+    CountingReader reader(file, progress);
+    if (!out.stringFrom(reader, media.size)) {
+        if (file.error() != QFileDevice::NoError)
+            fileError("Cannot read file", media.fileName, file.errorString());
+        return false;
+    }
+    out.raw(after);
+    return true;
+}
+
 } // namespace
 
 QString installedPlayerFile() {
@@ -173,16 +193,16 @@ BuildResult BuildStandalone(const TdmSlides& store, const QString& target,
             throw Error(QStringLiteral("Cannot write the show over its own file \"%1\"")
                             .arg(QDir::toNativeSeparators(m.fileName))
                             .toStdString());
-        QBuffer empty;
-        empty.open(QIODevice::ReadOnly);
-        if (m.size == 0)
-            copy.WriteStream(section, ident, empty); // stored as it is: an empty blob
-        else
+        const MediaKey key{cutText(section), cutText(ident)};
+        if (m.size == 0) {
+            // Stored as reading an empty file stores it: an empty blob.
+            copy.WriteBlob(section, ident, {});
+            media.erase(key);
+        } else {
+            // A stand-in value: the row takes its place and state now, its bytes when written.
             copy.WriteBlob(section, ident, QByteArray(1, '\x01'));
-        if (m.size == 0)
-            media.erase({cutText(section), cutText(ident)});
-        else
-            media[{cutText(section), cutText(ident)}] = m;
+            media[key] = m;
+        }
     };
     for (const QByteArray& entry : schema::read(copy, schema::kGlobal, schema::ImageList))
         plan(entry, schema::ImageData.id, entry);
@@ -217,7 +237,6 @@ BuildResult BuildStandalone(const TdmSlides& store, const QString& target,
     const Table& table = copy.table();
     const int sectionColumn = table.columnIndex("section");
     const int identColumn = table.columnIndex("identifier");
-    const int blobColumn = table.columnIndex("d_stream");
     writeImageHead(out, table);
     for (const Row* row : table.orderedRows()) {
         const auto text = [&](int column) {
@@ -229,25 +248,14 @@ BuildResult BuildStandalone(const TdmSlides& store, const QString& target,
             writeRow(out, table, *row);
             continue;
         }
-        const Media& m = found->second;
-        QFile file(m.fileName);
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-            fileError("Cannot open file", m.fileName, file.errorString());
-        const auto [before, after] = rowAroundBlob(table, *row, blobColumn);
-        out.raw(before);
-        out.boolean(false); // the blob is not null
-        CountingReader reader(file, progress);
-        if (!out.stringFrom(reader, m.size)) {
+        if (!writeMediaRow(out, table, *row, found->second, progress)) {
             if (progress.cancelled())
                 return BuildResult::Cancelled;
             if (output.error() != QFileDevice::NoError)
-                fileError("Cannot write file", target, output.errorString());
-            fileError("Cannot read file", m.fileName,
-                      file.error() != QFileDevice::NoError
-                          ? file.errorString()
-                          : QStringLiteral("it changed while the show was being built"));
+                writeFailed(out);
+            fileError("Cannot read file", found->second.fileName,
+                      QStringLiteral("it changed while the show was being built"));
         }
-        out.raw(after);
     }
     out.listEnd();
     out.raw(attachmentEndMarker(kShowAttachment));

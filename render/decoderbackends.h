@@ -8,10 +8,15 @@
 
 namespace velmix::render::backend {
 
-// GraphicsMagick: TGA, PCX, DCX (first page), WMF. `magick` is the coder name ("TGA", ...).
-// size() only reads the header. Both throw velmix::Error.
-QSize magickSize(const QByteArray& bytes, const char* magick, const QString& name);
-QImage magickDecode(const QByteArray& bytes, const char* magick, const QString& name);
+// GraphicsMagick: TGA, PCX, DCX (first page), WMF. `magick` is the coder name ("TGA", ...);
+// `density` (dots per inch, 0 for the coder's own) sets the size a WMF is drawn at.
+// magickSize() only reads the header. Both throw velmix::Error.
+QSize magickSize(const QByteArray& bytes, const char* magick, const QString& name,
+                 double density = 0);
+QImage magickDecode(const QByteArray& bytes, const char* magick, const QString& name,
+                    double density = 0);
+// GraphicsMagick draws a WMF at this many dots per inch unless told otherwise.
+inline constexpr double kMagickDefaultDensity = 72;
 
 // libemf2svg + QtSvg: EMF, drawn at `size` (its own size when invalid). Throw velmix::Error.
 QSize emfSize(const QByteArray& bytes, const QString& name);

@@ -12,6 +12,18 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+// AddressSanitizer refuses RTLD_DEEPBIND; its builds load the converter without it.
+#if defined(__SANITIZE_ADDRESS__)
+#define VELMIX_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELMIX_ASAN 1
+#endif
+#endif
+#ifndef VELMIX_ASAN
+#define VELMIX_ASAN 0
+#endif
+
 namespace velmix::render::backend {
 
 namespace {
@@ -62,7 +74,7 @@ using Emf2Svg = int (*)(char*, size_t, char**, size_t*, generatorOptions*);
 Emf2Svg converter() {
     static const Emf2Svg fn = []() -> Emf2Svg {
         int flags = RTLD_NOW | RTLD_LOCAL;
-#if !defined(__SANITIZE_ADDRESS__)
+#if !VELMIX_ASAN
         flags |= RTLD_DEEPBIND; // its own symbols first, even over ones loaded before it
 #endif
         void* handle = dlopen("libemf2svg.so.1", flags);

@@ -9,7 +9,7 @@ namespace velmix::render {
 namespace {
 
 // Windows faces that old projects name, each with installed faces of matching widths in order
-// of preference (fonts-liberation2 and fonts-dejavu-core on Debian).
+// of preference (fonts-liberation2, fonts-dejavu-core and fonts-dejavu-extra on Debian).
 const QHash<QString, QStringList>& substitutes() {
     static const QHash<QString, QStringList> table = {
         {"arial", {"Liberation Sans", "Arimo"}},

@@ -5,6 +5,7 @@
 #include <Magick++.h>
 #include <magick/resource.h>
 
+#include <cmath>
 #include <mutex>
 #include <QCoreApplication>
 #include <QDir>
@@ -74,7 +75,8 @@ QString reason(const std::exception& e) {
 
 // Runs `work` on an image prepared for `magick`, turning every failure into an Error.
 template <typename Work>
-auto withImage(const QByteArray& bytes, const char* magick, const QString& name, Work work) {
+auto withImage(const QByteArray& bytes, const char* magick, const QString& name, double density,
+               Work work) {
     magickInitialise();
     std::unique_lock<QMutex> lock;
     if (qstrcmp(magick, "WMF") == 0)
@@ -86,6 +88,9 @@ auto withImage(const QByteArray& bytes, const char* magick, const QString& name,
         image.magick(magick);
         image.subImage(0); // first page of a DCX
         image.subRange(1);
+        if (density > 0)
+            image.density(
+                Magick::Geometry(unsigned(std::lround(density)), unsigned(std::lround(density))));
         return work(image, blob);
     } catch (const Magick::Warning& w) {
         fail(name, reason(w));
@@ -105,27 +110,30 @@ void checkPixelLimit(QSize size, const QString& name) {
                        .arg(size.height()));
 }
 
-QSize magickSize(const QByteArray& bytes, const char* magick, const QString& name) {
-    return withImage(bytes, magick, name, [&](Magick::Image& image, const Magick::Blob& blob) {
-        image.ping(blob);
-        return QSize(int(image.columns()), int(image.rows()));
-    });
+QSize magickSize(const QByteArray& bytes, const char* magick, const QString& name, double density) {
+    return withImage(bytes, magick, name, density,
+                     [&](Magick::Image& image, const Magick::Blob& blob) {
+                         image.ping(blob);
+                         return QSize(int(image.columns()), int(image.rows()));
+                     });
 }
 
-QImage magickDecode(const QByteArray& bytes, const char* magick, const QString& name) {
-    return withImage(bytes, magick, name, [&](Magick::Image& image, const Magick::Blob& blob) {
-        image.read(blob);
-        const QSize size(int(image.columns()), int(image.rows()));
-        checkPixelLimit(size, name);
-        QImage out(size, QImage::Format_ARGB32);
-        if (out.isNull())
-            fail(name, QStringLiteral("not enough memory for the picture"));
-        // "BGRA" bytes are Qt's ARGB32 on a little-endian machine, row after row.
-        static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "pixel order assumes little endian");
-        image.write(0, 0, unsigned(size.width()), unsigned(size.height()), "BGRA",
-                    Magick::CharPixel, out.bits());
-        return out;
-    });
+QImage magickDecode(const QByteArray& bytes, const char* magick, const QString& name,
+                    double density) {
+    return withImage(
+        bytes, magick, name, density, [&](Magick::Image& image, const Magick::Blob& blob) {
+            image.read(blob);
+            const QSize size(int(image.columns()), int(image.rows()));
+            checkPixelLimit(size, name);
+            QImage out(size, QImage::Format_ARGB32);
+            if (out.isNull())
+                fail(name, QStringLiteral("not enough memory for the picture"));
+            // "BGRA" bytes are Qt's ARGB32 on a little-endian machine, row after row.
+            static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "pixel order assumes little endian");
+            image.write(0, 0, unsigned(size.width()), unsigned(size.height()), "BGRA",
+                        Magick::CharPixel, out.bits());
+            return out;
+        });
 }
 
 } // namespace velmix::render::backend

@@ -3,6 +3,7 @@
 #include "render/decoderbackends.h"
 #include "store/errors.h"
 
+#include <cmath>
 #include <cstring>
 #include <QBuffer>
 #include <QFile>
@@ -13,6 +14,17 @@
 namespace velmix::render {
 
 namespace {
+
+// A metafile's own size is only nominal (a placeable header can claim anything); it is drawn
+// no larger than this, keeping its aspect ratio.
+constexpr qint64 kMaxMetafilePixels = 16LL * 1024 * 1024;
+
+// `size` shrunk to at most kMaxMetafilePixels, and the factor it was shrunk by.
+double metafileFactor(QSize size) {
+    const qint64 pixels = qint64(size.width()) * size.height();
+    return pixels > kMaxMetafilePixels ? std::sqrt(double(kMaxMetafilePixels) / double(pixels))
+                                       : 1.0;
+}
 
 // Picture files are read whole; nothing the program shows comes near this size.
 constexpr qint64 kMaxFileBytes = 512LL * 1024 * 1024;
@@ -183,6 +195,7 @@ struct PictureReader::Impl {
     std::unique_ptr<QImageReader> reader;
     QSize size;           // upright size once known
     QImage full;          // decoded already, by a reader that knew no size before
+    double density = 0;   // WMF: dots per inch it is drawn at (0: the coder's own)
     bool rotated = false; // EXIF orientation turns the picture by 90 or 270 degrees
 
     void openQt() {
@@ -219,11 +232,15 @@ PictureReader PictureReader::fromFile(const QString& path) {
         fail(path, QStringLiteral("the file is too large"));
     // A picture saved under the wrong extension is read by what its bytes say, when they say it
     // clearly; the extension decides otherwise.
+    // Only signatures no other format can start with count: TGA, WBMP, PCX and a WMF without
+    // its placeable header are recognised by plausibility alone.
     const QByteArray head = file->peek(64);
     const PictureFormat sniffed = formatFromContent(head);
-    if (sniffed != PictureFormat::Unknown && sniffed != d->format &&
-        sniffed != PictureFormat::Tga && sniffed != PictureFormat::Wbmp &&
-        sniffed != PictureFormat::Pcx)
+    const bool strong =
+        sniffed != PictureFormat::Unknown && sniffed != PictureFormat::Tga &&
+        sniffed != PictureFormat::Wbmp && sniffed != PictureFormat::Pcx &&
+        !(sniffed == PictureFormat::Wmf && !startsWith(head, "\xD7\xCD\xC6\x9A", 4));
+    if (strong && sniffed != d->format)
         d->format = sniffed;
     if (info(d->format).qtFormat) {
         d->device = std::move(file);
@@ -275,8 +292,20 @@ QSize PictureReader::size() {
         }
     } else if (d->format == PictureFormat::Emf) {
         stored = backend::emfSize(d->bytes, d->name);
+        const double f = metafileFactor(stored);
+        if (f < 1)
+            stored = QSize(qMax(1, int(stored.width() * f)), qMax(1, int(stored.height() * f)));
     } else {
-        stored = backend::magickSize(d->bytes, info(d->format).magick, d->name);
+        const char* magick = info(d->format).magick;
+        stored = backend::magickSize(d->bytes, magick, d->name);
+        const double f = d->format == PictureFormat::Wmf ? metafileFactor(stored) : 1.0;
+        // Whole dots per inch only, rounded down; one step lower if the coder rounds sizes up.
+        for (double density = std::floor(backend::kMagickDefaultDensity * f);
+             f < 1 && density >= 1 && qint64(stored.width()) * stored.height() > kMaxMetafilePixels;
+             density -= 1) {
+            d->density = density;
+            stored = backend::magickSize(d->bytes, magick, d->name, density);
+        }
     }
     backend::checkPixelLimit(stored, d->name);
     d->size = d->rotated ? stored.transposed() : stored;
@@ -298,9 +327,9 @@ QImage PictureReader::read(QSize scaledTo) {
         if (!d->reader->read(&image) || image.isNull())
             fail(d->name, d->readerError());
     } else if (d->format == PictureFormat::Emf) {
-        image = backend::emfDecode(d->bytes, scale ? scaledTo : QSize(), d->name);
+        image = backend::emfDecode(d->bytes, scale ? scaledTo : own, d->name);
     } else {
-        image = backend::magickDecode(d->bytes, info(d->format).magick, d->name);
+        image = backend::magickDecode(d->bytes, info(d->format).magick, d->name, d->density);
     }
     if (scale && image.size() != scaledTo)
         image = image.scaled(scaledTo, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

@@ -2,6 +2,8 @@
 // without an argument the program plays the show attached to itself.
 #include "player/showstart.h"
 #include "player/tfrmrun.h"
+#include "publish/attachedshow.h"
+#include "publish/startupstep.h"
 #include "showsource.h"
 
 #include <cstdio>
@@ -14,9 +16,17 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("nordwynsoftware"));
     QApplication::setApplicationName(QStringLiteral("Velmix"));
 
+    // Before any window: the program's folder becomes current, and the program may be one side
+    // of the exchange that replaces a program's own file.
+    if (velmix::RunStartupStep() == velmix::StartupOutcome::Quit)
+        return 0;
+    QStringList arguments = QApplication::arguments().mid(1);
+    if (arguments.value(0) == QLatin1String(velmix::kDeleteTempArgument))
+        arguments.removeFirst();
+
     velmix::ShowSource show;
     try {
-        show = velmix::loadShow(QApplication::arguments().mid(1));
+        show = velmix::loadShow(arguments);
     } catch (const std::exception& e) {
         const QString message = QString::fromUtf8(e.what());
         fprintf(stderr, "%s\n", qPrintable(message));
@@ -24,6 +34,11 @@ int main(int argc, char** argv) {
         if (QGuiApplication::platformName() != QLatin1String("offscreen"))
             QMessageBox::critical(nullptr, QApplication::applicationName(), message);
         return 1;
+    }
+    if (qEnvironmentVariableIsSet(velmix::kShowReportVariable)) {
+        const QByteArray report = velmix::describeShow(*show.store);
+        fwrite(report.constData(), 1, size_t(report.size()), stdout);
+        return 0;
     }
     QPointer<velmix::TfrmRun> player = show.standalone ? velmix::startStandalone(*show.store)
                                                        : velmix::startPreview(*show.store, nullptr);

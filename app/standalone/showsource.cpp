@@ -1,15 +1,19 @@
 #include "showsource.h"
 
+#include "publish/attachedshow.h"
+#include "publish/startupstep.h"
 #include "store/errors.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 namespace velmix {
 
 ShowSource loadShow(const QStringList& arguments) {
     ShowSource source;
     if (!arguments.isEmpty()) {
-        source.store = TdmSlides::CreateFromFile(arguments.first());
+        source.store =
+            TdmSlides::CreateFromFile(QDir(LaunchDirectory()).absoluteFilePath(arguments.first()));
         source.standalone = false;
     } else {
         source.store = loadAttachedShow(QCoreApplication::applicationFilePath());

@@ -14,13 +14,11 @@ struct ShowSource {
     bool standalone = false;
 };
 
-// `arguments` without the program's name. With a project file named, that project, played as a
-// preview (pictures and music from their paths); with none, the show attached to the program.
+// `arguments` without the program's name (and without the start-up step's "deltemp"). With a
+// project file named (relative to the folder the program was started from), that project, played
+// as a preview (pictures and music from their paths); with none, the show attached to the
+// program.
 // Throws velmix::Error with a line for the user.
 ShowSource loadShow(const QStringList& arguments);
-
-// The show attached to the program file `programPath`, loaded into a store. Throws velmix::Error
-// when the program carries none or it cannot be read.
-std::unique_ptr<TdmSlides> loadAttachedShow(const QString& programPath);
 
 } // namespace velmix

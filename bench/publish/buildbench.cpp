@@ -20,6 +20,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -136,6 +137,9 @@ int main(int argc, char** argv) {
     velmix::schema::write(store, velmix::schema::kGlobal, velmix::schema::Music, music);
     store.FileName = dir.filePath("show.vlx");
     store.SaveToFile();
+
+    // The generated files go to disk now, not while the first round is being timed.
+    ::sync();
 
     const QString show = dir.filePath("show.exe");
     const QString catOut = dir.filePath("cat.out");

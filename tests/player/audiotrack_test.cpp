@@ -79,20 +79,29 @@ TEST(TcbAudioPlay, FilesWithoutSoundFailWithAMessage) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(2000, 'x'));
     }
-    TcbAudioPlay track(garbage);
-    QString error;
-    int errors = 0, ends = 0;
-    track.OnError = [&](AudioTrack&, const EcbAudioPlayError& e) {
-        error = e.what();
-        ++errors;
+    struct Case {
+        QString file;
+        const char* messageStart;
     };
-    track.OnEnd = [&](AudioTrack&) { ++ends; };
-    track.play();
-    ASSERT_TRUE(waitFor([&] { return errors > 0; }, 10000));
-    QTest::qWait(200);
-    EXPECT_EQ(errors, 1);
-    EXPECT_EQ(ends, 0);
-    EXPECT_TRUE(error.startsWith("DirectShow call failed: ")) << error.toStdString();
+    for (const Case& c :
+         {Case{garbage, "DirectShow call failed: "},
+          Case{fixture("silent-video.mkv"), "Specified file doesn't have any audio stream."}}) {
+        SCOPED_TRACE(c.file.toStdString());
+        TcbAudioPlay track(c.file);
+        QString error;
+        int errors = 0, ends = 0;
+        track.OnError = [&](AudioTrack&, const EcbAudioPlayError& e) {
+            error = e.what();
+            ++errors;
+        };
+        track.OnEnd = [&](AudioTrack&) { ++ends; };
+        track.play();
+        ASSERT_TRUE(waitFor([&] { return errors > 0; }, 10000));
+        QTest::qWait(600);
+        EXPECT_EQ(errors, 1);
+        EXPECT_EQ(ends, 0) << "a failed track does not also end";
+        EXPECT_TRUE(error.startsWith(c.messageStart)) << error.toStdString();
+    }
 
     // A file that is not there does not make a track at all.
     try {

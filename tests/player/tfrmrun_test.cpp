@@ -61,6 +61,8 @@ struct Show {
     ~Show() {
         if (player)
             player->close();
+        // The window goes before the store it reads.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     void set(schema::IntKey k, int v) { schema::write(store, schema::kGlobal, k, v); }
     void set(schema::BoolKey k, bool v) { schema::write(store, schema::kGlobal, k, v); }

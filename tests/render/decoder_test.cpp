@@ -114,6 +114,24 @@ TEST(PictureDecoder, WmfWithTextDecodes) {
     EXPECT_FALSE(image.isNull());
 }
 
+TEST(PictureDecoder, MetafilesAreDrawnAtABoundedSize) {
+    // A few hundred bytes may claim any size; a metafile is drawn at no more than 16 megapixels
+    // (a 4:1 picture of at most 8192 x 2048), keeping its aspect ratio.
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"WMF", test::makeWmf(32000, 8000)},
+        {"EMF", test::makeEmf(64000, 16000)},
+    };
+    for (const auto& [what, bytes] : cases) {
+        PictureReader reader = PictureReader::fromBytes(bytes);
+        const QSize size = reader.size();
+        EXPECT_LE(qint64(size.width()) * size.height(), 16LL * 1024 * 1024) << what;
+        EXPECT_GT(qint64(size.width()) * size.height(), 8LL * 1024 * 1024) << what;
+        EXPECT_NEAR(double(size.width()) / size.height(), 4.0, 0.05) << what;
+        const QImage thumb = reader.read(fitInto(size, QSize(100, 100)));
+        EXPECT_EQ(thumb.width(), 100) << what;
+    }
+}
+
 TEST(PictureDecoder, ExifOrientationIsApplied) {
     // A 40 x 20 picture stored with "turn 90 degrees clockwise to view" comes out 20 x 40 with
     // the left half (red) at the top.
