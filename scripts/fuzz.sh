@@ -1,14 +1,23 @@
 #!/usr/bin/env bash
-# Builds the project image fuzzer with clang and runs it for a bounded time (default 60 s),
-# seeded with valid images made by velmix-cli and the sample project.
+# Builds the fuzz targets with clang and runs each for a bounded time (default 60 s for the
+# project image reader, half that for the show finder), seeded with valid project images.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 cmake --preset fuzz >/dev/null
-cmake --build build-fuzz --target fuzz_project_image velmix-cli
+cmake --build build-fuzz --target fuzz_project_image fuzz_show_attachment
 corpus=build-fuzz/corpus
 mkdir -p "$corpus"
-./build-fuzz/bin/velmix-cli new "$corpus/empty.vlx"
-cp data/sample/*.vlx "$corpus/" 2>/dev/null || true
-ASAN_OPTIONS=detect_leaks=0 ./build-fuzz/bin/fuzz_project_image -max_total_time="$seconds" \
-  -max_len=65536 -timeout=10 -print_final_stats=1 "$corpus"
+# Seeds: an empty project and the sample show, made by the release build when there is one.
+cli=build/bin/velmix-cli
+if [ ! -x "$cli" ]; then
+  cmake --build build-fuzz --target velmix-cli
+  cli=build-fuzz/bin/velmix-cli
+fi
+"$cli" new "$corpus/empty.vlx"
+cp build/sample/sample.vlx "$corpus/" 2>/dev/null || true
+export ASAN_OPTIONS=detect_leaks=0
+./build-fuzz/bin/fuzz_project_image -max_total_time="$seconds" -max_len=65536 -timeout=10 \
+  -print_final_stats=1 "$corpus"
+./build-fuzz/bin/fuzz_show_attachment -max_total_time="$((seconds / 2))" -max_len=65536 \
+  -timeout=10 -print_final_stats=1
