@@ -95,3 +95,23 @@ TEST(Thumbnailer, FolderOnTwoThreads) {
         }
     }
 }
+
+TEST(Thumbnailer, CancelledWorkStillFinishes) {
+    QTemporaryDir dir;
+    const QString path =
+        test::writeFile(dir.path(), "one.jpg", jpegOf(test::twoHalves(1600, 1200)));
+    Thumbnailer thumbnailer(1);
+    QSignalSpy ready(&thumbnailer, &Thumbnailer::thumbnailReady);
+    QSignalSpy finished(&thumbnailer, &Thumbnailer::finished);
+    thumbnailer.add(QStringList(50, path));
+    thumbnailer.cancel();
+    ASSERT_TRUE(test::waitForSignal(finished, 20000));
+    EXPECT_LT(ready.count(), 50);
+    EXPECT_EQ(thumbnailer.pending(), 0);
+    // A batch after the cancel runs in full.
+    const int before = int(ready.count());
+    thumbnailer.add({path, path});
+    ASSERT_TRUE(test::waitForSignal(finished, 20000, 2));
+    EXPECT_EQ(ready.count(), before + 2);
+    EXPECT_EQ(thumbnailer.pending(), 0);
+}
