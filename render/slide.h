@@ -121,7 +121,7 @@ QSize showSize(const TdmSlides& store, QSize screenSize);
 void LoadSlideBackground(const TdmSlides& store, const QByteArray& section, SlideBackground& bg);
 void LoadSlideImage(const TdmSlides& store, const QByteArray& section, const SlideArea& area,
                     PictureBox& box);
-// Measures a -1 width or height in the caption font at 96 dpi.
+// Measures a -1 width or height in the caption font at 96 dpi (fonts need a QGuiApplication).
 void LoadSlideCaption(const TdmSlides& store, const QByteArray& section, Caption& caption);
 
 // All three at once, for callers without state to keep.
