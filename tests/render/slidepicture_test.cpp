@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 #include <QBuffer>
-#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace velmix;
 using namespace velmix::render;
@@ -68,6 +68,35 @@ TEST(LoadSlidePicture, PreviewAndStandaloneSources) {
     EXPECT_THROW(LoadSlidePicture(store, windowsPath, own, program.path()), Error);
 }
 
+// Collects what a Thumbnailer reports, the way the editor receives it: queued into this
+// (the main) thread. A QSignalSpy would be written by two workers at once.
+struct Reports {
+    struct Ready {
+        int index;
+        QString path;
+        QImage image;
+    };
+    QList<Ready> ready;
+    QList<std::pair<int, QString>> failed;
+    int finished = 0;
+    QObject context;
+
+    explicit Reports(Thumbnailer& t) {
+        QObject::connect(&t, &Thumbnailer::thumbnailReady, &context,
+                         [this](int i, const QString& p, const QImage& img) {
+                             ready.append({i, p, img});
+                         });
+        QObject::connect(&t, &Thumbnailer::thumbnailFailed, &context,
+                         [this](int i, const QString&, const QString& e) {
+                             failed.append({i, e});
+                         });
+        QObject::connect(&t, &Thumbnailer::finished, &context, [this] { ++finished; });
+    }
+    bool waitFinished(int count = 1) {
+        return QTest::qWaitFor([&] { return finished >= count; }, 20000);
+    }
+};
+
 TEST(Thumbnailer, FolderOnTwoThreads) {
     QTemporaryDir dir;
     QStringList files;
@@ -77,21 +106,19 @@ TEST(Thumbnailer, FolderOnTwoThreads) {
     files << test::writeFile(dir.path(), "large.jpg", jpegOf(test::twoHalves(640, 480)));
 
     Thumbnailer thumbnailer(2);
-    QSignalSpy ready(&thumbnailer, &Thumbnailer::thumbnailReady);
-    QSignalSpy failed(&thumbnailer, &Thumbnailer::thumbnailFailed);
-    QSignalSpy finished(&thumbnailer, &Thumbnailer::finished);
+    Reports reports(thumbnailer);
     thumbnailer.add(files);
-    ASSERT_TRUE(test::waitForSignal(finished, 20000));
-    EXPECT_EQ(ready.count(), files.size() - 1);
-    ASSERT_EQ(failed.count(), 1);
-    EXPECT_EQ(failed[0][0].toInt(), files.size() - 2);
-    EXPECT_TRUE(failed[0][2].toString().contains("broken.png"));
-    for (const QList<QVariant>& args : ready) {
-        const QImage thumb = args[2].value<QImage>();
-        EXPECT_LE(thumb.width(), 100);
-        EXPECT_LE(thumb.height(), 100);
-        if (args[1].toString().endsWith("large.jpg")) {
-            EXPECT_EQ(thumb.size(), QSize(100, 75));
+    ASSERT_TRUE(reports.waitFinished());
+    EXPECT_EQ(reports.ready.size(), files.size() - 1);
+    ASSERT_EQ(reports.failed.size(), 1);
+    EXPECT_EQ(reports.failed[0].first, files.size() - 2);
+    EXPECT_TRUE(reports.failed[0].second.contains("broken.png"));
+    for (const Reports::Ready& r : reports.ready) {
+        EXPECT_EQ(files.at(r.index), r.path);
+        EXPECT_LE(r.image.width(), 100);
+        EXPECT_LE(r.image.height(), 100);
+        if (r.path.endsWith("large.jpg")) {
+            EXPECT_EQ(r.image.size(), QSize(100, 75));
         }
     }
 }
@@ -101,17 +128,16 @@ TEST(Thumbnailer, CancelledWorkStillFinishes) {
     const QString path =
         test::writeFile(dir.path(), "one.jpg", jpegOf(test::twoHalves(1600, 1200)));
     Thumbnailer thumbnailer(1);
-    QSignalSpy ready(&thumbnailer, &Thumbnailer::thumbnailReady);
-    QSignalSpy finished(&thumbnailer, &Thumbnailer::finished);
+    Reports reports(thumbnailer);
     thumbnailer.add(QStringList(50, path));
     thumbnailer.cancel();
-    ASSERT_TRUE(test::waitForSignal(finished, 20000));
-    EXPECT_LT(ready.count(), 50);
+    ASSERT_TRUE(reports.waitFinished());
+    EXPECT_LT(reports.ready.size(), 50);
     EXPECT_EQ(thumbnailer.pending(), 0);
     // A batch after the cancel runs in full.
-    const int before = int(ready.count());
+    const qsizetype before = reports.ready.size();
     thumbnailer.add({path, path});
-    ASSERT_TRUE(test::waitForSignal(finished, 20000, 2));
-    EXPECT_EQ(ready.count(), before + 2);
+    ASSERT_TRUE(reports.waitFinished(2));
+    EXPECT_EQ(reports.ready.size(), before + 2);
     EXPECT_EQ(thumbnailer.pending(), 0);
 }
