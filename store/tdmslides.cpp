@@ -269,7 +269,8 @@ void TdmSlides::SaveToFile() {
     // The image goes to a temporary file beside the target, which replaces the target only once
     // it is complete: a failed save never destroys the previous project.
     QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly))
+    // The item writer buffers on its own; a second buffer would only copy everything again.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw Error("Cannot create file \"" + FileName.toStdString() + "\". " +
                     file.errorString().toStdString());
     writeImage(file, table_);
