@@ -1,5 +1,6 @@
 #include "render/fonts.h"
 
+#include <algorithm>
 #include <QFontDatabase>
 #include <QHash>
 #include <QMutex>
@@ -61,10 +62,11 @@ QString resolveFamily(const QString& face) {
 QFont toQFont(const FontSpec& spec) {
     QFont font(resolveFamily(QString::fromUtf8(spec.name)));
     // Windows turns points into pixels with MulDiv(points, 96, 72), rounding half away from 0.
-    const int points = spec.size;
-    const int pixels =
+    // In 64 bits: the size comes from the project file and may be any 32-bit number.
+    const qint64 points = spec.size;
+    const qint64 pixels =
         points >= 0 ? (points * kFontDpi + 36) / 72 : -((-points * kFontDpi + 36) / 72);
-    font.setPixelSize(qBound(1, pixels == 0 ? 1 : qAbs(pixels), 2000));
+    font.setPixelSize(int(std::clamp<qint64>(qAbs(pixels), 1, 2000)));
     font.setBold(spec.bold);
     font.setItalic(spec.italic);
     font.setUnderline(spec.underline);

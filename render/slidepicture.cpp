@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace velmix::render {
 
@@ -41,10 +42,11 @@ SlidePicture LoadSlidePicture(const TdmSlides& store, const QByteArray& section,
     const QString fileName = QString::fromUtf8(schema::fileNamePart(section));
     if (bytes.isEmpty()) {
         // A show on CD keeps the pictures beside the program instead of inside it.
-        QFile beside(QDir(programDir).filePath(fileName));
-        if (fileName.isEmpty() || !beside.open(QIODevice::ReadOnly))
+        // Only a regular file: a pipe or device of that name must not block or flood the show.
+        const QFileInfo beside(QDir(programDir).filePath(fileName));
+        if (fileName.isEmpty() || !beside.isFile())
             throw Error("Image data not found");
-        bytes = beside.readAll();
+        return readPicture(PictureReader::fromFile(beside.filePath()), box);
     }
     return readPicture(PictureReader::fromBytes(bytes, fileName), box);
 }

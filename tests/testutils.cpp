@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 
 namespace velmix::test {
 
@@ -22,6 +23,34 @@ bool waitForSignal(QSignalSpy& spy, int timeoutMs, int count) {
     while (spy.count() < count && timer.elapsed() < timeoutMs)
         spy.wait(qMax<qint64>(1, timeoutMs - timer.elapsed()));
     return spy.count() >= count;
+}
+
+QProcessEnvironment programEnvironment() {
+    // The test main has already given this process a private HOME; children inherit it.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    return env;
+}
+
+ProgramRun runProgram(const QString& program, const QStringList& args,
+                      const QProcessEnvironment& env, int timeoutMs) {
+    QProcess process;
+    process.setProcessEnvironment(env);
+    QElapsedTimer clock;
+    clock.start();
+    process.start(program, args);
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return {-1, process.readAllStandardOutput(), process.readAllStandardError(),
+                clock.elapsed()};
+    }
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2,
+            process.readAllStandardOutput(), process.readAllStandardError(), clock.elapsed()};
+}
+
+ProgramRun runCli(const QStringList& args) {
+    return runProgram(binDir() + "/velmix-cli", args);
 }
 
 int maxChannelDifference(const QImage& a, const QImage& b) {

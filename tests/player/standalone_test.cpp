@@ -13,27 +13,9 @@ using namespace velmix;
 
 namespace {
 
-struct ProgramRun {
-    int status;
-    QString errors;
-    qint64 ms;
-};
-
-ProgramRun runProgram(const QStringList& args) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    process.setProcessEnvironment(env);
-    QElapsedTimer clock;
-    clock.start();
-    process.start(velmix::test::binDir() + "/standalone", args);
-    if (!process.waitForFinished(30000)) {
-        process.kill();
-        process.waitForFinished();
-        return {-1, "did not end", clock.elapsed()};
-    }
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2,
-            QString::fromUtf8(process.readAllStandardError()), clock.elapsed()};
+test::ProgramRun runStandalone(const QStringList& args) {
+    return test::runProgram(test::binDir() + "/standalone", args, test::programEnvironment(),
+                            30000);
 }
 
 } // namespace
@@ -59,8 +41,8 @@ TEST(Standalone, PlaysAProjectFileToItsEnd) {
     store.FileName = dir.filePath("show.vlx");
     store.SaveToFile();
 
-    const ProgramRun run = runProgram({store.FileName});
-    EXPECT_EQ(run.status, 0) << run.errors.toStdString();
+    const test::ProgramRun run = runStandalone({store.FileName});
+    EXPECT_EQ(run.status, 0) << run.err.constData();
     EXPECT_GE(run.ms, 1900) << "two slides of one second each";
 }
 
@@ -73,8 +55,8 @@ TEST(Standalone, ReportsWhatItCannotPlay) {
         f.write("not a project");
     }
     for (const QStringList& args : {QStringList{bad}, QStringList{dir.filePath("missing.vlx")}}) {
-        const ProgramRun run = runProgram(args);
+        const test::ProgramRun run = runStandalone(args);
         EXPECT_EQ(run.status, 1);
-        EXPECT_FALSE(run.errors.trimmed().isEmpty());
+        EXPECT_FALSE(run.err.trimmed().isEmpty());
     }
 }

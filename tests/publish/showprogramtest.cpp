@@ -44,32 +44,10 @@ QByteArray waveWithMarkers() {
            u32(8000) + u16(1) + u16(8) + "data" + u32(samples.size()) + samples;
 }
 
-struct Result {
-    int status = -1;
-    QByteArray out, err;
-};
-
-Result runProgram(const QString& program, const QStringList& arguments,
-                  const QProcessEnvironment& environment, int timeoutMs = 30000) {
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-        return {};
-    }
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardOutput(), process.readAllStandardError()};
-}
-
 class ShowProgram : public ::testing::Test {
 protected:
     void SetUp() override {
-        env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("HOME", home.path()); // the show writes its music below the documents folder
-        env.remove("XDG_DOCUMENTS_DIR");
+        env = test::programEnvironment(); // the show writes its music below the documents folder
         slides = {dir.filePath("red picture.png").toUtf8(), dir.filePath("blue.png").toUtf8()};
         writeBytes(slides[0], pngWithMarkers(Qt::red));
         writeBytes(slides[1], pngWithMarkers(Qt::blue));
@@ -88,9 +66,9 @@ protected:
     // Builds with velmix-cli, then moves the show program alone to a folder of its own and
     // removes the pictures and music it was made from.
     QString buildAndMove() {
-        const Result built =
-            runProgram(binDir() + "/velmix-cli",
-                       {"build-standalone", dir.filePath("show.vlx"), dir.filePath("show")}, env);
+        const test::ProgramRun built = test::runProgram(
+            binDir() + "/velmix-cli",
+            {"build-standalone", dir.filePath("show.vlx"), dir.filePath("show")}, env);
         EXPECT_EQ(built.status, 0) << built.err.constData();
         const QString moved = elsewhere.filePath("my show");
         EXPECT_TRUE(QFile::rename(dir.filePath("show"), moved));
@@ -99,7 +77,7 @@ protected:
         return moved;
     }
 
-    QTemporaryDir dir, elsewhere, home;
+    QTemporaryDir dir, elsewhere;
     QProcessEnvironment env;
     QList<QByteArray> slides;
     QByteArray track;
@@ -111,7 +89,7 @@ TEST_F(ShowProgram, FindsItsShowAmongMarkerBytes) {
     const qint64 pictureSize = pngWithMarkers(Qt::red).size();
     const QString show = buildAndMove();
     env.insert(kShowReportVariable, "1");
-    const Result run = runProgram(show, {}, env);
+    const test::ProgramRun run = test::runProgram(show, {}, env);
     EXPECT_EQ(run.status, 0) << run.err.constData();
     const QByteArray expected =
         "title: EO!#~~~ a title with markers\nslides: 2\n"
@@ -127,7 +105,7 @@ TEST_F(ShowProgram, PlaysItsShowToTheEnd) {
     // Two slides of a second each, no restart: the program plays both and ends by itself.
     QElapsedTimer timer;
     timer.start();
-    const Result run = runProgram(show, {}, env);
+    const test::ProgramRun run = test::runProgram(show, {}, env);
     EXPECT_EQ(run.status, 0) << run.err.constData();
     EXPECT_GE(timer.elapsed(), 1900);
 }
@@ -135,7 +113,7 @@ TEST_F(ShowProgram, PlaysItsShowToTheEnd) {
 TEST_F(ShowProgram, APlayerWithoutAShowSaysSo) {
     const QString player = elsewhere.filePath("standalone");
     ASSERT_TRUE(QFile::copy(binDir() + "/standalone", player));
-    const Result run = runProgram(player, {}, env);
+    const test::ProgramRun run = test::runProgram(player, {}, env);
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.err.contains("carries no slide show")) << run.err.constData();
 }

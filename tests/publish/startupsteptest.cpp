@@ -130,8 +130,10 @@ TEST_F(StartupStep, ExchangeBetweenRealProcesses) {
     waited.start();
     while ((QFileInfo::exists(copy) || readBytes(log).count('\n') < 2) && waited.elapsed() < 10000)
         QThread::msleep(20);
-    EXPECT_EQ(QString::fromUtf8(readBytes(log)),
-              "temp0a0.exe|program|quit\nprogram|deltemp|continue\n");
+    // The two programs run side by side, so their lines may come in either order.
+    QStringList lines = QString::fromUtf8(readBytes(log)).split('\n', Qt::SkipEmptyParts);
+    lines.sort();
+    EXPECT_EQ(lines, (QStringList{"program|deltemp|continue", "temp0a0.exe|program|quit"}));
     EXPECT_FALSE(QFileInfo::exists(copy));
     EXPECT_EQ(readBytes(program), newImage);
 }

@@ -10,22 +10,7 @@
 
 using namespace velmix;
 
-namespace {
-
-struct CliRun {
-    int status;
-    QString out, err;
-};
-
-CliRun cli(const QStringList& args) {
-    QProcess p;
-    p.start(test::binDir() + "/velmix-cli", args);
-    p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
-
-} // namespace
+namespace {} // namespace
 
 TEST(RenderCommand, CanvasAndPlayer) {
     QTemporaryDir dir;
@@ -43,7 +28,7 @@ TEST(RenderCommand, CanvasAndPlayer) {
     store.SaveToFile();
 
     const QString out = dir.filePath("out.png");
-    CliRun r = cli({"render", store.FileName, "--slide", "0", "-o", out});
+    test::ProgramRun r = test::runCli({"render", store.FileName, "--slide", "0", "-o", out});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     QImage canvas(out);
     ASSERT_EQ(canvas.size(), QSize(800, 600));
@@ -51,7 +36,7 @@ TEST(RenderCommand, CanvasAndPlayer) {
     EXPECT_EQ(canvas.pixelColor(400, 300), QColor(0, 0, 255)); // the picture, 740 x 370 at 30, 115
     EXPECT_EQ(canvas.pixelColor(400, 100), QColor(255, 0, 0));
 
-    r = cli({"render", store.FileName, "--slide", "0", "-o", out, "--player", "--navbar"});
+    r = test::runCli({"render", store.FileName, "--slide", "0", "-o", out, "--player", "--navbar"});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     QImage player(out);
     ASSERT_EQ(player.size(), QSize(800, 600));
@@ -60,12 +45,12 @@ TEST(RenderCommand, CanvasAndPlayer) {
     // A full-screen show takes the given screen size.
     store.WriteInteger(schema::kGlobal, schema::Width.id, -1);
     store.SaveToFile();
-    r = cli({"render", store.FileName, "--slide", "0", "-o", out, "--screen", "320x200"});
+    r = test::runCli({"render", store.FileName, "--slide", "0", "-o", out, "--screen", "320x200"});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_EQ(QImage(out).size(), QSize(320, 200));
 
     // A slide whose picture is gone is drawn without it, with a warning.
-    r = cli({"render", store.FileName, "--slide", "1", "-o", out, "--screen", "320x200"});
+    r = test::runCli({"render", store.FileName, "--slide", "1", "-o", out, "--screen", "320x200"});
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(r.err.contains("missing.jpg")) << r.err.toStdString();
 
@@ -76,7 +61,7 @@ TEST(RenderCommand, CanvasAndPlayer) {
         {"not a project", {"render", photoPath, "--slide", "0", "-o", out}},
     };
     for (const auto& [what, args] : errors) {
-        r = cli(args);
+        r = test::runCli(args);
         EXPECT_EQ(r.status, 1) << what;
         EXPECT_FALSE(r.err.isEmpty()) << what;
     }
@@ -88,7 +73,7 @@ TEST(ThumbsCommand, FolderWithOneBadFile) {
         test::writeFile(dir.path(), f.fileName, f.bytes);
     test::writeFile(dir.path(), "bad.gif", "GIF89a but nothing more");
     test::writeFile(dir.path(), "readme.txt", "not a picture: skipped");
-    const CliRun r = cli({"thumbs", dir.path(), "-o", outDir.path()});
+    const test::ProgramRun r = test::runCli({"thumbs", dir.path(), "-o", outDir.path()});
     EXPECT_EQ(r.status, 1) << "one picture failed";
     // The import takes 13 extensions: .jpeg, .jpe and .tif are not among them.
     EXPECT_TRUE(r.out.contains("14 pictures, 1 failed")) << r.out.toStdString();

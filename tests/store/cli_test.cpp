@@ -9,16 +9,6 @@
 using namespace velmix;
 
 namespace {
-struct CliRun {
-    int status;
-    QByteArray out, err;
-};
-CliRun cli(const QStringList& args) {
-    QProcess p;
-    p.start(test::binDir() + "/velmix-cli", args);
-    p.waitForFinished(60000);
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
-}
 QByteArray fileBytes(const QString& path) {
     QFile f(path);
     f.open(QIODevice::ReadOnly);
@@ -39,21 +29,21 @@ TEST(Cli, DumpThenPackReproducesTheImage) {
     s.EraseSection("none");
     s.SaveToFile();
 
-    const CliRun dump = cli({"dump", s.FileName});
+    const test::ProgramRun dump = test::runCli({"dump", s.FileName});
     ASSERT_EQ(dump.status, 0) << dump.err.constData();
     EXPECT_TRUE(dump.out.contains("\"version\": 251"));
     QFile json(dir.filePath("a.json"));
     ASSERT_TRUE(json.open(QIODevice::WriteOnly));
     json.write(dump.out);
     json.close();
-    const CliRun pack = cli({"pack", json.fileName(), dir.filePath("b.vlx")});
+    const test::ProgramRun pack = test::runCli({"pack", json.fileName(), dir.filePath("b.vlx")});
     ASSERT_EQ(pack.status, 0) << pack.err.constData();
     EXPECT_EQ(fileBytes(dir.filePath("b.vlx")), fileBytes(s.FileName));
 }
 
 TEST(Cli, NewWritesAnEmptyProjectAndErrorsAreOneLine) {
     QTemporaryDir dir;
-    EXPECT_EQ(cli({"new", dir.filePath("n.vlx")}).status, 0);
+    EXPECT_EQ(test::runCli({"new", dir.filePath("n.vlx")}).status, 0);
     EXPECT_EQ(fileBytes(dir.filePath("n.vlx")), TdmSlides().SaveToBytes());
 
     QFile junk(dir.filePath("junk.vlx"));
@@ -64,12 +54,12 @@ TEST(Cli, NewWritesAnEmptyProjectAndErrorsAreOneLine) {
          {QStringList{"dump", junk.fileName()}, QStringList{"dump", dir.filePath("missing.vlx")},
           QStringList{"pack", junk.fileName(), dir.filePath("x.vlx")}, QStringList{"dump"},
           QStringList{"no-such-command"}}) {
-        const CliRun r = cli(args);
+        const test::ProgramRun r = test::runCli(args);
         EXPECT_EQ(r.status, 1) << args.join(' ').toStdString();
         EXPECT_TRUE(r.out.isEmpty());
         EXPECT_EQ(r.err.count('\n'), 1) << r.err.constData();
     }
-    const CliRun help = cli({"--help"});
+    const test::ProgramRun help = test::runCli({"--help"});
     EXPECT_EQ(help.status, 0);
     for (const char* command : {"dump", "pack", "new"})
         EXPECT_TRUE(help.out.contains(command));

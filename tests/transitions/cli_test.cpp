@@ -12,23 +12,7 @@
 
 using namespace velmix;
 
-namespace {
-
-struct CliRun {
-    int status;
-    QString out, err;
-};
-
-CliRun cli(const QStringList& args) {
-    QProcess p;
-    p.start(test::binDir() + "/velmix-cli", args);
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
-
-} // namespace
+namespace {} // namespace
 
 TEST(TransitionCli, TransitionFrameRendersWhatTheLibraryRenders) {
     QTemporaryDir dir;
@@ -37,9 +21,10 @@ TEST(TransitionCli, TransitionFrameRendersWhatTheLibraryRenders) {
     b.fill(Qt::blue);
     ASSERT_TRUE(a.save(dir.filePath("a.png")));
     ASSERT_TRUE(b.save(dir.filePath("b.png")));
-    const CliRun r = cli({"transition-frame", "TWipeTransition", "--from", dir.filePath("a.png"),
-                          "--to", dir.filePath("b.png"), "--at", "0.5", "-o", dir.filePath("f.png"),
-                          "Direction=tdDown", "Softness=0"});
+    const test::ProgramRun r =
+        test::runCli({"transition-frame", "TWipeTransition", "--from", dir.filePath("a.png"),
+                      "--to", dir.filePath("b.png"), "--at", "0.5", "-o", dir.filePath("f.png"),
+                      "Direction=tdDown", "Softness=0"});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     auto wipe = CreateTransition("TWipeTransition");
     wipe->setValueFromText("Direction", "tdDown", nullptr);
@@ -62,7 +47,7 @@ TEST(TransitionCli, TransitionFrameRendersWhatTheLibraryRenders) {
         if (!args.contains("--from"))
             args << "--from" << dir.filePath("a.png");
         args << "--to" << dir.filePath("b.png") << "-o" << dir.filePath("x.png");
-        const CliRun e = cli(args);
+        const test::ProgramRun e = test::runCli(args);
         EXPECT_EQ(e.status, 1) << c.message;
         EXPECT_TRUE(e.err.contains(c.message)) << e.err.toStdString();
     }
@@ -76,9 +61,10 @@ TEST(TransitionCli, SetTransitionStoresBothKeysAndKeepsEarlierSettings) {
         store.FileName = project;
         store.SaveToFile();
     }
-    CliRun r = cli({"set-transition", project, "TBlockTransition", "BlockSize=64", "Order=boRows"});
+    test::ProgramRun r = test::runCli(
+        {"set-transition", project, "TBlockTransition", "BlockSize=64", "Order=boRows"});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
-    r = cli({"set-transition", project, "TBlockTransition", "Milliseconds=800"});
+    r = test::runCli({"set-transition", project, "TBlockTransition", "Milliseconds=800"});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     auto store = TdmSlides::CreateFromFile(project);
     EXPECT_EQ(schema::read(*store, schema::kGlobal, schema::TransitionType), "TBlockTransition");
@@ -89,9 +75,9 @@ TEST(TransitionCli, SetTransitionStoresBothKeysAndKeepsEarlierSettings) {
     EXPECT_EQ(effect->Milliseconds(), 800);
 
     // Another class starts from its own defaults; a bad setting changes nothing.
-    r = cli({"set-transition", project, "None"});
+    r = test::runCli({"set-transition", project, "None"});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
-    r = cli({"set-transition", project, "TWipeTransition", "Softness=-1"});
+    r = test::runCli({"set-transition", project, "TWipeTransition", "Softness=-1"});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.err.contains("Softness: -1 is outside 0..500")) << r.err.toStdString();
     store = TdmSlides::CreateFromFile(project);
