@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds everything and runs every test, then the store's tests under
-# AddressSanitizer + UndefinedBehaviorSanitizer and a bounded run of the project image fuzzer.
+# Installs what is needed and builds everything; runs the store's tests under AddressSanitizer +
+# UndefinedBehaviorSanitizer and a bounded run of every fuzz target; then runs every test of the
+# release build, whose summary closes the output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -8,10 +9,11 @@ jobs=$(nproc)
 
 cmake --preset release
 cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure --timeout 300
 
 cmake --preset sanitize
 cmake --build build-asan -j "$jobs" --target store_tests velmix-cli
 ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan --output-on-failure -R '^store_tests\.'
 
 ./scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
+
+ctest --test-dir build --output-on-failure --timeout 300
