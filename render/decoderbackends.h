@@ -24,6 +24,10 @@ QImage emfDecode(const QByteArray& bytes, QSize size, const QString& name);
 
 void magickInitialise();
 
+// Throws velmix::Error "Cannot read "NAME": WHAT" (or "the picture" without a name), the one form
+// of every decoding failure.
+[[noreturn]] void failToRead(const QString& name, const QString& what);
+
 // The pixel limit check shared by every backend.
 void checkPixelLimit(QSize size, const QString& name);
 

@@ -31,12 +31,6 @@ namespace {
 constexpr uint32_t kEmrHeader = 1;
 constexpr uint32_t kEmrEof = 14;
 
-[[noreturn]] void fail(const QString& name, const QString& what) {
-    throw Error(QStringLiteral("Cannot read %1: %2")
-                    .arg(name.isEmpty() ? QStringLiteral("the picture") : "\"" + name + "\"", what)
-                    .toStdString());
-}
-
 uint32_t u32(const QByteArray& b, qsizetype at) {
     uint32_t v;
     std::memcpy(&v, b.constData() + at, 4);
@@ -48,18 +42,18 @@ uint32_t u32(const QByteArray& b, qsizetype at) {
 // converter trusts these fields, so a file that breaks them is refused here.
 void checkStructure(const QByteArray& b, const QString& name) {
     if (b.size() < 88 || u32(b, 0) != kEmrHeader || std::memcmp(b.constData() + 40, " EMF", 4) != 0)
-        fail(name, QStringLiteral("not a valid EMF picture"));
+        failToRead(name, QStringLiteral("not a valid EMF picture"));
     qsizetype at = 0;
     while (true) {
         if (b.size() - at < 8)
-            fail(name, QStringLiteral("the EMF records end early"));
+            failToRead(name, QStringLiteral("the EMF records end early"));
         const uint32_t type = u32(b, at), size = u32(b, at + 4);
         if (size < 8 || size % 4 != 0 || size > uint64_t(b.size() - at))
-            fail(name, QStringLiteral("damaged EMF record at offset %1").arg(at));
+            failToRead(name, QStringLiteral("damaged EMF record at offset %1").arg(at));
         if (at == 0 && size < 88)
-            fail(name, QStringLiteral("damaged EMF header"));
+            failToRead(name, QStringLiteral("damaged EMF header"));
         if (at > 0 && type == kEmrHeader)
-            fail(name, QStringLiteral("damaged EMF record at offset %1").arg(at));
+            failToRead(name, QStringLiteral("damaged EMF record at offset %1").arg(at));
         at += size;
         if (type == kEmrEof)
             return;
@@ -104,7 +98,7 @@ QByteArray toSvg(const QByteArray& bytes, const QString& name) {
     options.imgHeight = 0;
     const Emf2Svg convert = converter();
     if (!convert)
-        fail(name, QStringLiteral("EMF pictures need libemf2svg, which is not installed"));
+        failToRead(name, QStringLiteral("EMF pictures need libemf2svg, which is not installed"));
     int ok;
     {
         QMutexLocker lock(&converterMutex());
@@ -113,7 +107,7 @@ QByteArray toSvg(const QByteArray& bytes, const QString& name) {
     QByteArray svg = out ? QByteArray(out, qsizetype(outLength)) : QByteArray();
     std::free(out);
     if (!ok || svg.isEmpty())
-        fail(name, QStringLiteral("the EMF picture cannot be converted"));
+        failToRead(name, QStringLiteral("the EMF picture cannot be converted"));
     return svg;
 }
 
@@ -122,20 +116,20 @@ QByteArray toSvg(const QByteArray& bytes, const QString& name) {
 QSize emfSize(const QByteArray& bytes, const QString& name) {
     QSvgRenderer renderer(toSvg(bytes, name));
     if (!renderer.isValid())
-        fail(name, QStringLiteral("the EMF picture cannot be drawn"));
+        failToRead(name, QStringLiteral("the EMF picture cannot be drawn"));
     return renderer.defaultSize();
 }
 
 QImage emfDecode(const QByteArray& bytes, QSize size, const QString& name) {
     QSvgRenderer renderer(toSvg(bytes, name));
     if (!renderer.isValid())
-        fail(name, QStringLiteral("the EMF picture cannot be drawn"));
+        failToRead(name, QStringLiteral("the EMF picture cannot be drawn"));
     if (!size.isValid() || size.isEmpty())
         size = renderer.defaultSize();
     checkPixelLimit(size, name);
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
-        fail(name, QStringLiteral("not enough memory for the picture"));
+        failToRead(name, QStringLiteral("not enough memory for the picture"));
     // A metafile has no background of its own; it is drawn on white, as a viewer shows it.
     image.fill(Qt::white);
     QPainter painter(&image);

@@ -60,12 +60,6 @@ QMutex& wmfMutex() {
     return m;
 }
 
-[[noreturn]] void fail(const QString& name, const QString& what) {
-    throw Error(QStringLiteral("Cannot read %1: %2")
-                    .arg(name.isEmpty() ? QStringLiteral("the picture") : "\"" + name + "\"", what)
-                    .toStdString());
-}
-
 QString reason(const std::exception& e) {
     // GraphicsMagick's messages start with the program name and a colon; keep the reason only.
     QString text = QString::fromLocal8Bit(e.what());
@@ -93,9 +87,9 @@ auto withImage(const QByteArray& bytes, const char* magick, const QString& name,
                 Magick::Geometry(unsigned(std::lround(density)), unsigned(std::lround(density))));
         return work(image, blob);
     } catch (const Magick::Warning& w) {
-        fail(name, reason(w));
+        failToRead(name, reason(w));
     } catch (const std::exception& e) {
-        fail(name, reason(e));
+        failToRead(name, reason(e));
     }
 }
 
@@ -103,11 +97,11 @@ auto withImage(const QByteArray& bytes, const char* magick, const QString& name,
 
 void checkPixelLimit(QSize size, const QString& name) {
     if (size.width() <= 0 || size.height() <= 0)
-        fail(name, QStringLiteral("the picture has no size"));
+        failToRead(name, QStringLiteral("the picture has no size"));
     if (qint64(size.width()) * size.height() > kMaxPicturePixels)
-        fail(name, QStringLiteral("the picture is too large (%1 x %2 pixels)")
-                       .arg(size.width())
-                       .arg(size.height()));
+        failToRead(name, QStringLiteral("the picture is too large (%1 x %2 pixels)")
+                             .arg(size.width())
+                             .arg(size.height()));
 }
 
 QSize magickSize(const QByteArray& bytes, const char* magick, const QString& name, double density) {
@@ -127,7 +121,7 @@ QImage magickDecode(const QByteArray& bytes, const char* magick, const QString& 
             checkPixelLimit(size, name);
             QImage out(size, QImage::Format_ARGB32);
             if (out.isNull())
-                fail(name, QStringLiteral("not enough memory for the picture"));
+                failToRead(name, QStringLiteral("not enough memory for the picture"));
             // "BGRA" bytes are Qt's ARGB32 on a little-endian machine, row after row.
             static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "pixel order assumes little endian");
             image.write(0, 0, unsigned(size.width()), unsigned(size.height()), "BGRA",

@@ -57,14 +57,6 @@ const FormatInfo& info(PictureFormat f) {
     return kFormats[static_cast<int>(f)];
 }
 
-QString displayName(const QString& name) {
-    return name.isEmpty() ? QStringLiteral("the picture") : QStringLiteral("\"%1\"").arg(name);
-}
-
-[[noreturn]] void fail(const QString& name, const QString& what) {
-    throw Error(QStringLiteral("Cannot read %1: %2").arg(displayName(name), what).toStdString());
-}
-
 bool startsWith(const QByteArray& b, const char* magic, int n, int offset = 0) {
     return b.size() >= offset + n && std::memcmp(b.constData() + offset, magic, size_t(n)) == 0;
 }
@@ -224,12 +216,13 @@ PictureReader PictureReader::fromFile(const QString& path) {
     d->name = path;
     d->format = formatFromFileName(path);
     if (d->format == PictureFormat::Unknown)
-        fail(path, QStringLiteral("its file type is not a picture type Velmix! reads"));
+        backend::failToRead(path,
+                            QStringLiteral("its file type is not a picture type Velmix! reads"));
     auto file = std::make_unique<QFile>(path);
     if (!file->open(QIODevice::ReadOnly))
-        fail(path, file->errorString());
+        backend::failToRead(path, file->errorString());
     if (file->size() > kMaxFileBytes)
-        fail(path, QStringLiteral("the file is too large"));
+        backend::failToRead(path, QStringLiteral("the file is too large"));
     // A picture saved under the wrong extension is read by what its bytes say, when they say it
     // clearly; the extension decides otherwise.
     // Only signatures no other format can start with count: TGA, WBMP, PCX and a WMF without
@@ -248,7 +241,7 @@ PictureReader PictureReader::fromFile(const QString& path) {
     } else {
         d->bytes = file->readAll();
         if (d->bytes.size() != file->size())
-            fail(path, file->errorString());
+            backend::failToRead(path, file->errorString());
     }
     return PictureReader(std::move(d));
 }
@@ -258,10 +251,11 @@ PictureReader PictureReader::fromBytes(const QByteArray& bytes, const QString& n
     d->name = nameForErrors;
     d->bytes = bytes;
     if (bytes.isEmpty())
-        fail(nameForErrors, QStringLiteral("there are no picture data"));
+        backend::failToRead(nameForErrors, QStringLiteral("there are no picture data"));
     d->format = formatFromContent(bytes);
     if (d->format == PictureFormat::Unknown)
-        fail(nameForErrors, QStringLiteral("the data are not a picture in a format Velmix! reads"));
+        backend::failToRead(nameForErrors,
+                            QStringLiteral("the data are not a picture in a format Velmix! reads"));
     if (info(d->format).qtFormat) {
         auto buffer = std::make_unique<QBuffer>();
         buffer->setData(d->bytes);
@@ -287,7 +281,7 @@ QSize PictureReader::size() {
         } else {
             // Some readers only know the size after decoding; the allocation limit guards that.
             if (!d->reader->read(&d->full) || d->full.isNull())
-                fail(d->name, d->readerError());
+                backend::failToRead(d->name, d->readerError());
             stored = d->full.size();
         }
     } else if (d->format == PictureFormat::Emf) {
@@ -325,7 +319,7 @@ QImage PictureReader::read(QSize scaledTo) {
         if (scale)
             d->reader->setScaledSize(d->rotated ? scaledTo.transposed() : scaledTo);
         if (!d->reader->read(&image) || image.isNull())
-            fail(d->name, d->readerError());
+            backend::failToRead(d->name, d->readerError());
     } else if (d->format == PictureFormat::Emf) {
         image = backend::emfDecode(d->bytes, scale ? scaledTo : own, d->name);
     } else {
@@ -341,7 +335,7 @@ QImage PictureReader::read(QSize scaledTo) {
         image.convertTo(QImage::Format_RGB32);
     }
     if (image.isNull())
-        fail(d->name, QStringLiteral("not enough memory for the picture"));
+        backend::failToRead(d->name, QStringLiteral("not enough memory for the picture"));
     return image;
 }
 
@@ -363,3 +357,13 @@ QImage makeThumbnail(const QString& path, QSize box) {
 }
 
 } // namespace velmix::render
+
+namespace velmix::render::backend {
+
+void failToRead(const QString& name, const QString& what) {
+    const QString who =
+        name.isEmpty() ? QStringLiteral("the picture") : QStringLiteral("\"%1\"").arg(name);
+    throw Error(QStringLiteral("Cannot read %1: %2").arg(who, what).toStdString());
+}
+
+} // namespace velmix::render::backend

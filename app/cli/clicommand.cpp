@@ -1,5 +1,7 @@
 #include "clicommand.h"
 
+#include "store/errors.h"
+
 #include <cstdio>
 
 namespace velmix::cli {
@@ -15,6 +17,14 @@ const std::vector<Command>& commands() {
 
 Registration::Registration(Command command) {
     registry().push_back(std::move(command));
+}
+
+void usageError(const char* usage, const QString& why) {
+    fail(QStringLiteral("%1 (usage: velmix-cli %2)").arg(why, QLatin1String(usage)));
+}
+
+void fail(const QString& why) {
+    throw Error(why.toStdString());
 }
 
 void out(const QByteArray& text) {

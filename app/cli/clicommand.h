@@ -23,6 +23,11 @@ struct Registration {
     explicit Registration(Command command);
 };
 
+// Throws velmix::Error "WHY (usage: velmix-cli USAGE)".
+[[noreturn]] void usageError(const char* usage, const QString& why);
+// Throws velmix::Error with the text.
+[[noreturn]] void fail(const QString& why);
+
 // Prints to stdout / stderr as UTF-8 lines.
 void out(const QByteArray& text);
 void err(const QString& text);

@@ -18,17 +18,14 @@ namespace {
 constexpr char kUsage[] =
     "render PROJECT.vlx --slide N -o OUT.png [--player [--navbar]] [--screen WxH]";
 
-[[noreturn]] void usage(const QString& why) {
-    throw Error(QStringLiteral("%1 (usage: velmix-cli %2)").arg(why, kUsage).toStdString());
-}
-
 QSize parseSize(const QString& text) {
     const QStringList parts = text.split(QLatin1Char('x'), Qt::KeepEmptyParts, Qt::CaseInsensitive);
     bool okW = false, okH = false;
     const int w = parts.size() == 2 ? parts[0].toInt(&okW) : 0;
     const int h = parts.size() == 2 ? parts[1].toInt(&okH) : 0;
     if (!okW || !okH || w <= 0 || h <= 0 || w > 16384 || h > 16384)
-        usage(QStringLiteral("--screen wants a size such as 1920x1080, not \"%1\"").arg(text));
+        usageError(kUsage,
+                   QStringLiteral("--screen wants a size such as 1920x1080, not \"%1\"").arg(text));
     return QSize(w, h);
 }
 
@@ -41,14 +38,14 @@ int run(const QStringList& args) {
         const QString& a = args[i];
         auto value = [&]() -> QString {
             if (i + 1 >= args.size())
-                usage(a + " needs a value");
+                usageError(kUsage, a + " needs a value");
             return args[++i];
         };
         if (a == "--slide") {
             bool ok = false;
             slide = value().toInt(&ok);
             if (!ok || slide < 0)
-                usage(QStringLiteral("--slide wants a slide number from 0"));
+                usageError(kUsage, QStringLiteral("--slide wants a slide number from 0"));
         } else if (a == "-o" || a == "--output") {
             output = value();
         } else if (a == "--player") {
@@ -58,15 +55,15 @@ int run(const QStringList& args) {
         } else if (a == "--screen") {
             screen = parseSize(value());
         } else if (a.startsWith('-') || !project.isEmpty()) {
-            usage(QStringLiteral("unexpected argument \"%1\"").arg(a));
+            usageError(kUsage, QStringLiteral("unexpected argument \"%1\"").arg(a));
         } else {
             project = a;
         }
     }
     if (project.isEmpty() || output.isEmpty() || slide < 0)
-        usage(QStringLiteral("a project, --slide and -o are needed"));
+        usageError(kUsage, QStringLiteral("a project, --slide and -o are needed"));
     if (navBar && !player)
-        usage(QStringLiteral("--navbar goes with --player"));
+        usageError(kUsage, QStringLiteral("--navbar goes with --player"));
     if (!screen.isValid()) {
         const QScreen* s = QGuiApplication::primaryScreen();
         screen = s ? s->size() : QSize(1024, 768);

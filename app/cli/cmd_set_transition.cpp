@@ -14,10 +14,6 @@ namespace {
 
 constexpr char kUsage[] = "set-transition PROJECT.vlx CLASS [NAME=VALUE ...]";
 
-[[noreturn]] void fail(const QString& why) {
-    throw Error(why.toStdString());
-}
-
 int run(const QStringList& args) {
     if (args.size() < 2)
         fail(QStringLiteral("a project and a class are needed (usage: velmix-cli %1)").arg(kUsage));

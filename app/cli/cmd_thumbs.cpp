@@ -17,32 +17,28 @@ namespace {
 
 constexpr char kUsage[] = "thumbs FOLDER [-o OUTDIR] [--threads N]";
 
-[[noreturn]] void usage(const QString& why) {
-    throw Error(QStringLiteral("%1 (usage: velmix-cli %2)").arg(why, kUsage).toStdString());
-}
-
 int run(const QStringList& args) {
     QString folder, outDir;
     int threads = 2;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         if ((a == "-o" || a == "--threads") && i + 1 >= args.size())
-            usage(a + " needs a value");
+            usageError(kUsage, a + " needs a value");
         if (a == "-o") {
             outDir = args[++i];
         } else if (a == "--threads") {
             bool ok = false;
             threads = args[++i].toInt(&ok);
             if (!ok || threads < 1 || threads > 64)
-                usage(QStringLiteral("--threads wants a number from 1 to 64"));
+                usageError(kUsage, QStringLiteral("--threads wants a number from 1 to 64"));
         } else if (a.startsWith('-') || !folder.isEmpty()) {
-            usage(QStringLiteral("unexpected argument \"%1\"").arg(a));
+            usageError(kUsage, QStringLiteral("unexpected argument \"%1\"").arg(a));
         } else {
             folder = a;
         }
     }
     if (folder.isEmpty())
-        usage(QStringLiteral("a folder is needed"));
+        usageError(kUsage, QStringLiteral("a folder is needed"));
     const QDir dir(folder);
     if (!dir.exists())
         throw Error(QStringLiteral("there is no folder \"%1\"").arg(folder).toStdString());

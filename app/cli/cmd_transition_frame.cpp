@@ -15,13 +15,6 @@ namespace {
 constexpr char kUsage[] =
     "transition-frame CLASS --from A.png --to B.png --at 0.5 -o F.png [NAME=VALUE ...]";
 
-[[noreturn]] void fail(const QString& why) {
-    throw Error(why.toStdString());
-}
-[[noreturn]] void usage(const QString& why) {
-    fail(QStringLiteral("%1 (usage: velmix-cli %2)").arg(why, kUsage));
-}
-
 QImage readPicture(const QString& file) {
     QImageReader reader(file);
     reader.setAutoTransform(true);
@@ -39,7 +32,7 @@ int run(const QStringList& args) {
         const QString& a = args[i];
         auto value = [&]() -> QString {
             if (i + 1 >= args.size())
-                usage(a + " needs a value");
+                usageError(kUsage, a + " needs a value");
             return args[++i];
         };
         if (a == QLatin1String("--from")) {
@@ -53,9 +46,10 @@ int run(const QStringList& args) {
             bool ok = false;
             at = text.toDouble(&ok);
             if (!ok || !(at >= 0.0 && at <= 1.0))
-                usage(QStringLiteral("--at wants a number from 0 to 1, not \"%1\"").arg(text));
+                usageError(kUsage,
+                           QStringLiteral("--at wants a number from 0 to 1, not \"%1\"").arg(text));
         } else if (a.startsWith(QLatin1Char('-'))) {
-            usage(QStringLiteral("unknown option %1").arg(a));
+            usageError(kUsage, QStringLiteral("unknown option %1").arg(a));
         } else if (className.isEmpty()) {
             className = a;
         } else {
@@ -63,7 +57,7 @@ int run(const QStringList& args) {
         }
     }
     if (className.isEmpty() || from.isEmpty() || to.isEmpty() || output.isEmpty() || at < 0)
-        usage(QStringLiteral("CLASS, --from, --to, --at and -o are needed"));
+        usageError(kUsage, QStringLiteral("CLASS, --from, --to, --at and -o are needed"));
 
     QString error;
     std::unique_ptr<TTransitionEffect> effect = CreateTransition(className.toUtf8(), &error);
