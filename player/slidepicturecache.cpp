@@ -9,7 +9,7 @@ namespace velmix {
 
 SlidePictureCache::SlidePictureCache(const TdmSlides& store, QString programDir)
     : store_(store), programDir_(std::move(programDir)) {
-    // The next and the previous slide, each on its own core.
+    // Pictures ahead decode side by side, one per core.
     pool_.setMaxThreadCount(2);
 }
 

@@ -303,11 +303,14 @@ void TfrmRun::ShowSlide(int index) {
 }
 
 void TfrmRun::prefetchAround(int index, const render::SlideArea& area) {
+    // Two slides ahead as well as one: when the viewer steps quickly, the next two pictures
+    // decode side by side on the two worker threads instead of one after the other.
     const int count = int(Slides.size());
     const int next = (index + 1) % count;
+    const int afterNext = (index + 2) % count;
     const int previous = (index + count - 1) % count;
-    cache_->retain({Slides[previous], Slides[index], Slides[next]});
-    for (int neighbour : {next, previous}) {
+    cache_->retain({Slides[previous], Slides[index], Slides[next], Slides[afterNext]});
+    for (int neighbour : {next, afterNext, previous}) {
         if (neighbour == index)
             continue;
         render::PictureBox box;
