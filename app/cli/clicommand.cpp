@@ -3,6 +3,7 @@
 #include "store/errors.h"
 
 #include <cstdio>
+#include <QImageWriter>
 
 namespace velmix::cli {
 
@@ -25,6 +26,12 @@ void usageError(const char* usage, const QString& why) {
 
 void fail(const QString& why) {
     throw Error(why.toStdString());
+}
+
+void writePicture(const QImage& image, const QString& path) {
+    QImageWriter writer(path);
+    if (!writer.write(image))
+        fail(QStringLiteral("cannot write \"%1\": %2").arg(path, writer.errorString()));
 }
 
 void out(const QByteArray& text) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <QImage>
 #include <QStringList>
 #include <vector>
 
@@ -27,6 +28,9 @@ struct Registration {
 [[noreturn]] void usageError(const char* usage, const QString& why);
 // Throws velmix::Error with the text.
 [[noreturn]] void fail(const QString& why);
+
+// Writes a picture in the format its file name says; throws velmix::Error when it cannot.
+void writePicture(const QImage& image, const QString& path);
 
 // Prints to stdout / stderr as UTF-8 lines.
 void out(const QByteArray& text);

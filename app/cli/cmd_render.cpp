@@ -9,7 +9,6 @@
 #include "store/tdmslides.h"
 
 #include <QGuiApplication>
-#include <QImageWriter>
 #include <QScreen>
 
 namespace velmix::cli {
@@ -99,11 +98,7 @@ int run(const QStringList& args) {
 
     const QImage image = player ? render::renderPlayerClient(show, navBar, description, picture)
                                 : render::renderCanvas(show, description, picture);
-    QImageWriter writer(output);
-    if (!writer.write(image))
-        throw Error(QStringLiteral("cannot write \"%1\": %2")
-                        .arg(output, writer.errorString())
-                        .toStdString());
+    writePicture(image, output);
     return 0;
 }
 

@@ -1,28 +1,17 @@
 // transition-frame: one frame of a transition between two pictures.
-#ifdef VELMIX_HAVE_TRANSITIONS
+#if defined(VELMIX_HAVE_TRANSITIONS) && defined(VELMIX_HAVE_RENDER)
 #include "clicommand.h"
 
+#include "render/picturedecoder.h"
 #include "store/errors.h"
 #include "transitions/registry.h"
 #include "transitions/transition.h"
-
-#include <QImageReader>
-#include <QImageWriter>
 
 namespace velmix::cli {
 namespace {
 
 constexpr char kUsage[] =
     "transition-frame CLASS --from A.png --to B.png --at 0.5 -o F.png [NAME=VALUE ...]";
-
-QImage readPicture(const QString& file) {
-    QImageReader reader(file);
-    reader.setAutoTransform(true);
-    QImage image = reader.read();
-    if (image.isNull())
-        fail(QStringLiteral("cannot read \"%1\": %2").arg(file, reader.errorString()));
-    return image;
-}
 
 int run(const QStringList& args) {
     QString className, from, to, output;
@@ -65,13 +54,11 @@ int run(const QStringList& args) {
         fail(error);
     if (!setValuesFromText(*effect, settings, &error))
         fail(error);
-    const QImage a = readPicture(from);
-    const QImage b = readPicture(to);
+    const QImage a = render::decodePictureFile(from);
+    const QImage b = render::decodePictureFile(to);
     effect->start();
     const QImage frame = effect->frame(a, b, at);
-    QImageWriter writer(output);
-    if (!writer.write(frame))
-        fail(QStringLiteral("cannot write \"%1\": %2").arg(output, writer.errorString()));
+    writePicture(frame, output);
     return 0;
 }
 

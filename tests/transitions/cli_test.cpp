@@ -39,7 +39,7 @@ TEST(TransitionCli, TransitionFrameRendersWhatTheLibraryRenders) {
         {{"twipetransition", "--at", "0.5"}, "twipetransition: not found"},
         {{"TWipeTransition", "--at", "2"}, "--at wants a number from 0 to 1"},
         {{"TWipeTransition", "--at", "0.5", "Speed=3"}, "has no setting \"Speed\""},
-        {{"TWipeTransition", "--at", "0.5", "--from", dir.filePath("missing.png")}, "cannot read"},
+        {{"TWipeTransition", "--at", "0.5", "--from", dir.filePath("missing.png")}, "Cannot read"},
     };
     for (const Bad& c : bad) {
         QStringList args{"transition-frame"};
