@@ -27,9 +27,8 @@ TfrmRun* startPreview(TdmSlides& store, QWidget* mainWindow, const PlayerSetup& 
     player->Store = &store;
     player->MainForm = mainWindow;
     player->resize(player->showSize());
+    // The window shows the first slide itself, once it is on screen.
     showPlayer(player, setup);
-    player->CurrentIndex = 0;
-    player->ShowSlide(0);
     return player;
 }
 

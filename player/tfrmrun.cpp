@@ -22,6 +22,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 namespace velmix {
 
@@ -38,6 +39,9 @@ constexpr int kMaxShowSide = 4096;
 TfrmRun::TfrmRun(QWidget* parent)
     : QWidget(parent, Qt::Tool), ProgramFolder(QCoreApplication::applicationDirPath()),
       runner_(std::make_unique<TransitionRunner>()) {
+    runner_->frameShown = [this](const QImage& frame, double progress) {
+        emit transitionFrame(frame, progress);
+    };
     setObjectName(QStringLiteral("frmRun"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFocusPolicy(Qt::StrongFocus);
@@ -62,7 +66,7 @@ TfrmRun::TfrmRun(QWidget* parent)
     connect(btnLast, &QToolButton::clicked, this, [this] { btnLastClick(); });
     connect(btnStop, &QToolButton::clicked, this, [this] { btnStopClick(); });
 
-    // Started by FormShow once Slides exists, so no tick can come before there is a show.
+    // Started with the first slide, so no tick can come before there is a show.
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
@@ -144,6 +148,42 @@ void TfrmRun::showEvent(QShowEvent* event) {
         if (const QScreen* s = screen())
             move(s->availableGeometry().center() - rect().center());
     }
+    watchExposure();
+}
+
+void TfrmRun::watchExposure() {
+    QWindow* window = windowHandle();
+    if (!window || window == exposureWatched_)
+        return;
+    if (exposureWatched_)
+        exposureWatched_->removeEventFilter(this);
+    exposureWatched_ = window;
+    window->installEventFilter(this);
+    if (window->isExposed())
+        showFirstSlideSoon();
+}
+
+bool TfrmRun::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == exposureWatched_ && event->type() == QEvent::Expose &&
+        exposureWatched_->isExposed())
+        showFirstSlideSoon();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmRun::showFirstSlideSoon() {
+    if (!firstSlidePending_)
+        return;
+    // Queued: the window paints what it shows now (the old appearance the change starts from)
+    // before the change begins.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (closed_ || !firstSlidePending_)
+                return;
+            CurrentIndex = 0;
+            ShowSlide(0);
+        },
+        Qt::QueuedConnection);
 }
 
 void TfrmRun::changeEvent(QEvent* event) {
@@ -189,19 +229,11 @@ void TfrmRun::FormShow() {
     const qint64 interval = qint64(Seconds) * MsPerSecond;
     Timer1->setInterval(interval > 0 && interval <= INT_MAX ? int(interval) : 0);
     shown_ = true;
-    EnableTimer();
     if (music.SyncMusic)
         music.MusicIndex = -1;
-    if (Standalone) {
-        // The first slide comes in once the window is on screen, so its transition is seen.
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (!closed_)
-                    ShowSlide(0);
-            },
-            Qt::QueuedConnection);
-    }
+    // Shown, in both modes, once the window is on screen (a change on a window not yet seen
+    // would leave it blank for the change's whole length); the timer starts with it.
+    firstSlidePending_ = true;
 }
 
 void TfrmRun::FormActivate() {
@@ -266,6 +298,7 @@ void TfrmRun::showImageDataMessage(const QString& text) {
 void TfrmRun::ShowSlide(int index) {
     if (!Store || !cache_)
         return;
+    firstSlidePending_ = false;
     EnableTimer();
     if (TitleHold && index == 0)
         DisableTimer(); // the title screen stays until the user moves on
