@@ -179,6 +179,10 @@ BuildResult BuildStandalone(const TdmSlides& store, const QString& target,
         throw Error(QStringLiteral("Cannot write the show over the player program \"%1\"")
                         .arg(QDir::toNativeSeparators(playerFile))
                         .toStdString());
+    if (!store.FileName.isEmpty() && sameFile(target, store.FileName))
+        throw Error(QStringLiteral("Cannot write the show over its project file \"%1\"")
+                        .arg(QDir::toNativeSeparators(store.FileName))
+                        .toStdString());
 
     // A private copy of the project: the store itself is only read.
     TdmSlides copy;
