@@ -1,7 +1,7 @@
 // The show program: a program that carries a show plays it, whatever its arguments; the bare
 // player, `standalone PROJECT.vlx`, plays a project file as the editor's preview does.
+#include "player/playerwindow.h"
 #include "player/showstart.h"
-#include "player/tfrmrun.h"
 #include "playreport.h"
 #include "publish/attachedshow.h"
 #include "publish/startupstep.h"
@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
 
     // Before any window: the program's folder becomes current, and the program may be one side
     // of the exchange that replaces a program's own file.
-    if (velmix::RunStartupStep() == velmix::StartupOutcome::Quit)
+    if (velmix::runStartupStep() == velmix::StartupOutcome::Quit)
         return 0;
     QStringList arguments = QApplication::arguments().mid(1);
     if (arguments.value(0) == QLatin1String(velmix::kDeleteTempArgument))
@@ -41,13 +41,13 @@ int main(int argc, char** argv) {
         fwrite(report.constData(), 1, size_t(report.size()), stdout);
         return 0;
     }
-    const velmix::PlayerSetup setup = [](velmix::TfrmRun& player) {
+    const velmix::PlayerSetup setup = [](velmix::PlayerWindow& player) {
         if (qEnvironmentVariableIsSet(velmix::kPlayReportVariable))
             velmix::reportShownSlides(player, stdout);
     };
-    QPointer<velmix::TfrmRun> player = show.standalone
-                                           ? velmix::startStandalone(*show.store, setup)
-                                           : velmix::startPreview(*show.store, nullptr, setup);
+    QPointer<velmix::PlayerWindow> player = show.standalone
+                                                ? velmix::startStandalone(*show.store, setup)
+                                                : velmix::startPreview(*show.store, nullptr, setup);
     // Closing the window ends the program (a tool window does not count as the last window for
     // Qt, so this is said explicitly); so does the end of a show that does not restart.
     QObject::connect(player, &QObject::destroyed, &app, &QCoreApplication::quit);

@@ -9,11 +9,11 @@
 
 namespace velmix {
 
-class TfrmRun;
+class PlayerWindow;
 
 inline constexpr char kPlayReportVariable[] = "VELMIX_PLAY_REPORT";
 
 // Reports every slide the player shows from now on to `out`.
-void reportShownSlides(TfrmRun& player, FILE* out);
+void reportShownSlides(PlayerWindow& player, FILE* out);
 
 } // namespace velmix

@@ -19,7 +19,7 @@ ShowSource loadShow(const QStringList& arguments) {
         source.standalone = true;
     } else {
         source.store =
-            TdmSlides::CreateFromFile(QDir(LaunchDirectory()).absoluteFilePath(arguments.first()));
+            ProjectStore::fromFile(QDir(startDirectory()).absoluteFilePath(arguments.first()));
         source.standalone = false;
     }
     return source;

@@ -1,4 +1,4 @@
-#include "tfrmrun.h"
+#include "playerwindow.h"
 
 #include "navbar.h"
 #include "render/fonts.h"
@@ -6,8 +6,8 @@
 #include "slidepanel.h"
 #include "slidepicturecache.h"
 #include "store/errors.h"
+#include "store/projectstore.h"
 #include "store/schema.h"
-#include "store/tdmslides.h"
 #include "transitions/transition.h"
 #include "transitions/ui/transitioncommands.h"
 #include "transitions/ui/transitionrunner.h"
@@ -36,8 +36,8 @@ constexpr int kMaxShowSide = 4096;
 
 } // namespace
 
-TfrmRun::TfrmRun(QWidget* parent)
-    : QWidget(parent, Qt::Tool), ProgramFolder(QCoreApplication::applicationDirPath()),
+PlayerWindow::PlayerWindow(QWidget* parent)
+    : QWidget(parent, Qt::Tool), programFolder_(QCoreApplication::applicationDirPath()),
       runner_(std::make_unique<TransitionRunner>()) {
     runner_->frameShown = [this](const QImage& frame, double progress) {
         emit transitionFrame(frame, progress);
@@ -50,55 +50,55 @@ TfrmRun::TfrmRun(QWidget* parent)
     tahoma.size = 8;
     setFont(render::toQFont(tahoma));
 
-    pnlSlide = new SlidePanel(this);
-    pnlNavBar = new NavBar(this);
-    pnlNavBar->hide();
-    btnFirst = pnlNavBar->btnFirst;
-    btnPrevious = pnlNavBar->btnPrevious;
-    btnPause = pnlNavBar->btnPause;
-    btnNext = pnlNavBar->btnNext;
-    btnLast = pnlNavBar->btnLast;
-    btnStop = pnlNavBar->btnStop;
-    connect(btnFirst, &QToolButton::clicked, this, [this] { btnFirstClick(); });
-    connect(btnPrevious, &QToolButton::clicked, this, [this] { btnPreviousClick(); });
-    connect(btnPause, &QToolButton::clicked, this, [this] { btnPauseClick(); });
-    connect(btnNext, &QToolButton::clicked, this, [this] { btnNextClick(); });
-    connect(btnLast, &QToolButton::clicked, this, [this] { btnLastClick(); });
-    connect(btnStop, &QToolButton::clicked, this, [this] { btnStopClick(); });
+    slidePanel_ = new SlidePanel(this);
+    navBar_ = new NavBar(this);
+    navBar_->hide();
+    firstButton_ = navBar_->findChild<QToolButton*>("btnFirst");
+    previousButton_ = navBar_->findChild<QToolButton*>("btnPrevious");
+    pauseButton_ = navBar_->findChild<QToolButton*>("btnPause");
+    nextButton_ = navBar_->findChild<QToolButton*>("btnNext");
+    lastButton_ = navBar_->findChild<QToolButton*>("btnLast");
+    stopButton_ = navBar_->findChild<QToolButton*>("btnStop");
+    connect(firstButton_, &QToolButton::clicked, this, [this] { showFirst(); });
+    connect(previousButton_, &QToolButton::clicked, this, [this] { showPrevious(); });
+    connect(pauseButton_, &QToolButton::clicked, this, [this] { togglePause(); });
+    connect(nextButton_, &QToolButton::clicked, this, [this] { showNext(); });
+    connect(lastButton_, &QToolButton::clicked, this, [this] { showLast(); });
+    connect(stopButton_, &QToolButton::clicked, this, [this] { stopShow(); });
 
     // Started with the first slide, so no tick can come before there is a show.
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    timer_ = new QTimer(this);
+    timer_->setObjectName(QStringLiteral("Timer1"));
+    timer_->setInterval(1000);
+    connect(timer_, &QTimer::timeout, this, [this] { advance(); });
 
-    EndProgram = [] { QCoreApplication::exit(0); };
+    quitHandler_ = [] { QCoreApplication::exit(0); };
 }
 
-TfrmRun::~TfrmRun() {
+PlayerWindow::~PlayerWindow() {
     // Decodes still running read the store; they end before the window lets go of it.
     cache_.reset();
 }
 
 // ---- settings --------------------------------------------------------------------------------
 
-bool TfrmRun::fullScreen() const {
-    return Store && schema::read(*Store, schema::kGlobal, schema::Width) == schema::kFullScreen;
+bool PlayerWindow::fullScreen() const {
+    return store_ && schema::read(*store_, schema::kGlobal, schema::Width) == schema::kFullScreen;
 }
 
-QSize TfrmRun::showSize() const {
+QSize PlayerWindow::showSize() const {
     const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
     const QSize screenSize = s ? s->geometry().size() : QSize(800, 600);
-    if (!Store)
+    if (!store_)
         return QSize(schema::Width.def, schema::Height.def);
     // The options dialog writes sizes up to 1600 x 1200; a project edited by other hands must
     // not ask for a window (and its transition buffers) of gigabytes, nor one of no size.
     const QSize limit(std::max(kMaxShowSide, 2 * screenSize.width()),
                       std::max(kMaxShowSide, 2 * screenSize.height()));
-    return render::showSize(*Store, screenSize).boundedTo(limit).expandedTo(QSize(1, 1));
+    return render::showSize(*store_, screenSize).boundedTo(limit).expandedTo(QSize(1, 1));
 }
 
-QSize TfrmRun::applyShowSize() {
+QSize PlayerWindow::applyShowSize() {
     // showSize() is the screen's size for a full-screen show.
     const QSize client = showSize();
     if (fullScreen() && isVisible() && !isFullScreen())
@@ -109,40 +109,39 @@ QSize TfrmRun::applyShowSize() {
     return client;
 }
 
-void TfrmRun::layoutChildren(QSize client) {
-    if (pnlNavBar->isVisibleTo(this)) {
-        pnlNavBar->setGeometry(0, client.height() - NavBar::kHeight, client.width(),
-                               NavBar::kHeight);
-        pnlSlide->setGeometry(0, 0, client.width(), client.height() - NavBar::kHeight);
+void PlayerWindow::layoutChildren(QSize client) {
+    if (navBar_->isVisibleTo(this)) {
+        navBar_->setGeometry(0, client.height() - NavBar::kHeight, client.width(), NavBar::kHeight);
+        slidePanel_->setGeometry(0, 0, client.width(), client.height() - NavBar::kHeight);
     } else {
-        pnlSlide->setGeometry(0, 0, client.width(), client.height());
+        slidePanel_->setGeometry(0, 0, client.width(), client.height());
     }
 }
 
-void TfrmRun::resizeEvent(QResizeEvent*) {
+void PlayerWindow::resizeEvent(QResizeEvent*) {
     layoutChildren(size());
 }
 
 // ---- the timer -------------------------------------------------------------------------------
 
-void TfrmRun::EnableTimer() {
+void PlayerWindow::resumeTimer() {
     // Enabling a running timer leaves its countdown alone; an interval of 0 never fires.
-    if (!Timer1->isActive() && Timer1->interval() > 0)
-        Timer1->start();
+    if (!timer_->isActive() && timer_->interval() > 0)
+        timer_->start();
 }
 
-void TfrmRun::DisableTimer() {
-    Timer1->stop();
+void PlayerWindow::pauseTimer() {
+    timer_->stop();
 }
 
 // ---- window events ---------------------------------------------------------------------------
 
-void TfrmRun::showEvent(QShowEvent* event) {
+void PlayerWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // Showing again (after a minimise, or when full screen re-creates the window) is no new show.
-    if (shown_ || !Store)
+    if (shown_ || !store_)
         return;
-    FormShow();
+    startShow();
     if (!isFullScreen()) {
         // Centred on the screen, at the size the show asks for.
         if (const QScreen* s = screen())
@@ -151,7 +150,7 @@ void TfrmRun::showEvent(QShowEvent* event) {
     watchExposure();
 }
 
-void TfrmRun::watchExposure() {
+void PlayerWindow::watchExposure() {
     QWindow* window = windowHandle();
     if (!window || window == exposureWatched_)
         return;
@@ -163,14 +162,14 @@ void TfrmRun::watchExposure() {
         showFirstSlideSoon();
 }
 
-bool TfrmRun::eventFilter(QObject* watched, QEvent* event) {
+bool PlayerWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == exposureWatched_ && event->type() == QEvent::Expose &&
         exposureWatched_->isExposed())
         showFirstSlideSoon();
     return QWidget::eventFilter(watched, event);
 }
 
-void TfrmRun::showFirstSlideSoon() {
+void PlayerWindow::showFirstSlideSoon() {
     if (!firstSlidePending_)
         return;
     // Queued: the window paints what it shows now (the old appearance the change starts from)
@@ -180,95 +179,95 @@ void TfrmRun::showFirstSlideSoon() {
         [this] {
             if (closed_ || !firstSlidePending_)
                 return;
-            CurrentIndex = 0;
-            ShowSlide(0);
+            currentIndex_ = 0;
+            showSlide(0);
         },
         Qt::QueuedConnection);
 }
 
-void TfrmRun::changeEvent(QEvent* event) {
+void PlayerWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        FormActivate();
+        fitShowSize();
 }
 
-void TfrmRun::closeEvent(QCloseEvent* event) {
-    FormClose();
+void PlayerWindow::closeEvent(QCloseEvent* event) {
+    endShow();
     event->accept();
 }
 
-void TfrmRun::keyReleaseEvent(QKeyEvent* event) {
+void PlayerWindow::keyReleaseEvent(QKeyEvent* event) {
     // Keys act when released: a key held down changes the slide once.
     if (event->isAutoRepeat())
         return;
-    FormKeyUp(event->key());
+    handleKey(event->key());
 }
 
-void TfrmRun::FormShow() {
-    pnlSlide->lblCaption()->hide();
-    pnlNavBar->setGradient(Qt::white, darkenLuma(render::winColor(kColorBtnFace), 25));
-    const TdmSlides& store = *Store;
+void PlayerWindow::startShow() {
+    slidePanel_->captionLabel()->hide();
+    navBar_->setGradient(Qt::white, darkenLuma(render::winColor(kColorBtnFace), 25));
+    const ProjectStore& store = *store_;
     setWindowTitle(QString::fromUtf8(schema::read(store, schema::kGlobal, schema::ProjectTitle)));
 
-    Effect = createPlayerTransition(store, this);
+    effect_ = createPlayerTransition(store, this);
 
-    music.LoopMusic = schema::read(store, schema::kGlobal, schema::MusicLoop);
-    music.SyncMusic = schema::read(store, schema::kGlobal, schema::Synchronize);
-    LoadMusic();
+    music_.setLoop(schema::read(store, schema::kGlobal, schema::MusicLoop));
+    music_.setSynchronized(schema::read(store, schema::kGlobal, schema::Synchronize));
+    loadMusic();
 
-    Seconds = schema::read(store, schema::kGlobal, schema::Seconds);
+    seconds_ = schema::read(store, schema::kGlobal, schema::Seconds);
     applyShowSize();
-    pnlNavBar->setVisible(schema::read(store, schema::kGlobal, schema::ShowNavBar));
+    navBar_->setVisible(schema::read(store, schema::kGlobal, schema::ShowNavBar));
     layoutChildren(size());
-    TitleHold = schema::read(store, schema::kGlobal, schema::DisplayTitle);
-    Slides = schema::read(store, schema::kGlobal, schema::ImageList);
-    CurrentIndex = 0;
-    cache_ = std::make_unique<SlidePictureCache>(store, Standalone ? ProgramFolder : QString());
+    holdingTitle_ = schema::read(store, schema::kGlobal, schema::DisplayTitle);
+    slides_ = schema::read(store, schema::kGlobal, schema::ImageList);
+    currentIndex_ = 0;
+    cache_ = std::make_unique<SlidePictureCache>(store, standalone_ ? programFolder_ : QString());
 
     // A negative or absurd time never fires rather than wrapping round.
-    const qint64 interval = qint64(Seconds) * MsPerSecond;
-    Timer1->setInterval(interval > 0 && interval <= INT_MAX ? int(interval) : 0);
+    const qint64 interval = qint64(seconds_) * msPerSecond_;
+    timer_->setInterval(interval > 0 && interval <= INT_MAX ? int(interval) : 0);
     shown_ = true;
-    if (music.SyncMusic)
-        music.MusicIndex = -1;
+    if (music_.isSynchronized())
+        music_.setTrackIndex(-1);
     // Shown, in both modes, once the window is on screen (a change on a window not yet seen
     // would leave it blank for the change's whole length); the timer starts with it.
     firstSlidePending_ = true;
 }
 
-void TfrmRun::FormActivate() {
-    if (!Store)
+void PlayerWindow::fitShowSize() {
+    if (!store_)
         return;
     applyShowSize();
 }
 
-void TfrmRun::FormClose() {
+void PlayerWindow::endShow() {
     if (closed_)
         return;
     closed_ = true;
-    DisableTimer();
-    music.StopAll();
+    pauseTimer();
+    music_.stopAll();
     // Decodes still under way read the store; the opener may drop it as soon as this returns.
     cache_.reset();
-    if (!Standalone && MainForm)
-        MainForm->show();
+    if (!standalone_ && mainWindow_)
+        mainWindow_->show();
 }
 
 // ---- music -----------------------------------------------------------------------------------
 
-void TfrmRun::LoadMusic() {
-    music.ProgramFolder = ProgramFolder;
-    music.LoadMusic(*Store, Standalone);
+void PlayerWindow::loadMusic() {
+    music_.setProgramFolder(programFolder_);
+    music_.loadMusic(*store_, standalone_);
 }
 
-void TfrmRun::NextTrack() {
-    music.NextTrack();
+void PlayerWindow::nextTrack() {
+    music_.nextTrack();
 }
 
 // ---- slides ----------------------------------------------------------------------------------
 
-void TfrmRun::loadSlidePicture(const QByteArray& section, const render::PictureBox& box,
-                               render::SlidePicture& picture) {
+void PlayerWindow::loadSlidePicture(const QByteArray& section, const render::PictureBox& box,
+                                    render::SlidePicture& picture) {
     pictureError_.clear();
     try {
         picture = cache_->take(section, box);
@@ -281,7 +280,7 @@ void TfrmRun::loadSlidePicture(const QByteArray& section, const render::PictureB
     }
 }
 
-void TfrmRun::showImageDataMessage(const QString& text) {
+void PlayerWindow::showImageDataMessage(const QString& text) {
     // Not modal: a show running on its timer must not wait for the box to be answered. One box
     // at a time, however often a looping show meets the slide.
     if (imageDataMessage_)
@@ -295,145 +294,145 @@ void TfrmRun::showImageDataMessage(const QString& text) {
     box->show();
 }
 
-void TfrmRun::ShowSlide(int index) {
-    if (!Store || !cache_)
+void PlayerWindow::showSlide(int index) {
+    if (!store_ || !cache_)
         return;
     firstSlidePending_ = false;
-    EnableTimer();
-    if (TitleHold && index == 0)
-        DisableTimer(); // the title screen stays until the user moves on
-    if (music.SyncMusic)
-        music.SlideChanged();
-    if (Effect)
-        runner_->prepare(*Effect, this, rect());
+    resumeTimer();
+    if (holdingTitle_ && index == 0)
+        pauseTimer(); // the title screen stays until the user moves on
+    if (music_.isSynchronized())
+        music_.slideChanged();
+    if (effect_)
+        runner_->prepare(*effect_, this, rect());
 
     render::SlideArea area;
-    if (index >= 0 && index < Slides.size()) {
-        const QByteArray& section = Slides[index];
+    if (index >= 0 && index < slides_.size()) {
+        const QByteArray& section = slides_[index];
         try {
-            render::LoadSlideCaption(*Store, section, slide_.caption);
+            render::loadSlideCaption(*store_, section, slide_.caption);
         } catch (const Error&) {
             // A stored font that cannot be read leaves the caption as the reader left it.
         }
-        area = render::SlideArea::player(applyShowSize(), pnlNavBar->isVisibleTo(this));
-        render::LoadSlideImage(*Store, section, area, slide_.image);
-        render::LoadSlideBackground(*Store, section, slide_.background);
+        area = render::SlideArea::player(applyShowSize(), navBar_->isVisibleTo(this));
+        render::loadPictureBox(*store_, section, area, slide_.image);
+        render::loadSlideBackground(*store_, section, slide_.background);
         render::SlidePicture picture;
         loadSlidePicture(section, slide_.image, picture);
-        pnlSlide->setSlide(slide_, picture);
+        slidePanel_->setSlide(slide_, picture);
     } else {
         applyShowSize();
-        pnlSlide->clearSlide();
+        slidePanel_->clearSlide();
     }
 
-    if (Effect) {
+    if (effect_) {
         runner_->execute();
         runner_->release();
     }
-    if (index >= 0 && index < Slides.size())
+    if (index >= 0 && index < slides_.size())
         prefetchAround(index, area);
     emit slideShown(index);
 }
 
-void TfrmRun::prefetchAround(int index, const render::SlideArea& area) {
+void PlayerWindow::prefetchAround(int index, const render::SlideArea& area) {
     // Two slides ahead as well as one: when the viewer steps quickly, the next two pictures
     // decode side by side on the two worker threads instead of one after the other.
-    const int count = int(Slides.size());
+    const int count = int(slides_.size());
     const int next = (index + 1) % count;
     const int afterNext = (index + 2) % count;
     const int previous = (index + count - 1) % count;
-    cache_->retain({Slides[previous], Slides[index], Slides[next], Slides[afterNext]});
+    cache_->retain({slides_[previous], slides_[index], slides_[next], slides_[afterNext]});
     for (int neighbour : {next, afterNext, previous}) {
         if (neighbour == index)
             continue;
         render::PictureBox box;
-        render::LoadSlideImage(*Store, Slides[neighbour], area, box);
-        cache_->prefetch(Slides[neighbour], box);
+        render::loadPictureBox(*store_, slides_[neighbour], area, box);
+        cache_->prefetch(slides_[neighbour], box);
     }
 }
 
 // ---- stepping --------------------------------------------------------------------------------
 
-int TfrmRun::lastIndex() const {
-    return Slides.isEmpty() ? 0 : int(Slides.size()) - 1;
+int PlayerWindow::lastIndex() const {
+    return slides_.isEmpty() ? 0 : int(slides_.size()) - 1;
 }
 
-void TfrmRun::step(int index, bool fromKey) {
+void PlayerWindow::step(int index, bool fromKey) {
     if (!shown_ || closed_)
         return;
-    DisableTimer();
-    CurrentIndex = index;
-    ShowSlide(CurrentIndex);
+    pauseTimer();
+    currentIndex_ = index;
+    showSlide(currentIndex_);
     // Every step starts a full display time for the new slide, on the title screen and while
     // paused too.
-    EnableTimer();
+    resumeTimer();
     // Only a key that lands on the first slide ends the title screen's holding, for good.
-    if (fromKey && TitleHold && CurrentIndex == 0)
-        TitleHold = false;
+    if (fromKey && holdingTitle_ && currentIndex_ == 0)
+        holdingTitle_ = false;
 }
 
-void TfrmRun::Timer1Timer() {
+void PlayerWindow::advance() {
     if (!shown_ || closed_)
         return;
-    ++CurrentIndex;
-    if (CurrentIndex < Slides.size()) {
-        ShowSlide(CurrentIndex);
-    } else if (schema::read(*Store, schema::kGlobal, schema::Restart)) {
-        CurrentIndex = 0;
-        ShowSlide(0);
-    } else if (Standalone) {
-        DisableTimer();
-        music.StopAll();
-        EndProgram();
+    ++currentIndex_;
+    if (currentIndex_ < slides_.size()) {
+        showSlide(currentIndex_);
+    } else if (schema::read(*store_, schema::kGlobal, schema::Restart)) {
+        currentIndex_ = 0;
+        showSlide(0);
+    } else if (standalone_) {
+        pauseTimer();
+        music_.stopAll();
+        quitHandler_();
     } else {
         close();
     }
 }
 
-void TfrmRun::FormKeyUp(int key) {
+void PlayerWindow::handleKey(int key) {
     switch (key) {
     case Qt::Key_Escape:
         close();
         break;
     case Qt::Key_Space:
     case Qt::Key_Right:
-        step(CurrentIndex + 1 >= Slides.size() ? 0 : CurrentIndex + 1, true);
+        step(currentIndex_ + 1 >= slides_.size() ? 0 : currentIndex_ + 1, true);
         break;
     case Qt::Key_Left:
-        step(CurrentIndex - 1 < 0 ? lastIndex() : CurrentIndex - 1, true);
+        step(currentIndex_ - 1 < 0 ? lastIndex() : currentIndex_ - 1, true);
         break;
     default:
         break;
     }
 }
 
-void TfrmRun::btnFirstClick() {
+void PlayerWindow::showFirst() {
     step(0, false);
 }
 
-void TfrmRun::btnPreviousClick() {
-    step(CurrentIndex - 1 < 0 ? lastIndex() : CurrentIndex - 1, false);
+void PlayerWindow::showPrevious() {
+    step(currentIndex_ - 1 < 0 ? lastIndex() : currentIndex_ - 1, false);
 }
 
-void TfrmRun::btnPauseClick() {
-    if (btnPause->isChecked()) {
-        DisableTimer();
-        btnPause->setToolTip(QStringLiteral("Continue"));
+void PlayerWindow::togglePause() {
+    if (pauseButton_->isChecked()) {
+        pauseTimer();
+        pauseButton_->setToolTip(QStringLiteral("Continue"));
     } else {
-        EnableTimer();
-        btnPause->setToolTip(QStringLiteral("Pause"));
+        resumeTimer();
+        pauseButton_->setToolTip(QStringLiteral("Pause"));
     }
 }
 
-void TfrmRun::btnNextClick() {
-    step(CurrentIndex + 1 >= Slides.size() ? 0 : CurrentIndex + 1, false);
+void PlayerWindow::showNext() {
+    step(currentIndex_ + 1 >= slides_.size() ? 0 : currentIndex_ + 1, false);
 }
 
-void TfrmRun::btnLastClick() {
+void PlayerWindow::showLast() {
     step(lastIndex(), false);
 }
 
-void TfrmRun::btnStopClick() {
+void PlayerWindow::stopShow() {
     close();
 }
 
