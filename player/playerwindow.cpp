@@ -53,18 +53,12 @@ PlayerWindow::PlayerWindow(QWidget* parent)
     slidePanel_ = new SlidePanel(this);
     navBar_ = new NavBar(this);
     navBar_->hide();
-    firstButton_ = navBar_->findChild<QToolButton*>("btnFirst");
-    previousButton_ = navBar_->findChild<QToolButton*>("btnPrevious");
-    pauseButton_ = navBar_->findChild<QToolButton*>("btnPause");
-    nextButton_ = navBar_->findChild<QToolButton*>("btnNext");
-    lastButton_ = navBar_->findChild<QToolButton*>("btnLast");
-    stopButton_ = navBar_->findChild<QToolButton*>("btnStop");
-    connect(firstButton_, &QToolButton::clicked, this, [this] { showFirst(); });
-    connect(previousButton_, &QToolButton::clicked, this, [this] { showPrevious(); });
-    connect(pauseButton_, &QToolButton::clicked, this, [this] { togglePause(); });
-    connect(nextButton_, &QToolButton::clicked, this, [this] { showNext(); });
-    connect(lastButton_, &QToolButton::clicked, this, [this] { showLast(); });
-    connect(stopButton_, &QToolButton::clicked, this, [this] { stopShow(); });
+    connect(navBar_->firstButton(), &QToolButton::clicked, this, [this] { showFirst(); });
+    connect(navBar_->previousButton(), &QToolButton::clicked, this, [this] { showPrevious(); });
+    connect(navBar_->pauseButton(), &QToolButton::clicked, this, [this] { togglePause(); });
+    connect(navBar_->nextButton(), &QToolButton::clicked, this, [this] { showNext(); });
+    connect(navBar_->lastButton(), &QToolButton::clicked, this, [this] { showLast(); });
+    connect(navBar_->stopButton(), &QToolButton::clicked, this, [this] { stopShow(); });
 
     // Started with the first slide, so no tick can come before there is a show.
     timer_ = new QTimer(this);
@@ -260,10 +254,6 @@ void PlayerWindow::loadMusic() {
     music_.loadMusic(*store_, standalone_);
 }
 
-void PlayerWindow::nextTrack() {
-    music_.nextTrack();
-}
-
 // ---- slides ----------------------------------------------------------------------------------
 
 void PlayerWindow::loadSlidePicture(const QByteArray& section, const render::PictureBox& box,
@@ -415,12 +405,12 @@ void PlayerWindow::showPrevious() {
 }
 
 void PlayerWindow::togglePause() {
-    if (pauseButton_->isChecked()) {
+    if (navBar_->pauseButton()->isChecked()) {
         pauseTimer();
-        pauseButton_->setToolTip(QStringLiteral("Continue"));
+        navBar_->pauseButton()->setToolTip(QStringLiteral("Continue"));
     } else {
         resumeTimer();
-        pauseButton_->setToolTip(QStringLiteral("Pause"));
+        navBar_->pauseButton()->setToolTip(QStringLiteral("Pause"));
     }
 }
 
