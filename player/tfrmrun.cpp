@@ -8,6 +8,7 @@
 #include "store/errors.h"
 #include "store/schema.h"
 #include "store/tdmslides.h"
+#include "store/text.h"
 #include "transitions/transition.h"
 #include "transitions/ui/transitioncommands.h"
 #include "transitions/ui/transitionrunner.h"
@@ -168,7 +169,7 @@ void TfrmRun::FormShow() {
     pnlSlide->lblCaption()->hide();
     pnlNavBar->setGradient(Qt::white, darkenLuma(render::winColor(kColorBtnFace), 25));
     const TdmSlides& store = *Store;
-    setWindowTitle(QString::fromUtf8(schema::read(store, schema::kGlobal, schema::ProjectTitle)));
+    setWindowTitle(decodeText(schema::read(store, schema::kGlobal, schema::ProjectTitle)));
 
     Effect = createPlayerTransition(store, this);
 

@@ -3,6 +3,7 @@
 #include "render/picturedecoder.h"
 #include "render/slidepainter.h"
 #include "store/schema.h"
+#include "store/text.h"
 
 #include "store/errors.h"
 
@@ -123,7 +124,7 @@ void LoadSlideImage(const TdmSlides& store, const QByteArray& section, const Sli
 }
 
 void LoadSlideCaption(const TdmSlides& store, const QByteArray& section, Caption& caption) {
-    caption.text = QString::fromUtf8(
+    caption.text = decodeText(
         store.ReadString(section, schema::CaptionString.id, schema::fileNamePart(section)));
     caption.visible = schema::read(store, section, schema::CaptionVisible);
     const int32_t top = schema::read(store, section, schema::CaptionTop);

@@ -1,5 +1,6 @@
 #include "transitions/registry.h"
 
+#include "store/text.h"
 #include "transitions/effects/effects.h"
 
 #include <functional>
@@ -63,7 +64,7 @@ std::unique_ptr<TTransitionEffect> createTransitionClass(const QByteArray& class
 }
 
 QString transitionNotFoundMessage(const QByteArray& name) {
-    return QString::fromUtf8(name) + QStringLiteral(": not found");
+    return decodeText(name) + QStringLiteral(": not found");
 }
 
 std::unique_ptr<TTransitionEffect> CreateTransition(const QByteArray& name, QString* error) {

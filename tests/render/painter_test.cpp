@@ -180,15 +180,38 @@ TEST(CaptionPainting, OpaqueTransparentAndStyles) {
     EXPECT_GT(countNear(clear, c.bounds, Qt::black, 60), 20);
     EXPECT_EQ(countNear(clear, QRect(0, 0, 200, 10), Qt::black, 100), 0) << "text above its box";
 
-    // The 3-D styles: which shades appear.
+    // The 3-D styles: which shades appear, and on which side. Over green, the light shade
+    // (white) keeps the green channel full and the dark one (grey) lowers it; black text has no
+    // red. The bottom row of ink belongs to the copy moved down, the top row to the copy moved up.
+    auto inkBox = [](const QImage& img) {
+        QRect box;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixelColor(x, y) != kGreen)
+                    box |= QRect(x, y, 1, 1);
+        return box;
+    };
+    enum Shade { None, Light, Dark };
+    auto shadesInRow = [](const QImage& img, int y) {
+        int light = 0, dark = 0;
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor p = img.pixelColor(x, y);
+            light += p.red() > 40 && p.green() >= 250;
+            dark += p.red() > 40 && p.red() <= 140 && p.green() < 235;
+        }
+        return light > 0 && dark == 0 ? Light : dark > 0 && light == 0 ? Dark : None;
+    };
     struct Case {
         Caption3D style;
         bool light, dark;
+        Shade top, bottom; // the shade alone in the top and the bottom row of ink
     };
     const Case cases[] = {
-        {Caption3D::Normal3d, false, false},  {Caption3D::Unknown, false, false},
-        {Caption3D::Resit3d, true, true},     {Caption3D::Raised3d, true, true},
-        {Caption3D::Shadowed3d, false, true},
+        {Caption3D::Normal3d, false, false, None, None},
+        {Caption3D::Unknown, false, false, None, None},
+        {Caption3D::Resit3d, true, true, Dark, Light},  // recessed: light below right
+        {Caption3D::Raised3d, true, true, Light, Dark}, // raised: dark below right
+        {Caption3D::Shadowed3d, false, true, Dark, None},
     };
     c.bounds = {10, 10, 120, 40};
     for (const Case& k : cases) {
@@ -197,21 +220,20 @@ TEST(CaptionPainting, OpaqueTransparentAndStyles) {
         EXPECT_EQ(countNear(image, c.bounds, Qt::white, 10) > 5, k.light) << int(k.style);
         EXPECT_EQ(countNear(image, c.bounds, QColor(128, 128, 128), 10) > 5, k.dark)
             << int(k.style);
+        const QRect ink = inkBox(image);
+        EXPECT_EQ(shadesInRow(image, ink.top()), k.top) << int(k.style);
+        EXPECT_EQ(shadesInRow(image, ink.bottom()), k.bottom) << int(k.style);
     }
-    // The shadow sits 5 pixels right and 5 up: the ink reaches 5 pixels further right.
+    // The shadow sits 5 pixels right and 5 up: the ink reaches 5 pixels further right, higher
+    // up (as far as the caption's rectangle lets it), and no further down.
     c.style = Caption3D::Normal3d;
-    const QImage plain = draw(c);
+    const QRect plain = inkBox(draw(c));
     c.style = Caption3D::Shadowed3d;
-    const QImage shadowed = draw(c);
-    auto rightmostInk = [](const QImage& img) {
-        int best = -1;
-        for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x)
-                if (img.pixelColor(x, y) != kGreen)
-                    best = qMax(best, x);
-        return best;
-    };
-    EXPECT_EQ(rightmostInk(shadowed) - rightmostInk(plain), 5);
+    const QRect shadowed = inkBox(draw(c));
+    EXPECT_EQ(shadowed.right() - plain.right(), 5);
+    EXPECT_EQ(shadowed.bottom(), plain.bottom());
+    EXPECT_EQ(shadowed.top(), std::max(c.bounds.top(), plain.top() - 5));
+    EXPECT_LT(shadowed.top(), plain.top());
     // Invisible and zero-width captions draw nothing.
     c.visible = false;
     EXPECT_EQ(countNear(draw(c), QRect(0, 0, 200, 60), kGreen, 0), 200 * 60);
@@ -293,4 +315,39 @@ TEST(SlideArea, PlayerBorderAndBar) {
     EXPECT_EQ(withCaption.pixelColor(1, 1), kBlue);
     EXPECT_EQ(withCaption.pixelColor(4, 4), kBlue);
     EXPECT_EQ(withCaption.pixelColor(5, 5), kRed);
+}
+
+TEST(SlideArea, BackgroundPicturesStartInsideThePlayersBorder) {
+    SlideDescription d;
+    d.image.bounds = {0, 0, 0, 0};
+    d.caption.visible = false;
+    const QSize client(52, 40); // the area inside the border is 50 x 38, from (1, 1)
+    // Tiles start at the inner corner: a 10 x 10 tile, blue in its top-left 5 x 5.
+    QImage tile(10, 10, QImage::Format_RGB32);
+    tile.fill(kGreen);
+    QPainter(&tile).fillRect(0, 0, 5, 5, kBlue);
+    d.background.effect = BackgroundEffect::bdTileImage;
+    d.background.picture = tile;
+    const QImage tiled = renderPlayerClient(client, false, d, SlidePicture{});
+    for (QPoint blue : {QPoint(1, 1), QPoint(5, 5), QPoint(11, 1), QPoint(41, 31), QPoint(45, 35)})
+        EXPECT_EQ(tiled.pixelColor(blue), kBlue) << blue.x() << "," << blue.y();
+    for (QPoint green : {QPoint(6, 6), QPoint(10, 1), QPoint(1, 10), QPoint(50, 38)})
+        EXPECT_EQ(tiled.pixelColor(green), kGreen) << green.x() << "," << green.y();
+    for (QPoint border : {QPoint(0, 0), QPoint(0, 5), QPoint(5, 0), QPoint(51, 39)})
+        EXPECT_NE(tiled.pixelColor(border), kBlue) << border.x() << "," << border.y();
+
+    // Stretched over the inside exactly: a picture of that size with a one-pixel red frame
+    // shows its frame on the first and last inner rows and columns.
+    QImage framed(50, 38, QImage::Format_RGB32);
+    framed.fill(kRed);
+    QPainter(&framed).fillRect(1, 1, 48, 36, kGreen);
+    d.background.effect = BackgroundEffect::bdStretchImage;
+    d.background.picture = framed;
+    const QImage stretched = renderPlayerClient(client, false, d, SlidePicture{});
+    for (QPoint red : {QPoint(1, 1), QPoint(50, 1), QPoint(1, 38), QPoint(50, 38), QPoint(25, 1)})
+        EXPECT_EQ(stretched.pixelColor(red), kRed) << red.x() << "," << red.y();
+    for (QPoint green : {QPoint(2, 2), QPoint(49, 37), QPoint(25, 20)})
+        EXPECT_EQ(stretched.pixelColor(green), kGreen) << green.x() << "," << green.y();
+    for (QPoint border : {QPoint(0, 0), QPoint(25, 0), QPoint(51, 20), QPoint(25, 39)})
+        EXPECT_NE(stretched.pixelColor(border), kRed) << border.x() << "," << border.y();
 }

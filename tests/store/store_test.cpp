@@ -1,16 +1,29 @@
 #include "store/errors.h"
 #include "store/schema.h"
 #include "store/tdmslides.h"
+#include "testutils.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 using namespace velmix;
 
 namespace {
+ino_t inodeOf(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // Section names of the saved rows, in the order they are written.
 QList<QByteArray> savedSections(const TdmSlides& store) {
     QList<QByteArray> sections;
@@ -86,6 +99,9 @@ TEST(Store, TextsAreCutAt500BytesAndTheFirstZeroByte) {
     // 498 bytes then a two-byte character fits exactly.
     s.WriteString("S", "fits", QByteArray(498, 'a') + "\xc3\xa9" + "tail");
     EXPECT_EQ(s.ReadString("S", "fits", {}), QByteArray(498, 'a') + "\xc3\xa9");
+    // Text that is not UTF-8 is 8-bit: cut at the byte, even where it looks like a lead byte.
+    s.WriteString("S", "cp1252", QByteArray(499, 'a') + "\xe9\xa9 tail");
+    EXPECT_EQ(s.ReadString("S", "cp1252", {}), QByteArray(499, 'a') + "\xe9");
     s.WriteString("S", "nul", QByteArray("ab\0cd", 5));
     EXPECT_EQ(s.ReadString("S", "nul", {}), "ab");
     // Keys are cut the same way, so a long section finds its own value again.
@@ -200,4 +216,44 @@ TEST(Store, FilesRoundTripAndAFailedSaveKeepsThePreviousFile) {
     EXPECT_THROW(s.SaveToFile(), Error);
     EXPECT_TRUE(s.Modified);
     EXPECT_THROW(TdmSlides::CreateFromFile(dir.filePath("missing.vlx")), Error);
+}
+
+TEST(Store, SavesInPlaceWhereTheFolderAllowsNoNewFile) {
+    TdmSlides s;
+    s.WriteString("Global", "ProjectTitle", "Shared");
+    const QByteArray image = s.SaveToBytes();
+
+    // Where the folder allows it, a save replaces the file by a new, complete one.
+    QTemporaryDir dir;
+    s.FileName = dir.filePath("own.vlx");
+    s.SaveToFile();
+    const ino_t before = inodeOf(s.FileName);
+    s.SaveToFile();
+    EXPECT_NE(inodeOf(s.FileName), before) << "not saved through a temporary file";
+
+    // A file that may be written in a folder that may not: the store and velmix-cli write it in
+    // place (over longer old content, which must not survive).
+    test::FolderWithoutCreateRights shared;
+    ASSERT_TRUE(shared.isValid());
+    shared.addFile("show.vlx", QByteArray(5000, 'x'));
+    shared.addFile("cli.vlx", QByteArray(5000, 'x'));
+    QString skipReason;
+    const std::optional<QString> error = shared.run(
+        [&]() -> QString {
+            s.FileName = shared.filePath("show.vlx");
+            s.SaveToFile();
+            const QByteArray command = QFile::encodeName(test::binDir() + "/velmix-cli new \"" +
+                                                         shared.filePath("cli.vlx") + "\"");
+            if (std::system(command.constData()) != 0)
+                return "velmix-cli new failed";
+            return {};
+        },
+        &skipReason);
+    if (!error)
+        GTEST_SKIP() << "no user without create rights here: " << skipReason.toStdString();
+    EXPECT_EQ(error->toStdString(), "");
+    EXPECT_EQ(fileBytes(shared.filePath("show.vlx")), image);
+    EXPECT_EQ(fileBytes(shared.filePath("cli.vlx")), TdmSlides().SaveToBytes());
+    EXPECT_EQ(QDir(shared.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"cli.vlx", "show.vlx"}));
 }
