@@ -3,8 +3,8 @@
 #include "store/errors.h"
 #include "store/itemio.h"
 #include "store/projectimage.h"
+#include "store/projectstore.h"
 #include "store/schema.h"
-#include "store/tdmslides.h"
 #include "store/text.h"
 
 #include <cstring>
@@ -153,7 +153,7 @@ std::optional<ByteRange> findImageAttachment(const char* data, qint64 size,
     return std::nullopt;
 }
 
-std::unique_ptr<TdmSlides> loadAttachedShow(const QString& programFile) {
+std::unique_ptr<ProjectStore> loadAttachedShow(const QString& programFile) {
     QFile file(programFile);
     if (!file.open(QIODevice::ReadOnly))
         throw Error(QStringLiteral("Cannot open file \"%1\": %2")
@@ -178,14 +178,14 @@ std::unique_ptr<TdmSlides> loadAttachedShow(const QString& programFile) {
         noShow(programFile);
     try {
         // The store copies what it keeps, so the mapped bytes need not be copied first.
-        return TdmSlides::CreateFromImage(
+        return ProjectStore::CreateFromImage(
             QByteArray::fromRawData(data + range->offset, range->size));
     } catch (const Error&) {
         noShow(programFile);
     }
 }
 
-QByteArray describeShow(const TdmSlides& store) {
+QByteArray describeShow(const ProjectStore& store) {
     auto stored = [](const QByteArray& blob) {
         return blob.isEmpty() ? QByteArray("not stored")
                               : QByteArray::number(blob.size()) + " bytes";
@@ -203,7 +203,7 @@ QByteArray describeShow(const TdmSlides& store) {
     text += "music: " + QByteArray::number(music.size()) + '\n';
     for (const QByteArray& track : music)
         text += "music " + shown(track) + ": " +
-                stored(store.ReadBlob(schema::kMusicFiles, track)) + '\n';
+                stored(store.readBlob(schema::kMusicFiles, track)) + '\n';
     return text;
 }
 

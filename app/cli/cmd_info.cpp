@@ -2,8 +2,8 @@
 #include "clicommand.h"
 
 #include "store/errors.h"
+#include "store/projectstore.h"
 #include "store/schema.h"
-#include "store/tdmslides.h"
 #include "store/text.h"
 
 namespace velmix::cli {
@@ -24,8 +24,8 @@ Registration info{
          if (args.size() != 1)
              throw Error("usage: velmix-cli info PROJECT.vlx");
          using namespace schema;
-         const auto store = TdmSlides::CreateFromFile(args[0]);
-         const TdmSlides& s = *store;
+         const auto store = ProjectStore::fromFile(args[0]);
+         const ProjectStore& s = *store;
          QByteArray text = "Title:       " + shown(read(s, kGlobal, ProjectTitle)) + "\n";
          const int32_t width = read(s, kGlobal, Width);
          text += "Show size:   " +
@@ -44,7 +44,7 @@ Registration info{
          text += "Slides:      " + QByteArray::number(slides.size()) + "\n";
          for (qsizetype i = 0; i < slides.size(); ++i) {
              const QByteArray caption =
-                 s.ReadString(slides[i], CaptionString.id, fileNamePart(slides[i]));
+                 s.readString(slides[i], CaptionString.id, fileNamePart(slides[i]));
              text += "  " + QByteArray::number(i + 1) + ". " + shown(slides[i]) + "  \"" +
                      shown(caption) + "\"\n";
          }

@@ -64,17 +64,17 @@ TEST(Background, ElevenEffects) {
     };
     const QColor mid(128, 0, 128);
     const Case cases[] = {
-        {BackgroundEffect::bdUp, {50, 0}, {50, 25}, {50, 50}, kRed, mid, kBlue},
-        {BackgroundEffect::bdDown, {50, 0}, {50, 25}, {50, 50}, kBlue, mid, kRed},
-        {BackgroundEffect::bdLeft, {0, 25}, {50, 25}, {100, 25}, kRed, mid, kBlue},
-        {BackgroundEffect::bdRight, {0, 25}, {50, 25}, {100, 25}, kBlue, mid, kRed},
-        {BackgroundEffect::bdHorzIn, {50, 0}, {50, 25}, {50, 50}, kRed, kBlue, kRed},
-        {BackgroundEffect::bdHorzOut, {50, 0}, {50, 25}, {50, 50}, kBlue, kRed, kBlue},
-        {BackgroundEffect::bdVertIn, {0, 25}, {50, 25}, {100, 25}, kRed, kBlue, kRed},
-        {BackgroundEffect::bdVertOut, {0, 25}, {50, 25}, {100, 25}, kBlue, kRed, kBlue},
-        {BackgroundEffect::bdFlat, {0, 0}, {50, 25}, {100, 50}, kRed, kRed, kRed},
-        {BackgroundEffect::bdStretchImage, {0, 0}, {50, 25}, {100, 50}, kRed, kRed, kRed},
-        {BackgroundEffect::bdTileImage, {0, 0}, {50, 25}, {100, 50}, kRed, kRed, kRed},
+        {BackgroundEffect::Up, {50, 0}, {50, 25}, {50, 50}, kRed, mid, kBlue},
+        {BackgroundEffect::Down, {50, 0}, {50, 25}, {50, 50}, kBlue, mid, kRed},
+        {BackgroundEffect::Left, {0, 25}, {50, 25}, {100, 25}, kRed, mid, kBlue},
+        {BackgroundEffect::Right, {0, 25}, {50, 25}, {100, 25}, kBlue, mid, kRed},
+        {BackgroundEffect::HorzIn, {50, 0}, {50, 25}, {50, 50}, kRed, kBlue, kRed},
+        {BackgroundEffect::HorzOut, {50, 0}, {50, 25}, {50, 50}, kBlue, kRed, kBlue},
+        {BackgroundEffect::VertIn, {0, 25}, {50, 25}, {100, 25}, kRed, kBlue, kRed},
+        {BackgroundEffect::VertOut, {0, 25}, {50, 25}, {100, 25}, kBlue, kRed, kBlue},
+        {BackgroundEffect::Flat, {0, 0}, {50, 25}, {100, 50}, kRed, kRed, kRed},
+        {BackgroundEffect::StretchImage, {0, 0}, {50, 25}, {100, 50}, kRed, kRed, kRed},
+        {BackgroundEffect::TileImage, {0, 0}, {50, 25}, {100, 50}, kRed, kRed, kRed},
         {BackgroundEffect::Unknown, {0, 0}, {50, 25}, {100, 50}, kRed, kRed, kRed},
     };
     for (const Case& c : cases) {
@@ -99,11 +99,11 @@ TEST(Background, PictureStretchedOrTiled) {
     QPainter(&picture).fillRect(0, 0, 5, 10, kBlue); // blue left half, green right half
     SlideBackground bg;
     bg.picture = picture;
-    bg.effect = BackgroundEffect::bdStretchImage;
+    bg.effect = BackgroundEffect::StretchImage;
     QImage stretched = paintBg(bg, {100, 40});
     EXPECT_EQ(stretched.pixelColor(20, 20), kBlue);
     EXPECT_EQ(stretched.pixelColor(80, 20), kGreen);
-    bg.effect = BackgroundEffect::bdTileImage;
+    bg.effect = BackgroundEffect::TileImage;
     QImage tiled = paintBg(bg, {25, 25});
     for (int x : {2, 12, 22})
         EXPECT_EQ(tiled.pixelColor(x, 24), kBlue) << x; // columns repeat, last one cut
@@ -130,7 +130,7 @@ TEST(PicturePainting, PlacedClippedOrSkipped) {
     };
     for (const Case& c : cases) {
         SlideDescription d;
-        d.background.effect = BackgroundEffect::bdFlat;
+        d.background.effect = BackgroundEffect::Flat;
         d.image.bounds = c.box;
         d.image.stretch = c.stretch;
         d.image.proportional = c.proportional;
@@ -145,7 +145,7 @@ TEST(PicturePainting, PlacedClippedOrSkipped) {
     }
     // A picture decoded smaller than its own size is drawn where its own size places it.
     SlideDescription d;
-    d.background.effect = BackgroundEffect::bdFlat;
+    d.background.effect = BackgroundEffect::Flat;
     d.image.bounds = {0, 0, 300, 200};
     d.caption.visible = false;
     const QImage image =
@@ -202,16 +202,16 @@ TEST(CaptionPainting, OpaqueTransparentAndStyles) {
         return light > 0 && dark == 0 ? Light : dark > 0 && light == 0 ? Dark : None;
     };
     struct Case {
-        Caption3D style;
+        CaptionStyle style;
         bool light, dark;
         Shade top, bottom; // the shade alone in the top and the bottom row of ink
     };
     const Case cases[] = {
-        {Caption3D::Normal3d, false, false, None, None},
-        {Caption3D::Unknown, false, false, None, None},
-        {Caption3D::Resit3d, true, true, Dark, Light},  // recessed: light below right
-        {Caption3D::Raised3d, true, true, Light, Dark}, // raised: dark below right
-        {Caption3D::Shadowed3d, false, true, Dark, None},
+        {CaptionStyle::Normal, false, false, None, None},
+        {CaptionStyle::Unknown, false, false, None, None},
+        {CaptionStyle::Recessed, true, true, Dark, Light}, // recessed: light below right
+        {CaptionStyle::Raised, true, true, Light, Dark},   // raised: dark below right
+        {CaptionStyle::Shadowed, false, true, Dark, None},
     };
     c.bounds = {10, 10, 120, 40};
     for (const Case& k : cases) {
@@ -226,9 +226,9 @@ TEST(CaptionPainting, OpaqueTransparentAndStyles) {
     }
     // The shadow sits 5 pixels right and 5 up: the ink reaches 5 pixels further right, higher
     // up (as far as the caption's rectangle lets it), and no further down.
-    c.style = Caption3D::Normal3d;
+    c.style = CaptionStyle::Normal;
     const QRect plain = inkBox(draw(c));
-    c.style = Caption3D::Shadowed3d;
+    c.style = CaptionStyle::Shadowed;
     const QRect shadowed = inkBox(draw(c));
     EXPECT_EQ(shadowed.right() - plain.right(), 5);
     EXPECT_EQ(shadowed.bottom(), plain.bottom());
@@ -291,7 +291,7 @@ TEST(CaptionLayout, WrapsBreaksTabsAndAmpersands) {
 
 TEST(SlideArea, PlayerBorderAndBar) {
     SlideDescription d;
-    d.background.effect = BackgroundEffect::bdFlat;
+    d.background.effect = BackgroundEffect::Flat;
     d.background.colorStart = 255;
     d.image.bounds = {0, 0, 0, 0};
     d.caption.visible = false;
@@ -326,7 +326,7 @@ TEST(SlideArea, BackgroundPicturesStartInsideThePlayersBorder) {
     QImage tile(10, 10, QImage::Format_RGB32);
     tile.fill(kGreen);
     QPainter(&tile).fillRect(0, 0, 5, 5, kBlue);
-    d.background.effect = BackgroundEffect::bdTileImage;
+    d.background.effect = BackgroundEffect::TileImage;
     d.background.picture = tile;
     const QImage tiled = renderPlayerClient(client, false, d, SlidePicture{});
     for (QPoint blue : {QPoint(1, 1), QPoint(5, 5), QPoint(11, 1), QPoint(41, 31), QPoint(45, 35)})
@@ -341,7 +341,7 @@ TEST(SlideArea, BackgroundPicturesStartInsideThePlayersBorder) {
     QImage framed(50, 38, QImage::Format_RGB32);
     framed.fill(kRed);
     QPainter(&framed).fillRect(1, 1, 48, 36, kGreen);
-    d.background.effect = BackgroundEffect::bdStretchImage;
+    d.background.effect = BackgroundEffect::StretchImage;
     d.background.picture = framed;
     const QImage stretched = renderPlayerClient(client, false, d, SlidePicture{});
     for (QPoint red : {QPoint(1, 1), QPoint(50, 1), QPoint(1, 38), QPoint(50, 38), QPoint(25, 1)})
