@@ -178,8 +178,7 @@ std::unique_ptr<ProjectStore> loadAttachedShow(const QString& programFile) {
         noShow(programFile);
     try {
         // The store copies what it keeps, so the mapped bytes need not be copied first.
-        return ProjectStore::CreateFromImage(
-            QByteArray::fromRawData(data + range->offset, range->size));
+        return ProjectStore::fromImage(QByteArray::fromRawData(data + range->offset, range->size));
     } catch (const Error&) {
         noShow(programFile);
     }

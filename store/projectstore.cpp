@@ -50,7 +50,7 @@ std::unique_ptr<ProjectStore> ProjectStore::fromFile(const QString& fileName) {
     return store;
 }
 
-std::unique_ptr<ProjectStore> ProjectStore::CreateFromImage(const QByteArray& image) {
+std::unique_ptr<ProjectStore> ProjectStore::fromImage(const QByteArray& image) {
     return std::unique_ptr<ProjectStore>(new ProjectStore(readImage(image, Table{})));
 }
 

@@ -24,7 +24,7 @@ public:
     // image. The columns come from the file alone: an image without any fails.
     static std::unique_ptr<ProjectStore> fromFile(const QString& fileName);
     // The same for an image held in memory (a show program's project).
-    static std::unique_ptr<ProjectStore> CreateFromImage(const QByteArray& image);
+    static std::unique_ptr<ProjectStore> fromImage(const QByteArray& image);
 
     QByteArray readString(const QByteArray& section, const QByteArray& ident,
                           const QByteArray& def) const;
@@ -65,14 +65,18 @@ public:
     void loadFromBytes(const QByteArray& image);
     // Reads the image from the device's current position (a file or a buffer).
     void loadFromDevice(QIODevice& device);
-    // Writes the image to FileName: through a temporary file renamed over it when complete, or
-    // in place where the folder allows no new file (see openForSaving).
+    // Writes the image to fileName(): through a temporary file renamed over it when complete,
+    // or in place where the folder allows no new file (see openForSaving).
     void saveToFile();
 
     const Table& table() const { return table_; }
 
-    QString fileName_;
-    bool modified_ = false;
+    // The file the project was loaded from or is saved to; empty for a new project.
+    const QString& fileName() const { return fileName_; }
+    void setFileName(const QString& fileName) { fileName_ = fileName; }
+    // Whether the project changed since it was loaded or saved.
+    bool isModified() const { return modified_; }
+    void setModified(bool modified) { modified_ = modified; }
 
 private:
     explicit ProjectStore(Table table);
@@ -90,6 +94,8 @@ private:
     Table table_;
     Columns col_;
     std::map<Key, Table::RowId> keys_;
+    QString fileName_;
+    bool modified_ = false;
 };
 
 // Cuts a text the way the store's text columns do: at the first zero byte and to 500 bytes,

@@ -256,7 +256,7 @@ TEST(ProjectImage, AStoreMadeFromAnImageTakesItsColumnsFromItAlone) {
     file.close();
     const std::function<void()> loads[] = {
         [&] { ProjectStore::fromFile(path); },
-        [&] { ProjectStore::CreateFromImage(noColumns); },
+        [&] { ProjectStore::fromImage(noColumns); },
     };
     for (const auto& load : loads) {
         try {
