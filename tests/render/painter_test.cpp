@@ -322,32 +322,46 @@ TEST(SlideArea, BackgroundPicturesStartInsideThePlayersBorder) {
     d.image.bounds = {0, 0, 0, 0};
     d.caption.visible = false;
     const QSize client(52, 40); // the area inside the border is 50 x 38, from (1, 1)
-    // Tiles start at the inner corner: a 10 x 10 tile, blue in its top-left 5 x 5.
+    struct Case {
+        const char* what;
+        BackgroundEffect effect;
+        QImage picture;
+        QColor mark; // the colour at `marked`, and not on the border
+        std::vector<QPoint> marked, unmarked;
+    };
+    // A 10 x 10 tile, blue in its top-left 5 x 5: tiles start at the inner corner.
     QImage tile(10, 10, QImage::Format_RGB32);
     tile.fill(kGreen);
     QPainter(&tile).fillRect(0, 0, 5, 5, kBlue);
-    d.background.effect = BackgroundEffect::TileImage;
-    d.background.picture = tile;
-    const QImage tiled = renderPlayerClient(client, false, d, SlidePicture{});
-    for (QPoint blue : {QPoint(1, 1), QPoint(5, 5), QPoint(11, 1), QPoint(41, 31), QPoint(45, 35)})
-        EXPECT_EQ(tiled.pixelColor(blue), kBlue) << blue.x() << "," << blue.y();
-    for (QPoint green : {QPoint(6, 6), QPoint(10, 1), QPoint(1, 10), QPoint(50, 38)})
-        EXPECT_EQ(tiled.pixelColor(green), kGreen) << green.x() << "," << green.y();
-    for (QPoint border : {QPoint(0, 0), QPoint(0, 5), QPoint(5, 0), QPoint(51, 39)})
-        EXPECT_NE(tiled.pixelColor(border), kBlue) << border.x() << "," << border.y();
-
-    // Stretched over the inside exactly: a picture of that size with a one-pixel red frame
-    // shows its frame on the first and last inner rows and columns.
+    // A picture of the inner size with a one-pixel red frame: stretched over the inside exactly,
+    // its frame lies on the first and last inner rows and columns.
     QImage framed(50, 38, QImage::Format_RGB32);
     framed.fill(kRed);
     QPainter(&framed).fillRect(1, 1, 48, 36, kGreen);
-    d.background.effect = BackgroundEffect::StretchImage;
-    d.background.picture = framed;
-    const QImage stretched = renderPlayerClient(client, false, d, SlidePicture{});
-    for (QPoint red : {QPoint(1, 1), QPoint(50, 1), QPoint(1, 38), QPoint(50, 38), QPoint(25, 1)})
-        EXPECT_EQ(stretched.pixelColor(red), kRed) << red.x() << "," << red.y();
-    for (QPoint green : {QPoint(2, 2), QPoint(49, 37), QPoint(25, 20)})
-        EXPECT_EQ(stretched.pixelColor(green), kGreen) << green.x() << "," << green.y();
-    for (QPoint border : {QPoint(0, 0), QPoint(25, 0), QPoint(51, 20), QPoint(25, 39)})
-        EXPECT_NE(stretched.pixelColor(border), kRed) << border.x() << "," << border.y();
+    const Case cases[] = {
+        {"tiled",
+         BackgroundEffect::TileImage,
+         tile,
+         kBlue,
+         {{1, 1}, {5, 5}, {11, 1}, {41, 31}, {45, 35}},
+         {{6, 6}, {10, 1}, {1, 10}, {50, 38}}},
+        {"stretched",
+         BackgroundEffect::StretchImage,
+         framed,
+         kRed,
+         {{1, 1}, {50, 1}, {1, 38}, {50, 38}, {25, 1}},
+         {{2, 2}, {49, 37}, {25, 20}}},
+    };
+    const QPoint border[] = {{0, 0}, {0, 5}, {5, 0}, {25, 0}, {51, 20}, {25, 39}, {51, 39}};
+    for (const Case& c : cases) {
+        d.background.effect = c.effect;
+        d.background.picture = c.picture;
+        const QImage image = renderPlayerClient(client, false, d, SlidePicture{});
+        for (QPoint p : c.marked)
+            EXPECT_EQ(image.pixelColor(p), c.mark) << c.what << " " << p.x() << "," << p.y();
+        for (QPoint p : c.unmarked)
+            EXPECT_EQ(image.pixelColor(p), kGreen) << c.what << " " << p.x() << "," << p.y();
+        for (QPoint p : border)
+            EXPECT_NE(image.pixelColor(p), c.mark) << c.what << " " << p.x() << "," << p.y();
+    }
 }

@@ -104,6 +104,23 @@ void legacyRow(ItemWriter& w, int version, const QByteArray& section, const QByt
         w.listEnd();
 }
 
+// A whole image whose column list (and so every other list) is empty.
+QByteArray imageWithoutColumns() {
+    return withWriter([](ItemWriter& w) {
+        w.raw("TPF0", 4);
+        w.integer(251);
+        w.listStart();
+        w.listEnd();
+        w.listStart();
+        w.listEnd();
+        w.listStart();
+        w.integer(0);
+        w.listEnd();
+        w.listStart();
+        w.listEnd();
+    });
+}
+
 } // namespace
 
 TEST(ProjectImage, EmptyProjectIs409Bytes) {
@@ -194,14 +211,7 @@ TEST(ProjectImage, BadImagesFailWithClearErrorsAndLeaveTheStoreAlone) {
     const QByteArray before = s.saveToBytes();
     QByteArray lowerType = before;
     lowerType.replace("Integer", "integer");
-    QByteArray noColumns = withWriter([](ItemWriter& w) {
-        w.raw("TPF0", 4);
-        w.integer(251);
-        w.listStart();
-        w.listEnd();
-        w.listStart();
-        w.listEnd();
-    });
+    const QByteArray noColumns = imageWithoutColumns();
     struct Case {
         const char* name;
         QByteArray image;
@@ -235,19 +245,7 @@ TEST(ProjectImage, BadImagesFailWithClearErrorsAndLeaveTheStoreAlone) {
 
 TEST(ProjectImage, AStoreMadeFromAnImageTakesItsColumnsFromItAlone) {
     // No default columns to fall back on: an image without any is not a project.
-    const QByteArray noColumns = withWriter([](ItemWriter& w) {
-        w.raw("TPF0", 4);
-        w.integer(251);
-        w.listStart();
-        w.listEnd();
-        w.listStart();
-        w.listEnd();
-        w.listStart();
-        w.integer(0);
-        w.listEnd();
-        w.listStart();
-        w.listEnd();
-    });
+    const QByteArray noColumns = imageWithoutColumns();
     QTemporaryDir dir;
     const QString path = dir.filePath("empty columns.vlx");
     QFile file(path);
