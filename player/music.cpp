@@ -2,6 +2,7 @@
 
 #include "mediatrack.h"
 #include "store/schema.h"
+#include "store/text.h"
 
 #include <algorithm>
 #include <climits>
@@ -19,7 +20,7 @@ QString defaultMusicFolder() {
 }
 
 QString safeFileName(const QByteArray& entry) {
-    const QString name = QString::fromUtf8(schema::fileNamePart(entry));
+    const QString name = decodeText(schema::fileNamePart(entry));
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
         name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
         name.contains(QChar(0)))
@@ -68,7 +69,7 @@ void Music::loadMusic(const ProjectStore& store, bool standalone) {
 
     if (!standalone) {
         for (const QByteArray& entry : entries) {
-            const QString path = QString::fromUtf8(entry);
+            const QString path = decodeText(entry);
             if (QFileInfo(path).isFile())
                 addTrack(path);
         }

@@ -8,6 +8,7 @@
 #include "store/errors.h"
 #include "store/projectstore.h"
 #include "store/schema.h"
+#include "store/text.h"
 #include "transitions/transition.h"
 #include "transitions/ui/transitioncommands.h"
 #include "transitions/ui/transitionrunner.h"
@@ -201,7 +202,7 @@ void PlayerWindow::startShow() {
     slidePanel_->captionLabel()->hide();
     navBar_->setGradient(Qt::white, darkenLuma(render::winColor(kColorBtnFace), 25));
     const ProjectStore& store = *store_;
-    setWindowTitle(QString::fromUtf8(schema::read(store, schema::kGlobal, schema::ProjectTitle)));
+    setWindowTitle(decodeText(schema::read(store, schema::kGlobal, schema::ProjectTitle)));
 
     effect_ = createPlayerTransition(store, this);
 

@@ -5,6 +5,7 @@
 #include "store/projectimage.h"
 #include "store/projectstore.h"
 #include "store/schema.h"
+#include "store/text.h"
 
 #include <cstring>
 #include <QByteArrayView>
@@ -184,14 +185,12 @@ std::unique_ptr<ProjectStore> loadAttachedShow(const QString& programFile) {
         data ? findImageAttachment(data, size) : std::optional<ByteRange>{};
     if (!range)
         noShow(programFile);
-    auto store = std::make_unique<ProjectStore>();
     try {
         // The store copies what it keeps, so the mapped bytes need not be copied first.
-        store->loadFromBytes(QByteArray::fromRawData(data + range->offset, range->size));
+        return ProjectStore::fromImage(QByteArray::fromRawData(data + range->offset, range->size));
     } catch (const Error&) {
         noShow(programFile);
     }
-    return store;
 }
 
 QByteArray describeShow(const ProjectStore& store) {
@@ -199,16 +198,20 @@ QByteArray describeShow(const ProjectStore& store) {
         return blob.isEmpty() ? QByteArray("not stored")
                               : QByteArray::number(blob.size()) + " bytes";
     };
-    QByteArray text = "title: " + schema::read(store, schema::kGlobal, schema::ProjectTitle) + '\n';
+    // Texts as a terminal shows them (UTF-8), whatever code page they were written in.
+    auto shown = [](const QByteArray& text) { return decodeText(text).toUtf8(); };
+    QByteArray text =
+        "title: " + shown(schema::read(store, schema::kGlobal, schema::ProjectTitle)) + '\n';
     const QList<QByteArray> slides = schema::read(store, schema::kGlobal, schema::ImageList);
     text += "slides: " + QByteArray::number(slides.size()) + '\n';
     for (const QByteArray& slide : slides)
-        text +=
-            "slide " + slide + ": " + stored(schema::read(store, slide, schema::ImageData)) + '\n';
+        text += "slide " + shown(slide) + ": " +
+                stored(schema::read(store, slide, schema::ImageData)) + '\n';
     const QList<QByteArray> music = schema::read(store, schema::kGlobal, schema::Music);
     text += "music: " + QByteArray::number(music.size()) + '\n';
     for (const QByteArray& track : music)
-        text += "music " + track + ": " + stored(store.readBlob(schema::kMusicFiles, track)) + '\n';
+        text += "music " + shown(track) + ": " +
+                stored(store.readBlob(schema::kMusicFiles, track)) + '\n';
     return text;
 }
 

@@ -1,6 +1,7 @@
 #include "publish/filewriting.h"
 
 #include "store/errors.h"
+#include "store/savefile.h"
 
 #include <QDir>
 #include <QSaveFile>
@@ -14,12 +15,13 @@ void writeFileParts(const QString& fileName, std::initializer_list<QByteArray> p
                         .arg(QDir::toNativeSeparators(fileName), file.errorString())
                         .toStdString());
     };
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    if (!openForSaving(file))
         fail();
     for (const QByteArray& part : parts)
         if (file.write(part) != part.size())
             fail();
-    // commit() syncs the temporary file to disk before renaming it over the target.
+    // commit() syncs the temporary file to disk before renaming it over the target (or closes
+    // the target written in place).
     if (!file.commit())
         fail();
 }

@@ -4,7 +4,9 @@
 #include "store/itemio.h"
 #include "store/projectimage.h"
 #include "store/projectstore.h"
+#include "store/savefile.h"
 #include "store/schema.h"
+#include "store/text.h"
 
 #include <limits>
 #include <map>
@@ -77,7 +79,7 @@ struct Media {
 using MediaKey = std::pair<QByteArray, QByteArray>;
 
 QString mediaFileName(const QByteArray& entry) {
-    return QFile::decodeName(entry);
+    return decodeText(entry);
 }
 
 // Opens the file now, in list order, so an unreadable file stops the build before anything is
@@ -224,7 +226,7 @@ BuildResult buildStandalone(const ProjectStore& store, const QString& target,
         return BuildResult::Cancelled;
 
     QSaveFile output(target);
-    if (!output.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    if (!openForSaving(output))
         fileError("Cannot write file", target, output.errorString());
     // The show program runs like the player it was copied from.
     output.setPermissions(player.permissions());
@@ -266,7 +268,8 @@ BuildResult buildStandalone(const ProjectStore& store, const QString& target,
     out.flush();
     if (!out.ok())
         writeFailed(out);
-    // Flushed to disk, then renamed over the target: there is never a partial show program.
+    // Flushed to disk, then renamed over the target: there is never a partial show program
+    // (except where the folder only allows the target to be written in place).
     if (!output.commit())
         writeFailed(out);
     return BuildResult::Built;

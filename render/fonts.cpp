@@ -1,5 +1,7 @@
 #include "render/fonts.h"
 
+#include "store/text.h"
+
 #include <algorithm>
 #include <QFontDatabase>
 #include <QHash>
@@ -60,10 +62,12 @@ QString resolveFamily(const QString& face) {
 }
 
 QFont toQFont(const FontSpec& spec) {
-    QFont font(resolveFamily(QString::fromUtf8(spec.name)));
+    QFont font(resolveFamily(decodeText(spec.name)));
     // Windows turns points into pixels with MulDiv(points, 96, 72), rounding half away from 0.
     // In 64 bits: the size comes from the project file and may be any 32-bit number.
-    const qint64 points = spec.size;
+    // Size 0 (only a hand-edited file holds it) is mapped to a default height on Windows; here
+    // that is the caption's default size.
+    const qint64 points = spec.size == 0 ? FontSpec().size : spec.size;
     const qint64 pixels =
         points >= 0 ? (points * kFontDpi + 36) / 72 : -((-points * kFontDpi + 36) / 72);
     font.setPixelSize(int(std::clamp<qint64>(qAbs(pixels), 1, 2000)));

@@ -14,7 +14,8 @@ inline constexpr int kFontDpi = 96;
 // drawn separately; see winColor). A face missing on this machine is replaced by an installed
 // face with the same metrics where one exists (Arial -> Liberation Sans, Times New Roman ->
 // Liberation Serif, Courier New -> Liberation Mono, Verdana -> DejaVu Sans, Tahoma -> DejaVu
-// Sans Condensed, ...), so wrapped captions break where they broke on Windows.
+// Sans Condensed, ...), so wrapped captions break where they broke on Windows. A size of 0 draws
+// at the default 8 points.
 QFont toQFont(const FontSpec& spec);
 
 // The installed family that draws `face` (the face itself when it is installed).

@@ -3,6 +3,7 @@
 #include "render/picturedecoder.h"
 #include "render/slidepainter.h"
 #include "store/schema.h"
+#include "store/text.h"
 
 #include "store/errors.h"
 
@@ -124,7 +125,7 @@ void loadPictureBox(const ProjectStore& store, const QByteArray& section, const 
 }
 
 void loadSlideCaption(const ProjectStore& store, const QByteArray& section, Caption& caption) {
-    caption.text = QString::fromUtf8(
+    caption.text = decodeText(
         store.readString(section, schema::CaptionString.id, schema::fileNamePart(section)));
     caption.visible = schema::read(store, section, schema::CaptionVisible);
     const int32_t top = schema::read(store, section, schema::CaptionTop);

@@ -3,6 +3,7 @@
 #include "render/slide.h"
 #include "store/errors.h"
 #include "store/schema.h"
+#include "store/text.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,12 +35,12 @@ SlidePicture readPicture(PictureReader reader, const PictureBox& box) {
 
 SlidePicture loadSlidePicture(const ProjectStore& store, const QByteArray& section,
                               const PictureBox& box, const QString& programDir) {
-    const QString path = QString::fromUtf8(section);
+    const QString path = decodeText(section);
     if (programDir.isEmpty())
         return readPicture(PictureReader::fromFile(path), box);
 
     QByteArray bytes = schema::read(store, section, schema::ImageData);
-    const QString fileName = QString::fromUtf8(schema::fileNamePart(section));
+    const QString fileName = decodeText(schema::fileNamePart(section));
     if (bytes.isEmpty()) {
         // A show on CD keeps the pictures beside the program instead of inside it.
         // Only a regular file: a pipe or device of that name must not block or flood the show.

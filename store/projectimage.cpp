@@ -155,7 +155,9 @@ Table readImage(QIODevice& device, const Table& current) {
     if (!r.isNext(kTagListStart))
         version = r.integer();
     check(r);
-    if (version != 100 && (version < kFirstWithIndexes || version > kImageVersion))
+    // Every version up to the current one is read by the thresholds above; a later one may
+    // have changed the layout in ways no threshold describes.
+    if (version > kImageVersion)
         throw Error("Unsupported project image version " + std::to_string(version));
 
     Table table;

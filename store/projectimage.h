@@ -20,7 +20,8 @@ void writeImage(QIODevice& device, const Table& table);
 QByteArray imageBytes(const Table& table);
 
 // Reads a whole image. `current` supplies the columns (and rows) kept when the image's column
-// list is empty. Throws velmix::Error; never touches `current`.
+// list is empty: a table without columns for a store made from the image, whose load then fails.
+// Throws velmix::Error; never touches `current`.
 // Reading starts at the device's current position.
 Table readImage(QIODevice& device, const Table& current);
 Table readImage(const QByteArray& image, const Table& current);

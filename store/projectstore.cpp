@@ -2,11 +2,12 @@
 
 #include "errors.h"
 #include "projectimage.h"
+#include "savefile.h"
 #include "stringlist.h"
+#include "text.h"
 
 #include <QBuffer>
 #include <QFile>
-#include <QSaveFile>
 
 namespace velmix {
 
@@ -22,20 +23,17 @@ QByteArray cutText(const QByteArray& text) {
     qsizetype end = text.indexOf('\0');
     if (end < 0)
         end = text.size();
-    if (end > kTextLimit) {
-        end = kTextLimit;
-        // Step back over continuation bytes so the cut falls before a character's first byte.
-        qsizetype start = end;
+    if (end <= kTextLimit)
+        return end == text.size() ? text : text.left(end);
+    // A UTF-8 text is cut before the first byte of the character that would be split; any
+    // other text is 8-bit, one byte a character.
+    if (isValidUtf8(QByteArrayView(text).first(end))) {
+        qsizetype start = kTextLimit;
         while (start > 0 && (uchar(text[start]) & 0xC0) == 0x80)
             --start;
-        if (start < end && start < text.size()) {
-            const uchar lead = uchar(text[start]);
-            const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-            if (start + length > end)
-                end = start;
-        }
+        return text.left(start);
     }
-    return text.left(end);
+    return text.left(kTextLimit);
 }
 
 ProjectStore::ProjectStore() {
@@ -47,11 +45,17 @@ std::unique_ptr<ProjectStore> ProjectStore::fromFile(const QString& fileName) {
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw Error("Cannot open file \"" + fileName.toStdString() + "\". " +
                     file.errorString().toStdString());
-    auto store = std::make_unique<ProjectStore>();
-    store->loadFromDevice(file);
+    auto store = std::unique_ptr<ProjectStore>(new ProjectStore(readImage(file, Table{})));
     store->setFileName(fileName);
-    store->setModified(false);
     return store;
+}
+
+std::unique_ptr<ProjectStore> ProjectStore::fromImage(const QByteArray& image) {
+    return std::unique_ptr<ProjectStore>(new ProjectStore(readImage(image, Table{})));
+}
+
+ProjectStore::ProjectStore(Table table) {
+    adoptTable(std::move(table));
 }
 
 void ProjectStore::adoptTable(Table table) {
@@ -69,6 +73,15 @@ void ProjectStore::adoptTable(Table table) {
     col.integer = need("d_integer", ColumnType::Integer);
     col.boolean = need("d_boolean", ColumnType::Boolean);
     col.stream = need("d_stream", ColumnType::Blob);
+
+    // Texts are cut on load as on write, so a key read from the file is found by its own text.
+    for (auto& [id, row] : table.rows)
+        for (size_t i = 0; i < table.columns.size(); ++i)
+            if (table.columns[i].type == ColumnType::String && row.cells[i]) {
+                QByteArray& text = std::get<QByteArray>(*row.cells[i]);
+                if (text.size() > kTextLimit || text.contains('\0'))
+                    text = cutText(text);
+            }
 
     std::map<Key, Table::RowId> keys;
     for (const auto& [id, row] : table.rows) {
@@ -268,11 +281,8 @@ void ProjectStore::loadFromBytes(const QByteArray& image) {
 void ProjectStore::saveToFile() {
     if (fileName_.isEmpty())
         throw Error("Cannot save a project without a file name");
-    // The image goes to a temporary file beside the target, which replaces the target only once
-    // it is complete: a failed save never destroys the previous project.
     QSaveFile file(fileName_);
-    // The item writer buffers on its own; a second buffer would only copy everything again.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    if (!openForSaving(file))
         throw Error("Cannot create file \"" + fileName_.toStdString() + "\". " +
                     file.errorString().toStdString());
     writeImage(file, table_);

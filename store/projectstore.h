@@ -14,14 +14,17 @@ class QBuffer;
 namespace velmix {
 
 // The project store: typed values keyed by (section, identifier), saved as one project image.
-// Texts are 8-bit byte strings compared exactly; each text is cut to 500 bytes (never inside a
-// UTF-8 character) and at its first zero byte. Failures throw velmix::Error.
+// Texts are 8-bit byte strings compared exactly (see text.h); each text, written or loaded, is
+// cut to 500 bytes (never inside a UTF-8 character) and at its first zero byte. Failures throw
+// velmix::Error.
 class ProjectStore {
 public:
     ProjectStore();
     // Loads a project file; throws velmix::Error when it cannot be opened or is not a project
-    // image.
+    // image. The columns come from the file alone: an image without any fails.
     static std::unique_ptr<ProjectStore> fromFile(const QString& fileName);
+    // The same for an image held in memory (a show program's project).
+    static std::unique_ptr<ProjectStore> fromImage(const QByteArray& image);
 
     QByteArray readString(const QByteArray& section, const QByteArray& ident,
                           const QByteArray& def) const;
@@ -62,7 +65,8 @@ public:
     void loadFromBytes(const QByteArray& image);
     // Reads the image from the device's current position (a file or a buffer).
     void loadFromDevice(QIODevice& device);
-    // Writes the image to fileName() through a temporary file renamed over it when complete.
+    // Writes the image to fileName(): through a temporary file renamed over it when complete,
+    // or in place where the folder allows no new file (see openForSaving).
     void saveToFile();
 
     const Table& table() const { return table_; }
@@ -75,6 +79,8 @@ public:
     void setModified(bool modified) { modified_ = modified; }
 
 private:
+    explicit ProjectStore(Table table);
+
     using Key = std::pair<QByteArray, QByteArray>;
     struct Columns {
         int section = -1, identifier = -1, string = -1, integer = -1, boolean = -1, stream = -1;
@@ -93,7 +99,7 @@ private:
 };
 
 // Cuts a text the way the store's text columns do: at the first zero byte and to 500 bytes,
-// stepping back so no UTF-8 character is split.
+// stepping back in a UTF-8 text so no character is split.
 QByteArray cutText(const QByteArray& text);
 
 } // namespace velmix

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <optional>
 #include <QImage>
 #include <QProcessEnvironment>
 #include <QSignalSpy>
@@ -36,5 +38,28 @@ ProgramRun runCli(const QStringList& args);
 int maxChannelDifference(const QImage& a, const QImage& b);
 // Mean difference of the colour channels over the whole picture; -1 if sizes differ.
 double meanChannelDifference(const QImage& a, const QImage& b);
+
+// A folder whose files may be written but in which no file may be created: what a user meets
+// in someone else's shared folder, or with a file handed over with write rights.
+class FolderWithoutCreateRights {
+public:
+    FolderWithoutCreateRights();
+    ~FolderWithoutCreateRights();
+    bool isValid() const { return !path_.isEmpty(); }
+    QString path() const { return path_; }
+    QString filePath(const QString& name) const;
+    // Puts a file into the folder, writable by the user `run` acts as.
+    void addFile(const QString& name, const QByteArray& bytes);
+    // Runs `work` as a user who may write the folder's files but create none in it: this process
+    // with the folder made read-only, or, when it runs as root (who writes anywhere), a child
+    // process that has given up root for the user "nobody". `work` returns an error text, empty
+    // for success. Returns that text, or nothing with `skipReason` set when no such user can be
+    // had here.
+    std::optional<QString> run(const std::function<QString()>& work, QString* skipReason);
+
+private:
+    QTemporaryDir base_;
+    QString path_;
+};
 
 } // namespace velmix::test

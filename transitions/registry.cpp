@@ -1,5 +1,6 @@
 #include "transitions/registry.h"
 
+#include "store/text.h"
 #include "transitions/effects/effects.h"
 
 #include <functional>
@@ -51,7 +52,7 @@ std::unique_ptr<TransitionEffect> createTransitionClass(const QByteArray& classN
 }
 
 QString transitionNotFoundMessage(const QByteArray& name) {
-    return QString::fromUtf8(name) + QStringLiteral(": not found");
+    return decodeText(name) + QStringLiteral(": not found");
 }
 
 std::unique_ptr<TransitionEffect> createTransition(const QByteArray& name, QString* error) {

@@ -4,12 +4,18 @@
 #include "store/errors.h"
 #include "store/projectstore.h"
 #include "store/schema.h"
+#include "store/text.h"
 
 namespace velmix::cli {
 namespace {
 
 QByteArray yesNo(bool value) {
     return value ? "yes" : "no";
+}
+
+// A project text as the terminal shows it (UTF-8), whatever code page it was written in.
+QByteArray shown(const QByteArray& text) {
+    return decodeText(text).toUtf8();
 }
 
 Registration info{
@@ -20,7 +26,7 @@ Registration info{
          using namespace schema;
          const auto store = ProjectStore::fromFile(args[0]);
          const ProjectStore& s = *store;
-         QByteArray text = "Title:       " + read(s, kGlobal, ProjectTitle) + "\n";
+         QByteArray text = "Title:       " + shown(read(s, kGlobal, ProjectTitle)) + "\n";
          const int32_t width = read(s, kGlobal, Width);
          text += "Show size:   " +
                  (width == kFullScreen ? QByteArray("full screen")
@@ -31,7 +37,7 @@ Registration info{
          text += "Nav bar:     " + yesNo(read(s, kGlobal, ShowNavBar)) + "\n";
          text += "Restart:     " + yesNo(read(s, kGlobal, Restart)) + "\n";
          text += "Title slide: " + yesNo(read(s, kGlobal, DisplayTitle)) + "\n";
-         const QByteArray transition = read(s, kGlobal, TransitionType);
+         const QByteArray transition = shown(read(s, kGlobal, TransitionType));
          text +=
              "Transition:  " + (transition.isEmpty() ? QByteArray("(none)") : transition) + "\n";
          const QList<QByteArray> slides = read(s, kGlobal, ImageList);
@@ -39,15 +45,15 @@ Registration info{
          for (qsizetype i = 0; i < slides.size(); ++i) {
              const QByteArray caption =
                  s.readString(slides[i], CaptionString.id, fileNamePart(slides[i]));
-             text +=
-                 "  " + QByteArray::number(i + 1) + ". " + slides[i] + "  \"" + caption + "\"\n";
+             text += "  " + QByteArray::number(i + 1) + ". " + shown(slides[i]) + "  \"" +
+                     shown(caption) + "\"\n";
          }
          const QList<QByteArray> music = read(s, kGlobal, Music);
          text += "Music:       " + QByteArray::number(music.size()) + " file(s), loop " +
                  yesNo(read(s, kGlobal, MusicLoop)) + ", change with each slide " +
                  yesNo(read(s, kGlobal, Synchronize)) + "\n";
          for (const QByteArray& file : music)
-             text += "  " + file + "\n";
+             text += "  " + shown(file) + "\n";
          out(text);
          return 0;
      }}};

@@ -6,6 +6,7 @@
 #include "store/itemio.h"
 #include "store/projectimage.h"
 #include "store/projectstore.h"
+#include "store/savefile.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -24,7 +25,7 @@ QByteArray readWholeFile(const QString& path) {
 
 void writeWholeFile(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!openForSaving(file) || file.write(bytes) != bytes.size() || !file.commit())
         throw Error("cannot write \"" + path.toStdString() +
                     "\": " + file.errorString().toStdString());
 }
@@ -46,7 +47,7 @@ Registration dump{{"dump", "dump PROJECT.vlx",
                    false, [](const QStringList& args) {
                        needArgs(args, 1, "dump PROJECT.vlx");
                        const QByteArray image = readWholeFile(args[0]);
-                       const Table table = readImage(image, makeProjectTable());
+                       const Table table = readImage(image, Table{});
                        out(QJsonDocument(tableToJson(table, versionOf(image))).toJson());
                        return 0;
                    }}};

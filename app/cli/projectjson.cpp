@@ -2,19 +2,17 @@
 
 #include "store/errors.h"
 #include "store/stringlist.h"
+#include "store/text.h"
 
 #include <QJsonArray>
-#include <QStringDecoder>
 
 namespace velmix::cli {
 
 namespace {
 
 QJsonValue textToJson(const QByteArray& text) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString s = decoder(text);
-    if (!decoder.hasError() && s.toUtf8() == text)
-        return s;
+    if (isValidUtf8(text))
+        return QString::fromUtf8(text); // valid UTF-8 comes back as the same bytes
     return QJsonObject{{"bytes", QString::fromLatin1(text.toBase64())}};
 }
 

@@ -248,6 +248,9 @@ TEST(Music, StandaloneEntriesCannotWriteOutsideTheMusicFolder) {
     for (const char* entry : {"", "C:\\dir\\..", "a/.", "x\\", ".."})
         EXPECT_TRUE(safeFileName(entry).isEmpty()) << entry;
     EXPECT_EQ(safeFileName("C:\\Music\\Song (live).mp3"), "Song (live).mp3");
+    // Names from the Windows program's code page and UTF-8 ones.
+    EXPECT_EQ(safeFileName("C:\\Music\\Caf\xe9.mp3"), QString::fromUtf16(u"Caf\u00e9.mp3"));
+    EXPECT_EQ(safeFileName("C:\\Music\\Caf\xc3\xa9.mp3"), QString::fromUtf16(u"Caf\u00e9.mp3"));
 }
 
 // A show without music data (an AutoPlay disc) plays the files beside the program, and keeps them.

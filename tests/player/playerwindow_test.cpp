@@ -125,6 +125,11 @@ TEST(PlayerWindow, OpensOverTheEditorAndClosesBackToIt) {
     s.key(Qt::Key_Escape);
     ASSERT_TRUE(waitFor([&] { return s.player.isNull(); })) << "the window is freed once closed";
     EXPECT_TRUE(s.editor.isVisible());
+
+    // A title written by the Windows program in its code page.
+    Show latin(1);
+    schema::write(latin.store, schema::kGlobal, schema::ProjectTitle, "Caf\xe9 2026");
+    EXPECT_EQ(latin.preview().windowTitle(), QString::fromUtf16(u"Caf\u00e9 2026"));
 }
 
 // The show without keys: each slide for its time, then the end closes the preview.

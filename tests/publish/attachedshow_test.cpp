@@ -121,7 +121,10 @@ TEST(AttachedShow, AProgramWithoutAShowFailsWithAClearMessage) {
     QTemporaryDir dir;
     writeBytes(dir.filePath("player"), bytesWithMarkers(5000, 'p'));
     writeBytes(dir.filePath("empty"), "");
-    for (const char* name : {"player", "empty", "missing"}) {
+    // A show block whose image has no columns is no show (there are no default columns).
+    const QByteArray noColumns("TPF0\x03\xfb\x00\x01\x00\x01\x00\x01\x02\x00\x00\x01\x00", 17);
+    writeBytes(dir.filePath("no columns"), attach(bytesWithMarkers(5000, 'p'), noColumns));
+    for (const char* name : {"player", "empty", "missing", "no columns"}) {
         try {
             loadAttachedShow(dir.filePath(name));
             ADD_FAILURE() << name << ": no error";
@@ -129,4 +132,15 @@ TEST(AttachedShow, AProgramWithoutAShowFailsWithAClearMessage) {
             EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
         }
     }
+}
+
+TEST(AttachedShow, TheReportShowsTextsAsUtf8) {
+    ProjectStore store;
+    schema::write(store, schema::kGlobal, schema::ProjectTitle, "Caf\xe9");
+    schema::write(store, schema::kGlobal, schema::ImageList, {"C:\\Caf\xe9.jpg"});
+    schema::write(store, schema::kGlobal, schema::Music, {"C:\\Caf\xc3\xa9.mp3"});
+    const QByteArray report = describeShow(store);
+    EXPECT_TRUE(report.contains("title: Caf\xc3\xa9\n")) << report.constData();
+    EXPECT_TRUE(report.contains("slide C:\\Caf\xc3\xa9.jpg: not stored\n")) << report.constData();
+    EXPECT_TRUE(report.contains("music C:\\Caf\xc3\xa9.mp3: not stored\n")) << report.constData();
 }

@@ -4,6 +4,7 @@
 #include "publishfixture.h"
 #include "store/projectstore.h"
 #include "store/schema.h"
+#include "testutils.h"
 
 #include <gtest/gtest.h>
 #include <QBuffer>
@@ -154,6 +155,21 @@ TEST_F(Builder, StreamingGivesTheSameBytesAsBuildingInMemory) {
     }
 }
 
+TEST_F(Builder, PathsInTheWindowsCodePageFindTheirFilesAndKeepTheirBytes) {
+    // The entries as the Windows program wrote them; the files carry the same characters.
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const QByteArray picture = folder + "/Caf\xe9.jpg", track = folder + "/Caf\xe9.mp3";
+    writeBytes(dir.filePath(QString::fromUtf16(u"Caf\u00e9.jpg")), "picture bytes");
+    writeBytes(dir.filePath(QString::fromUtf16(u"Caf\u00e9.mp3")), "music bytes");
+    schema::write(store, schema::kGlobal, schema::ImageList, {picture});
+    schema::write(store, schema::kGlobal, schema::Music, {track});
+    ASSERT_EQ(buildStandalone(store, path("show.exe"), options()), BuildResult::Built);
+    const auto copy = loadAttachedShow(path("show.exe"));
+    EXPECT_EQ(schema::read(*copy, schema::kGlobal, schema::ImageList), QList<QByteArray>{picture});
+    EXPECT_EQ(schema::read(*copy, picture, schema::ImageData), "picture bytes");
+    EXPECT_EQ(copy->readBlob(schema::kMusicFiles, track), "music bytes");
+}
+
 TEST_F(Builder, TheProjectIsOnlyRead) {
     const QByteArray before = store.saveToBytes();
     const QByteArray onDisk = readBytes(store.fileName());
@@ -262,4 +278,40 @@ TEST_F(Builder, ReportsProgressAndCancels) {
         EXPECT_FALSE(QFileInfo::exists(target)) << cancelAt;
     }
     EXPECT_EQ(QDir(dir.path()).entryList({"cancelled*"}, QDir::Files | QDir::Hidden).size(), 0);
+}
+
+TEST(SavingOver, ShowProgramsAndAttachmentsWhereTheFolderAllowsNoNewFile) {
+    // A show program and a program with attachments that the user may write, in a folder where
+    // they may create nothing: both are written in place, over longer old content.
+    test::FolderWithoutCreateRights shared;
+    ASSERT_TRUE(shared.isValid());
+    const QByteArray program = bytesWithMarkers(3000, 'p');
+    shared.addFile("player", program);
+    shared.addFile("show", QByteArray(50000, 'x'));
+    shared.addFile("program.exe", program + QByteArray(50000, 'x'));
+    ProjectStore store;
+    schema::write(store, schema::kGlobal, schema::ProjectTitle, "Shared show");
+    QString skipReason;
+    const std::optional<QString> error = shared.run(
+        [&]() -> QString {
+            BuildOptions options;
+            options.playerFile = shared.filePath("player");
+            if (buildStandalone(store, shared.filePath("show"), options) != BuildResult::Built)
+                return "the build stopped";
+            writeFileBytes(program, shared.filePath("program.exe"));
+            appendAttachment("abc", shared.filePath("program.exe"), "data");
+            return {};
+        },
+        &skipReason);
+    if (!error)
+        GTEST_SKIP() << "no user without create rights here: " << skipReason.toStdString();
+    EXPECT_EQ(error->toStdString(), "");
+    const QByteArray show = readBytes(shared.filePath("show"));
+    EXPECT_TRUE(show.startsWith(program + attachmentStartMarker(kShowAttachment)));
+    EXPECT_TRUE(show.endsWith(attachmentEndMarker(kShowAttachment)));
+    EXPECT_EQ(loadAttachedShow(shared.filePath("show"))->saveToBytes(), store.saveToBytes());
+    EXPECT_EQ(readBytes(shared.filePath("program.exe")),
+              program + attachmentStartMarker("abc") + "data" + attachmentEndMarker("abc"));
+    EXPECT_EQ(QDir(shared.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"player", "program.exe", "show"}));
 }

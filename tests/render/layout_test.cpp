@@ -246,6 +246,10 @@ TEST(SlideReaders, CaptionSizes) {
         {120, 0, false, {120, 0}},
         {-2, 40, false, {-2, 40}},
     };
+    // A size-0 font is measured at the default size, not one pixel high.
+    FontSpec zero;
+    zero.size = 0;
+    EXPECT_EQ(measureCaptionText("Beach.jpg", zero), small);
     EXPECT_GT(large.width(), small.width() * 3);
     EXPECT_GT(large.height(), small.height() * 3);
     Caption caption; // one label across slides: a 36-point slide after an 8-point one
@@ -258,6 +262,12 @@ TEST(SlideReaders, CaptionSizes) {
         loadSlideCaption(store, kSlide, caption);
         EXPECT_EQ(caption.bounds.size(), c.expected) << c.width << " " << c.height;
     }
+    // Text with line breaks is measured as one line: the whole text's width, one line high.
+    ProjectStore store;
+    schema::write(store, kSlide, schema::CaptionString, "Line one\r\nLine two");
+    loadSlideCaption(store, kSlide, caption);
+    EXPECT_EQ(caption.bounds.height(), measureCaptionText("Line one", FontSpec()).height() + 3);
+    EXPECT_GE(caption.bounds.width(), measureCaptionText("Line oneLine two", FontSpec()).width());
 }
 
 TEST(SlideReaders, CaptionKeysAndDamagedFont) {
@@ -279,6 +289,36 @@ TEST(SlideReaders, CaptionKeysAndDamagedFont) {
     store.writeString(kSlide, schema::CaptionFont.id, "Arial, red, 12");
     EXPECT_NO_THROW(loadSlideCaption(store, kSlide, c));
     EXPECT_EQ(c.font, FontSpec());
+}
+
+TEST(SlideReaders, TextsInTheWindowsCodePageOrUtf8) {
+    // The caption, its default (the file name) and the font's face name, each as the Windows
+    // program wrote it (Windows-1252) and as this program writes it (UTF-8).
+    const QByteArray latinSlide = "C:\\Fotos\\\xc4pfel.jpg";
+    struct Case {
+        QByteArray section, caption, face;
+        const char16_t *text, *family;
+    };
+    const Case cases[] = {
+        {kSlide, "Caf\xe9", "Caf\xe9", u"Caf\u00e9", u"Caf\u00e9"},
+        {kSlide, "Caf\xc3\xa9", "Caf\xc3\xa9", u"Caf\u00e9", u"Caf\u00e9"},
+        {kSlide, "\x93quoted\x94 \x80", "", u"\u201cquoted\u201d \u20ac", u""},
+        {latinSlide, {}, "", u"\u00c4pfel.jpg", u""},
+    };
+    for (const Case& c : cases) {
+        ProjectStore store;
+        if (!c.caption.isNull())
+            schema::write(store, c.section, schema::CaptionString, c.caption);
+        FontSpec font;
+        font.name = c.face;
+        schema::write(store, c.section, schema::CaptionFont, font);
+        Caption caption;
+        loadSlideCaption(store, c.section, caption);
+        const QString text = QString::fromUtf16(c.text);
+        EXPECT_EQ(caption.text, text) << c.caption.constData();
+        EXPECT_EQ(caption.bounds.width(), measureCaptionText(text, caption.font).width());
+        EXPECT_EQ(toQFont(caption.font).family(), QString::fromUtf16(c.family));
+    }
 }
 
 TEST(SlideReaders, BackgroundPictureKeptByGradientSlides) {
@@ -334,7 +374,8 @@ TEST(SlideReaders, BackgroundPictureKeptByGradientSlides) {
 
 TEST(Fonts, PointsAt96DpiAndMetricTwins) {
     FontSpec spec;
-    const std::pair<int, int> sizes[] = {{8, 11}, {10, 13}, {12, 16}, {36, 48}, {9, 12}};
+    // Size 0 takes the default size, as Windows gives it a default height.
+    const std::pair<int, int> sizes[] = {{8, 11}, {10, 13}, {12, 16}, {36, 48}, {9, 12}, {0, 11}};
     for (const auto& [points, pixels] : sizes) {
         spec.size = points;
         EXPECT_EQ(toQFont(spec).pixelSize(), pixels) << points;

@@ -180,15 +180,38 @@ TEST(CaptionPainting, OpaqueTransparentAndStyles) {
     EXPECT_GT(countNear(clear, c.bounds, Qt::black, 60), 20);
     EXPECT_EQ(countNear(clear, QRect(0, 0, 200, 10), Qt::black, 100), 0) << "text above its box";
 
-    // The 3-D styles: which shades appear.
+    // The 3-D styles: which shades appear, and on which side. Over green, the light shade
+    // (white) keeps the green channel full and the dark one (grey) lowers it; black text has no
+    // red. The bottom row of ink belongs to the copy moved down, the top row to the copy moved up.
+    auto inkBox = [](const QImage& img) {
+        QRect box;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixelColor(x, y) != kGreen)
+                    box |= QRect(x, y, 1, 1);
+        return box;
+    };
+    enum Shade { None, Light, Dark };
+    auto shadesInRow = [](const QImage& img, int y) {
+        int light = 0, dark = 0;
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor p = img.pixelColor(x, y);
+            light += p.red() > 40 && p.green() >= 250;
+            dark += p.red() > 40 && p.red() <= 140 && p.green() < 235;
+        }
+        return light > 0 && dark == 0 ? Light : dark > 0 && light == 0 ? Dark : None;
+    };
     struct Case {
         CaptionStyle style;
         bool light, dark;
+        Shade top, bottom; // the shade alone in the top and the bottom row of ink
     };
     const Case cases[] = {
-        {CaptionStyle::Normal, false, false},  {CaptionStyle::Unknown, false, false},
-        {CaptionStyle::Recessed, true, true},  {CaptionStyle::Raised, true, true},
-        {CaptionStyle::Shadowed, false, true},
+        {CaptionStyle::Normal, false, false, None, None},
+        {CaptionStyle::Unknown, false, false, None, None},
+        {CaptionStyle::Recessed, true, true, Dark, Light}, // recessed: light below right
+        {CaptionStyle::Raised, true, true, Light, Dark},   // raised: dark below right
+        {CaptionStyle::Shadowed, false, true, Dark, None},
     };
     c.bounds = {10, 10, 120, 40};
     for (const Case& k : cases) {
@@ -197,21 +220,20 @@ TEST(CaptionPainting, OpaqueTransparentAndStyles) {
         EXPECT_EQ(countNear(image, c.bounds, Qt::white, 10) > 5, k.light) << int(k.style);
         EXPECT_EQ(countNear(image, c.bounds, QColor(128, 128, 128), 10) > 5, k.dark)
             << int(k.style);
+        const QRect ink = inkBox(image);
+        EXPECT_EQ(shadesInRow(image, ink.top()), k.top) << int(k.style);
+        EXPECT_EQ(shadesInRow(image, ink.bottom()), k.bottom) << int(k.style);
     }
-    // The shadow sits 5 pixels right and 5 up: the ink reaches 5 pixels further right.
+    // The shadow sits 5 pixels right and 5 up: the ink reaches 5 pixels further right, higher
+    // up (as far as the caption's rectangle lets it), and no further down.
     c.style = CaptionStyle::Normal;
-    const QImage plain = draw(c);
+    const QRect plain = inkBox(draw(c));
     c.style = CaptionStyle::Shadowed;
-    const QImage shadowed = draw(c);
-    auto rightmostInk = [](const QImage& img) {
-        int best = -1;
-        for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x)
-                if (img.pixelColor(x, y) != kGreen)
-                    best = qMax(best, x);
-        return best;
-    };
-    EXPECT_EQ(rightmostInk(shadowed) - rightmostInk(plain), 5);
+    const QRect shadowed = inkBox(draw(c));
+    EXPECT_EQ(shadowed.right() - plain.right(), 5);
+    EXPECT_EQ(shadowed.bottom(), plain.bottom());
+    EXPECT_EQ(shadowed.top(), std::max(c.bounds.top(), plain.top() - 5));
+    EXPECT_LT(shadowed.top(), plain.top());
     // Invisible and zero-width captions draw nothing.
     c.visible = false;
     EXPECT_EQ(countNear(draw(c), QRect(0, 0, 200, 60), kGreen, 0), 200 * 60);
@@ -293,4 +315,53 @@ TEST(SlideArea, PlayerBorderAndBar) {
     EXPECT_EQ(withCaption.pixelColor(1, 1), kBlue);
     EXPECT_EQ(withCaption.pixelColor(4, 4), kBlue);
     EXPECT_EQ(withCaption.pixelColor(5, 5), kRed);
+}
+
+TEST(SlideArea, BackgroundPicturesStartInsideThePlayersBorder) {
+    SlideDescription d;
+    d.image.bounds = {0, 0, 0, 0};
+    d.caption.visible = false;
+    const QSize client(52, 40); // the area inside the border is 50 x 38, from (1, 1)
+    struct Case {
+        const char* what;
+        BackgroundEffect effect;
+        QImage picture;
+        QColor mark; // the colour at `marked`, and not on the border
+        std::vector<QPoint> marked, unmarked;
+    };
+    // A 10 x 10 tile, blue in its top-left 5 x 5: tiles start at the inner corner.
+    QImage tile(10, 10, QImage::Format_RGB32);
+    tile.fill(kGreen);
+    QPainter(&tile).fillRect(0, 0, 5, 5, kBlue);
+    // A picture of the inner size with a one-pixel red frame: stretched over the inside exactly,
+    // its frame lies on the first and last inner rows and columns.
+    QImage framed(50, 38, QImage::Format_RGB32);
+    framed.fill(kRed);
+    QPainter(&framed).fillRect(1, 1, 48, 36, kGreen);
+    const Case cases[] = {
+        {"tiled",
+         BackgroundEffect::TileImage,
+         tile,
+         kBlue,
+         {{1, 1}, {5, 5}, {11, 1}, {41, 31}, {45, 35}},
+         {{6, 6}, {10, 1}, {1, 10}, {50, 38}}},
+        {"stretched",
+         BackgroundEffect::StretchImage,
+         framed,
+         kRed,
+         {{1, 1}, {50, 1}, {1, 38}, {50, 38}, {25, 1}},
+         {{2, 2}, {49, 37}, {25, 20}}},
+    };
+    const QPoint border[] = {{0, 0}, {0, 5}, {5, 0}, {25, 0}, {51, 20}, {25, 39}, {51, 39}};
+    for (const Case& c : cases) {
+        d.background.effect = c.effect;
+        d.background.picture = c.picture;
+        const QImage image = renderPlayerClient(client, false, d, SlidePicture{});
+        for (QPoint p : c.marked)
+            EXPECT_EQ(image.pixelColor(p), c.mark) << c.what << " " << p.x() << "," << p.y();
+        for (QPoint p : c.unmarked)
+            EXPECT_EQ(image.pixelColor(p), kGreen) << c.what << " " << p.x() << "," << p.y();
+        for (QPoint p : border)
+            EXPECT_NE(image.pixelColor(p), c.mark) << c.what << " " << p.x() << "," << p.y();
+    }
 }

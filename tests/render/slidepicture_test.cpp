@@ -63,6 +63,13 @@ TEST(SlidePictureLoading, PreviewAndStandaloneSources) {
     } catch (const Error& e) {
         EXPECT_STREQ(e.what(), "Image data not found");
     }
+    // Paths written by the Windows program in its code page name the files by their characters.
+    test::writeFile(dir.path(), QString::fromUtf16(u"Caf\u00e9.jpg"), jpeg);
+    test::writeFile(program.path(), QString::fromUtf16(u"Caf\u00e9.jpg"), jpeg);
+    const QByteArray latinPath = QFile::encodeName(dir.path()) + "/Caf\xe9.jpg";
+    EXPECT_EQ(loadSlidePicture(store, latinPath, own).size, QSize(800, 400));
+    EXPECT_EQ(loadSlidePicture(store, "D:\\Show\\Caf\xe9.jpg", own, program.path()).size,
+              QSize(800, 400));
     // Stored bytes that are no picture: an error, not a crash.
     schema::write(store, windowsPath, schema::ImageData, QByteArray("garbage bytes"));
     EXPECT_THROW(loadSlidePicture(store, windowsPath, own, program.path()), Error);

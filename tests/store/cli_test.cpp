@@ -64,3 +64,18 @@ TEST(Cli, NewWritesAnEmptyProjectAndErrorsAreOneLine) {
     for (const char* command : {"dump", "pack", "new"})
         EXPECT_TRUE(help.out.contains(command));
 }
+
+TEST(Cli, InfoShowsTextsFromTheWindowsCodePageAsUtf8) {
+    QTemporaryDir dir;
+    ProjectStore s;
+    s.setFileName(dir.filePath("latin.vlx"));
+    s.writeString("Global", "ProjectTitle", "Caf\xe9");
+    s.writeStrings("Global", "ImageList", {"C:\\\xc4pfel.jpg"});
+    s.writeString("C:\\\xc4pfel.jpg", "CaptionString", "\x93Red\x94");
+    s.saveToFile();
+    const test::ProgramRun info = test::runCli({"info", s.fileName()});
+    ASSERT_EQ(info.status, 0) << info.err.constData();
+    EXPECT_TRUE(info.out.contains("Title:       Caf\xc3\xa9\n")) << info.out.constData();
+    EXPECT_TRUE(info.out.contains("1. C:\\\xc3\x84pfel.jpg  \"\xe2\x80\x9cRed\xe2\x80\x9d\"\n"))
+        << info.out.constData();
+}

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 #include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
 
 using namespace velmix;
 
@@ -102,6 +104,23 @@ void legacyRow(ItemWriter& w, int version, const QByteArray& section, const QByt
         w.listEnd();
 }
 
+// A whole image whose column list (and so every other list) is empty.
+QByteArray imageWithoutColumns() {
+    return withWriter([](ItemWriter& w) {
+        w.raw("TPF0", 4);
+        w.integer(251);
+        w.listStart();
+        w.listEnd();
+        w.listStart();
+        w.listEnd();
+        w.listStart();
+        w.integer(0);
+        w.listEnd();
+        w.listStart();
+        w.listEnd();
+    });
+}
+
 } // namespace
 
 TEST(ProjectImage, EmptyProjectIs409Bytes) {
@@ -142,7 +161,8 @@ TEST(ProjectImage, ReloadingAndSavingReproducesTheImage) {
 }
 
 TEST(ProjectImage, OlderVersionsAreRead) {
-    for (int version : {100, 200, 230, 249, 250}) {
+    // Each layout change has its threshold; versions between them read like the one before.
+    for (int version : {100, 101, 150, 199, 200, 220, 230, 240, 249, 250}) {
         const QByteArray image = legacyImage(version, {}, [&](ItemWriter& w) {
             legacyRow(w, version, "Global", "Width", 1024);
             legacyRow(w, version, "Global", "Height", 768);
@@ -191,14 +211,7 @@ TEST(ProjectImage, BadImagesFailWithClearErrorsAndLeaveTheStoreAlone) {
     const QByteArray before = s.saveToBytes();
     QByteArray lowerType = before;
     lowerType.replace("Integer", "integer");
-    QByteArray noColumns = withWriter([](ItemWriter& w) {
-        w.raw("TPF0", 4);
-        w.integer(251);
-        w.listStart();
-        w.listEnd();
-        w.listStart();
-        w.listEnd();
-    });
+    const QByteArray noColumns = imageWithoutColumns();
     struct Case {
         const char* name;
         QByteArray image;
@@ -228,6 +241,68 @@ TEST(ProjectImage, BadImagesFailWithClearErrorsAndLeaveTheStoreAlone) {
     } catch (const Error& e) {
         EXPECT_STREQ(e.what(), "Couldnt determine field count for load.");
     }
+}
+
+TEST(ProjectImage, AStoreMadeFromAnImageTakesItsColumnsFromItAlone) {
+    // No default columns to fall back on: an image without any is not a project.
+    const QByteArray noColumns = imageWithoutColumns();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("empty columns.vlx");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(noColumns);
+    file.close();
+    const std::function<void()> loads[] = {
+        [&] { ProjectStore::fromFile(path); },
+        [&] { ProjectStore::fromImage(noColumns); },
+    };
+    for (const auto& load : loads) {
+        try {
+            load();
+            ADD_FAILURE() << "an image without columns loaded";
+        } catch (const Error& e) {
+            EXPECT_STREQ(e.what(), "Couldnt determine field count for load.");
+        }
+    }
+}
+
+TEST(ProjectImage, LoadedTextsAreCutLikeWrittenOnes) {
+    // Texts over 500 bytes or holding a zero byte, as no store writes them.
+    const QByteArray longSection = QByteArray(600, 's');
+    const QByteArray image = withWriter([&](ItemWriter& w) {
+        const QByteArray head = ProjectStore().saveToBytes();
+        w.raw(head.constData(), head.size() - 2); // up to the row list's start
+        w.listStart();
+        auto row = [&](const QByteArray& section, const QByteArray& ident, const QByteArray& text) {
+            w.listStart();
+            w.integer(0);
+            for (const QByteArray& value : {section, ident, text}) {
+                w.boolean(false);
+                w.string(value);
+            }
+            for (int i = 0; i < 4; ++i)
+                w.boolean(true);
+            w.listEnd();
+        };
+        row("Global", "ProjectTitle", QByteArray(600, 't'));
+        row(longSection, "CaptionString", "long section");
+        row("Global", QByteArray("Mu\0sic", 6), QByteArray("a\0b", 3));
+        // 8-bit text is cut at the byte, whatever the bytes around the cut look like.
+        row("Global", "Latin", QByteArray(499, 'a') + "\xe9\xa9 tail");
+        w.listEnd();
+    });
+    ProjectStore s;
+    s.loadFromBytes(image);
+    EXPECT_EQ(s.readString("Global", "ProjectTitle", {}), QByteArray(500, 't'));
+    EXPECT_EQ(s.readString(longSection, "CaptionString", {}), "long section");
+    EXPECT_EQ(s.readString(longSection.left(500), "CaptionString", {}), "long section");
+    EXPECT_EQ(s.readString("Global", "Mu", {}), "a");
+    EXPECT_EQ(s.readString("Global", "Latin", {}), QByteArray(499, 'a') + "\xe9");
+    // Saved again, the rows hold the cut texts.
+    ProjectStore again;
+    again.loadFromBytes(s.saveToBytes());
+    EXPECT_EQ(again.saveToBytes(), s.saveToBytes());
+    EXPECT_EQ(again.readString("Global", "ProjectTitle", {}).size(), 500);
 }
 
 TEST(ProjectImage, EveryTruncationAndByteFlipEndsInAnErrorOrATable) {

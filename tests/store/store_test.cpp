@@ -1,16 +1,29 @@
 #include "store/errors.h"
 #include "store/projectstore.h"
 #include "store/schema.h"
+#include "testutils.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 using namespace velmix;
 
 namespace {
+ino_t inodeOf(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // Section names of the saved rows, in the order they are written.
 QList<QByteArray> savedSections(const ProjectStore& store) {
     QList<QByteArray> sections;
@@ -86,6 +99,9 @@ TEST(Store, TextsAreCutAt500BytesAndTheFirstZeroByte) {
     // 498 bytes then a two-byte character fits exactly.
     s.writeString("S", "fits", QByteArray(498, 'a') + "\xc3\xa9" + "tail");
     EXPECT_EQ(s.readString("S", "fits", {}), QByteArray(498, 'a') + "\xc3\xa9");
+    // Text that is not UTF-8 is 8-bit: cut at the byte, even where it looks like a lead byte.
+    s.writeString("S", "cp1252", QByteArray(499, 'a') + "\xe9\xa9 tail");
+    EXPECT_EQ(s.readString("S", "cp1252", {}), QByteArray(499, 'a') + "\xe9");
     s.writeString("S", "nul", QByteArray("ab\0cd", 5));
     EXPECT_EQ(s.readString("S", "nul", {}), "ab");
     // Keys are cut the same way, so a long section finds its own value again.
@@ -200,4 +216,44 @@ TEST(Store, FilesRoundTripAndAFailedSaveKeepsThePreviousFile) {
     EXPECT_THROW(s.saveToFile(), Error);
     EXPECT_TRUE(s.isModified());
     EXPECT_THROW(ProjectStore::fromFile(dir.filePath("missing.vlx")), Error);
+}
+
+TEST(Store, SavesInPlaceWhereTheFolderAllowsNoNewFile) {
+    ProjectStore s;
+    s.writeString("Global", "ProjectTitle", "Shared");
+    const QByteArray image = s.saveToBytes();
+
+    // Where the folder allows it, a save replaces the file by a new, complete one.
+    QTemporaryDir dir;
+    s.setFileName(dir.filePath("own.vlx"));
+    s.saveToFile();
+    const ino_t before = inodeOf(s.fileName());
+    s.saveToFile();
+    EXPECT_NE(inodeOf(s.fileName()), before) << "not saved through a temporary file";
+
+    // A file that may be written in a folder that may not: the store and velmix-cli write it in
+    // place (over longer old content, which must not survive).
+    test::FolderWithoutCreateRights shared;
+    ASSERT_TRUE(shared.isValid());
+    shared.addFile("show.vlx", QByteArray(5000, 'x'));
+    shared.addFile("cli.vlx", QByteArray(5000, 'x'));
+    QString skipReason;
+    const std::optional<QString> error = shared.run(
+        [&]() -> QString {
+            s.setFileName(shared.filePath("show.vlx"));
+            s.saveToFile();
+            const QByteArray command = QFile::encodeName(test::binDir() + "/velmix-cli new \"" +
+                                                         shared.filePath("cli.vlx") + "\"");
+            if (std::system(command.constData()) != 0)
+                return "velmix-cli new failed";
+            return {};
+        },
+        &skipReason);
+    if (!error)
+        GTEST_SKIP() << "no user without create rights here: " << skipReason.toStdString();
+    EXPECT_EQ(error->toStdString(), "");
+    EXPECT_EQ(fileBytes(shared.filePath("show.vlx")), image);
+    EXPECT_EQ(fileBytes(shared.filePath("cli.vlx")), ProjectStore().saveToBytes());
+    EXPECT_EQ(QDir(shared.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"cli.vlx", "show.vlx"}));
 }
