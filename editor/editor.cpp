@@ -12,7 +12,7 @@
 #include "editor/projectfiledialogs.h"
 #include "editor/showcommands.h"
 #include "publish/startupstep.h"
-#include "store/tdmslides.h"
+#include "store/projectstore.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,8 +2,8 @@
 
 #include "document/projectdocument.h"
 #include "editor/mainwindow.h"
+#include "store/projectstore.h"
 #include "store/schema.h"
-#include "store/tdmslides.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -47,16 +47,16 @@ QByteArray EditorTest::picture(const QString& name) {
 
 QString EditorTest::project(const QString& name, const QList<QByteArray>& slides,
                             const QList<QByteArray>& music, int width) {
-    TdmSlides store;
+    ProjectStore store;
     for (const QByteArray& slide : slides)
         schema::write(store, slide, schema::ShowCaption, true);
     schema::write(store, schema::kGlobal, schema::ImageList, slides);
     if (!music.isEmpty())
         schema::write(store, schema::kGlobal, schema::Music, music);
     schema::write(store, schema::kGlobal, schema::Width, width);
-    store.FileName = dir.filePath(name);
-    store.SaveToFile();
-    return store.FileName;
+    store.setFileName(dir.filePath(name));
+    store.saveToFile();
+    return store.fileName();
 }
 
 QAction* EditorTest::action(const char* name) {
@@ -74,8 +74,9 @@ QString EditorTest::caption() {
 }
 
 void EditorTest::modify() {
-    editor->document().changeShowSettings(
-        [](TdmSlides& s) { schema::write(s, schema::kGlobal, schema::ProjectTitle, "changed"); });
+    editor->document().changeShowSettings([](ProjectStore& s) {
+        schema::write(s, schema::kGlobal, schema::ProjectTitle, "changed");
+    });
 }
 
 ModalScript::Step chooseFile(const QString& path) {

@@ -5,9 +5,9 @@
 #include "editor/mainwindow.h"
 #include "editor/slideselection.h"
 #include "editorfixture.h"
-#include "player/tfrmrun.h"
+#include "player/playerwindow.h"
+#include "store/projectstore.h"
 #include "store/schema.h"
-#include "store/tdmslides.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,9 +31,9 @@ QStringList entries(const QMenu* menu) {
     return texts;
 }
 
-TfrmRun* openPlayer() {
+PlayerWindow* openPlayer() {
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* run = qobject_cast<TfrmRun*>(w); run && run->isVisible())
+        if (auto* run = qobject_cast<PlayerWindow*>(w); run && run->isVisible())
             return run;
     }
     return nullptr;
@@ -110,7 +110,7 @@ TEST_F(EditorTest, EnablingRulesFollowTheEditorsState) {
     EXPECT_TRUE(enabled("mnuProjectAutorun"));
     EXPECT_TRUE(enabled("mnuEditAlign"));
 
-    editor->document().changeShowSettings([](TdmSlides& s) {
+    editor->document().changeShowSettings([](ProjectStore& s) {
         schema::write(s, schema::kGlobal, schema::TransitionType, "TBlendTransition");
     });
     EXPECT_TRUE(enabled("mnuEditClearTransitions"));
@@ -145,10 +145,10 @@ TEST_F(EditorTest, ShortcutsActOnlyWhileTheirEntryIsEnabled) {
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     QTest::keyClick(&w, Qt::Key_F9);
-    TfrmRun* player = openPlayer();
+    PlayerWindow* player = openPlayer();
     ASSERT_NE(player, nullptr);
     EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(player->Store, &editor->document().store());
+    EXPECT_EQ(player->store(), &editor->document().store());
     player->close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return w.isVisible(); }, 5000));
 }

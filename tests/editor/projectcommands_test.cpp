@@ -4,8 +4,8 @@
 #include "document/recentfiles.h"
 #include "editor/mainwindow.h"
 #include "editorfixture.h"
+#include "store/projectstore.h"
 #include "store/schema.h"
-#include "store/tdmslides.h"
 
 #include <QAction>
 #include <QDir>
@@ -147,9 +147,9 @@ TEST_F(EditorTest, MissingPicturesAndMusicAreDroppedAndReported) {
     EXPECT_EQ(reportCaption, "Deleted Images");
     EXPECT_EQ(reported, (QStringList{QString::fromUtf8(lost), "B.jpg"}));
     EXPECT_EQ(editor->document().slides(), (QList<QByteArray>{a, c}));
-    const TdmSlides& store = editor->document().store();
+    const ProjectStore& store = editor->document().store();
     EXPECT_EQ(schema::read(store, schema::kGlobal, schema::ImageList), (QList<QByteArray>{a, c}));
-    EXPECT_FALSE(store.KeyExists(b, "ShowCaption"));
+    EXPECT_FALSE(store.keyExists(b, "ShowCaption"));
     EXPECT_TRUE(schema::read(store, schema::kGlobal, schema::Music).isEmpty());
     EXPECT_FALSE(editor->document().isModified());
     EXPECT_EQ(editor->window().statusText(1), "A.jpg");

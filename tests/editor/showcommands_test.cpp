@@ -3,8 +3,8 @@
 #include "editor/mainwindow.h"
 #include "editor/showcommands.h"
 #include "editorfixture.h"
+#include "store/projectstore.h"
 #include "store/schema.h"
-#include "store/tdmslides.h"
 #include "testutils.h"
 
 #include <QAction>
@@ -18,14 +18,14 @@ TEST_F(EditorTest, CreateStandaloneWritesAShowProgramThatCarriesTheShow) {
     const QByteArray a = picture("a.jpg"), b = picture("b.jpg");
     const QString file = project("show.vlx", {a, b});
     start({file});
-    const QByteArray image = editor->document().store().SaveToBytes();
+    const QByteArray image = editor->document().store().saveToBytes();
     const QString target = path("myshow");
     ModalScript script({chooseFile(target)});
     action("mnuProjectCompile")->trigger();
     EXPECT_EQ(script.pending(), 0);
     ASSERT_TRUE(QFile::exists(target));
     // The open project is only read.
-    EXPECT_EQ(editor->document().store().SaveToBytes(), image);
+    EXPECT_EQ(editor->document().store().saveToBytes(), image);
     EXPECT_FALSE(editor->document().isModified());
 
     QFile::setPermissions(target, QFile::permissions(target) | QFile::ExeOwner);
@@ -53,7 +53,7 @@ TEST_F(EditorTest, CreateStandaloneWithoutThePlayerSaysSo) {
 
 TEST_F(EditorTest, ClearTransitionsRemovesTheStoredTransition) {
     start();
-    editor->document().changeShowSettings([](TdmSlides& s) {
+    editor->document().changeShowSettings([](ProjectStore& s) {
         schema::write(s, schema::kGlobal, schema::TransitionType, "TBlendTransition");
     });
     editor->document().setModified(false);
@@ -63,7 +63,7 @@ TEST_F(EditorTest, ClearTransitionsRemovesTheStoredTransition) {
     action("mnuEditClearTransitions")->trigger();
     EXPECT_EQ(script.pending(), 0);
     EXPECT_EQ(question, "Ok to remove transitions?");
-    EXPECT_FALSE(editor->document().store().KeyExists(schema::kGlobal, "TransitionType"));
+    EXPECT_FALSE(editor->document().store().keyExists(schema::kGlobal, "TransitionType"));
     EXPECT_TRUE(editor->document().isModified());
     EXPECT_FALSE(enabled("mnuEditClearTransitions"));
 }
