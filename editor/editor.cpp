@@ -58,6 +58,8 @@ Editor::Editor(EditorOptions options)
     helpCommands_ = new HelpCommands(*window_, *settings_, options.programFolder);
     QObject::connect(window_.get(), &MainWindow::closing, window_.get(),
                      [this] { storeSettings(); });
+    QObject::connect(document_.get(), &ProjectDocument::fileNameChanged, window_.get(),
+                     [this](const QString& name) { dialogs_->setCurrentProject(name); });
     QObject::connect(recent_.get(), &RecentFiles::changed, window_.get(),
                      [this] { settings_->saveRecent(*recent_); });
 
