@@ -1,6 +1,7 @@
 // Opens a project of 1,000 slides in the editor and prints the time until the window is usable
 // again (the command has returned and the event loop is idle), beside the goal of one second
 // and beside reading the same project file alone, measured in the same run.
+#include "../benchutils.h"
 #include "document/projectdocument.h"
 #include "editor/editor.h"
 #include "editor/mainwindow.h"
@@ -28,18 +29,6 @@ namespace {
 constexpr int kSlides = 1000;
 constexpr int kRounds = 5;
 constexpr double kGoalMs = 1000;
-
-double medianMs(const std::function<void()>& work) {
-    std::vector<double> times;
-    for (int i = 0; i < kRounds; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 // 1,000 pictures (one photo-sized JPEG copied) and a project naming them, each slide with the
 // keys a styled slide carries.
@@ -100,8 +89,8 @@ int main(int argc, char** argv) {
     editor.show();
     waitUntilIdle();
 
-    const double readMs = medianMs([&] { ProjectDocument::readProject(project); });
-    const double openMs = medianMs([&] {
+    const double readMs = bench::medianMs(kRounds, [&] { ProjectDocument::readProject(project); });
+    const double openMs = bench::medianMs(kRounds, [&] {
         editor.projectCommands().openPath(project, QStringLiteral(" - "));
         waitUntilIdle();
     });
