@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -169,6 +170,12 @@ void MainWindow::closeConfirmed() {
     closeConfirmed_ = true;
     close();
     closeConfirmed_ = false;
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous())
+        emit shown();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
