@@ -1,0 +1,40 @@
+#pragma once
+// The file dialogs of the project commands: `dlgOpenProject` and `dlgSaveProject` (filter
+// "Velmix! Files (*.vlx)", default extension "vlx"), and `dlgSaveStandalone` for show programs.
+// The save dialog is one object for the whole run: it starts from the name it last held unless
+// the caller presets one.
+#include <optional>
+#include <QPointer>
+#include <QString>
+
+class QFileDialog;
+class QWidget;
+
+namespace velmix {
+
+class ProjectFileDialogs {
+public:
+    explicit ProjectFileDialogs(QWidget* parent);
+    ~ProjectFileDialogs();
+
+    // Where the dialogs start the first time: the open project's folder, else the user's
+    // documents (the program's own folder is the current directory, which is no place to look).
+    void setCurrentProject(const QString& fileName) { currentProject_ = fileName; }
+
+    // The chosen project to open (it exists), or nothing when cancelled.
+    std::optional<QString> chooseProjectToOpen();
+    // The chosen file to save to; `preset` (when not empty) is offered first. Asks before an
+    // existing file is replaced; a name without an extension gets ".vlx".
+    std::optional<QString> chooseProjectToSave(const QString& preset = QString());
+    // The show program to write.
+    std::optional<QString> chooseShowProgram();
+
+private:
+    QString startFolder() const;
+
+    QWidget* parent_;
+    QString currentProject_;
+    QPointer<QFileDialog> saveProject_;
+};
+
+} // namespace velmix
