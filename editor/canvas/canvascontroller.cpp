@@ -1,5 +1,6 @@
 #include "editor/canvas/canvascontroller.h"
 
+#include "document/projectdocument.h"
 #include "document/slidewriters.h"
 #include "editor/canvas/canvasview.h"
 #include "editor/canvas/slidecanvas.h"
@@ -33,24 +34,27 @@ private:
 
 } // namespace
 
-CanvasController::CanvasController(CanvasView* view, StoreAccess store, QObject* parent)
-    : QObject(parent), view_(view), store_(std::move(store)) {
+CanvasController::CanvasController(CanvasView* view, ProjectDocument* document, QObject* parent)
+    : QObject(parent), view_(view), document_(document) {
     view_->hide();
+    // New and Open: nothing of the old project stays on the canvas.
+    connect(document_, &ProjectDocument::aboutToReplaceStore, this, [this] {
+        clearCurrentSlide();
+        hideCanvas();
+    });
     connect(view_->canvas()->designer(), &SlideDesigner::controlMoved, this,
             [this](SlideCanvas::Control control) { writeMove(int(control)); });
 }
 
 void CanvasController::sizeFromProject() {
-    const TdmSlides* store = store_();
-    const int width = store ? schema::read(*store, schema::kGlobal, schema::Width) : 800;
-    const int height = store ? schema::read(*store, schema::kGlobal, schema::Height) : 600;
+    const TdmSlides& store = document_->store();
+    const int width = schema::read(store, schema::kGlobal, schema::Width);
+    const int height = schema::read(store, schema::kGlobal, schema::Height);
     view_->sizeSlidePanel(width, height);
 }
 
 void CanvasController::showSlide(const QString& path) {
-    TdmSlides* store = store_();
-    if (!store)
-        return;
+    const TdmSlides& store = document_->store();
     SlideCanvas* canvas = view_->canvas();
     {
         ShowingSlide guard(view_);
@@ -60,11 +64,11 @@ void CanvasController::showSlide(const QString& path) {
         currentSlide_ = path;
         sizeFromProject();
         view_->show();
-        render::LoadSlideBackground(*store, section, canvas->background());
+        render::LoadSlideBackground(store, section, canvas->background());
         emit statusChanged();
-        render::LoadSlideImage(*store, section, render::SlideArea::canvas(canvas->showSize()),
+        render::LoadSlideImage(store, section, render::SlideArea::canvas(canvas->showSize()),
                                canvas->pictureBox());
-        render::LoadSlideCaption(*store, section, canvas->caption());
+        render::LoadSlideCaption(store, section, canvas->caption());
         // Decoded after the box is placed, at the size it is drawn.
         loadPicture();
         canvas->slideChanged();
@@ -81,8 +85,8 @@ void CanvasController::loadPicture() {
         pictureError_ = QStringLiteral("The picture \"%1\" cannot be found").arg(currentSlide_);
     } else {
         try {
-            picture =
-                render::LoadSlidePicture(*store_(), currentSlide_.toUtf8(), canvas->pictureBox());
+            picture = render::LoadSlidePicture(document_->store(), currentSlide_.toUtf8(),
+                                               canvas->pictureBox());
         } catch (const Error& e) {
             pictureError_ = QString::fromUtf8(e.what());
         }
@@ -101,16 +105,16 @@ void CanvasController::hideCanvas() {
 
 void CanvasController::showSizeChanged() {
     sizeFromProject();
-    TdmSlides* store = store_();
-    if (currentSlide_.isEmpty() || !store) {
+    const TdmSlides& store = document_->store();
+    if (currentSlide_.isEmpty()) {
         emit statusChanged();
         return;
     }
     SlideCanvas* canvas = view_->canvas();
     const QByteArray section = currentSlide_.toUtf8();
-    render::LoadSlideBackground(*store, section, canvas->background());
-    render::LoadSlideCaption(*store, section, canvas->caption());
-    render::LoadSlideImage(*store, section, render::SlideArea::canvas(canvas->showSize()),
+    render::LoadSlideBackground(store, section, canvas->background());
+    render::LoadSlideCaption(store, section, canvas->caption());
+    render::LoadSlideImage(store, section, render::SlideArea::canvas(canvas->showSize()),
                            canvas->pictureBox());
     loadPicture();
     canvas->slideChanged();
@@ -118,26 +122,29 @@ void CanvasController::showSizeChanged() {
 }
 
 void CanvasController::writeMove(int control) {
-    TdmSlides* store = store_();
-    if (currentSlide_.isEmpty() || !store)
+    if (currentSlide_.isEmpty())
         return; // nothing on the canvas to write to
     SlideCanvas* canvas = view_->canvas();
     const QByteArray section = currentSlide_.toUtf8();
     switch (SlideCanvas::Control(control)) {
     case SlideCanvas::Control::Picture: {
-        saveMovedPicture(*store, section, canvas->pictureBox().bounds);
+        const QRect bounds = canvas->pictureBox().bounds;
+        document_->changeSlide(section,
+                               [&](TdmSlides& store) { saveMovedPicture(store, section, bounds); });
         // A box grown past the decoded picture is decoded again, so it stays sharp.
         const render::SlidePicture& picture = canvas->picture();
         const QRect drawn = render::pictureRect(canvas->pictureBox(), picture.size);
-        if (!picture.isNull() &&
-            (drawn.width() > picture.image.width() || drawn.height() > picture.image.height()) &&
-            picture.image.size() != picture.size)
+        if (!picture.isNull() && picture.image.size() != picture.size &&
+            (drawn.width() > picture.image.width() || drawn.height() > picture.image.height()))
             loadPicture();
         break;
     }
-    case SlideCanvas::Control::Caption:
-        saveSlideCaption(*store, section, canvas->caption(), true);
+    case SlideCanvas::Control::Caption: {
+        const render::Caption caption = canvas->caption();
+        document_->changeSlide(
+            section, [&](TdmSlides& store) { saveSlideCaption(store, section, caption, true); });
         break;
+    }
     case SlideCanvas::Control::Panel:
     case SlideCanvas::Control::None:
         return; // the panel is locked

@@ -1,20 +1,18 @@
 #pragma once
 // Shows a slide on the canvas and writes back what the designer changes: the current slide
 // ("CurrentSlide") is the section every canvas write goes to.
-#include <functional>
 #include <QObject>
 #include <QString>
 
 namespace velmix {
 
 class CanvasView;
-class TdmSlides;
+class ProjectDocument;
 
 class CanvasController : public QObject {
     Q_OBJECT
 public:
-    using StoreAccess = std::function<TdmSlides*()>;
-    CanvasController(CanvasView* view, StoreAccess store, QObject* parent = nullptr);
+    CanvasController(CanvasView* view, ProjectDocument* document, QObject* parent = nullptr);
 
     // The section of the slide on the canvas; empty when none.
     QString currentSlide() const { return currentSlide_; }
@@ -45,7 +43,7 @@ private:
     void loadPicture();
 
     CanvasView* view_;
-    StoreAccess store_;
+    ProjectDocument* document_;
     QString currentSlide_;
     QString pictureError_;
 };

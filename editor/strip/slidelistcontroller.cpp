@@ -1,12 +1,11 @@
 #include "editor/strip/slidelistcontroller.h"
 
-#include "document/slidewriters.h"
+#include "document/projectdocument.h"
 #include "editor/canvas/canvascontroller.h"
 #include "editor/strip/folderimport.h"
 #include "editor/strip/getdirdialog.h"
 #include "editor/strip/slidestrip.h"
 #include "render/picturedecoder.h"
-#include "store/schema.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -40,19 +39,22 @@ public:
 } // namespace
 
 SlideListController::SlideListController(SlideStrip* strip, CanvasController* canvas,
-                                         StoreAccess store, QWidget* dialogParent, QObject* parent)
-    : QObject(parent), strip_(strip), canvas_(canvas), store_(std::move(store)),
+                                         ProjectDocument* document, QWidget* dialogParent,
+                                         QObject* parent)
+    : QObject(parent), strip_(strip), canvas_(canvas), document_(document),
       dialogParent_(dialogParent) {
+    // New and Open: the strip empties with the old project.
+    connect(document_, &ProjectDocument::aboutToReplaceStore, this, [this] {
+        adding_ = false;
+        strip_->clear();
+    });
     connect(strip_, &SlideStrip::entrySelected, this, &SlideListController::showEntry);
     connect(strip_, &SlideStrip::entryDeselected, this, [this] {
         emit statusChanged();
         emit progressText(QString());
     });
     connect(strip_, &SlideStrip::selectionChanged, this, &SlideListController::statusChanged);
-    connect(strip_, &SlideStrip::orderChanged, this, [this] {
-        syncImageList();
-        emit statusChanged();
-    });
+    connect(strip_, &SlideStrip::dropRequested, this, &SlideListController::dropSelection);
     connect(strip_, &SlideStrip::filesDropped, this, &SlideListController::addDropped);
     connect(strip_, &SlideStrip::thumbnailArrived, this, &SlideListController::thumbnailArrived);
     connect(canvas_, &CanvasController::slideShown, this, &SlideListController::progressText);
@@ -60,7 +62,7 @@ SlideListController::SlideListController(SlideStrip* strip, CanvasController* ca
 }
 
 bool SlideListController::slideExists(const QString& path) const {
-    return strip_->contains(path);
+    return document_->hasSlide(path.toUtf8());
 }
 
 void SlideListController::addSlides() {
@@ -72,8 +74,7 @@ void SlideListController::addSlides() {
     dialog.setNameFilters(pictureFilters());
     if (dialog.exec() == QDialog::Accepted)
         addFiles(dialog.selectedFiles());
-    else
-        syncImageList();
+    document_->syncImageList();
     emit statusChanged();
 }
 
@@ -81,7 +82,7 @@ void SlideListController::addSlidesFromDirectory() {
     GetDirDialog dialog(dialogParent_);
     if (dialog.exec() == QDialog::Accepted)
         addFolder(dialog.folder(), dialog.includeSubFolders());
-    syncImageList();
+    document_->syncImageList();
     emit statusChanged();
 }
 
@@ -112,24 +113,31 @@ void SlideListController::addDropped(const QStringList& paths) {
     addFiles(files);
 }
 
+void SlideListController::fillFromDocument() {
+    QStringList paths;
+    for (const QByteArray& path : document_->slides())
+        paths << QString::fromUtf8(path);
+    strip_->appendEntries(paths);
+    emit statusChanged();
+}
+
 void SlideListController::addFiles(const QStringList& paths) {
-    TdmSlides* store = store_();
-    if (!store)
-        return;
+    // The main window's own font, which every new slide records.
+    FontSpec windowFont;
+    windowFont.name = "Tahoma";
+    windowFont.size = 8;
+    windowFont.color = kColorWindowText;
     refused_.clear();
     QStringList added;
-    QSet<QString> seen;
     for (const QString& path : paths) {
-        if (strip_->contains(path) || seen.contains(path))
-            continue; // already a slide: skipped without a word
         const QByteArray section = path.toUtf8();
         if (section.size() > kMaxPathBytes) {
             refused_ << path;
             continue;
         }
-        seen.insert(path);
-        added << path;
-        writeNewSlide(*store, section);
+        // A path that is a slide already is skipped without a word.
+        if (document_->addSlide(section, windowFont))
+            added << path;
     }
     if (!added.isEmpty()) {
         // The entries exist at once, in order; their thumbnails follow from the workers.
@@ -137,7 +145,7 @@ void SlideListController::addFiles(const QStringList& paths) {
         emit progressText(QStringLiteral("Adding ") + added.first());
         strip_->appendEntries(added);
     }
-    syncImageList();
+    document_->syncImageList();
     emit statusChanged();
     if (!refused_.isEmpty())
         QMessageBox::warning(dialogParent_, QStringLiteral("Add Slides"),
@@ -159,11 +167,9 @@ void SlideListController::thumbnailArrived(const QString& path, int remaining) {
 }
 
 void SlideListController::deleteSelected() {
-    if (TdmSlides* store = store_())
-        for (int index : strip_->selection())
-            store->EraseSection(strip_->infoText(index).toUtf8());
+    // Each slide's keys go with it, in the order the slides were selected.
+    document_->removeSlides(strip_->selection());
     strip_->deleteSelected();
-    syncImageList();
     canvas_->clearCurrentSlide();
     if (strip_->currentIndex() < 0)
         canvas_->hideCanvas();
@@ -216,17 +222,13 @@ void SlideListController::showEntry(int index) {
     canvas_->showSlide(strip_->fileName(index));
 }
 
-bool SlideListController::syncImageList() {
-    TdmSlides* store = store_();
-    if (!store)
-        return false;
-    QList<QByteArray> list;
-    for (const QString& path : strip_->fileNames())
-        list << path.toUtf8();
-    if (schema::read(*store, schema::kGlobal, schema::ImageList) == list)
-        return false;
-    schema::write(*store, schema::kGlobal, schema::ImageList, list);
-    return true;
+void SlideListController::dropSelection(const QList<int>& selected, int target) {
+    document_->moveSlides(selected, target);
+    QStringList order;
+    for (const QByteArray& path : document_->slides())
+        order << QString::fromUtf8(path);
+    strip_->reorder(order);
+    emit statusChanged();
 }
 
 } // namespace velmix

@@ -2,7 +2,6 @@
 // The slide list's commands: adding slides (chosen in a dialog, from a folder, or dropped from a
 // file manager), deleting, selecting all, the four navigation buttons, showing the selected
 // entry, and keeping Global/"ImageList" in the strip's order.
-#include <functional>
 #include <QObject>
 #include <QStringList>
 
@@ -11,15 +10,18 @@ class QWidget;
 namespace velmix {
 
 class CanvasController;
+class ProjectDocument;
 class SlideStrip;
-class TdmSlides;
 
 class SlideListController : public QObject {
     Q_OBJECT
 public:
-    using StoreAccess = std::function<TdmSlides*()>;
-    SlideListController(SlideStrip* strip, CanvasController* canvas, StoreAccess store,
+    SlideListController(SlideStrip* strip, CanvasController* canvas, ProjectDocument* document,
                         QWidget* dialogParent, QObject* parent = nullptr);
+
+    // Fills the empty strip with the document's slides (after a project was loaded); their
+    // thumbnails follow from the workers.
+    void fillFromDocument();
 
     // "Add Slide...": the open-picture dialog "dlgOpenImage", then addFiles.
     void addSlides();
@@ -46,8 +48,6 @@ public:
 
     // Whether an entry holds exactly this path.
     bool slideExists(const QString& path) const;
-    // Rewrites Global/"ImageList" from the strip when the two differ; returns whether it wrote.
-    bool syncImageList();
 
     // Paths the last add skipped because the project cannot hold them (longer than 500 bytes).
     QStringList refusedPaths() const { return refused_; }
@@ -61,10 +61,11 @@ signals:
 private:
     void showCurrent();
     void thumbnailArrived(const QString& path, int remaining);
+    void dropSelection(const QList<int>& selected, int target);
 
     SlideStrip* strip_;
     CanvasController* canvas_;
-    StoreAccess store_;
+    ProjectDocument* document_;
     QWidget* dialogParent_;
     bool adding_ = false;
     QStringList refused_;

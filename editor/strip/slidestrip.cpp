@@ -198,11 +198,18 @@ void SlideStrip::deleteSelected() {
     emit selectionChanged();
 }
 
-void SlideStrip::dropSelectionAt(int target) {
-    for (const auto& [from, to] : strip::dropMoves(count(), sortedSelection(), target))
-        entries_.insert(to, entries_.takeAt(from));
+void SlideStrip::reorder(const QStringList& paths) {
+    QHash<QString, EntryPtr> byPath;
+    for (const EntryPtr& e : entries_)
+        byPath.insert(e->path, e);
+    QList<EntryPtr> ordered;
+    for (const QString& path : paths)
+        if (EntryPtr e = byPath.take(path))
+            ordered.append(e);
+    if (!byPath.isEmpty() || ordered.size() != entries_.size())
+        return; // not the same entries: nothing to reorder
+    entries_ = ordered;
     viewport()->update();
-    emit orderChanged();
 }
 
 // ---- geometry and painting ----
@@ -377,7 +384,7 @@ void SlideStrip::mouseReleaseEvent(QMouseEvent* event) {
     if (dragging_) {
         const int target = strip::insertionIndex(toContent(event->position().toPoint()), count());
         endDrag();
-        dropSelectionAt(target);
+        emit dropRequested(sortedSelection(), target);
     } else if (selectOnRelease_) {
         clickEntry(pressIndex_, Qt::NoModifier);
     }

@@ -5,8 +5,8 @@
 //
 // Selection: a set of selected entries, kept in the order they were selected, and one current
 // entry (-1 for none). A click selects one entry, Ctrl-click adds or removes one, Shift-click a
-// range. Dragging selected entries reorders them; files dropped from a file manager are handed
-// on as paths.
+// range. Dragging selected entries asks for them to be moved (dropRequested); files dropped
+// from a file manager are handed on as paths.
 #include <memory>
 #include <QAbstractScrollArea>
 #include <QHash>
@@ -59,8 +59,9 @@ public:
     // one shifts down, a deleted current one passes to the entry taking its index (or the new
     // last); the selection becomes the current entry alone.
     void deleteSelected();
-    // Drops the selected entries at `target` (see strip::dropped); emits orderChanged.
-    void dropSelectionAt(int target);
+    // Puts the entries in the order of `paths` (the same paths, reordered, as after a drop);
+    // the selection and the current entry stay with their entries.
+    void reorder(const QStringList& paths);
 
     // Where the thumbnail of `index` is drawn, in viewport coordinates.
     QRect visualRect(int index) const;
@@ -77,8 +78,9 @@ signals:
     void entryDeselected();
     // The selection or the current entry changed, by the user or by a call.
     void selectionChanged();
-    // Entries were moved by a drop.
-    void orderChanged();
+    // The selected entries (ascending indexes) were dropped at insertion index `target`; the
+    // strip changes nothing itself (see reorder).
+    void dropRequested(const QList<int>& selected, int target);
     // Local files and folders dropped from outside.
     void filesDropped(const QStringList& paths);
     // A thumbnail arrived (or failed); `remaining` are still being made.

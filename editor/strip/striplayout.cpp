@@ -1,7 +1,6 @@
 #include "editor/strip/striplayout.h"
 
 #include <algorithm>
-#include <numeric>
 
 namespace velmix::strip {
 
@@ -38,28 +37,6 @@ int insertionIndex(QPoint p, int count) {
 QRect insertionLine(int index) {
     const QRect box = thumbBox(index);
     return QRect(box.left() + 10, box.top() - 2, box.width() - 20, 2);
-}
-
-QList<QPair<int, int>> dropMoves(int count, QList<int> selected, int target) {
-    std::sort(selected.begin(), selected.end());
-    selected.erase(std::unique(selected.begin(), selected.end()), selected.end());
-    // The entries' positions, followed as they move: order[i] is the entry at index i.
-    QList<int> order(count);
-    std::iota(order.begin(), order.end(), 0);
-    QList<QPair<int, int>> moves;
-    int d = std::clamp(target, 0, count);
-    for (int entry : selected) {
-        if (entry < 0 || entry >= count)
-            continue;
-        const int s = int(order.indexOf(entry));
-        const int to = d >= count ? count - 1 : d; // beyond the end: appended
-        order.removeAt(s);
-        order.insert(to, entry);
-        moves.append({s, to});
-        if (s > d)
-            ++d;
-    }
-    return moves;
 }
 
 } // namespace velmix::strip

@@ -2,7 +2,6 @@
 // Where the slide strip draws its entries: one row of cells from left to right, each a 100 x 100
 // thumbnail box with the entry's text beneath. Pure arithmetic in content coordinates (the
 // strip's viewport scrolled to 0); tested with tables.
-#include <QList>
 #include <QPoint>
 #include <QRect>
 
@@ -33,22 +32,5 @@ int insertionIndex(QPoint p, int count);
 // The red insertion line for `index`, 2 pixels high along the top edge of the box at that
 // index, 10 pixels in from either side; past the last entry, where the next box would be.
 QRect insertionLine(int index);
-
-// Drops the entries at `selected` (indexes into `items`) at `target`, as the strip's drop does:
-// the selection is taken in ascending index order; each entry in turn is taken out and put in at
-// the target (appended when the target is not less than the count before it was taken out), and
-// the target moves one on when the entry came from after it. Returns the new order.
-template <typename T> QList<T> dropped(QList<T> items, QList<int> selected, int target);
-
-// The moves that `dropped` makes, as (from, to) pairs for a list that moves entries itself.
-QList<QPair<int, int>> dropMoves(int count, QList<int> selected, int target);
-
-template <typename T> QList<T> dropped(QList<T> items, QList<int> selected, int target) {
-    for (const auto& [from, to] : dropMoves(int(items.size()), std::move(selected), target)) {
-        T item = items.takeAt(from);
-        items.insert(to, item);
-    }
-    return items;
-}
 
 } // namespace velmix::strip
