@@ -51,7 +51,7 @@ TEST_F(CanvasTest, ShowsTheSlideAtTheShowSizeCentredAndAsTheRendererDrawsIt) {
     // Pixel for pixel what the shared renderer draws from the store.
     const render::SlideDescription d =
         render::loadSlide(store(), path.toUtf8(), render::SlideArea::canvas(QSize(800, 600)));
-    const render::SlidePicture picture = render::LoadSlidePicture(store(), path.toUtf8(), d.image);
+    const render::SlidePicture picture = render::loadSlidePicture(store(), path.toUtf8(), d.image);
     const QImage expected = render::renderCanvas(QSize(800, 600), d, picture);
     const QImage shown = canvas()->grab().toImage();
     EXPECT_EQ(maxChannelDifference(shown, expected), 0);
@@ -80,19 +80,19 @@ TEST_F(CanvasTest, LargeShowScrollsAndFullScreenTakesTheScreen) {
 TEST_F(CanvasTest, DraggingThePictureWritesItsBoundsOnceAndMakesItAbsolute) {
     const QString path = showOne();
     const QByteArray section = path.toUtf8();
-    store().Modified = false;
+    store().setModified(false);
     QSignalSpy moved(designer(), &SlideDesigner::controlMoved);
     dragMouse(canvas(), {300, 300}, {340, 330});
     EXPECT_EQ(designer()->selected(), Control::Picture);
     EXPECT_EQ(moved.count(), 1);
     const QRect expected(70, 60, 740, 540);
     EXPECT_EQ(canvas()->pictureBox().bounds, expected);
-    EXPECT_EQ(store().ReadInteger(section, "ImageLeft", -1), 70);
-    EXPECT_EQ(store().ReadInteger(section, "ImageTop", -1), 60);
-    EXPECT_EQ(store().ReadInteger(section, "ImageWidth", -1), 740);
-    EXPECT_EQ(store().ReadInteger(section, "ImageHeight", -1), 540);
-    EXPECT_EQ(store().ReadInteger(section, "ImagePositioning", 1), 0);
-    EXPECT_TRUE(store().Modified);
+    EXPECT_EQ(store().readInteger(section, "ImageLeft", -1), 70);
+    EXPECT_EQ(store().readInteger(section, "ImageTop", -1), 60);
+    EXPECT_EQ(store().readInteger(section, "ImageWidth", -1), 740);
+    EXPECT_EQ(store().readInteger(section, "ImageHeight", -1), 540);
+    EXPECT_EQ(store().readInteger(section, "ImagePositioning", 1), 0);
+    EXPECT_TRUE(store().isModified());
     // Shown again, the picture is where it was dropped.
     slides->showFirst();
     EXPECT_EQ(canvas()->pictureBox().bounds, expected);
@@ -102,8 +102,8 @@ TEST_F(CanvasTest, DraggingThePictureWritesItsBoundsOnceAndMakesItAbsolute) {
     ASSERT_EQ(designer()->selected(), Control::Picture);
     dragMouse(canvas(), {71, 61}, {101, 81});
     EXPECT_EQ(canvas()->pictureBox().bounds, QRect(100, 80, 710, 520));
-    EXPECT_EQ(store().ReadInteger(section, "ImageWidth", -1), 710);
-    EXPECT_EQ(store().ReadInteger(section, "ImageLeft", -1), 100);
+    EXPECT_EQ(store().readInteger(section, "ImageWidth", -1), 710);
+    EXPECT_EQ(store().readInteger(section, "ImageLeft", -1), 100);
     EXPECT_EQ(moved.count(), 2);
     // A click without moving reports nothing.
     dragMouse(canvas(), {300, 300}, {300, 300});
@@ -125,19 +125,19 @@ TEST_F(CanvasTest, KeyboardSelectsMovesAndSizesTheCaption) {
     key(Qt::Key_Up);
     EXPECT_EQ(designer()->selected(), Control::Caption);
     const QRect start = canvas()->caption().bounds;
-    ASSERT_FALSE(store().KeyExists(section, "CaptionString"));
+    ASSERT_FALSE(store().keyExists(section, "CaptionString"));
 
     QSignalSpy moved(designer(), &SlideDesigner::controlMoved);
     key(Qt::Key_Right, Qt::ControlModifier);
-    EXPECT_EQ(store().ReadInteger(section, "CaptionLeft", 0), start.x() + 1);
+    EXPECT_EQ(store().readInteger(section, "CaptionLeft", 0), start.x() + 1);
     // The caption text is written with the move, even never edited: the file name.
-    EXPECT_EQ(store().ReadString(section, "CaptionString", ""), "photo.png");
+    EXPECT_EQ(store().readString(section, "CaptionString", ""), "photo.png");
     key(Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(store().ReadInteger(section, "CaptionTop", 0), start.y() + 8);
+    EXPECT_EQ(store().readInteger(section, "CaptionTop", 0), start.y() + 8);
     key(Qt::Key_Right, Qt::ShiftModifier);
-    EXPECT_EQ(store().ReadInteger(section, "CaptionWidth", 0), start.width() + 1);
+    EXPECT_EQ(store().readInteger(section, "CaptionWidth", 0), start.width() + 1);
     key(Qt::Key_Up, Qt::ShiftModifier);
-    EXPECT_EQ(store().ReadInteger(section, "CaptionHeight", 0), start.height() - 1);
+    EXPECT_EQ(store().readInteger(section, "CaptionHeight", 0), start.height() - 1);
     EXPECT_EQ(moved.count(), 4);
     EXPECT_EQ(canvas()->caption().bounds,
               QRect(start.x() + 1, start.y() + 8, start.width() + 1, start.height() - 1));
@@ -161,17 +161,17 @@ TEST_F(CanvasTest, MouseDragOfTheCaptionShowsAHintAndWritesTheCaptionKeys) {
     EXPECT_EQ(designer()->selected(), Control::Caption);
     EXPECT_EQ(designer()->hint(),
               QStringLiteral("Left %1, Top %2").arg(start.x() + 100).arg(start.y() + 200));
-    EXPECT_FALSE(store().KeyExists(section, "CaptionLeft")); // written when let go
+    EXPECT_FALSE(store().keyExists(section, "CaptionLeft")); // written when let go
     sendMouse(canvas(), QEvent::MouseButtonRelease, grab + QPoint(100, 200), Qt::LeftButton,
               Qt::NoButton);
     EXPECT_TRUE(designer()->hint().isEmpty());
-    EXPECT_EQ(store().ReadInteger(section, "CaptionLeft", 0), start.x() + 100);
-    EXPECT_EQ(store().ReadInteger(section, "CaptionTop", 0), start.y() + 200);
-    EXPECT_EQ(store().ReadString(section, "CaptionEffect", ""), "Normal3d");
-    EXPECT_TRUE(store().ReadBool(section, "CaptionTransparent", false));
+    EXPECT_EQ(store().readInteger(section, "CaptionLeft", 0), start.x() + 100);
+    EXPECT_EQ(store().readInteger(section, "CaptionTop", 0), start.y() + 200);
+    EXPECT_EQ(store().readString(section, "CaptionEffect", ""), "Normal3d");
+    EXPECT_TRUE(store().readBool(section, "CaptionTransparent", false));
     // Escape during a drag puts the caption back and writes nothing.
     const QRect now = canvas()->caption().bounds;
-    store().Modified = false;
+    store().setModified(false);
     sendMouse(canvas(), QEvent::MouseButtonPress, now.center(), Qt::LeftButton, Qt::LeftButton);
     sendMouse(canvas(), QEvent::MouseMove, now.center() + QPoint(50, 0), Qt::NoButton,
               Qt::LeftButton);
@@ -179,7 +179,7 @@ TEST_F(CanvasTest, MouseDragOfTheCaptionShowsAHintAndWritesTheCaptionKeys) {
     sendMouse(canvas(), QEvent::MouseButtonRelease, now.center() + QPoint(50, 0), Qt::LeftButton,
               Qt::NoButton);
     EXPECT_EQ(canvas()->caption().bounds, now);
-    EXPECT_FALSE(store().Modified);
+    EXPECT_FALSE(store().isModified());
 }
 
 TEST_F(CanvasTest, AlignmentWritesLikeAMove) {
@@ -189,9 +189,9 @@ TEST_F(CanvasTest, AlignmentWritesLikeAMove) {
     QSignalSpy moved(designer(), &SlideDesigner::controlMoved);
     designer()->alignSelected(true, true);
     EXPECT_EQ(moved.count(), 1);
-    EXPECT_EQ(store().ReadInteger(path.toUtf8(), "CaptionLeft", 0), (800 - start.width()) / 2);
-    EXPECT_EQ(store().ReadInteger(path.toUtf8(), "CaptionTop", 0), (600 - start.height()) / 2);
-    EXPECT_EQ(store().ReadString(path.toUtf8(), "CaptionString", ""), "photo.png");
+    EXPECT_EQ(store().readInteger(path.toUtf8(), "CaptionLeft", 0), (800 - start.width()) / 2);
+    EXPECT_EQ(store().readInteger(path.toUtf8(), "CaptionTop", 0), (600 - start.height()) / 2);
+    EXPECT_EQ(store().readString(path.toUtf8(), "CaptionString", ""), "photo.png");
     // Aligned already: no change, no report. The panel is never aligned.
     designer()->alignSelected(true, true);
     designer()->select(Control::Panel);
@@ -259,7 +259,7 @@ TEST_F(CanvasTest, VanishedPictureLeavesTheSlideAndTheDesignerUsable) {
     designer()->select(Control::Caption);
     canvas()->setFocus();
     QTest::keyClick(canvas(), Qt::Key_Down, Qt::ControlModifier);
-    EXPECT_EQ(store().ReadInteger(path.toUtf8(), "CaptionTop", 0), 9);
+    EXPECT_EQ(store().readInteger(path.toUtf8(), "CaptionTop", 0), 9);
     slides->showNext();
     EXPECT_TRUE(canvasController->pictureError().isEmpty());
 }

@@ -8,7 +8,7 @@
 #include "editor/canvas/slidedesigner.h"
 #include "editor/strip/slidelistcontroller.h"
 #include "editor/strip/slidestrip.h"
-#include "store/tdmslides.h"
+#include "store/projectstore.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -26,7 +26,7 @@ protected:
     EditorFixture();
     ~EditorFixture() override;
 
-    TdmSlides& store() { return document.store(); }
+    ProjectStore& store() { return document.store(); }
     // Writes a picture file (format by extension) of `size` in `color`; returns its full path.
     QString picture(const QString& name, QSize size = QSize(64, 48),
                     const QColor& color = Qt::darkGreen);

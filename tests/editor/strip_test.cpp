@@ -48,9 +48,9 @@ TEST_F(StripTest, AddSlidesSkipsDuplicatesAndWritesEachSlidesKeys) {
     EXPECT_EQ(stripNames(), (QStringList{"B.png", "A.png"}));
     EXPECT_EQ(imageList(), stripNames());
     const QByteArray a = dir.filePath("A.png").toUtf8();
-    EXPECT_EQ(store().ReadString(a, "Font", ""), "Tahoma, -16777208, 8");
-    EXPECT_TRUE(store().ReadBool(a, "ShowCaption", false));
-    EXPECT_TRUE(store().Modified);
+    EXPECT_EQ(store().readString(a, "Font", ""), "Tahoma, -16777208, 8");
+    EXPECT_TRUE(store().readBool(a, "ShowCaption", false));
+    EXPECT_TRUE(store().isModified());
     // New slides are not selected and the canvas does not change.
     EXPECT_EQ(strip->selectedCount(), 0);
     EXPECT_FALSE(view->isVisible());
@@ -70,8 +70,8 @@ TEST_F(StripTest, CancelledAddsLeaveTheProjectUntouched) {
     slides->addSlides();
     slides->addSlidesFromDirectory();
     EXPECT_EQ(script.pending(), 0);
-    EXPECT_FALSE(store().KeyExists("Global", "ImageList"));
-    EXPECT_FALSE(store().Modified);
+    EXPECT_FALSE(store().keyExists("Global", "ImageList"));
+    EXPECT_FALSE(store().isModified());
 }
 
 TEST_F(StripTest, ThumbnailsFitTheBoxAndUndecodableFilesShowThePlaceholder) {
@@ -88,7 +88,7 @@ TEST_F(StripTest, ThumbnailsFitTheBoxAndUndecodableFilesShowThePlaceholder) {
     // Order and identity as given, whatever order the workers finished in.
     EXPECT_EQ(strip->fileNames(), paths);
     EXPECT_EQ(strip->thumbnailState(5), SlideStrip::Thumbnail::Failed);
-    EXPECT_TRUE(store().ReadBool(broken.fileName().toUtf8(), "ShowCaption", false));
+    EXPECT_TRUE(store().readBool(broken.fileName().toUtf8(), "ShowCaption", false));
     EXPECT_EQ(strip->thumbnailState(0), SlideStrip::Thumbnail::Ready);
     EXPECT_EQ(strip->thumbnail(0).size(), QSize(30, 60)); // never enlarged
     EXPECT_EQ(strip->thumbnail(1).size(), QSize(100, 25));
@@ -150,7 +150,7 @@ TEST_F(StripTest, DraggingFollowsTheWorkedExamples) {
     const QStringList paths = pictures(names);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.selected.join(',').toStdString() + " on " + c.target.toStdString());
-        document.replaceStore(std::make_unique<TdmSlides>());
+        document.replaceStore(std::make_unique<ProjectStore>());
         addAndWait(paths);
         selectNames(strip, names, c.selected);
         ASSERT_EQ(strip->selectedCount(), c.selected.size());
@@ -182,7 +182,7 @@ TEST_F(StripTest, DraggingFollowsTheWorkedExamples) {
 
 TEST_F(StripTest, AClickIsNoDragAndNothingIsWrittenWhenTheOrderStays) {
     addAndWait(pictures({"A.png", "B.png", "C.png"}));
-    store().Modified = false;
+    store().setModified(false);
     // A click (with a hand's tremble) on B, and a drop of B onto itself, change nothing.
     QTest::mouseClick(strip->viewport(), Qt::LeftButton, {}, boxCentre(strip, 1));
     dragMouse(strip->viewport(), boxCentre(strip, 1), boxCentre(strip, 1) + QPoint(1, 1));
@@ -190,7 +190,7 @@ TEST_F(StripTest, AClickIsNoDragAndNothingIsWrittenWhenTheOrderStays) {
     EXPECT_EQ(stripNames(), (QStringList{"A.png", "B.png", "C.png"}));
     slides->selectAll();
     slides->showLast();
-    EXPECT_FALSE(store().Modified);
+    EXPECT_FALSE(store().isModified());
 }
 
 TEST_F(StripTest, FileManagerDropsAddFoldersAndPictures) {
@@ -237,7 +237,7 @@ TEST_F(StripTest, DeletingAtTheEnds) {
     EXPECT_EQ(stripNames(), (QStringList{"A.png", "B.png", "C.png"}));
     EXPECT_EQ(strip->currentIndex(), 2);
     EXPECT_EQ(canvasController->currentSlide(), paths[2]);
-    EXPECT_FALSE(store().KeyExists(paths[3].toUtf8(), "Font"));
+    EXPECT_FALSE(store().keyExists(paths[3].toUtf8(), "Font"));
     // The first entry: the one taking its place becomes current.
     slides->showFirst();
     slides->deleteSelected();
