@@ -1,5 +1,5 @@
 // The slide canvas and its designer on the real widgets.
-#include "editorfixture.h"
+#include "canvasfixture.h"
 
 #include "render/slidepainter.h"
 #include "store/schema.h"
@@ -19,7 +19,7 @@ namespace {
 
 using Control = SlideCanvas::Control;
 
-class CanvasTest : public EditorFixture {
+class CanvasTest : public CanvasFixture {
 protected:
     // One slide, shown.
     QString showOne(QSize pictureSize = QSize(400, 300)) {

@@ -1,57 +1,65 @@
 #pragma once
-// The strip and the canvas in a window of their own, over a project document, as the main
-// window puts them together; plus pictures made on the spot.
-#include "document/projectdocument.h"
-#include "editor/canvas/canvascontroller.h"
-#include "editor/canvas/canvasview.h"
-#include "editor/canvas/slidecanvas.h"
-#include "editor/canvas/slidedesigner.h"
-#include "editor/strip/slidelistcontroller.h"
-#include "editor/strip/slidestrip.h"
-#include "store/projectstore.h"
+// A real editor in a temporary folder: its settings, file association and projects stay there.
+// Modal windows are answered with test::ModalScript.
+#include "../transitions/modalscript.h"
+#include "editor/editor.h"
 
 #include <gtest/gtest.h>
 #include <memory>
-#include <QColor>
-#include <QEvent>
-#include <QSize>
+#include <QByteArray>
+#include <QList>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QWidget>
+#include <QUrl>
+
+class QAction;
+class QFileDialog;
 
 namespace velmix::test {
 
-class EditorFixture : public ::testing::Test {
+class EditorTest : public ::testing::Test {
 protected:
-    EditorFixture();
-    ~EditorFixture() override;
+    // Builds and shows the editor with these command-line arguments.
+    Editor& start(const QStringList& arguments = {});
+    void TearDown() override;
 
-    ProjectStore& store() { return document.store(); }
-    // Writes a picture file (format by extension) of `size` in `color`; returns its full path.
-    QString picture(const QString& name, QSize size = QSize(64, 48),
-                    const QColor& color = Qt::darkGreen);
-    // Several pictures "A.png", "B.png", ... in the test folder.
-    QStringList pictures(const QStringList& names);
-    // Adds them and waits for every thumbnail.
-    void addAndWait(const QStringList& paths);
-    QStringList stripNames() const; // the entries' file names without folder
-    QStringList imageList();        // Global/"ImageList", file names without folder
+    EditorOptions options();
+    // A small JPEG picture in the temporary folder; returns its full path.
+    QByteArray picture(const QString& name);
+    // A project file with these slides (and music), saved in the temporary folder.
+    QString project(const QString& name, const QList<QByteArray>& slides,
+                    const QList<QByteArray>& music = {}, int width = 800);
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    QAction* action(const char* name);
+    bool enabled(const char* name);
+    QString caption();
+    // Something that the store's Modified flag follows.
+    void modify();
 
     QTemporaryDir dir;
-    ProjectDocument document;
-    QWidget window;
-    CanvasView* view;
-    SlideStrip* strip;
-    CanvasController* canvasController;
-    SlideListController* slides;
-    QStringList progress; // every status panel 1 text, in order
+    std::unique_ptr<Editor> editor;
 };
 
-// Sends one mouse event with explicit buttons and modifiers (as a real mouse would).
-void sendMouse(QWidget* target, QEvent::Type type, QPoint pos, Qt::MouseButton button,
-               Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-// Press at `from`, move in steps to `to`, release there.
-void dragMouse(QWidget* target, QPoint from, QPoint to,
-               Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Steps for ModalScript.
+ModalScript::Step chooseFile(const QString& path);
+ModalScript::Step cancelDialog();
+ModalScript::Step clickButton(const char* name, QString* caption = nullptr);
+ModalScript::Step noteText(QString* text, QMessageBox::StandardButton button = QMessageBox::Ok);
+
+// Keeps the addresses handed to the desktop for a scheme, instead of opening them.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    explicit UrlCatcher(const QStringList& schemes);
+    ~UrlCatcher() override;
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl& url) { urls.append(url); }
+
+private:
+    QStringList schemes_;
+};
 
 } // namespace velmix::test

@@ -1,5 +1,5 @@
 // The slide strip and the slide list's commands on the real widgets.
-#include "editorfixture.h"
+#include "canvasfixture.h"
 #include "modalscript.h"
 
 #include "editor/strip/striplayout.h"
@@ -16,7 +16,7 @@
 namespace velmix::test {
 namespace {
 
-using StripTest = EditorFixture;
+using StripTest = CanvasFixture;
 
 QPoint boxCentre(SlideStrip* strip, int index) {
     return strip->visualRect(index).center();
