@@ -1,0 +1,50 @@
+#pragma once
+// Shows a slide on the canvas and writes back what the designer changes. The slide on the
+// canvas ("CurrentSlide") is the window's selection().currentSlide(): every canvas write goes to
+// its section.
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+namespace velmix {
+
+class MainWindow;
+class ProjectDocument;
+class SlideCanvas;
+
+class CanvasController : public QObject {
+    Q_OBJECT
+public:
+    // Puts `canvas` into the window's scroll box.
+    CanvasController(MainWindow& window, ProjectDocument& document, SlideCanvas* canvas);
+
+    SlideCanvas* canvas() const { return canvas_; }
+    QByteArray currentSlide() const;
+
+    // Shows the slide `section`: the show size, a new caption, background, placement and caption
+    // from the slide's keys, the picture decoded at the size it is drawn. A picture that cannot
+    // be read leaves the slide shown without it (pictureError() says why). Status panel 1 shows
+    // the picture's file name.
+    void showSlide(const QByteArray& section);
+    // Hides the scroll box and switches the designer off.
+    void hideCanvas();
+    // Sizes the panel for the project's show size and lays the current slide out again.
+    void showSizeChanged();
+    // Reads the current slide's keys again (after a dialog wrote them).
+    void reloadSlide();
+
+    QString pictureError() const { return pictureError_; }
+
+private:
+    void loadLayers(const QByteArray& section);
+    void loadPicture();
+    void writeMove(int control);
+
+    MainWindow& window_;
+    ProjectDocument& document_;
+    SlideCanvas* canvas_;
+    QString pictureError_;
+    bool writing_ = false;
+};
+
+} // namespace velmix

@@ -1,0 +1,64 @@
+#pragma once
+// The slide list's commands: adding slides (chosen in a dialog, from a folder, or dropped from a
+// file manager), deleting, selecting all, the four navigation buttons and showing the selected
+// entry. The strip follows the project's slide list; its selection is the window's.
+#include <QObject>
+#include <QStringList>
+
+namespace velmix {
+
+class CanvasController;
+class MainWindow;
+class ProjectDocument;
+class SlideStrip;
+
+class SlideListController : public QObject {
+    Q_OBJECT
+public:
+    // Puts `strip` into the window.
+    SlideListController(MainWindow& window, ProjectDocument& document, SlideStrip* strip,
+                        CanvasController* canvas);
+
+    SlideStrip* strip() const { return strip_; }
+
+    // "Add Slide...": the open-picture dialog "dlgOpenImage", then addFiles.
+    void addSlides();
+    // "Add Slides From Directory...": the folder dialog, then addFolder.
+    void addSlidesFromDirectory();
+    // Adds the files in order, skipping paths that are slides already; each new slide gets its
+    // keys, then "ImageList" is written. New entries are not selected; the canvas stays.
+    void addFiles(const QStringList& paths);
+    // Adds the pictures of a folder (see picturesInFolder).
+    void addFolder(const QString& folder, bool subFolders);
+    // A drop from a file manager: folders with their sub-folders, files of the picture types.
+    void addDropped(const QStringList& paths);
+
+    // "Delete Slide(s)": erases the selected slides and their entries; shows the entry that
+    // becomes current, or hides the canvas when none is left.
+    void deleteSelected();
+    void selectAll();
+    void showFirst();
+    void showPrevious();
+    void showNext();
+    void showLast();
+    // Shows entry `index` on the canvas (the strip's selection does not change).
+    void showEntry(int index);
+
+    // Paths the last add refused because a project cannot hold them (over 500 bytes).
+    QStringList refusedPaths() const { return refused_; }
+
+private:
+    void showCurrent();
+    void followDocument();
+    void thumbnailArrived(const QString& path, int remaining);
+    void dropSelection(const QList<int>& selected, int target);
+
+    MainWindow& window_;
+    ProjectDocument& document_;
+    SlideStrip* strip_;
+    CanvasController* canvas_;
+    bool adding_ = false;
+    QStringList refused_;
+};
+
+} // namespace velmix
