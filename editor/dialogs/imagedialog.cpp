@@ -2,6 +2,7 @@
 
 #include "editor/dialogs/numberedit.h"
 #include "editor/dialogs/radiogroup.h"
+#include "store/schema.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -31,11 +32,11 @@ QCheckBox* checkBox(const QString& caption, const char* name, bool checked, QWid
 
 } // namespace
 
-ImageDialog::ImageDialog(const ImagePlacement& placement, QWidget* parent)
-    : QDialog(parent), placement_(placement) {
+ImageDialog::ImageDialog(const render::PictureBox& box, const PicturePositioning& positioning,
+                         QWidget* parent)
+    : QDialog(parent), box_(box), positioning_(positioning) {
     setObjectName(QStringLiteral("frmEditImage"));
     setWindowTitle(QStringLiteral("Edit Image"));
-    const render::PictureBox& box = placement.box;
 
     auto* options = new QGroupBox(QStringLiteral("Display Options"), this);
     chkCentered_ = checkBox(QStringLiteral("Centered"), "chkCentered", box.center, options);
@@ -54,16 +55,16 @@ ImageDialog::ImageDialog(const ImagePlacement& placement, QWidget* parent)
     rbRelative_ = new QRadioButton(QStringLiteral("Relative Positiong and Sizing"), position);
     rbRelative_->setObjectName(QStringLiteral("rbRelative"));
     // The slide is laid out by margins exactly at 1 and by its bounds otherwise.
-    (placement.positioning == schema::kPositionByMargins ? rbRelative_ : rbAbsolute_)
+    (positioning.type == schema::kPositionByMargins ? rbRelative_ : rbAbsolute_)
         ->setChecked(true);
     leLeft_ = numberField(QStringLiteral("Left"), "leLeft", box.bounds.left(), position);
     leTop_ = numberField(QStringLiteral("Top"), "leTop", box.bounds.top(), position);
     leWidth_ = numberField(QStringLiteral("Width"), "leWidth", box.bounds.width(), position);
     leHeight_ = numberField(QStringLiteral("Height"), "leHeight", box.bounds.height(), position);
     leTopMargin_ = numberField(QStringLiteral("Top & Bottom Margin"), "leTopMargin",
-                               placement.topMargin, position);
+                               positioning.topMargin, position);
     leLeftMargin_ = numberField(QStringLiteral("Left & Right Margin"), "leLeftMargin",
-                                placement.leftMargin, position);
+                                positioning.leftMargin, position);
     auto* grid = new QGridLayout(position);
     grid->addWidget(rbAbsolute_, 0, 0, 1, 4);
     addLabelledField(grid, 1, 0, leLeft_);
@@ -117,19 +118,14 @@ void ImageDialog::accept() {
     const auto margins = readNumbers(this, {leTopMargin_, leLeftMargin_});
     if (!margins)
         return;
-    ImagePlacement p = placement_;
-    if (absolute) {
-        p.box.bounds = QRect((*bounds)[0], (*bounds)[1], (*bounds)[2], (*bounds)[3]);
-        p.positioning = schema::kPositionAbsolute;
-    } else {
-        p.positioning = schema::kPositionByMargins;
-    }
-    p.topMargin = (*margins)[0];
-    p.leftMargin = (*margins)[1];
-    p.box.center = chkCentered_->isChecked();
-    p.box.proportional = chkProportional_->isChecked();
-    p.box.stretch = chkStretched_->isChecked();
-    placement_ = p;
+    if (absolute)
+        box_.bounds = QRect((*bounds)[0], (*bounds)[1], (*bounds)[2], (*bounds)[3]);
+    positioning_.type = absolute ? schema::kPositionAbsolute : schema::kPositionByMargins;
+    positioning_.topMargin = (*margins)[0];
+    positioning_.leftMargin = (*margins)[1];
+    box_.center = chkCentered_->isChecked();
+    box_.proportional = chkProportional_->isChecked();
+    box_.stretch = chkStretched_->isChecked();
     QDialog::accept();
 }
 

@@ -2,9 +2,9 @@
 // "Edit Image": how the slide's picture is drawn (centred, proportional, stretched) and placed
 // (by its own bounds or by margins), and the slides the settings go to. Opens on a placement and
 // hands back the edited one; the caller writes it.
+#include "document/slidewriters.h"
 #include "editor/dialogs/applyscope.h"
 #include "render/slide.h"
-#include "store/schema.h"
 
 #include <QDialog>
 
@@ -16,24 +16,18 @@ namespace velmix {
 class NumberEdit;
 class RadioGroup;
 
-// The picture control of the canvas: its box and options, and how it is placed.
-struct ImagePlacement {
-    render::PictureBox box;
-    int32_t positioning = schema::kPositionByMargins; // "ImagePositioning"
-    int32_t topMargin = schema::ImageTopMargin.def;
-    int32_t leftMargin = schema::ImageLeftMargin.def;
-
-    bool operator==(const ImagePlacement&) const = default;
-};
-
 class ImageDialog : public QDialog {
     Q_OBJECT
 public:
-    ImageDialog(const ImagePlacement& placement, QWidget* parent = nullptr);
+    // `box`: the canvas's picture box; `positioning`: the slide's stored placement mode and
+    // margins.
+    ImageDialog(const render::PictureBox& box, const PicturePositioning& positioning,
+                QWidget* parent = nullptr);
 
-    // The confirmed placement (meaningful after OK): in relative mode the box keeps the bounds
+    // The confirmed settings (meaningful after OK). Placed by margins, the box keeps the bounds
     // it was opened with.
-    const ImagePlacement& placement() const { return placement_; }
+    const render::PictureBox& box() const { return box_; }
+    const PicturePositioning& positioning() const { return positioning_; }
     ApplyScope scope() const;
 
     void accept() override;
@@ -41,7 +35,8 @@ public:
 private:
     void updateEnabled();
 
-    ImagePlacement placement_;
+    render::PictureBox box_;
+    PicturePositioning positioning_;
     QCheckBox* chkCentered_;
     QCheckBox* chkProportional_;
     QCheckBox* chkStretched_;

@@ -1,0 +1,70 @@
+#include "editor/dialogs/dialogcommands.h"
+
+#include "editor/dialogs/aligndialog.h"
+#include "editor/dialogs/backgrounddialog.h"
+#include "editor/dialogs/captiondialog.h"
+#include "editor/dialogs/imagedialog.h"
+#include "editor/dialogs/musicdialog.h"
+#include "editor/dialogs/projectoptionsdialog.h"
+
+namespace velmix {
+
+ChangeSettings changeSettingsOf(TdmSlides& store) {
+    return [&store](const std::function<void(TdmSlides&)>& write) { write(store); };
+}
+
+bool editSlideCaption(QWidget* parent, const render::Caption& shown, const SlideSelection& slides,
+                      const ChangeSlide& change) {
+    CaptionDialog dialog(shown, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    storeEditedCaption(change, slides, dialog.scope(), dialog.caption());
+    return true;
+}
+
+bool editSlideImage(QWidget* parent, const TdmSlides& store, const render::PictureBox& shown,
+                    const SlideSelection& slides, const ChangeSlide& change) {
+    ImageDialog dialog(shown, readPicturePositioning(store, slides.current), parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    // The placement mode goes with the rest of the settings, to the slides of the scope only: a
+    // current slide outside it keeps the placement its stored bounds belong to.
+    applyImageTo(change, slides.inScope(dialog.scope()), dialog.box(), dialog.positioning());
+    return true;
+}
+
+bool editSlideBackground(QWidget* parent, const render::SlideBackground& shown,
+                         const SlideSelection& slides, const ChangeSlide& change) {
+    BackgroundDialog dialog(shown, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    applyBackgroundTo(change, slides.inScope(dialog.scope()), dialog.background());
+    return true;
+}
+
+std::optional<QPoint> askAlignment(QWidget* parent, const QRect& control, QSize panel) {
+    AlignDialog dialog(parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return alignedPosition(control, panel, dialog.centerHorizontally(),
+                           dialog.centerVertically());
+}
+
+bool editProjectOptions(QWidget* parent, const TdmSlides& store, const ChangeSettings& change) {
+    ProjectOptionsDialog dialog(readProjectOptions(store), parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    change([&](TdmSlides& s) { writeProjectOptions(s, dialog.options()); });
+    return true;
+}
+
+bool editMusic(QWidget* parent, const TdmSlides& store, const ChangeSettings& change,
+               AudioTrackFactory openTrack) {
+    MusicDialog dialog(readMusicSettings(store), parent, std::move(openTrack));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    change([&](TdmSlides& s) { writeMusicSettings(s, dialog.settings()); });
+    return true;
+}
+
+} // namespace velmix
