@@ -46,8 +46,7 @@ std::optional<QPoint> askAlignment(QWidget* parent, const QRect& control, QSize 
     AlignDialog dialog(parent);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return alignedPosition(control, panel, dialog.centerHorizontally(),
-                           dialog.centerVertically());
+    return alignedPosition(control, panel, dialog.centerHorizontally(), dialog.centerVertically());
 }
 
 bool editProjectOptions(QWidget* parent, const TdmSlides& store, const ChangeSettings& change) {

@@ -55,8 +55,7 @@ ImageDialog::ImageDialog(const render::PictureBox& box, const PicturePositioning
     rbRelative_ = new QRadioButton(QStringLiteral("Relative Positiong and Sizing"), position);
     rbRelative_->setObjectName(QStringLiteral("rbRelative"));
     // The slide is laid out by margins exactly at 1 and by its bounds otherwise.
-    (positioning.type == schema::kPositionByMargins ? rbRelative_ : rbAbsolute_)
-        ->setChecked(true);
+    (positioning.type == schema::kPositionByMargins ? rbRelative_ : rbAbsolute_)->setChecked(true);
     leLeft_ = numberField(QStringLiteral("Left"), "leLeft", box.bounds.left(), position);
     leTop_ = numberField(QStringLiteral("Top"), "leTop", box.bounds.top(), position);
     leWidth_ = numberField(QStringLiteral("Width"), "leWidth", box.bounds.width(), position);

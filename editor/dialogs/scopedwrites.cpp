@@ -3,9 +3,8 @@
 namespace velmix {
 
 ChangeSlide changeStore(TdmSlides& store) {
-    return [&store](const QByteArray&, const std::function<void(TdmSlides&)>& write) {
-        write(store);
-    };
+    return
+        [&store](const QByteArray&, const std::function<void(TdmSlides&)>& write) { write(store); };
 }
 
 void applyCaptionTo(const ChangeSlide& change, const QList<QByteArray>& slides,
@@ -28,8 +27,7 @@ void applyBackgroundTo(const ChangeSlide& change, const QList<QByteArray>& slide
                                   ? bitmapFileBytes(background.picture)
                                   : QByteArray();
     for (const QByteArray& section : slides)
-        change(section,
-               [&](TdmSlides& s) { saveSlideBackground(s, section, background, bitmap); });
+        change(section, [&](TdmSlides& s) { saveSlideBackground(s, section, background, bitmap); });
 }
 
 void storeEditedCaption(const ChangeSlide& change, const SlideSelection& slides, ApplyScope scope,

@@ -10,9 +10,9 @@ namespace velmix {
 
 // The strip's slides as the scopes see them.
 struct SlideSelection {
-    QByteArray current;          // the slide on the canvas; empty for none
-    QList<QByteArray> selected;  // in selection order
-    QList<QByteArray> all;       // in strip order
+    QByteArray current;         // the slide on the canvas; empty for none
+    QList<QByteArray> selected; // in selection order
+    QList<QByteArray> all;      // in strip order
 
     QList<QByteArray> inScope(ApplyScope scope) const {
         return slidesInScope(scope, current, selected, all);
@@ -21,8 +21,8 @@ struct SlideSelection {
 
 // Runs `write` on the store for one slide's keys: the document's changeSlide, which reports the
 // slide as changed, or a plain store.
-using ChangeSlide = std::function<void(const QByteArray& section,
-                                       const std::function<void(TdmSlides&)>& write)>;
+using ChangeSlide =
+    std::function<void(const QByteArray& section, const std::function<void(TdmSlides&)>& write)>;
 ChangeSlide changeStore(TdmSlides& store);
 
 // Every caption setting but the text.
