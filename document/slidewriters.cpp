@@ -99,14 +99,4 @@ void saveMovedPicture(TdmSlides& store, const QByteArray& section, QRect bounds)
     write(store, section, ImagePositioning, kPositionAbsolute);
 }
 
-void writeNewSlide(TdmSlides& store, const QByteArray& section) {
-    // The main window's own font: Tahoma, 8 points, the window-text colour, no style.
-    FontSpec font;
-    font.name = "Tahoma";
-    font.size = 8;
-    font.color = kColorWindowText;
-    schema::write(store, section, schema::Font, font);
-    schema::write(store, section, schema::ShowCaption, true);
-}
-
 } // namespace velmix

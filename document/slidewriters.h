@@ -47,10 +47,6 @@ void saveSlideImage(TdmSlides& store, const QByteArray& section, const render::P
 // "ImageTop", "ImageLeft", then "ImagePositioning" 0. The picture is placed absolutely from now on.
 void saveMovedPicture(TdmSlides& store, const QByteArray& section, QRect bounds);
 
-// The keys a slide gets when it is added: "Font" (Tahoma 8 in the window-text colour), then
-// "ShowCaption" true.
-void writeNewSlide(TdmSlides& store, const QByteArray& section);
-
 // A picture as the bytes of a Windows bitmap file; empty for a null picture.
 QByteArray bitmapFileBytes(const QImage& picture);
 

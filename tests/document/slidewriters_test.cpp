@@ -135,13 +135,5 @@ TEST(SlideWriters, AbsentPositioningReadsAsMarginsOf30) {
     EXPECT_EQ(readPicturePositioning(store, kSlide), (PicturePositioning{1, 30, 30}));
 }
 
-TEST(SlideWriters, NewSlideGetsFontThenShowCaption) {
-    TdmSlides store;
-    writeNewSlide(store, kSlide);
-    EXPECT_EQ(keysInWriteOrder(store, kSlide), (QList<QByteArray>{"Font", "ShowCaption"}));
-    EXPECT_EQ(store.ReadString(kSlide, "Font", ""), "Tahoma, -16777208, 8");
-    EXPECT_TRUE(store.ReadBool(kSlide, "ShowCaption", false));
-}
-
 } // namespace
 } // namespace velmix

@@ -1,0 +1,129 @@
+#include "editor/canvas/slidecanvas.h"
+
+#include "editor/canvas/slidedesigner.h"
+#include "editor/droppedfiles.h"
+#include "render/slidepainter.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QPainter>
+
+namespace velmix {
+
+namespace {
+
+// A control of the slide: it carries bounds and a name; the panel draws it.
+QWidget* makeControl(QWidget* panel, const char* name) {
+    auto* w = new QWidget(panel);
+    w->setObjectName(QLatin1String(name));
+    w->setAttribute(Qt::WA_TransparentForMouseEvents);
+    w->setAttribute(Qt::WA_NoSystemBackground);
+    return w;
+}
+
+} // namespace
+
+SlideCanvas::SlideCanvas(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("pnlSlide"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::ClickFocus);
+    setAcceptDrops(true);
+    imgSlide_ = makeControl(this, "imgSlide");
+    lblCaption_ = makeControl(this, "lblCaption");
+    // The picture control starts at 8, 8 until a slide places it.
+    slide_.image.bounds.moveTo(8, 8);
+    designer_ = new SlideDesigner(this);
+    slideChanged();
+}
+
+SlideCanvas::~SlideCanvas() = default;
+
+void SlideCanvas::setPicture(const render::SlidePicture& picture) {
+    picture_ = picture;
+    update();
+}
+
+void SlideCanvas::slideChanged() {
+    imgSlide_->setGeometry(slide_.image.bounds);
+    imgSlide_->setVisible(slide_.image.hasArea());
+    lblCaption_->setGeometry(slide_.caption.bounds);
+    lblCaption_->setVisible(isSelectable(Control::Caption));
+    update();
+}
+
+void SlideCanvas::setShowSize(QSize size) {
+    setFixedSize(size.expandedTo(QSize(1, 1)));
+    update();
+}
+
+QRect SlideCanvas::bounds(Control control) const {
+    switch (control) {
+    case Control::Panel:
+        return rect();
+    case Control::Picture:
+        return slide_.image.bounds;
+    case Control::Caption:
+        return slide_.caption.bounds;
+    case Control::None:
+        break;
+    }
+    return QRect();
+}
+
+void SlideCanvas::setBounds(Control control, QRect bounds) {
+    if (control == Control::Picture)
+        slide_.image.bounds = bounds;
+    else if (control == Control::Caption)
+        slide_.caption.bounds = bounds;
+    else
+        return;
+    slideChanged();
+}
+
+bool SlideCanvas::isSelectable(Control control) const {
+    switch (control) {
+    case Control::Panel:
+        return true;
+    case Control::Picture:
+        return slide_.image.hasArea();
+    case Control::Caption:
+        return slide_.caption.visible && slide_.caption.bounds.width() > 0 &&
+               slide_.caption.bounds.height() > 0;
+    case Control::None:
+        break;
+    }
+    return false;
+}
+
+SlideCanvas::Control SlideCanvas::controlAt(QPoint p) const {
+    for (Control c : {Control::Caption, Control::Picture})
+        if (isSelectable(c) && bounds(c).contains(p))
+            return c;
+    return rect().contains(p) ? Control::Panel : Control::None;
+}
+
+QImage SlideCanvas::renderSlide() const {
+    return render::renderCanvas(size(), slide_, picture_);
+}
+
+void SlideCanvas::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    render::paintSlideArea(painter, render::SlideArea::canvas(size()), slide_, picture_);
+    designer_->paintMarks(painter);
+}
+
+void SlideCanvas::dragEnterEvent(QDragEnterEvent* event) {
+    acceptFileDrag(event);
+}
+
+void SlideCanvas::dragMoveEvent(QDragMoveEvent* event) {
+    acceptFileDrag(event);
+}
+
+void SlideCanvas::dropEvent(QDropEvent* event) {
+    const QStringList paths = takeFileDrop(event);
+    if (!paths.isEmpty())
+        emit filesDropped(paths);
+}
+
+} // namespace velmix

@@ -1,0 +1,75 @@
+#pragma once
+// The slide panel of the editor ("pnlSlide"): the current slide at the show's size, drawn by the
+// shared slide painter exactly as the player and `renderCanvas` draw it. The picture box
+// ("imgSlide") and the caption ("lblCaption") are child widgets that carry their bounds; the
+// panel paints all three layers itself and the designer's handles over them.
+#include "document/slidewriters.h"
+#include "render/slide.h"
+
+#include <QWidget>
+
+namespace velmix {
+
+class SlideDesigner;
+
+class SlideCanvas : public QWidget {
+    Q_OBJECT
+public:
+    // The three controls of the slide that the designer selects.
+    enum class Control { None, Panel, Picture, Caption };
+
+    explicit SlideCanvas(QWidget* parent = nullptr);
+    ~SlideCanvas() override;
+
+    // The slide as shown. The background stays from slide to slide (a gradient keeps the last
+    // picture); the picture box and the caption are replaced by each slide.
+    const render::SlideDescription& slide() const { return slide_; }
+    render::SlideBackground& background() { return slide_.background; }
+    render::PictureBox& pictureBox() { return slide_.image; }
+    render::Caption& caption() { return slide_.caption; }
+    const render::SlidePicture& picture() const { return picture_; }
+    void setPicture(const render::SlidePicture& picture);
+    // The picture control's placement values (set by the image dialog).
+    PicturePositioning& positioning() { return positioning_; }
+    // Call after changing the description: places the child controls and repaints.
+    void slideChanged();
+
+    // The show size: the panel's client size, never scaled.
+    void setShowSize(QSize size);
+    QSize showSize() const { return size(); }
+
+    // The bounds of a control in slide coordinates; the panel's are its whole area.
+    QRect bounds(Control control) const;
+    // Moves or sizes the picture or the caption (no report; the designer reports).
+    void setBounds(Control control, QRect bounds);
+    // The controls a press at `p` can select, topmost first: caption, picture, the panel.
+    Control controlAt(QPoint p) const;
+    // Whether the control can be selected now (shown and with an area).
+    bool isSelectable(Control control) const;
+
+    QWidget* imgSlide() const { return imgSlide_; }
+    QWidget* lblCaption() const { return lblCaption_; }
+    SlideDesigner* designer() const { return designer_; }
+
+    // The slide drawn as the shared painter draws it, without the designer's marks.
+    QImage renderSlide() const;
+
+signals:
+    void filesDropped(const QStringList& paths);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    render::SlideDescription slide_;
+    render::SlidePicture picture_;
+    PicturePositioning positioning_;
+    QWidget* imgSlide_;
+    QWidget* lblCaption_;
+    SlideDesigner* designer_;
+};
+
+} // namespace velmix

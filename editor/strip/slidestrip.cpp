@@ -1,0 +1,439 @@
+#include "editor/strip/slidestrip.h"
+
+#include "editor/droppedfiles.h"
+#include "editor/strip/striplayout.h"
+#include "render/thumbnailer.h"
+
+#include <algorithm>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <ranges>
+
+namespace velmix {
+
+namespace {
+
+void outline(QPainter& p, QRect r, int width, const QColor& color) {
+    p.fillRect(QRect(r.left(), r.top(), r.width(), width), color);
+    p.fillRect(QRect(r.left(), r.bottom() - width + 1, r.width(), width), color);
+    p.fillRect(QRect(r.left(), r.top(), width, r.height()), color);
+    p.fillRect(QRect(r.right() - width + 1, r.top(), width, r.height()), color);
+}
+
+} // namespace
+
+SlideStrip::SlideStrip(QWidget* parent)
+    : QAbstractScrollArea(parent), thumbnailer_(std::make_unique<render::Thumbnailer>(2)) {
+    setObjectName(QStringLiteral("mview"));
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setFocusPolicy(Qt::StrongFocus);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    viewport()->setAutoFillBackground(true);
+    viewport()->setBackgroundRole(QPalette::Base);
+    horizontalScrollBar()->setSingleStep(strip::kCellWidth / 4);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, viewport(),
+            qOverload<>(&QWidget::update));
+    // The workers' reports arrive queued, in this thread.
+    connect(
+        thumbnailer_.get(), &render::Thumbnailer::thumbnailReady, this,
+        [this](int job, const QString&, const QImage& image) { thumbnailDone(job, image, false); });
+    connect(thumbnailer_.get(), &render::Thumbnailer::thumbnailFailed, this,
+            [this](int job, const QString&, const QString&) { thumbnailDone(job, {}, true); });
+}
+
+SlideStrip::~SlideStrip() = default;
+
+QSize SlideStrip::sizeHint() const {
+    return QSize(4 * strip::kCellWidth, 139);
+}
+
+QString SlideStrip::fileName(int index) const {
+    return index >= 0 && index < count() ? entries_[index]->path : QString();
+}
+
+QStringList SlideStrip::fileNames() const {
+    QStringList names;
+    names.reserve(entries_.size());
+    for (const EntryPtr& e : entries_)
+        names << e->path;
+    return names;
+}
+
+int SlideStrip::indexOf(const Entry* entry) const {
+    if (!entry)
+        return -1;
+    for (int i = 0; i < count(); ++i)
+        if (entries_[i].get() == entry)
+            return i;
+    return -1;
+}
+
+int SlideStrip::currentIndex() const {
+    return indexOf(current_);
+}
+
+int SlideStrip::appendEntries(const QStringList& paths) {
+    const int first = count();
+    // The jobs are numbered by the thumbnailer in the order they are queued.
+    int job = jobsQueued_;
+    for (const QString& path : paths) {
+        auto entry = std::make_shared<Entry>();
+        entry->path = path;
+        entries_.append(entry);
+        paths_.insert(path);
+        jobs_.insert(job++, entry);
+    }
+    jobsQueued_ = job;
+    pending_ += int(paths.size());
+    thumbnailer_->add(paths, QSize(strip::kThumbBox, strip::kThumbBox));
+    updateScrollRange();
+    viewport()->update();
+    return first;
+}
+
+void SlideStrip::thumbnailDone(int job, const QImage& image, bool failed) {
+    const EntryPtr entry = jobs_.take(job);
+    if (!entry)
+        return; // the strip was cleared since
+    entry->thumbnail = image;
+    entry->state = failed ? Thumbnail::Failed : Thumbnail::Ready;
+    --pending_;
+    const int index = indexOf(entry.get());
+    if (index >= 0)
+        viewport()->update(visualRect(index).adjusted(-4, -4, 4, 4));
+    emit thumbnailArrived(entry->path, pending_);
+    if (pending_ == 0)
+        emit thumbnailsFinished();
+}
+
+void SlideStrip::clear() {
+    endDrag();
+    // Thumbnails still being made are dropped when they arrive.
+    thumbnailer_->cancel();
+    jobs_.clear();
+    const bool wasPending = pending_ > 0;
+    pending_ = 0;
+    entries_.clear();
+    paths_.clear();
+    selected_.clear();
+    current_ = nullptr;
+    updateScrollRange();
+    viewport()->update();
+    emit selectionChanged();
+    if (wasPending)
+        emit thumbnailsFinished();
+}
+
+SlideStrip::Thumbnail SlideStrip::thumbnailState(int index) const {
+    return index >= 0 && index < count() ? entries_[index]->state : Thumbnail::Failed;
+}
+
+QImage SlideStrip::thumbnail(int index) const {
+    return index >= 0 && index < count() ? entries_[index]->thumbnail : QImage();
+}
+
+QList<int> SlideStrip::selection() const {
+    QList<int> indexes;
+    for (const Entry* e : selected_)
+        indexes << indexOf(e);
+    return indexes;
+}
+
+QList<int> SlideStrip::sortedSelection() const {
+    QList<int> indexes = selection();
+    std::sort(indexes.begin(), indexes.end());
+    return indexes;
+}
+
+bool SlideStrip::isSelected(int index) const {
+    return index >= 0 && index < count() && selected_.contains(entries_[index].get());
+}
+
+void SlideStrip::selectOnly(int index) {
+    selected_.clear();
+    current_ = nullptr;
+    if (index >= 0 && index < count()) {
+        current_ = entries_[index].get();
+        selected_.append(current_);
+        ensureVisible(index);
+    }
+    viewport()->update();
+    emit selectionChanged();
+}
+
+void SlideStrip::selectAll() {
+    selected_.clear();
+    for (const EntryPtr& e : entries_)
+        selected_.append(e.get());
+    current_ = entries_.isEmpty() ? nullptr : entries_.last().get();
+    viewport()->update();
+    emit selectionChanged();
+}
+
+void SlideStrip::deleteSelected() {
+    if (selected_.isEmpty())
+        return;
+    int current = currentIndex();
+    for (int index : sortedSelection() | std::views::reverse) {
+        paths_.remove(entries_[index]->path);
+        entries_.removeAt(index);
+        if (current > index) {
+            --current;
+        } else if (current == index) {
+            current = std::min(index, count() - 1); // the entry taking its place, or the last
+        }
+    }
+    selected_.clear();
+    current_ = current >= 0 && current < count() ? entries_[current].get() : nullptr;
+    if (current_)
+        selected_.append(current_);
+    updateScrollRange();
+    viewport()->update();
+    emit selectionChanged();
+}
+
+void SlideStrip::reorder(const QStringList& paths) {
+    QHash<QString, EntryPtr> byPath;
+    for (const EntryPtr& e : entries_)
+        byPath.insert(e->path, e);
+    QList<EntryPtr> ordered;
+    for (const QString& path : paths)
+        if (EntryPtr e = byPath.take(path))
+            ordered.append(e);
+    if (!byPath.isEmpty() || ordered.size() != entries_.size())
+        return; // not the same entries: nothing to reorder
+    entries_ = ordered;
+    viewport()->update();
+}
+
+// ---- geometry and painting ----
+
+int SlideStrip::offset() const {
+    return horizontalScrollBar()->value();
+}
+
+QPoint SlideStrip::toContent(QPoint p) const {
+    return p + QPoint(offset(), 0);
+}
+
+QRect SlideStrip::visualRect(int index) const {
+    return strip::thumbBox(index).translated(-offset(), 0);
+}
+
+void SlideStrip::updateScrollRange() {
+    QScrollBar* bar = horizontalScrollBar();
+    bar->setRange(0, std::max(0, strip::contentWidth(count()) - viewport()->width()));
+    bar->setPageStep(viewport()->width());
+}
+
+void SlideStrip::ensureVisible(int index) {
+    const QRect cell = strip::cellRect(index);
+    QScrollBar* bar = horizontalScrollBar();
+    if (cell.left() < bar->value())
+        bar->setValue(cell.left());
+    else if (cell.right() > bar->value() + viewport()->width())
+        bar->setValue(cell.right() - viewport()->width() + 1);
+}
+
+void SlideStrip::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollRange();
+}
+
+void SlideStrip::paintEvent(QPaintEvent* event) {
+    QPainter p(viewport());
+    const QRect exposed = event->rect().translated(offset(), 0);
+    const int first = std::max(0, strip::entryAt(QPoint(exposed.left(), 0), count()));
+    p.translate(-offset(), 0);
+    QFont small = font();
+    p.setFont(small);
+    for (int i = first; i < count(); ++i) {
+        const QRect cell = strip::cellRect(i);
+        if (cell.left() > exposed.right())
+            break;
+        const Entry& e = *entries_[i];
+        const QRect box = strip::thumbBox(i);
+        if (e.state == Thumbnail::Ready && !e.thumbnail.isNull()) {
+            const QSize size = e.thumbnail.size().boundedTo(box.size());
+            const QRect r(box.left() + (box.width() - size.width()) / 2,
+                          box.top() + (box.height() - size.height()) / 2, size.width(),
+                          size.height());
+            p.drawImage(r, e.thumbnail);
+            outline(p, r.adjusted(-1, -1, 1, 1), 1, Qt::black);
+        } else if (e.state == Thumbnail::Failed) {
+            // The placeholder of a picture that cannot be decoded: a large question mark.
+            p.fillRect(box, Qt::white);
+            QFont big = small;
+            big.setPixelSize(72);
+            big.setBold(true);
+            p.setFont(big);
+            p.setPen(Qt::black);
+            p.drawText(box, Qt::AlignCenter, QStringLiteral("?"));
+            p.setFont(small);
+            outline(p, box.adjusted(-1, -1, 1, 1), 1, Qt::black);
+        } else {
+            p.fillRect(box, palette().color(QPalette::Window));
+            outline(p, box.adjusted(-1, -1, 1, 1), 1, Qt::black);
+        }
+        if (selected_.contains(&e))
+            outline(p, box.adjusted(-4, -4, 4, 4), 3, Qt::red);
+        p.setPen(palette().color(QPalette::Text));
+        const QRect text = strip::textRect(i);
+        p.drawText(text, Qt::AlignHCenter | Qt::AlignVCenter,
+                   p.fontMetrics().elidedText(e.path, Qt::ElideMiddle, text.width()));
+    }
+    if (dragging_ && dropTarget_ >= 0)
+        p.fillRect(strip::insertionLine(dropTarget_), Qt::red);
+}
+
+// ---- mouse: selection and dragging ----
+
+void SlideStrip::clickEntry(int index, Qt::KeyboardModifiers modifiers) {
+    const Entry* entry = index >= 0 ? entries_[index].get() : nullptr;
+    if (!entry) {
+        // A click beside the entries deselects everything.
+        if (selected_.isEmpty())
+            return;
+        selected_.clear();
+        current_ = nullptr;
+        viewport()->update();
+        emit selectionChanged();
+        emit entryDeselected();
+        return;
+    }
+    if (modifiers & Qt::ShiftModifier) {
+        const int anchor = std::max(0, currentIndex());
+        if (!(modifiers & Qt::ControlModifier))
+            selected_.clear();
+        const int step = index >= anchor ? 1 : -1;
+        for (int i = anchor;; i += step) {
+            if (!selected_.contains(entries_[i].get()))
+                selected_.append(entries_[i].get());
+            if (i == index)
+                break;
+        }
+        current_ = entry;
+    } else if (modifiers & Qt::ControlModifier) {
+        if (selected_.removeOne(entry)) {
+            if (current_ == entry)
+                current_ = selected_.isEmpty() ? nullptr : selected_.last();
+            viewport()->update();
+            emit selectionChanged();
+            emit entryDeselected();
+            return;
+        }
+        selected_.append(entry);
+        current_ = entry;
+    } else {
+        selected_ = {entry};
+        current_ = entry;
+    }
+    viewport()->update();
+    emit selectionChanged();
+    emit entrySelected(index);
+}
+
+void SlideStrip::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    pressPos_ = event->position().toPoint();
+    pressIndex_ = strip::entryAt(toContent(pressPos_), count());
+    // A plain press on a selected entry keeps the selection, so several entries can be dragged;
+    // the click selects it alone when the button comes up without a drag.
+    selectOnRelease_ = pressIndex_ >= 0 && isSelected(pressIndex_) &&
+                       !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier));
+    if (!selectOnRelease_)
+        clickEntry(pressIndex_, event->modifiers());
+}
+
+void SlideStrip::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    if (!(event->buttons() & Qt::LeftButton) || pressIndex_ < 0 || selected_.isEmpty())
+        return;
+    if (!dragging_) {
+        if ((pos - pressPos_).manhattanLength() < QApplication::startDragDistance())
+            return;
+        dragging_ = true;
+        selectOnRelease_ = false;
+        viewport()->setCursor(Qt::DragMoveCursor);
+    }
+    // Near either end the strip scrolls along.
+    QScrollBar* bar = horizontalScrollBar();
+    if (pos.x() < 16)
+        bar->setValue(bar->value() - strip::kCellWidth / 8);
+    else if (pos.x() > viewport()->width() - 16)
+        bar->setValue(bar->value() + strip::kCellWidth / 8);
+    const int target = strip::insertionIndex(toContent(pos), count());
+    if (target != dropTarget_) {
+        dropTarget_ = target;
+        viewport()->update();
+    }
+}
+
+void SlideStrip::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (dragging_) {
+        const int target = strip::insertionIndex(toContent(event->position().toPoint()), count());
+        endDrag();
+        emit dropRequested(sortedSelection(), target);
+    } else if (selectOnRelease_) {
+        clickEntry(pressIndex_, Qt::NoModifier);
+    }
+    selectOnRelease_ = false;
+    pressIndex_ = -1;
+}
+
+void SlideStrip::keyPressEvent(QKeyEvent* event) {
+    if (dragging_ && event->key() == Qt::Key_Escape) {
+        endDrag();
+        pressIndex_ = -1;
+        return;
+    }
+    // The keyboard does not move the selection.
+    event->ignore();
+}
+
+void SlideStrip::endDrag() {
+    if (!dragging_)
+        return;
+    dragging_ = false;
+    dropTarget_ = -1;
+    viewport()->unsetCursor();
+    viewport()->update();
+}
+
+void SlideStrip::wheelEvent(QWheelEvent* event) {
+    // One row: the wheel scrolls along it.
+    const QPoint delta = event->angleDelta();
+    const int steps = delta.y() != 0 ? delta.y() : delta.x();
+    horizontalScrollBar()->setValue(horizontalScrollBar()->value() -
+                                    steps * strip::kCellWidth / 120);
+    event->accept();
+}
+
+// ---- drops from outside ----
+
+void SlideStrip::dragEnterEvent(QDragEnterEvent* event) {
+    acceptFileDrag(event);
+}
+
+void SlideStrip::dragMoveEvent(QDragMoveEvent* event) {
+    acceptFileDrag(event);
+}
+
+void SlideStrip::dropEvent(QDropEvent* event) {
+    const QStringList paths = takeFileDrop(event);
+    if (!paths.isEmpty())
+        emit filesDropped(paths);
+}
+
+} // namespace velmix

@@ -1,0 +1,137 @@
+#pragma once
+// The slide strip ("mview"): one entry per slide in show order, each a thumbnail with the
+// picture's full path beneath it. Thumbnails are made on worker threads and fill in as they
+// arrive; entries exist (and keep their order) from the moment they are appended.
+//
+// Selection: a set of selected entries, kept in the order they were selected, and one current
+// entry (-1 for none). A click selects one entry, Ctrl-click adds or removes one, Shift-click a
+// range. Dragging selected entries asks for them to be moved (dropRequested); files dropped
+// from a file manager are handed on as paths.
+#include <memory>
+#include <QAbstractScrollArea>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QSet>
+#include <QStringList>
+
+namespace velmix {
+
+namespace render {
+class Thumbnailer;
+}
+
+class SlideStrip : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit SlideStrip(QWidget* parent = nullptr);
+    ~SlideStrip() override;
+
+    int count() const { return int(entries_.size()); }
+    // The entry's file name and info text: both the picture's full path.
+    QString fileName(int index) const;
+    QString infoText(int index) const { return fileName(index); }
+    QStringList fileNames() const;
+    // True when an entry holds exactly this path (letter case counts).
+    bool contains(const QString& path) const { return paths_.contains(path); }
+
+    // Appends entries and queues their thumbnails; returns the index of the first one.
+    int appendEntries(const QStringList& paths);
+    void clear();
+
+    enum class Thumbnail { Pending, Ready, Failed };
+    Thumbnail thumbnailState(int index) const;
+    QImage thumbnail(int index) const;
+    int pendingThumbnails() const { return pending_; }
+
+    int currentIndex() const;
+    // The selected entries in the order they were selected, or sorted by index.
+    QList<int> selection() const;
+    QList<int> sortedSelection() const;
+    bool isSelected(int index) const;
+    int selectedCount() const { return int(selected_.size()); }
+
+    // Makes `index` current and the only selected entry (-1: none); scrolls it into view.
+    void selectOnly(int index);
+    // Selects every entry; the last becomes current.
+    void selectAll();
+    // Deletes the selected entries, highest index first. The current entry follows: a later
+    // one shifts down, a deleted current one passes to the entry taking its index (or the new
+    // last); the selection becomes the current entry alone.
+    void deleteSelected();
+    // Puts the entries in the order of `paths` (the same paths, reordered, as after a drop);
+    // the selection and the current entry stay with their entries.
+    void reorder(const QStringList& paths);
+
+    // Where the thumbnail of `index` is drawn, in viewport coordinates.
+    QRect visualRect(int index) const;
+    bool isDragging() const { return dragging_; }
+    // The insertion index shown while dragging, -1 otherwise.
+    int dropTarget() const { return dragging_ ? dropTarget_ : -1; }
+
+    QSize sizeHint() const override;
+
+signals:
+    // The user selected an entry with the mouse (it becomes current).
+    void entrySelected(int index);
+    // The user deselected entries with the mouse.
+    void entryDeselected();
+    // The selection or the current entry changed, by the user or by a call.
+    void selectionChanged();
+    // The selected entries (ascending indexes) were dropped at insertion index `target`; the
+    // strip changes nothing itself (see reorder).
+    void dropRequested(const QList<int>& selected, int target);
+    // Local files and folders dropped from outside.
+    void filesDropped(const QStringList& paths);
+    // A thumbnail arrived (or failed); `remaining` are still being made.
+    void thumbnailArrived(const QString& path, int remaining);
+    // Every queued thumbnail has arrived.
+    void thumbnailsFinished();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    struct Entry {
+        QString path;
+        QImage thumbnail;
+        Thumbnail state = Thumbnail::Pending;
+    };
+    using EntryPtr = std::shared_ptr<Entry>;
+
+    void thumbnailDone(int job, const QImage& image, bool failed);
+    void clickEntry(int index, Qt::KeyboardModifiers modifiers);
+    void endDrag();
+    void updateScrollRange();
+    void ensureVisible(int index);
+    int offset() const;
+    QPoint toContent(QPoint viewportPoint) const;
+    int indexOf(const Entry* entry) const;
+
+    QList<EntryPtr> entries_;
+    QSet<QString> paths_;
+    QList<const Entry*> selected_; // in selection order; pointers follow moved entries
+    const Entry* current_ = nullptr;
+    std::unique_ptr<render::Thumbnailer> thumbnailer_;
+    QHash<int, EntryPtr> jobs_; // thumbnailer index -> entry
+    int jobsQueued_ = 0;
+    int pending_ = 0;
+
+    // Mouse gesture state.
+    QPoint pressPos_;
+    int pressIndex_ = -1;
+    bool selectOnRelease_ = false;
+    bool dragging_ = false;
+    int dropTarget_ = -1;
+};
+
+} // namespace velmix
