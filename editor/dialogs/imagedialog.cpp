@@ -71,8 +71,10 @@ ImageDialog::ImageDialog(const render::PictureBox& box, const PicturePositioning
     addLabelledField(grid, 1, 2, leWidth_);
     addLabelledField(grid, 1, 3, leHeight_);
     grid->addWidget(rbRelative_, 3, 0, 1, 4);
-    addLabelledField(grid, 4, 0, leTopMargin_);
-    addLabelledField(grid, 4, 2, leLeftMargin_);
+    addLabelledField(grid, 4, 0, leTopMargin_, 2);
+    addLabelledField(grid, 4, 2, leLeftMargin_, 2);
+    for (int column = 0; column < 4; ++column)
+        grid->setColumnStretch(column, 1);
     connect(rbAbsolute_, &QRadioButton::toggled, this, &ImageDialog::updateEnabled);
 
     applyTo_ = makeApplyScopeGroup(QStringLiteral("Apply Image To"), false, this);

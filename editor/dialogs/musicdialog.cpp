@@ -4,6 +4,7 @@
 #include "store/schema.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QListWidget>
@@ -74,10 +75,9 @@ MusicDialog::MusicDialog(const MusicSettings& settings, QWidget* parent,
     btnRemove_ = button(QStringLiteral("Remove"), "btnRemove", this);
     btnPlay_ = button(kPlay, "btnPlay", this);
     btnClear_ = button(QStringLiteral("Clear"), "btnClearMusic", this);
-    auto* btnDone = new QPushButton(QStringLiteral("OK"), this);
-    btnDone->setObjectName(QStringLiteral("btnDone"));
-    btnDone->setDefault(true);
-    auto* btnCancel = button(QStringLiteral("Cancel"), "btnCancel", this);
+    auto* closing = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    closing->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnDone"));
+    closing->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnCancel"));
 
     auto* side = new QVBoxLayout;
     side->addWidget(btnUp_);
@@ -87,10 +87,6 @@ MusicDialog::MusicDialog(const MusicSettings& settings, QWidget* parent,
     for (QPushButton* b : {btnAdd_, btnRemove_, btnPlay_, btnClear_})
         below->addWidget(b);
     below->addStretch();
-    auto* closing = new QHBoxLayout;
-    closing->addStretch();
-    closing->addWidget(btnDone);
-    closing->addWidget(btnCancel);
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(chkLoop_, 0, 0, 1, 2);
@@ -98,7 +94,7 @@ MusicDialog::MusicDialog(const MusicSettings& settings, QWidget* parent,
     layout->addWidget(lbMusic_, 2, 0);
     layout->addLayout(side, 2, 1);
     layout->addLayout(below, 3, 0, 1, 2);
-    layout->addLayout(closing, 4, 0, 1, 2);
+    layout->addWidget(closing, 4, 0, 1, 2);
     layout->setRowStretch(2, 1);
 
     connect(lbMusic_, &QListWidget::itemSelectionChanged, this, &MusicDialog::updateButtons);
@@ -108,8 +104,8 @@ MusicDialog::MusicDialog(const MusicSettings& settings, QWidget* parent,
     connect(btnDown_, &QPushButton::clicked, this, [this] { moveSelected(+1); });
     connect(btnClear_, &QPushButton::clicked, this, &MusicDialog::clear);
     connect(btnPlay_, &QPushButton::clicked, this, &MusicDialog::togglePlay);
-    connect(btnDone, &QPushButton::clicked, this, &MusicDialog::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &MusicDialog::reject);
+    connect(closing, &QDialogButtonBox::accepted, this, &MusicDialog::accept);
+    connect(closing, &QDialogButtonBox::rejected, this, &MusicDialog::reject);
 
     addFiles(settings.files);
     resize(372, 347);

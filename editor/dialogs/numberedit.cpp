@@ -34,14 +34,14 @@ void NumberEdit::keyPressEvent(QKeyEvent* event) {
     QLineEdit::keyPressEvent(event);
 }
 
-void addLabelledField(QGridLayout* grid, int row, int column, NumberEdit* field) {
+void addLabelledField(QGridLayout* grid, int row, int column, NumberEdit* field, int columns) {
     // With a buddy, "&&" shows one ampersand.
     QString caption = field->fieldName();
     caption.replace(QLatin1Char('&'), QLatin1String("&&"));
     auto* label = new QLabel(caption, field->parentWidget());
     label->setBuddy(field);
-    grid->addWidget(label, row, column);
-    grid->addWidget(field, row + 1, column);
+    grid->addWidget(label, row, column, 1, columns);
+    grid->addWidget(field, row + 1, column, 1, columns);
 }
 
 std::optional<QList<int>> readNumbers(QWidget* dialog, std::initializer_list<NumberEdit*> fields) {

@@ -32,8 +32,8 @@ private:
 bool acceptsTypedText(const QString& text);
 
 // Puts the field in the grid at (row, column) under its caption, which names it (the caption is
-// at row, the field at row + 1).
-void addLabelledField(QGridLayout* grid, int row, int column, NumberEdit* field);
+// at row, the field at row + 1), both `columns` wide.
+void addLabelledField(QGridLayout* grid, int row, int column, NumberEdit* field, int columns = 1);
 
 // Converts the fields in order. The first that is empty or not a whole number is reported in a
 // message box naming it, gets the focus, and nothing is returned.
