@@ -8,17 +8,6 @@
 
 namespace velmix {
 
-QPoint alignedPosition(const QRect& control, QSize parent, bool horizontally, bool vertically) {
-    QPoint at = control.topLeft();
-    // C++ division truncates toward zero, as the alignment does for a control wider than its
-    // parent.
-    if (horizontally)
-        at.setX((parent.width() - control.width()) / 2);
-    if (vertically)
-        at.setY((parent.height() - control.height()) / 2);
-    return at;
-}
-
 AlignDialog::AlignDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmAlignment"));
     setWindowTitle(QStringLiteral("Align"));

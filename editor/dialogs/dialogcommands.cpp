@@ -1,6 +1,5 @@
 #include "editor/dialogs/dialogcommands.h"
 
-#include "editor/dialogs/aligndialog.h"
 #include "editor/dialogs/backgrounddialog.h"
 #include "editor/dialogs/captiondialog.h"
 #include "editor/dialogs/imagedialog.h"
@@ -13,7 +12,7 @@ ChangeSettings changeSettingsOf(TdmSlides& store) {
     return [&store](const std::function<void(TdmSlides&)>& write) { write(store); };
 }
 
-bool editSlideCaption(QWidget* parent, const render::Caption& shown, const SlideSelection& slides,
+bool editSlideCaption(QWidget* parent, const render::Caption& shown, const ScopeSlides& slides,
                       const ChangeSlide& change) {
     CaptionDialog dialog(shown, parent);
     if (dialog.exec() != QDialog::Accepted)
@@ -23,7 +22,7 @@ bool editSlideCaption(QWidget* parent, const render::Caption& shown, const Slide
 }
 
 bool editSlideImage(QWidget* parent, const TdmSlides& store, const render::PictureBox& shown,
-                    const SlideSelection& slides, const ChangeSlide& change) {
+                    const ScopeSlides& slides, const ChangeSlide& change) {
     ImageDialog dialog(shown, readPicturePositioning(store, slides.current), parent);
     if (dialog.exec() != QDialog::Accepted)
         return false;
@@ -34,19 +33,12 @@ bool editSlideImage(QWidget* parent, const TdmSlides& store, const render::Pictu
 }
 
 bool editSlideBackground(QWidget* parent, const render::SlideBackground& shown,
-                         const SlideSelection& slides, const ChangeSlide& change) {
+                         const ScopeSlides& slides, const ChangeSlide& change) {
     BackgroundDialog dialog(shown, parent);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     applyBackgroundTo(change, slides.inScope(dialog.scope()), dialog.background());
     return true;
-}
-
-std::optional<QPoint> askAlignment(QWidget* parent, const QRect& control, QSize panel) {
-    AlignDialog dialog(parent);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return alignedPosition(control, panel, dialog.centerHorizontally(), dialog.centerVertically());
 }
 
 bool editProjectOptions(QWidget* parent, const TdmSlides& store, const ChangeSettings& change) {

@@ -6,9 +6,6 @@
 #include "editor/dialogs/scopedwrites.h"
 #include "player/audiotrack.h"
 
-#include <optional>
-#include <QPoint>
-
 class QWidget;
 
 namespace velmix {
@@ -19,18 +16,15 @@ using ChangeSettings = std::function<void(const std::function<void(TdmSlides&)>&
 ChangeSettings changeSettingsOf(TdmSlides& store);
 
 // "Edit Caption" on the caption the canvas shows.
-bool editSlideCaption(QWidget* parent, const render::Caption& shown, const SlideSelection& slides,
+bool editSlideCaption(QWidget* parent, const render::Caption& shown, const ScopeSlides& slides,
                       const ChangeSlide& change);
 // "Edit Image" on the canvas's picture box and the current slide's stored placement mode and
 // margins.
 bool editSlideImage(QWidget* parent, const TdmSlides& store, const render::PictureBox& shown,
-                    const SlideSelection& slides, const ChangeSlide& change);
+                    const ScopeSlides& slides, const ChangeSlide& change);
 // "Edit Background" on the canvas's background (its last picture included).
 bool editSlideBackground(QWidget* parent, const render::SlideBackground& shown,
-                         const SlideSelection& slides, const ChangeSlide& change);
-// "Align" for a control with bounds `control` on a slide of size `panel`: the control's new
-// top-left corner, or nothing when cancelled.
-std::optional<QPoint> askAlignment(QWidget* parent, const QRect& control, QSize panel);
+                         const ScopeSlides& slides, const ChangeSlide& change);
 // "Project Options" on the stored options; OK writes all seven keys.
 bool editProjectOptions(QWidget* parent, const TdmSlides& store, const ChangeSettings& change);
 // "Music" on the stored play list; OK writes all three keys. `openTrack` as for MusicDialog.

@@ -30,7 +30,7 @@ void applyBackgroundTo(const ChangeSlide& change, const QList<QByteArray>& slide
         change(section, [&](TdmSlides& s) { saveSlideBackground(s, section, background, bitmap); });
 }
 
-void storeEditedCaption(const ChangeSlide& change, const SlideSelection& slides, ApplyScope scope,
+void storeEditedCaption(const ChangeSlide& change, const ScopeSlides& slides, ApplyScope scope,
                         const render::Caption& caption) {
     if (!slides.current.isEmpty())
         change(slides.current,

@@ -9,7 +9,7 @@
 namespace velmix {
 
 // The strip's slides as the scopes see them.
-struct SlideSelection {
+struct ScopeSlides {
     QByteArray current;         // the slide on the canvas; empty for none
     QList<QByteArray> selected; // in selection order
     QList<QByteArray> all;      // in strip order
@@ -36,7 +36,7 @@ void applyBackgroundTo(const ChangeSlide& change, const QList<QByteArray>& slide
 
 // "Edit Caption" confirmed: the current slide takes the caption with its text, then the slides
 // of the scope everything but the text.
-void storeEditedCaption(const ChangeSlide& change, const SlideSelection& slides, ApplyScope scope,
+void storeEditedCaption(const ChangeSlide& change, const ScopeSlides& slides, ApplyScope scope,
                         const render::Caption& caption);
 
 } // namespace velmix

@@ -35,7 +35,7 @@ struct SlideProject {
     TdmSlides store;
     QList<QByteArray> all{"/pictures/a.jpg", "/pictures/b.jpg", "/pictures/c.jpg"};
 
-    SlideSelection selection(QList<QByteArray> selected = {}) const {
+    ScopeSlides selection(QList<QByteArray> selected = {}) const {
         return {all[1], std::move(selected), all};
     }
 };
