@@ -10,7 +10,7 @@ namespace {
 
 // The name a caption style is stored under; a style outside the four draws as Normal3d and is
 // stored as such, so what is written reads back to what is shown.
-const char* captionEffectName(render::Caption3D style) {
+const char* captionEffectName(render::CaptionStyle style) {
     const auto i = static_cast<size_t>(style);
     return i < std::size(schema::kCaptionEffects) ? schema::kCaptionEffects[i]
                                                   : schema::kCaptionEffects[0];
@@ -19,20 +19,20 @@ const char* captionEffectName(render::Caption3D style) {
 // Likewise an unknown background effect is drawn as the flat fill and stored as "bdFlat".
 const char* storedBackgroundName(render::BackgroundEffect effect) {
     if (effect == render::BackgroundEffect::Unknown)
-        effect = render::BackgroundEffect::bdFlat;
+        effect = render::BackgroundEffect::Flat;
     return render::backgroundEffectName(effect);
 }
 
 } // namespace
 
-PicturePositioning readPicturePositioning(const TdmSlides& store, const QByteArray& section) {
+PicturePositioning readPicturePositioning(const ProjectStore& store, const QByteArray& section) {
     return {schema::read(store, section, schema::ImagePositioning),
             schema::read(store, section, schema::ImageLeftMargin),
             schema::read(store, section, schema::ImageTopMargin)};
 }
 
-void saveSlideCaption(TdmSlides& store, const QByteArray& section, const render::Caption& caption,
-                      bool withText) {
+void saveSlideCaption(ProjectStore& store, const QByteArray& section,
+                      const render::Caption& caption, bool withText) {
     using namespace schema;
     if (withText)
         write(store, section, CaptionString, caption.text.toUtf8());
@@ -58,24 +58,24 @@ QByteArray bitmapFileBytes(const QImage& picture) {
     return bytes;
 }
 
-void saveSlideBackground(TdmSlides& store, const QByteArray& section,
+void saveSlideBackground(ProjectStore& store, const QByteArray& section,
                          const render::SlideBackground& background) {
-    const bool withPicture = background.effect != render::BackgroundEffect::bdUp;
+    const bool withPicture = background.effect != render::BackgroundEffect::Up;
     saveSlideBackground(store, section, background,
                         withPicture ? bitmapFileBytes(background.picture) : QByteArray());
 }
 
-void saveSlideBackground(TdmSlides& store, const QByteArray& section,
+void saveSlideBackground(ProjectStore& store, const QByteArray& section,
                          const render::SlideBackground& background, const QByteArray& bitmap) {
     using namespace schema;
     write(store, section, ColorStart, background.colorStart);
     write(store, section, ColorEnd, background.colorEnd);
     write(store, section, BackgroundEffect, QByteArray(storedBackgroundName(background.effect)));
-    if (background.effect != render::BackgroundEffect::bdUp)
+    if (background.effect != render::BackgroundEffect::Up)
         write(store, section, BackgroundBitmap, bitmap);
 }
 
-void saveSlideImage(TdmSlides& store, const QByteArray& section, const render::PictureBox& box,
+void saveSlideImage(ProjectStore& store, const QByteArray& section, const render::PictureBox& box,
                     const PicturePositioning& positioning) {
     using namespace schema;
     write(store, section, ImageWidth, box.bounds.width());
@@ -90,7 +90,7 @@ void saveSlideImage(TdmSlides& store, const QByteArray& section, const render::P
     write(store, section, ImageTopMargin, positioning.topMargin);
 }
 
-void saveMovedPicture(TdmSlides& store, const QByteArray& section, QRect bounds) {
+void saveMovedPicture(ProjectStore& store, const QByteArray& section, QRect bounds) {
     using namespace schema;
     write(store, section, ImageWidth, bounds.width());
     write(store, section, ImageHeight, bounds.height());

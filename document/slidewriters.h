@@ -2,7 +2,7 @@
 // The writers that store what the canvas shows of a slide back into the slide's section, each
 // writing its keys in one fixed order. They are the counterparts of the readers in render/slide.h.
 #include "render/slide.h"
-#include "store/tdmslides.h"
+#include "store/projectstore.h"
 
 #include <cstdint>
 #include <QByteArray>
@@ -21,31 +21,31 @@ struct PicturePositioning {
 };
 
 // The stored positioning of a slide, with the defaults of an absent key (1, 30, 30).
-PicturePositioning readPicturePositioning(const TdmSlides& store, const QByteArray& section);
+PicturePositioning readPicturePositioning(const ProjectStore& store, const QByteArray& section);
 
 // "CaptionString" (only with `withText`), "CaptionVisible", "CaptionTop", "CaptionLeft",
 // "CaptionWidth", "CaptionHeight", "CaptionFont", "CaptionEffect", "CaptionTransparent",
 // "CaptionColor".
-void saveSlideCaption(TdmSlides& store, const QByteArray& section, const render::Caption& caption,
-                      bool withText);
+void saveSlideCaption(ProjectStore& store, const QByteArray& section,
+                      const render::Caption& caption, bool withText);
 
 // "ColorStart", "ColorEnd", "BackgroundEffect" and, unless the effect is bdUp, "BackgroundBitmap"
 // (the picture as a Windows bitmap file). A gradient leaves an earlier bitmap in place.
-void saveSlideBackground(TdmSlides& store, const QByteArray& section,
+void saveSlideBackground(ProjectStore& store, const QByteArray& section,
                          const render::SlideBackground& background);
 // The same with the picture already turned into bitmap file bytes (bitmapFileBytes), so that a
 // picture given to many slides is encoded once and its bytes are shared until one changes.
-void saveSlideBackground(TdmSlides& store, const QByteArray& section,
+void saveSlideBackground(ProjectStore& store, const QByteArray& section,
                          const render::SlideBackground& background, const QByteArray& bitmap);
 
 // "ImageWidth", "ImageHeight", "ImageTop", "ImageLeft", "ImageCenter", "ImageStretched",
 // "ImageProportional", "ImagePositioning", "ImageLeftMargin", "ImageTopMargin".
-void saveSlideImage(TdmSlides& store, const QByteArray& section, const render::PictureBox& box,
+void saveSlideImage(ProjectStore& store, const QByteArray& section, const render::PictureBox& box,
                     const PicturePositioning& positioning);
 
 // What moving or sizing the picture on the canvas writes: "ImageWidth", "ImageHeight",
 // "ImageTop", "ImageLeft", then "ImagePositioning" 0. The picture is placed absolutely from now on.
-void saveMovedPicture(TdmSlides& store, const QByteArray& section, QRect bounds);
+void saveMovedPicture(ProjectStore& store, const QByteArray& section, QRect bounds);
 
 // A picture as the bytes of a Windows bitmap file; empty for a null picture.
 QByteArray bitmapFileBytes(const QImage& picture);

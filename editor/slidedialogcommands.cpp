@@ -14,13 +14,13 @@ namespace velmix {
 namespace {
 
 ChangeSlide changeSlideOf(ProjectDocument& document) {
-    return [&document](const QByteArray& section, const std::function<void(TdmSlides&)>& write) {
+    return [&document](const QByteArray& section, const std::function<void(ProjectStore&)>& write) {
         document.changeSlide(section, write);
     };
 }
 
 ChangeSettings changeShowSettingsOf(ProjectDocument& document) {
-    return [&document](const std::function<void(TdmSlides&)>& write) {
+    return [&document](const std::function<void(ProjectStore&)>& write) {
         document.changeShowSettings(write);
     };
 }

@@ -47,14 +47,14 @@ CanvasController::CanvasController(CanvasView* view, ProjectDocument* document, 
 }
 
 void CanvasController::sizeFromProject() {
-    const TdmSlides& store = document_->store();
+    const ProjectStore& store = document_->store();
     const int width = schema::read(store, schema::kGlobal, schema::Width);
     const int height = schema::read(store, schema::kGlobal, schema::Height);
     view_->sizeSlidePanel(width, height);
 }
 
 void CanvasController::showSlide(const QString& path) {
-    const TdmSlides& store = document_->store();
+    const ProjectStore& store = document_->store();
     SlideCanvas* canvas = view_->canvas();
     {
         ShowingSlide guard(view_);
@@ -64,11 +64,11 @@ void CanvasController::showSlide(const QString& path) {
         currentSlide_ = path;
         sizeFromProject();
         view_->show();
-        render::LoadSlideBackground(store, section, canvas->background());
+        render::loadSlideBackground(store, section, canvas->background());
         emit statusChanged();
-        render::LoadSlideImage(store, section, render::SlideArea::canvas(canvas->showSize()),
+        render::loadPictureBox(store, section, render::SlideArea::canvas(canvas->showSize()),
                                canvas->pictureBox());
-        render::LoadSlideCaption(store, section, canvas->caption());
+        render::loadSlideCaption(store, section, canvas->caption());
         // Decoded after the box is placed, at the size it is drawn.
         loadPicture();
         canvas->slideChanged();
@@ -85,7 +85,7 @@ void CanvasController::loadPicture() {
         pictureError_ = QStringLiteral("The picture \"%1\" cannot be found").arg(currentSlide_);
     } else {
         try {
-            picture = render::LoadSlidePicture(document_->store(), currentSlide_.toUtf8(),
+            picture = render::loadSlidePicture(document_->store(), currentSlide_.toUtf8(),
                                                canvas->pictureBox());
         } catch (const Error& e) {
             pictureError_ = QString::fromUtf8(e.what());
@@ -105,16 +105,16 @@ void CanvasController::hideCanvas() {
 
 void CanvasController::showSizeChanged() {
     sizeFromProject();
-    const TdmSlides& store = document_->store();
+    const ProjectStore& store = document_->store();
     if (currentSlide_.isEmpty()) {
         emit statusChanged();
         return;
     }
     SlideCanvas* canvas = view_->canvas();
     const QByteArray section = currentSlide_.toUtf8();
-    render::LoadSlideBackground(store, section, canvas->background());
-    render::LoadSlideCaption(store, section, canvas->caption());
-    render::LoadSlideImage(store, section, render::SlideArea::canvas(canvas->showSize()),
+    render::loadSlideBackground(store, section, canvas->background());
+    render::loadSlideCaption(store, section, canvas->caption());
+    render::loadPictureBox(store, section, render::SlideArea::canvas(canvas->showSize()),
                            canvas->pictureBox());
     loadPicture();
     canvas->slideChanged();
@@ -129,8 +129,8 @@ void CanvasController::writeMove(int control) {
     switch (SlideCanvas::Control(control)) {
     case SlideCanvas::Control::Picture: {
         const QRect bounds = canvas->pictureBox().bounds;
-        document_->changeSlide(section,
-                               [&](TdmSlides& store) { saveMovedPicture(store, section, bounds); });
+        document_->changeSlide(
+            section, [&](ProjectStore& store) { saveMovedPicture(store, section, bounds); });
         // A box grown past the decoded picture is decoded again, so it stays sharp.
         const render::SlidePicture& picture = canvas->picture();
         const QRect drawn = render::pictureRect(canvas->pictureBox(), picture.size);
@@ -142,7 +142,7 @@ void CanvasController::writeMove(int control) {
     case SlideCanvas::Control::Caption: {
         const render::Caption caption = canvas->caption();
         document_->changeSlide(
-            section, [&](TdmSlides& store) { saveSlideCaption(store, section, caption, true); });
+            section, [&](ProjectStore& store) { saveSlideCaption(store, section, caption, true); });
         break;
     }
     case SlideCanvas::Control::Panel:

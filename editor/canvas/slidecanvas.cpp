@@ -29,7 +29,7 @@ SlideCanvas::SlideCanvas(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::ClickFocus);
     setAcceptDrops(true);
     imgSlide_ = makeControl(this, "imgSlide");
-    lblCaption_ = makeControl(this, "lblCaption");
+    captionLabel_ = makeControl(this, "lblCaption");
     // The picture control starts at 8, 8 until a slide places it.
     slide_.image.bounds.moveTo(8, 8);
     designer_ = new SlideDesigner(this);
@@ -46,8 +46,8 @@ void SlideCanvas::setPicture(const render::SlidePicture& picture) {
 void SlideCanvas::slideChanged() {
     imgSlide_->setGeometry(slide_.image.bounds);
     imgSlide_->setVisible(slide_.image.hasArea());
-    lblCaption_->setGeometry(slide_.caption.bounds);
-    lblCaption_->setVisible(isSelectable(Control::Caption));
+    captionLabel_->setGeometry(slide_.caption.bounds);
+    captionLabel_->setVisible(isSelectable(Control::Caption));
     update();
 }
 

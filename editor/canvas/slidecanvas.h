@@ -48,7 +48,7 @@ public:
     bool isSelectable(Control control) const;
 
     QWidget* imgSlide() const { return imgSlide_; }
-    QWidget* lblCaption() const { return lblCaption_; }
+    QWidget* captionLabel() const { return captionLabel_; }
     SlideDesigner* designer() const { return designer_; }
 
     // The slide drawn as the shared painter draws it, without the designer's marks.
@@ -68,7 +68,7 @@ private:
     render::SlidePicture picture_;
     PicturePositioning positioning_;
     QWidget* imgSlide_;
-    QWidget* lblCaption_;
+    QWidget* captionLabel_;
     SlideDesigner* designer_;
 };
 

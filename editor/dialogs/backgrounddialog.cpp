@@ -87,9 +87,9 @@ BackgroundDialog::BackgroundDialog(const render::SlideBackground& background, QW
     // Shown as the preview holds it.
     cboStart_->setColor(background.colorStart);
     cboEnd_->setColor(background.colorEnd);
-    (background.effect == BackgroundEffect::bdUp ? rbGradient_ : rbImage_)->setChecked(true);
-    imageOptions_->setItemIndex(background.effect == BackgroundEffect::bdStretchImage ? Stretched
-                                                                                      : Tiled);
+    (background.effect == BackgroundEffect::Up ? rbGradient_ : rbImage_)->setChecked(true);
+    imageOptions_->setItemIndex(background.effect == BackgroundEffect::StretchImage ? Stretched
+                                                                                    : Tiled);
     refresh();
 
     connect(rbGradient_, &QRadioButton::clicked, this, &BackgroundDialog::refresh);
@@ -116,11 +116,11 @@ void BackgroundDialog::refresh() {
     btnChangeImage_->setEnabled(image);
     imageOptions_->setEnabled(image);
     if (!image)
-        pnlPreview_->setEffect(BackgroundEffect::bdUp);
+        pnlPreview_->setEffect(BackgroundEffect::Up);
     else
         pnlPreview_->setEffect(imageOptions_->itemIndex() == Stretched
-                                   ? BackgroundEffect::bdStretchImage
-                                   : BackgroundEffect::bdTileImage);
+                                   ? BackgroundEffect::StretchImage
+                                   : BackgroundEffect::TileImage);
 }
 
 bool BackgroundDialog::loadPicture(const QString& fileName) {
@@ -158,7 +158,7 @@ void BackgroundDialog::accept() {
     background_.effect = preview.effect;
     background_.colorStart = preview.colorStart;
     background_.colorEnd = preview.colorEnd;
-    if (preview.effect != BackgroundEffect::bdUp) {
+    if (preview.effect != BackgroundEffect::Up) {
         background_.picture = preview.picture;
         background_.pictureError = preview.pictureError;
     }

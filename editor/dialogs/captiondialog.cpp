@@ -25,11 +25,11 @@ const QStringList& styleItems() {
                                       QStringLiteral("Resit"), QStringLiteral("Shadowed")};
     return items;
 }
-constexpr render::Caption3D kItemStyles[] = {
-    render::Caption3D::Normal3d, render::Caption3D::Raised3d, render::Caption3D::Resit3d,
-    render::Caption3D::Shadowed3d};
+constexpr render::CaptionStyle kItemStyles[] = {
+    render::CaptionStyle::Normal, render::CaptionStyle::Raised, render::CaptionStyle::Recessed,
+    render::CaptionStyle::Shadowed};
 
-int itemOfStyle(render::Caption3D style) {
+int itemOfStyle(render::CaptionStyle style) {
     for (int i = 0; i < 4; ++i)
         if (kItemStyles[i] == style)
             return i;

@@ -8,8 +8,8 @@
 
 namespace velmix {
 
-ChangeSettings changeSettingsOf(TdmSlides& store) {
-    return [&store](const std::function<void(TdmSlides&)>& write) { write(store); };
+ChangeSettings changeSettingsOf(ProjectStore& store) {
+    return [&store](const std::function<void(ProjectStore&)>& write) { write(store); };
 }
 
 bool editSlideCaption(QWidget* parent, const render::Caption& shown, const ScopeSlides& slides,
@@ -21,7 +21,7 @@ bool editSlideCaption(QWidget* parent, const render::Caption& shown, const Scope
     return true;
 }
 
-bool editSlideImage(QWidget* parent, const TdmSlides& store, const render::PictureBox& shown,
+bool editSlideImage(QWidget* parent, const ProjectStore& store, const render::PictureBox& shown,
                     const ScopeSlides& slides, const ChangeSlide& change) {
     ImageDialog dialog(shown, readPicturePositioning(store, slides.current), parent);
     if (dialog.exec() != QDialog::Accepted)
@@ -41,20 +41,20 @@ bool editSlideBackground(QWidget* parent, const render::SlideBackground& shown,
     return true;
 }
 
-bool editProjectOptions(QWidget* parent, const TdmSlides& store, const ChangeSettings& change) {
+bool editProjectOptions(QWidget* parent, const ProjectStore& store, const ChangeSettings& change) {
     ProjectOptionsDialog dialog(readProjectOptions(store), parent);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    change([&](TdmSlides& s) { writeProjectOptions(s, dialog.options()); });
+    change([&](ProjectStore& s) { writeProjectOptions(s, dialog.options()); });
     return true;
 }
 
-bool editMusic(QWidget* parent, const TdmSlides& store, const ChangeSettings& change,
+bool editMusic(QWidget* parent, const ProjectStore& store, const ChangeSettings& change,
                AudioTrackFactory openTrack) {
     MusicDialog dialog(readMusicSettings(store), parent, std::move(openTrack));
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    change([&](TdmSlides& s) { writeMusicSettings(s, dialog.settings()); });
+    change([&](ProjectStore& s) { writeMusicSettings(s, dialog.settings()); });
     return true;
 }
 

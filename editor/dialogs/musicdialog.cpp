@@ -1,6 +1,6 @@
 #include "editor/dialogs/musicdialog.h"
 
-#include "player/tcbaudioplay.h"
+#include "player/mediatrack.h"
 #include "store/schema.h"
 
 #include <QCheckBox>
@@ -33,7 +33,7 @@ QPushButton* button(const QString& caption, const char* name, QWidget* parent) {
 
 } // namespace
 
-MusicSettings readMusicSettings(const TdmSlides& store) {
+MusicSettings readMusicSettings(const ProjectStore& store) {
     MusicSettings s;
     for (const QByteArray& entry : schema::read(store, schema::kGlobal, schema::Music))
         s.files << QString::fromUtf8(entry);
@@ -42,7 +42,7 @@ MusicSettings readMusicSettings(const TdmSlides& store) {
     return s;
 }
 
-void writeMusicSettings(TdmSlides& store, const MusicSettings& s) {
+void writeMusicSettings(ProjectStore& store, const MusicSettings& s) {
     QList<QByteArray> entries;
     for (const QString& file : s.files)
         entries << file.toUtf8();
@@ -54,7 +54,7 @@ void writeMusicSettings(TdmSlides& store, const MusicSettings& s) {
 MusicDialog::MusicDialog(const MusicSettings& settings, QWidget* parent,
                          AudioTrackFactory openTrack)
     : QDialog(parent), settings_(settings),
-      openTrack_(openTrack ? std::move(openTrack) : AudioTrackFactory(&TcbAudioPlay::create)) {
+      openTrack_(openTrack ? std::move(openTrack) : AudioTrackFactory(&MediaTrack::create)) {
     setObjectName(QStringLiteral("frmMusic"));
     setWindowTitle(QStringLiteral("Music"));
 
@@ -197,15 +197,15 @@ void MusicDialog::togglePlay() {
         return;
     }
     const quint64 run = ++playRun_;
-    track_->OnEnd = [this](AudioTrack&) { emit playbackEnded(); };
-    track_->OnError = [this, run](AudioTrack&, const EcbAudioPlayError& e) {
+    track_->setEndHandler([this](AudioTrack&) { emit playbackEnded(); });
+    track_->setErrorHandler([this, run](AudioTrack&, const MediaTrackError& e) {
         // The track is still reporting: it is let go once the report is over, unless another
         // file is playing by then.
         QTimer::singleShot(0, this, [this, run, message = QString::fromUtf8(e.what())] {
             if (run == playRun_ && track_)
                 reportFailure(message);
         });
-    };
+    });
     track_->play();
     btnPlay_->setText(kStop);
 }

@@ -3,7 +3,7 @@
 // changes with each slide. Opens on the settings and hands back the edited ones; the caller
 // writes them (readMusicSettings / writeMusicSettings).
 #include "player/audiotrack.h"
-#include "store/tdmslides.h"
+#include "store/projectstore.h"
 
 #include <memory>
 #include <QDialog>
@@ -23,9 +23,9 @@ struct MusicSettings {
     bool operator==(const MusicSettings&) const = default;
 };
 
-MusicSettings readMusicSettings(const TdmSlides& store);
+MusicSettings readMusicSettings(const ProjectStore& store);
 // Writes all three keys, changed or not: "Music", "MusicLoop", "Synchronize".
-void writeMusicSettings(TdmSlides& store, const MusicSettings& settings);
+void writeMusicSettings(ProjectStore& store, const MusicSettings& settings);
 
 class MusicDialog : public QDialog {
     Q_OBJECT

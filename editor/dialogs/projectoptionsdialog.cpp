@@ -48,7 +48,7 @@ QCheckBox* checkBox(const QString& caption, const char* name, bool checked) {
 
 } // namespace
 
-ProjectOptions readProjectOptions(const TdmSlides& store) {
+ProjectOptions readProjectOptions(const ProjectStore& store) {
     using namespace schema;
     ProjectOptions o;
     o.title = read(store, kGlobal, ProjectTitle);
@@ -61,7 +61,7 @@ ProjectOptions readProjectOptions(const TdmSlides& store) {
     return o;
 }
 
-void writeProjectOptions(TdmSlides& store, const ProjectOptions& o) {
+void writeProjectOptions(ProjectStore& store, const ProjectOptions& o) {
     using namespace schema;
     write(store, kGlobal, Width, o.width);
     write(store, kGlobal, Height, o.height);

@@ -2,7 +2,7 @@
 // "Project Options": the show's title, title screen, navigation bar, restart, display time per
 // slide and screen size. Opens on the options and hands back the edited ones; the caller writes
 // them (readProjectOptions / writeProjectOptions).
-#include "store/tdmslides.h"
+#include "store/projectstore.h"
 
 #include <QDialog>
 #include <QSize>
@@ -29,10 +29,10 @@ struct ProjectOptions {
 };
 
 // From "Global", with the defaults of absent keys.
-ProjectOptions readProjectOptions(const TdmSlides& store);
+ProjectOptions readProjectOptions(const ProjectStore& store);
 // Writes all seven keys, changed or not: "Width", "Height", "Seconds", "ShowNavBar", "Restart",
 // "DisplayTitle", "ProjectTitle".
-void writeProjectOptions(TdmSlides& store, const ProjectOptions& options);
+void writeProjectOptions(ProjectStore& store, const ProjectOptions& options);
 
 // The "Screen Size" items: 320x200 ... 1600x1200 and "Full Screen" (-1, -1).
 inline constexpr int kScreenSizeItems = 7;

@@ -2,39 +2,41 @@
 
 namespace velmix {
 
-ChangeSlide changeStore(TdmSlides& store) {
-    return
-        [&store](const QByteArray&, const std::function<void(TdmSlides&)>& write) { write(store); };
+ChangeSlide changeStore(ProjectStore& store) {
+    return [&store](const QByteArray&, const std::function<void(ProjectStore&)>& write) {
+        write(store);
+    };
 }
 
 void applyCaptionTo(const ChangeSlide& change, const QList<QByteArray>& slides,
                     const render::Caption& caption) {
     for (const QByteArray& section : slides)
-        change(section, [&](TdmSlides& s) { saveSlideCaption(s, section, caption, false); });
+        change(section, [&](ProjectStore& s) { saveSlideCaption(s, section, caption, false); });
 }
 
 void applyImageTo(const ChangeSlide& change, const QList<QByteArray>& slides,
                   const render::PictureBox& box, const PicturePositioning& positioning) {
     for (const QByteArray& section : slides)
-        change(section, [&](TdmSlides& s) { saveSlideImage(s, section, box, positioning); });
+        change(section, [&](ProjectStore& s) { saveSlideImage(s, section, box, positioning); });
 }
 
 void applyBackgroundTo(const ChangeSlide& change, const QList<QByteArray>& slides,
                        const render::SlideBackground& background) {
     if (slides.isEmpty())
         return;
-    const QByteArray bitmap = background.effect != render::BackgroundEffect::bdUp
+    const QByteArray bitmap = background.effect != render::BackgroundEffect::Up
                                   ? bitmapFileBytes(background.picture)
                                   : QByteArray();
     for (const QByteArray& section : slides)
-        change(section, [&](TdmSlides& s) { saveSlideBackground(s, section, background, bitmap); });
+        change(section,
+               [&](ProjectStore& s) { saveSlideBackground(s, section, background, bitmap); });
 }
 
 void storeEditedCaption(const ChangeSlide& change, const ScopeSlides& slides, ApplyScope scope,
                         const render::Caption& caption) {
     if (!slides.current.isEmpty())
         change(slides.current,
-               [&](TdmSlides& s) { saveSlideCaption(s, slides.current, caption, true); });
+               [&](ProjectStore& s) { saveSlideCaption(s, slides.current, caption, true); });
     applyCaptionTo(change, slides.inScope(scope), caption);
 }
 

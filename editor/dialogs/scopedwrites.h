@@ -22,8 +22,8 @@ struct ScopeSlides {
 // Runs `write` on the store for one slide's keys: the document's changeSlide, which reports the
 // slide as changed, or a plain store.
 using ChangeSlide =
-    std::function<void(const QByteArray& section, const std::function<void(TdmSlides&)>& write)>;
-ChangeSlide changeStore(TdmSlides& store);
+    std::function<void(const QByteArray& section, const std::function<void(ProjectStore&)>& write)>;
+ChangeSlide changeStore(ProjectStore& store);
 
 // Every caption setting but the text.
 void applyCaptionTo(const ChangeSlide& change, const QList<QByteArray>& slides,

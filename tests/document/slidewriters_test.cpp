@@ -20,7 +20,7 @@ render::Caption someCaption() {
     c.font.name = "Verdana";
     c.font.size = 20;
     c.font.bold = true;
-    c.style = render::Caption3D::Raised3d;
+    c.style = render::CaptionStyle::Raised;
     c.transparent = false;
     c.color = 255;
     return c;
@@ -29,7 +29,7 @@ render::Caption someCaption() {
 TEST(SlideWriters, CaptionKeysInOrderAndReadBack) {
     for (bool withText : {true, false}) {
         SCOPED_TRACE(withText);
-        TdmSlides store;
+        ProjectStore store;
         const render::Caption written = someCaption();
         saveSlideCaption(store, kSlide, written, withText);
         QList<QByteArray> expected{"CaptionVisible", "CaptionTop",         "CaptionLeft",
@@ -38,12 +38,12 @@ TEST(SlideWriters, CaptionKeysInOrderAndReadBack) {
         if (withText)
             expected.prepend("CaptionString");
         EXPECT_EQ(keysInWriteOrder(store, kSlide), expected);
-        EXPECT_TRUE(store.Modified);
-        EXPECT_EQ(store.ReadString(kSlide, "CaptionEffect", ""), "Raised3d");
+        EXPECT_TRUE(store.isModified());
+        EXPECT_EQ(store.readString(kSlide, "CaptionEffect", ""), "Raised3d");
 
         // The reader gives back what was written; a zero height is not measured.
         render::Caption read;
-        render::LoadSlideCaption(store, kSlide, read);
+        render::loadSlideCaption(store, kSlide, read);
         EXPECT_EQ(read.text, withText ? written.text : QStringLiteral("beach.jpg"));
         EXPECT_EQ(read.visible, written.visible);
         EXPECT_EQ(read.bounds, written.bounds);
@@ -55,23 +55,23 @@ TEST(SlideWriters, CaptionKeysInOrderAndReadBack) {
 }
 
 TEST(SlideWriters, UnknownStylesAndEffectsAreStoredAsWhatIsDrawn) {
-    TdmSlides store;
+    ProjectStore store;
     render::Caption caption;
-    caption.style = render::Caption3D::Unknown;
+    caption.style = render::CaptionStyle::Unknown;
     saveSlideCaption(store, kSlide, caption, false);
-    EXPECT_EQ(store.ReadString(kSlide, "CaptionEffect", ""), "Normal3d");
+    EXPECT_EQ(store.readString(kSlide, "CaptionEffect", ""), "Normal3d");
 
     render::SlideBackground bg;
     bg.effect = render::BackgroundEffect::Unknown;
     bg.picture = QImage();
     saveSlideBackground(store, kSlide, bg);
-    EXPECT_EQ(store.ReadString(kSlide, "BackgroundEffect", ""), "bdFlat");
+    EXPECT_EQ(store.readString(kSlide, "BackgroundEffect", ""), "bdFlat");
 }
 
 TEST(SlideWriters, BackgroundGradientKeepsEarlierBitmap) {
-    TdmSlides store;
+    ProjectStore store;
     render::SlideBackground tiled;
-    tiled.effect = render::BackgroundEffect::bdTileImage;
+    tiled.effect = render::BackgroundEffect::TileImage;
     tiled.colorStart = 0x0000FF;
     tiled.colorEnd = 0x00FF00;
     QImage picture(7, 3, QImage::Format_RGB32);
@@ -81,12 +81,12 @@ TEST(SlideWriters, BackgroundGradientKeepsEarlierBitmap) {
     EXPECT_EQ(
         keysInWriteOrder(store, kSlide),
         (QList<QByteArray>{"ColorStart", "ColorEnd", "BackgroundEffect", "BackgroundBitmap"}));
-    const QByteArray bitmap = store.ReadBlob(kSlide, "BackgroundBitmap");
+    const QByteArray bitmap = store.readBlob(kSlide, "BackgroundBitmap");
     EXPECT_TRUE(bitmap.startsWith("BM"));
 
     render::SlideBackground read;
-    render::LoadSlideBackground(store, kSlide, read);
-    EXPECT_EQ(read.effect, render::BackgroundEffect::bdTileImage);
+    render::loadSlideBackground(store, kSlide, read);
+    EXPECT_EQ(read.effect, render::BackgroundEffect::TileImage);
     EXPECT_EQ(read.colorStart, 0x0000FF);
     ASSERT_EQ(read.picture.size(), QSize(7, 3));
     EXPECT_EQ(read.picture.pixelColor(3, 1), QColor(10, 200, 30));
@@ -95,13 +95,13 @@ TEST(SlideWriters, BackgroundGradientKeepsEarlierBitmap) {
     render::SlideBackground gradient;
     gradient.colorStart = 1;
     saveSlideBackground(store, kSlide, gradient);
-    EXPECT_EQ(store.ReadString(kSlide, "BackgroundEffect", ""), "bdUp");
-    EXPECT_EQ(store.ReadInteger(kSlide, "ColorStart", 0), 1);
-    EXPECT_EQ(store.ReadBlob(kSlide, "BackgroundBitmap"), bitmap);
+    EXPECT_EQ(store.readString(kSlide, "BackgroundEffect", ""), "bdUp");
+    EXPECT_EQ(store.readInteger(kSlide, "ColorStart", 0), 1);
+    EXPECT_EQ(store.readBlob(kSlide, "BackgroundBitmap"), bitmap);
 }
 
 TEST(SlideWriters, ImageKeysInOrderAndMovedPicture) {
-    TdmSlides store;
+    ProjectStore store;
     render::PictureBox box;
     box.bounds = QRect(-5, 7, 300, 200);
     box.center = false;
@@ -114,24 +114,24 @@ TEST(SlideWriters, ImageKeysInOrderAndMovedPicture) {
                                  "ImagePositioning", "ImageLeftMargin", "ImageTopMargin"}));
     EXPECT_EQ(readPicturePositioning(store, kSlide), (PicturePositioning{1, 40, 50}));
     render::PictureBox read;
-    render::LoadSlideImage(store, kSlide, render::SlideArea::canvas({800, 600}), read);
+    render::loadPictureBox(store, kSlide, render::SlideArea::canvas({800, 600}), read);
     EXPECT_EQ(read.bounds, QRect(40, 50, 720, 500)); // by margins
     EXPECT_FALSE(read.center);
     EXPECT_FALSE(read.proportional);
 
     // Moving the picture turns it absolute with the moved bounds.
-    TdmSlides moved;
+    ProjectStore moved;
     saveMovedPicture(moved, kSlide, QRect(3, 4, 50, 60));
     EXPECT_EQ(keysInWriteOrder(moved, kSlide),
               (QList<QByteArray>{"ImageWidth", "ImageHeight", "ImageTop", "ImageLeft",
                                  "ImagePositioning"}));
-    EXPECT_EQ(moved.ReadInteger(kSlide, "ImagePositioning", 1), 0);
-    render::LoadSlideImage(moved, kSlide, render::SlideArea::canvas({800, 600}), read);
+    EXPECT_EQ(moved.readInteger(kSlide, "ImagePositioning", 1), 0);
+    render::loadPictureBox(moved, kSlide, render::SlideArea::canvas({800, 600}), read);
     EXPECT_EQ(read.bounds, QRect(3, 4, 50, 60));
 }
 
 TEST(SlideWriters, AbsentPositioningReadsAsMarginsOf30) {
-    TdmSlides store;
+    ProjectStore store;
     EXPECT_EQ(readPicturePositioning(store, kSlide), (PicturePositioning{1, 30, 30}));
 }
 

@@ -2,7 +2,7 @@
 
 namespace velmix::test {
 
-QList<QByteArray> keysInWriteOrder(const TdmSlides& store, const QByteArray& section) {
+QList<QByteArray> keysInWriteOrder(const ProjectStore& store, const QByteArray& section) {
     const Table& table = store.table();
     const int sectionColumn = table.columnIndex("section");
     const int identColumn = table.columnIndex("identifier");

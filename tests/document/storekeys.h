@@ -1,5 +1,5 @@
 #pragma once
-#include "store/tdmslides.h"
+#include "store/projectstore.h"
 
 #include <QByteArray>
 #include <QList>
@@ -8,6 +8,6 @@ namespace velmix::test {
 
 // The identifiers of `section` in the order they were first written (a fresh store keeps rows
 // in creation order).
-QList<QByteArray> keysInWriteOrder(const TdmSlides& store, const QByteArray& section);
+QList<QByteArray> keysInWriteOrder(const ProjectStore& store, const QByteArray& section);
 
 } // namespace velmix::test

@@ -34,13 +34,13 @@ render::SlideBackground stretchedBackground() {
     render::SlideBackground bg;
     bg.colorStart = 0x0000FF;
     bg.colorEnd = 0xFF0000;
-    bg.effect = BackgroundEffect::bdStretchImage;
+    bg.effect = BackgroundEffect::StretchImage;
     bg.picture = checkerPicture();
     return bg;
 }
 
-QImage storedPicture(const TdmSlides& store, const QByteArray& slide) {
-    return render::decodePictureBytes(store.ReadBlob(slide, "BackgroundBitmap"))
+QImage storedPicture(const ProjectStore& store, const QByteArray& slide) {
+    return render::decodePictureBytes(store.readBlob(slide, "BackgroundBitmap"))
         .convertToFormat(QImage::Format_RGB32);
 }
 
@@ -79,9 +79,9 @@ TEST(BackgroundDialog, OpensOnAStretchedPictureAndKeepsItStretched) {
             EXPECT_EQ(child<QWidget>(d, "pnlPreview")->size(), QSize(284, 223));
             child<QPushButton>(d, "btnOK")->click();
         });
-    EXPECT_EQ(p.store.ReadString(p.all[1], "BackgroundEffect", ""), "bdStretchImage");
+    EXPECT_EQ(p.store.readString(p.all[1], "BackgroundEffect", ""), "bdStretchImage");
     EXPECT_EQ(storedPicture(p.store, p.all[1]), checkerPicture());
-    EXPECT_FALSE(p.store.KeyExists(p.all[0], "BackgroundEffect"));
+    EXPECT_FALSE(p.store.keyExists(p.all[0], "BackgroundEffect"));
 }
 
 TEST(BackgroundDialog, RefreshEnablesOneSideAndSetsThePreviewEffect) {
@@ -103,7 +103,7 @@ TEST(BackgroundDialog, RefreshEnablesOneSideAndSetsThePreviewEffect) {
     EXPECT_TRUE(child<QWidget>(&d, "btnChangeImage")->isEnabled());
     child<RadioGroup>(&d, "rgImageOptions")->button(1)->click();
     child<QPushButton>(&d, "btnOK")->click();
-    EXPECT_EQ(d.background().effect, BackgroundEffect::bdStretchImage);
+    EXPECT_EQ(d.background().effect, BackgroundEffect::StretchImage);
     // No picture was chosen: the one the panel held goes with it.
     EXPECT_EQ(d.background().picture, gradient.picture);
 }
@@ -132,7 +132,7 @@ TEST(BackgroundDialog, ColourPickersChangeThePreviewAtOnce) {
     EXPECT_LE(maxChannelDifference(previewOf(&d), rendered({284, 223}, expected)), 0);
     child<QPushButton>(&d, "btnOK")->click();
     EXPECT_EQ(d.background().colorStart, 0x800000);
-    EXPECT_EQ(d.background().effect, BackgroundEffect::bdUp);
+    EXPECT_EQ(d.background().effect, BackgroundEffect::Up);
 }
 
 TEST(BackgroundDialog, ChangeImageLoadsThroughTheDecoderOrSaysWhyNot) {
@@ -146,7 +146,7 @@ TEST(BackgroundDialog, ChangeImageLoadsThroughTheDecoderOrSaysWhyNot) {
         f.write("not a picture at all");
     }
     render::SlideBackground tiled;
-    tiled.effect = BackgroundEffect::bdTileImage;
+    tiled.effect = BackgroundEffect::TileImage;
     BackgroundDialog d(tiled);
     d.show();
     QString message;
@@ -176,11 +176,11 @@ TEST(BackgroundDialog, EverySlideOfTheScopeGetsThePictureAndAGradientKeepsOldBit
     SlideProject p;
     const QByteArray oldBitmap = "an earlier bitmap";
     for (const QByteArray& slide : p.all)
-        p.store.WriteBlob(slide, "BackgroundBitmap", oldBitmap);
+        p.store.writeBlob(slide, "BackgroundBitmap", oldBitmap);
 
     // A gradient for all slides: colours and effect, earlier bitmaps untouched.
     render::SlideBackground gradient = stretchedBackground();
-    gradient.effect = BackgroundEffect::bdUp;
+    gradient.effect = BackgroundEffect::Up;
     runWithDialog(
         [&] { return editSlideBackground(nullptr, gradient, p.selection(), changeStore(p.store)); },
         [](QWidget* d) {
@@ -188,9 +188,9 @@ TEST(BackgroundDialog, EverySlideOfTheScopeGetsThePictureAndAGradientKeepsOldBit
             child<QPushButton>(d, "btnOK")->click();
         });
     for (const QByteArray& slide : p.all) {
-        EXPECT_EQ(p.store.ReadString(slide, "BackgroundEffect", ""), "bdUp");
-        EXPECT_EQ(p.store.ReadInteger(slide, "ColorStart", 0), 0x0000FF);
-        EXPECT_EQ(p.store.ReadBlob(slide, "BackgroundBitmap"), oldBitmap);
+        EXPECT_EQ(p.store.readString(slide, "BackgroundEffect", ""), "bdUp");
+        EXPECT_EQ(p.store.readInteger(slide, "ColorStart", 0), 0x0000FF);
+        EXPECT_EQ(p.store.readBlob(slide, "BackgroundBitmap"), oldBitmap);
     }
 
     // Tiled on the selected slides: each gets the picture; changing one leaves the others.
@@ -205,11 +205,11 @@ TEST(BackgroundDialog, EverySlideOfTheScopeGetsThePictureAndAGradientKeepsOldBit
             child<QPushButton>(d, "btnOK")->click();
         });
     for (const QByteArray& slide : {p.all[0], p.all[2]}) {
-        EXPECT_EQ(p.store.ReadString(slide, "BackgroundEffect", ""), "bdTileImage");
+        EXPECT_EQ(p.store.readString(slide, "BackgroundEffect", ""), "bdTileImage");
         EXPECT_EQ(storedPicture(p.store, slide), checkerPicture());
     }
-    EXPECT_EQ(p.store.ReadBlob(p.all[1], "BackgroundBitmap"), oldBitmap);
-    p.store.WriteBlob(p.all[0], "BackgroundBitmap", "replaced");
+    EXPECT_EQ(p.store.readBlob(p.all[1], "BackgroundBitmap"), oldBitmap);
+    p.store.writeBlob(p.all[0], "BackgroundBitmap", "replaced");
     EXPECT_EQ(storedPicture(p.store, p.all[2]), checkerPicture());
 }
 
@@ -225,6 +225,6 @@ TEST(BackgroundDialog, CancelWritesNothing) {
             child<QPushButton>(d, "btnCancel")->click();
         });
     EXPECT_FALSE(confirmed);
-    EXPECT_FALSE(p.store.Modified);
+    EXPECT_FALSE(p.store.isModified());
     EXPECT_TRUE(p.store.table().rows.empty());
 }

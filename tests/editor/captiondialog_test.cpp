@@ -28,7 +28,7 @@ render::Caption sampleCaption() {
     c.font.size = 12;
     c.font.color = 255;
     c.font.bold = true;
-    c.style = render::Caption3D::Shadowed3d;
+    c.style = render::CaptionStyle::Shadowed;
     c.transparent = false;
     c.color = 0x00FF00;
     return c;
@@ -142,24 +142,24 @@ TEST(CaptionDialog, OkWritesTheTextToTheCurrentSlideAndTheRestToTheScope) {
             child<QPushButton>(d, "btnOK")->click();
         });
     EXPECT_TRUE(confirmed);
-    EXPECT_TRUE(p.store.Modified);
-    EXPECT_EQ(p.store.ReadString(p.all[1], "CaptionString", "-"), "Hello\r\nWorld");
+    EXPECT_TRUE(p.store.isModified());
+    EXPECT_EQ(p.store.readString(p.all[1], "CaptionString", "-"), "Hello\r\nWorld");
     for (const QByteArray& slide : p.all) {
         SCOPED_TRACE(slide.toStdString());
-        EXPECT_EQ(p.store.ReadString(slide, "CaptionEffect", ""), "Raised3d");
-        EXPECT_EQ(p.store.ReadInteger(slide, "CaptionWidth", 0), 200);
-        EXPECT_EQ(p.store.ReadInteger(slide, "CaptionLeft", 0), -4);
-        EXPECT_EQ(p.store.ReadInteger(slide, "CaptionHeight", 0), 20);
-        EXPECT_TRUE(p.store.ReadBool(slide, "CaptionTransparent", false));
-        EXPECT_EQ(p.store.ReadInteger(slide, "CaptionColor", 0), 0x00FF00);
-        EXPECT_EQ(p.store.ReadString(slide, "CaptionFont", ""), "Arial, 255, 12, BOLD");
+        EXPECT_EQ(p.store.readString(slide, "CaptionEffect", ""), "Raised3d");
+        EXPECT_EQ(p.store.readInteger(slide, "CaptionWidth", 0), 200);
+        EXPECT_EQ(p.store.readInteger(slide, "CaptionLeft", 0), -4);
+        EXPECT_EQ(p.store.readInteger(slide, "CaptionHeight", 0), 20);
+        EXPECT_TRUE(p.store.readBool(slide, "CaptionTransparent", false));
+        EXPECT_EQ(p.store.readInteger(slide, "CaptionColor", 0), 0x00FF00);
+        EXPECT_EQ(p.store.readString(slide, "CaptionFont", ""), "Arial, 255, 12, BOLD");
     }
     for (const QByteArray& other : {p.all[0], p.all[2]})
-        EXPECT_FALSE(p.store.KeyExists(other, "CaptionString"));
+        EXPECT_FALSE(p.store.keyExists(other, "CaptionString"));
 
     // Reopened on what was stored, the dialog shows "Raised" again.
     render::Caption reread;
-    render::LoadSlideCaption(p.store, p.all[1], reread);
+    render::loadSlideCaption(p.store, p.all[1], reread);
     CaptionDialog again(reread);
     EXPECT_EQ(child<RadioGroup>(&again, "rg3DStyle")->itemIndex(), 1);
     EXPECT_EQ(child<QPlainTextEdit>(&again, "memCaption")->toPlainText(), "Hello\nWorld");
@@ -177,9 +177,9 @@ TEST(CaptionDialog, SelectedScopeLeavesOtherSlidesAndCancelWritesNothing) {
             child<QPushButton>(d, "btnOK")->click();
         });
     // The current slide always takes the caption it shows; the selection the settings.
-    EXPECT_TRUE(p.store.KeyExists(p.all[1], "CaptionString"));
-    EXPECT_TRUE(p.store.KeyExists(p.all[0], "CaptionEffect"));
-    EXPECT_TRUE(p.store.KeyExists(p.all[2], "CaptionEffect"));
+    EXPECT_TRUE(p.store.keyExists(p.all[1], "CaptionString"));
+    EXPECT_TRUE(p.store.keyExists(p.all[0], "CaptionEffect"));
+    EXPECT_TRUE(p.store.keyExists(p.all[2], "CaptionEffect"));
 
     SlideProject untouched;
     const bool confirmed = runWithDialog(
@@ -193,6 +193,6 @@ TEST(CaptionDialog, SelectedScopeLeavesOtherSlidesAndCancelWritesNothing) {
             child<QPushButton>(d, "btnCancel")->click();
         });
     EXPECT_FALSE(confirmed);
-    EXPECT_FALSE(untouched.store.Modified);
+    EXPECT_FALSE(untouched.store.isModified());
     EXPECT_TRUE(untouched.store.table().rows.empty());
 }

@@ -2,7 +2,7 @@
 // Helpers for the dialog tests: widgets by object name, a project with a few slides, and the
 // commands run modally with their dialogs answered from the test.
 #include "editor/dialogs/scopedwrites.h"
-#include "store/tdmslides.h"
+#include "store/projectstore.h"
 #include "transitions/modalscript.h"
 
 #include <functional>
@@ -32,7 +32,7 @@ inline bool waitFor(const std::function<bool()>& done, int timeoutMs = 5000) {
 
 // Three slides; the middle one is on the canvas.
 struct SlideProject {
-    TdmSlides store;
+    ProjectStore store;
     QList<QByteArray> all{"/pictures/a.jpg", "/pictures/b.jpg", "/pictures/c.jpg"};
 
     ScopeSlides selection(QList<QByteArray> selected = {}) const {

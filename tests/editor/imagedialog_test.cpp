@@ -55,7 +55,7 @@ TEST(ImageDialog, ASlideWithoutImageKeysOpensRelativeWithMarginsOf30) {
             child<QPushButton>(d, "btnCancel")->click();
         });
     EXPECT_EQ(label, "Top && Bottom Margin"); // shown as one ampersand
-    EXPECT_FALSE(p.store.Modified);
+    EXPECT_FALSE(p.store.isModified());
 }
 
 TEST(ImageDialog, BoundFieldsFollowAbsoluteAndMarginsFollowRelative) {
@@ -98,13 +98,13 @@ TEST(ImageDialog, AbsoluteOnSelectedSlidesGivesEachTheSameBoundsAndMode0) {
                   (QList<QByteArray>{"ImageWidth", "ImageHeight", "ImageTop", "ImageLeft",
                                      "ImageCenter", "ImageStretched", "ImageProportional",
                                      "ImagePositioning", "ImageLeftMargin", "ImageTopMargin"}));
-        EXPECT_EQ(p.store.ReadInteger(slide, "ImageLeft", 0), 10);
-        EXPECT_EQ(p.store.ReadInteger(slide, "ImageTop", 0), 20);
-        EXPECT_EQ(p.store.ReadInteger(slide, "ImageWidth", 0), 300);
-        EXPECT_EQ(p.store.ReadInteger(slide, "ImageHeight", 0), 200);
-        EXPECT_EQ(p.store.ReadInteger(slide, "ImagePositioning", 1), 0);
-        EXPECT_TRUE(p.store.ReadBool(slide, "ImageProportional", false));
-        EXPECT_EQ(p.store.ReadInteger(slide, "ImageTopMargin", 0), 30);
+        EXPECT_EQ(p.store.readInteger(slide, "ImageLeft", 0), 10);
+        EXPECT_EQ(p.store.readInteger(slide, "ImageTop", 0), 20);
+        EXPECT_EQ(p.store.readInteger(slide, "ImageWidth", 0), 300);
+        EXPECT_EQ(p.store.readInteger(slide, "ImageHeight", 0), 200);
+        EXPECT_EQ(p.store.readInteger(slide, "ImagePositioning", 1), 0);
+        EXPECT_TRUE(p.store.readBool(slide, "ImageProportional", false));
+        EXPECT_EQ(p.store.readInteger(slide, "ImageTopMargin", 0), 30);
     }
     // The current slide is not selected: its placement is left as it was.
     EXPECT_TRUE(keysInWriteOrder(p.store, p.all[1]).isEmpty());

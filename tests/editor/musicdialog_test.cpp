@@ -67,7 +67,7 @@ void select(QWidget* dialog, int row) {
 } // namespace
 
 TEST(MusicDialog, ANewProjectOpensEmptyLoopingAndNotSynchronised) {
-    TdmSlides store;
+    ProjectStore store;
     MusicDialog d(readMusicSettings(store));
     EXPECT_EQ(d.windowTitle(), "Music");
     EXPECT_TRUE(child<QCheckBox>(&d, "chkLoop")->isChecked());
@@ -137,21 +137,21 @@ TEST(MusicDialog, AddTakesSeveralFilesFromTheOpenDialog) {
 }
 
 TEST(MusicDialog, OkWritesAllThreeKeysAndCancelNone) {
-    TdmSlides store;
+    ProjectStore store;
     runWithDialog([&] { return editMusic(nullptr, store, changeSettingsOf(store)); },
                   [](QWidget* d) { child<QPushButton>(d, "btnDone")->click(); });
-    EXPECT_TRUE(store.Modified); // even without a change
+    EXPECT_TRUE(store.isModified()); // even without a change
     EXPECT_EQ(keysInWriteOrder(store, "Global"),
               (QList<QByteArray>{"Music", "MusicLoop", "Synchronize"}));
 
-    store.Modified = false;
+    store.setModified(false);
     auto settings = MusicSettings{{"/m/x.mp3", "/n/x.mp3", "/m/x.mp3"}, false, true};
     writeMusicSettings(store, settings);
-    EXPECT_EQ(store.ReadStrings("Global", "Music"),
+    EXPECT_EQ(store.readStrings("Global", "Music"),
               (QList<QByteArray>{"/m/x.mp3", "/n/x.mp3", "/m/x.mp3"}));
     EXPECT_EQ(readMusicSettings(store), settings);
 
-    store.Modified = false;
+    store.setModified(false);
     const bool confirmed =
         runWithDialog([&] { return editMusic(nullptr, store, changeSettingsOf(store)); },
                       [](QWidget* d) {
@@ -160,7 +160,7 @@ TEST(MusicDialog, OkWritesAllThreeKeysAndCancelNone) {
                           child<QPushButton>(d, "btnCancel")->click();
                       });
     EXPECT_FALSE(confirmed);
-    EXPECT_FALSE(store.Modified);
+    EXPECT_FALSE(store.isModified());
     EXPECT_EQ(readMusicSettings(store), settings);
 }
 

@@ -19,7 +19,7 @@ using namespace velmix::test;
 namespace {
 
 // Opens the dialog on the store, lets `work` change it, and confirms.
-void confirmOptions(TdmSlides& store, const std::function<void(QWidget*)>& work = {}) {
+void confirmOptions(ProjectStore& store, const std::function<void(QWidget*)>& work = {}) {
     runWithDialog([&] { return editProjectOptions(nullptr, store, changeSettingsOf(store)); },
                   [&](QWidget* d) {
                       if (work)
@@ -44,21 +44,21 @@ TEST(ProjectOptions, ScreenSizeIsChosenByHeightAloneAndStoredByTheItem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
-        TdmSlides store;
-        store.WriteInteger("Global", "Width", c.width);
-        store.WriteInteger("Global", "Height", c.height);
+        ProjectStore store;
+        store.writeInteger("Global", "Width", c.width);
+        store.writeInteger("Global", "Height", c.height);
         confirmOptions(store, [&](QWidget* d) {
             EXPECT_EQ(child<RadioGroup>(d, "rgScreenSize")->itemIndex(), c.item);
         });
-        EXPECT_EQ(store.ReadInteger("Global", "Width", 0), c.outW);
-        EXPECT_EQ(store.ReadInteger("Global", "Height", 0), c.outH);
+        EXPECT_EQ(store.readInteger("Global", "Width", 0), c.outW);
+        EXPECT_EQ(store.readInteger("Global", "Height", 0), c.outH);
     }
     EXPECT_EQ(screenSizeOfItem(-1), QSize(-1, -1)); // no item chosen: full screen
     EXPECT_EQ(screenSizeItemForHeight(600), 2);
 }
 
 TEST(ProjectOptions, ANewProjectOpensOnTheDefaultsAndOkWritesAllSevenKeysInOrder) {
-    TdmSlides store;
+    ProjectStore store;
     confirmOptions(store, [](QWidget* d) {
         EXPECT_EQ(d->windowTitle(), "Project Options");
         auto* pages = child<QTabWidget>(d, "pcOptions");
@@ -73,7 +73,7 @@ TEST(ProjectOptions, ANewProjectOpensOnTheDefaultsAndOkWritesAllSevenKeysInOrder
         EXPECT_EQ(child<QLineEdit>(d, "txtTitle")->text(), "");
     });
     // Confirming without a change still writes every key.
-    EXPECT_TRUE(store.Modified);
+    EXPECT_TRUE(store.isModified());
     EXPECT_EQ(keysInWriteOrder(store, "Global"),
               (QList<QByteArray>{"Width", "Height", "Seconds", "ShowNavBar", "Restart",
                                  "DisplayTitle", "ProjectTitle"}));
@@ -81,7 +81,7 @@ TEST(ProjectOptions, ANewProjectOpensOnTheDefaultsAndOkWritesAllSevenKeysInOrder
 }
 
 TEST(ProjectOptions, EditedOptionsAreStoredAndShownAgain) {
-    TdmSlides store;
+    ProjectStore store;
     confirmOptions(store, [](QWidget* d) {
         child<QLineEdit>(d, "txtTitle")->setText(QString::fromUtf8("Ferien in K\xc3\xb6ln"));
         child<RadioGroup>(d, "rgScreenSize")->button(6)->click();
@@ -112,26 +112,26 @@ TEST(ProjectOptions, EditedOptionsAreStoredAndShownAgain) {
 
 TEST(ProjectOptions, SecondsStayWholeWithinZeroTo300) {
     for (auto [stored, shown] : {std::pair{7, 7}, std::pair{1000, 300}, std::pair{-5, 0}}) {
-        TdmSlides store;
-        store.WriteInteger("Global", "Seconds", stored);
+        ProjectStore store;
+        store.writeInteger("Global", "Seconds", stored);
         confirmOptions(store, [shown = shown](QWidget* d) {
             EXPECT_EQ(child<QSpinBox>(d, "jvsSeconds")->value(), shown);
         });
-        EXPECT_EQ(store.ReadInteger("Global", "Seconds", -1), shown);
+        EXPECT_EQ(store.readInteger("Global", "Seconds", -1), shown);
     }
     // Typed: more than 300 cannot be entered.
-    TdmSlides store;
+    ProjectStore store;
     confirmOptions(store, [](QWidget* d) {
         auto* seconds = child<QSpinBox>(d, "jvsSeconds");
         seconds->selectAll();
         QTest::keyClicks(seconds, "999");
     });
-    EXPECT_LE(store.ReadInteger("Global", "Seconds", -1), 300);
-    EXPECT_GE(store.ReadInteger("Global", "Seconds", -1), 0);
+    EXPECT_LE(store.readInteger("Global", "Seconds", -1), 300);
+    EXPECT_GE(store.readInteger("Global", "Seconds", -1), 0);
 }
 
 TEST(ProjectOptions, CancelWritesNothing) {
-    TdmSlides store;
+    ProjectStore store;
     const bool confirmed =
         runWithDialog([&] { return editProjectOptions(nullptr, store, changeSettingsOf(store)); },
                       [](QWidget* d) {
@@ -139,6 +139,6 @@ TEST(ProjectOptions, CancelWritesNothing) {
                           child<QPushButton>(d, "btnCancel")->click();
                       });
     EXPECT_FALSE(confirmed);
-    EXPECT_FALSE(store.Modified);
+    EXPECT_FALSE(store.isModified());
     EXPECT_TRUE(store.table().rows.empty());
 }
