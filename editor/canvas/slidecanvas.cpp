@@ -96,10 +96,12 @@ bool SlideCanvas::isSelectable(Control control) const {
 }
 
 SlideCanvas::Control SlideCanvas::controlAt(QPoint p) const {
+    if (!rect().contains(p))
+        return Control::None;
     for (Control c : {Control::Caption, Control::Picture})
         if (isSelectable(c) && bounds(c).contains(p))
             return c;
-    return rect().contains(p) ? Control::Panel : Control::None;
+    return Control::Panel;
 }
 
 QImage SlideCanvas::renderSlide() const {

@@ -2,6 +2,8 @@
 
 #include "document/projectdocument.h"
 #include "editor/canvas/canvascontroller.h"
+#include "editor/canvas/canvasview.h"
+#include "editor/canvas/slidecanvas.h"
 #include "editor/strip/folderimport.h"
 #include "editor/strip/getdirdialog.h"
 #include "editor/strip/slidestrip.h"
@@ -56,6 +58,8 @@ SlideListController::SlideListController(SlideStrip* strip, CanvasController* ca
     connect(strip_, &SlideStrip::selectionChanged, this, &SlideListController::statusChanged);
     connect(strip_, &SlideStrip::dropRequested, this, &SlideListController::dropSelection);
     connect(strip_, &SlideStrip::filesDropped, this, &SlideListController::addDropped);
+    connect(canvas_->view()->canvas(), &SlideCanvas::filesDropped, this,
+            &SlideListController::addDropped);
     connect(strip_, &SlideStrip::thumbnailArrived, this, &SlideListController::thumbnailArrived);
     connect(canvas_, &CanvasController::slideShown, this, &SlideListController::progressText);
     connect(canvas_, &CanvasController::statusChanged, this, &SlideListController::statusChanged);

@@ -1,0 +1,82 @@
+#include "canvasfixture.h"
+
+#include "store/schema.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QImage>
+#include <QMouseEvent>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace velmix::test {
+
+CanvasFixture::CanvasFixture() {
+    window.resize(1000, 800);
+    view = new CanvasView;
+    strip = new SlideStrip;
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(view, 1);
+    layout->addWidget(strip);
+    canvasController = new CanvasController(view, &document, &window);
+    slides = new SlideListController(strip, canvasController, &document, &window, &window);
+    QObject::connect(slides, &SlideListController::progressText,
+                     [this](const QString& text) { progress << text; });
+    canvasController->sizeFromProject();
+    window.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+}
+
+CanvasFixture::~CanvasFixture() = default;
+
+QString CanvasFixture::picture(const QString& name, QSize size, const QColor& color) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    const QString path = dir.filePath(name);
+    EXPECT_TRUE(image.save(path)) << path.toStdString();
+    return path;
+}
+
+QStringList CanvasFixture::pictures(const QStringList& names) {
+    QStringList paths;
+    for (const QString& name : names)
+        paths << picture(name);
+    return paths;
+}
+
+void CanvasFixture::addAndWait(const QStringList& paths) {
+    slides->addFiles(paths);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return strip->pendingThumbnails() == 0; }, 10000));
+}
+
+QStringList CanvasFixture::stripNames() const {
+    QStringList names;
+    for (const QString& path : strip->fileNames())
+        names << QFileInfo(path).fileName();
+    return names;
+}
+
+QStringList CanvasFixture::imageList() {
+    QStringList names;
+    for (const QByteArray& path : schema::read(store(), schema::kGlobal, schema::ImageList))
+        names << QFileInfo(QString::fromUtf8(path)).fileName();
+    return names;
+}
+
+void sendMouse(QWidget* target, QEvent::Type type, QPoint pos, Qt::MouseButton button,
+               Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+    QMouseEvent event(type, QPointF(pos), QPointF(target->mapToGlobal(pos)), button, buttons,
+                      modifiers);
+    QApplication::sendEvent(target, &event);
+}
+
+void dragMouse(QWidget* target, QPoint from, QPoint to, Qt::KeyboardModifiers modifiers) {
+    sendMouse(target, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, modifiers);
+    constexpr int kSteps = 5;
+    for (int i = 1; i <= kSteps; ++i)
+        sendMouse(target, QEvent::MouseMove, from + (to - from) * i / kSteps, Qt::NoButton,
+                  Qt::LeftButton, modifiers);
+    sendMouse(target, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, modifiers);
+}
+
+} // namespace velmix::test

@@ -1,0 +1,313 @@
+// The slide strip and the slide list's commands on the real widgets.
+#include "canvasfixture.h"
+#include "modalscript.h"
+
+#include "editor/strip/striplayout.h"
+#include "store/schema.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+
+namespace velmix::test {
+namespace {
+
+using StripTest = CanvasFixture;
+
+QPoint boxCentre(SlideStrip* strip, int index) {
+    return strip->visualRect(index).center();
+}
+
+// Selects the entries by their names with the mouse: a click, then Ctrl-clicks.
+void selectNames(SlideStrip* strip, const QStringList& all, const QStringList& names) {
+    for (int i = 0; i < names.size(); ++i) {
+        const QPoint p = boxCentre(strip, int(all.indexOf(names[i])));
+        const auto mods = i == 0 ? Qt::NoModifier : Qt::ControlModifier;
+        QTest::mouseClick(strip->viewport(), Qt::LeftButton, mods, p);
+    }
+}
+
+TEST_F(StripTest, AddSlidesSkipsDuplicatesAndWritesEachSlidesKeys) {
+    pictures({"A.png", "B.png", "C.png"});
+    ModalScript script({[this](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->objectName(), "dlgOpenImage");
+        EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);
+        EXPECT_TRUE(dialog->nameFilters().first().startsWith("Common Graphic Files"));
+        dialog->setDirectory(dir.path());
+        dialog->selectFile("\"B.png\" \"A.png\" \"B.png\"");
+        QMetaObject::invokeMethod(dialog, "accept");
+    }});
+    slides->addSlides();
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_EQ(stripNames(), (QStringList{"B.png", "A.png"}));
+    EXPECT_EQ(imageList(), stripNames());
+    const QByteArray a = dir.filePath("A.png").toUtf8();
+    EXPECT_EQ(store().readString(a, "Font", ""), "Tahoma, -16777208, 8");
+    EXPECT_TRUE(store().readBool(a, "ShowCaption", false));
+    EXPECT_TRUE(store().isModified());
+    // New slides are not selected and the canvas does not change.
+    EXPECT_EQ(strip->selectedCount(), 0);
+    EXPECT_FALSE(view->isVisible());
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_TRUE(progress.first().startsWith("Adding " + dir.path()));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return strip->pendingThumbnails() == 0; }, 10000));
+    EXPECT_TRUE(progress.last().isEmpty());
+
+    // A second add with an old and a new picture adds the new one only.
+    addAndWait({dir.filePath("A.png"), dir.filePath("C.png")});
+    EXPECT_EQ(stripNames(), (QStringList{"B.png", "A.png", "C.png"}));
+}
+
+TEST_F(StripTest, CancelledAddsLeaveTheProjectUntouched) {
+    ModalScript script({[](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); },
+                        [](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); }});
+    slides->addSlides();
+    slides->addSlidesFromDirectory();
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_FALSE(store().keyExists("Global", "ImageList"));
+    EXPECT_FALSE(store().isModified());
+}
+
+TEST_F(StripTest, ThumbnailsFitTheBoxAndUndecodableFilesShowThePlaceholder) {
+    QStringList paths;
+    for (int i = 0; i < 24; ++i)
+        paths << picture(QStringLiteral("p%1.png").arg(i, 2, 10, QLatin1Char('0')),
+                         i % 2 ? QSize(400, 100) : QSize(30, 60));
+    QFile broken(dir.filePath("broken.jpg"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("this is not a JPEG");
+    broken.close();
+    paths.insert(5, broken.fileName());
+    addAndWait(paths);
+    // Order and identity as given, whatever order the workers finished in.
+    EXPECT_EQ(strip->fileNames(), paths);
+    EXPECT_EQ(strip->thumbnailState(5), SlideStrip::Thumbnail::Failed);
+    EXPECT_TRUE(store().readBool(broken.fileName().toUtf8(), "ShowCaption", false));
+    EXPECT_EQ(strip->thumbnailState(0), SlideStrip::Thumbnail::Ready);
+    EXPECT_EQ(strip->thumbnail(0).size(), QSize(30, 60)); // never enlarged
+    EXPECT_EQ(strip->thumbnail(1).size(), QSize(100, 25));
+
+    // The placeholder is a large question mark on white; thumbnails have a black border.
+    const QImage shot = strip->viewport()->grab().toImage();
+    const QRect placeholder = strip->visualRect(5);
+    int dark = 0;
+    for (int y = placeholder.top(); y <= placeholder.bottom(); ++y)
+        for (int x = placeholder.left(); x <= placeholder.right(); ++x)
+            dark += qGray(shot.pixel(x, y)) < 64;
+    EXPECT_GT(dark, 200);
+    const QRect box0 = strip->visualRect(0); // a 30 x 60 thumbnail, centred
+    EXPECT_EQ(QColor(shot.pixel(box0.left() + 35 - 1, box0.top() + 50)), QColor(Qt::black));
+    EXPECT_EQ(QColor(shot.pixel(box0.left() + 35, box0.top() + 50)), QColor(Qt::darkGreen));
+}
+
+TEST_F(StripTest, FolderDialogOkRuleAndSubFolders) {
+    QDir().mkpath(dir.filePath("pics/sub"));
+    picture("pics/b.png");
+    picture("pics/.hidden.PNG");
+    picture("pics/sub/c.png");
+    picture("pics/d.jpeg"); // not an import type
+    ModalScript script({[this](QWidget* w) {
+        auto* edit = w->findChild<QLineEdit*>("JvDirectoryEdit1");
+        auto* ok = w->findChild<QPushButton*>("btnOK");
+        auto* sub = w->findChild<QCheckBox*>("chkSubDir");
+        ASSERT_TRUE(edit && ok && sub);
+        EXPECT_EQ(w->windowTitle(), "Add Slides From Directory");
+        EXPECT_FALSE(ok->isEnabled());
+        edit->setText(dir.filePath("nothing-here"));
+        EXPECT_FALSE(ok->isEnabled());
+        edit->setText(dir.filePath("pics"));
+        EXPECT_TRUE(ok->isEnabled());
+        EXPECT_FALSE(sub->isChecked());
+        sub->setChecked(true);
+        ok->click();
+    }});
+    slides->addSlidesFromDirectory();
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_EQ(stripNames(), (QStringList{".hidden.PNG", "b.png", "c.png"}));
+    EXPECT_EQ(imageList(), stripNames());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return strip->pendingThumbnails() == 0; }, 10000));
+    EXPECT_TRUE(progress.last().isEmpty());
+}
+
+TEST_F(StripTest, DraggingFollowsTheWorkedExamples) {
+    const QStringList names{"A.png", "B.png", "C.png", "D.png", "E.png"};
+    struct Case {
+        QStringList selected;
+        QString target; // an entry's name, or "" for past the last
+        QStringList expected;
+    } cases[] = {
+        {{"B.png", "D.png"}, "A.png", {"B.png", "D.png", "A.png", "C.png", "E.png"}},
+        {{"B.png", "D.png"}, "", {"A.png", "C.png", "E.png", "B.png", "D.png"}},
+        {{"B.png"}, "E.png", {"A.png", "C.png", "D.png", "E.png", "B.png"}},
+        {{"D.png"}, "B.png", {"A.png", "D.png", "B.png", "C.png", "E.png"}},
+    };
+    const QStringList paths = pictures(names);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selected.join(',').toStdString() + " on " + c.target.toStdString());
+        document.replaceStore(std::make_unique<ProjectStore>());
+        addAndWait(paths);
+        selectNames(strip, names, c.selected);
+        ASSERT_EQ(strip->selectedCount(), c.selected.size());
+        const QPoint from = boxCentre(strip, int(names.indexOf(c.selected.first())));
+        const QPoint to = c.target.isEmpty() ? strip::thumbBox(int(names.size())).center()
+                                             : boxCentre(strip, int(names.indexOf(c.target)));
+        // Half way the red insertion line is shown at the target.
+        sendMouse(strip->viewport(), QEvent::MouseButtonPress, from, Qt::LeftButton,
+                  Qt::LeftButton);
+        sendMouse(strip->viewport(), QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        ASSERT_TRUE(strip->isDragging());
+        const int target = c.target.isEmpty() ? int(names.size()) : int(names.indexOf(c.target));
+        EXPECT_EQ(strip->dropTarget(), target);
+        const QImage shot = strip->viewport()->grab().toImage();
+        const QPoint onLine = strip::insertionLine(target).center();
+        EXPECT_EQ(QColor(shot.pixel(onLine)), QColor(Qt::red));
+        sendMouse(strip->viewport(), QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+        EXPECT_FALSE(strip->isDragging());
+        EXPECT_EQ(stripNames(), c.expected);
+        EXPECT_EQ(imageList(), c.expected);
+        // The selection stays with the moved entries.
+        QStringList selected;
+        for (int i : strip->sortedSelection())
+            selected << stripNames()[i];
+        EXPECT_EQ(QSet<QString>(selected.begin(), selected.end()),
+                  QSet<QString>(c.selected.begin(), c.selected.end()));
+    }
+}
+
+TEST_F(StripTest, AClickIsNoDragAndNothingIsWrittenWhenTheOrderStays) {
+    addAndWait(pictures({"A.png", "B.png", "C.png"}));
+    store().setModified(false);
+    // A click (with a hand's tremble) on B, and a drop of B onto itself, change nothing.
+    QTest::mouseClick(strip->viewport(), Qt::LeftButton, {}, boxCentre(strip, 1));
+    dragMouse(strip->viewport(), boxCentre(strip, 1), boxCentre(strip, 1) + QPoint(1, 1));
+    dragMouse(strip->viewport(), boxCentre(strip, 1), boxCentre(strip, 1) + QPoint(20, 0));
+    EXPECT_EQ(stripNames(), (QStringList{"A.png", "B.png", "C.png"}));
+    slides->selectAll();
+    slides->showLast();
+    EXPECT_FALSE(store().isModified());
+}
+
+TEST_F(StripTest, FileManagerDropsAddFoldersAndPictures) {
+    QDir().mkpath(dir.filePath("folder/sub"));
+    picture("folder/x.png");
+    picture("folder/sub/y.png");
+    const QString loose = picture("loose.jpg");
+    QFile text(dir.filePath("readme.txt"));
+    text.open(QIODevice::WriteOnly);
+    text.close();
+    auto drop = [](QWidget* target, const QList<QUrl>& urls) {
+        QMimeData mime;
+        mime.setUrls(urls);
+        const QPoint at(20, 20);
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent dropEvent(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &dropEvent);
+        EXPECT_TRUE(dropEvent.isAccepted());
+    };
+    drop(strip->viewport(), {QUrl::fromLocalFile(dir.filePath("folder")),
+                             QUrl::fromLocalFile(dir.filePath("readme.txt"))});
+    EXPECT_EQ(stripNames(), (QStringList{"y.png", "x.png"}));
+    // The canvas takes drops too (shown once a slide is).
+    slides->showFirst();
+    drop(view->canvas(), {QUrl::fromLocalFile(loose), QUrl::fromLocalFile(loose)});
+    EXPECT_EQ(stripNames(), (QStringList{"y.png", "x.png", "loose.jpg"}));
+    EXPECT_EQ(imageList(), stripNames());
+    // A drop of something that is no local file is refused.
+    QMimeData web;
+    web.setUrls({QUrl("https://127.0.0.1/p.jpg")});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &web, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(strip->viewport(), &enter);
+    EXPECT_FALSE(enter.isAccepted());
+}
+
+TEST_F(StripTest, DeletingAtTheEnds) {
+    const QStringList paths = pictures({"A.png", "B.png", "C.png", "D.png"});
+    addAndWait(paths);
+    // The last entry, current: the new last becomes current and is shown.
+    slides->showLast();
+    slides->deleteSelected();
+    EXPECT_EQ(stripNames(), (QStringList{"A.png", "B.png", "C.png"}));
+    EXPECT_EQ(strip->currentIndex(), 2);
+    EXPECT_EQ(canvasController->currentSlide(), paths[2]);
+    EXPECT_FALSE(store().keyExists(paths[3].toUtf8(), "Font"));
+    // The first entry: the one taking its place becomes current.
+    slides->showFirst();
+    slides->deleteSelected();
+    EXPECT_EQ(stripNames(), (QStringList{"B.png", "C.png"}));
+    EXPECT_EQ(strip->currentIndex(), 0);
+    EXPECT_EQ(canvasController->currentSlide(), paths[1]);
+    EXPECT_EQ(imageList(), stripNames());
+    // A current entry after the deleted ones shifts down; the selection is the current alone.
+    addAndWait({paths[0], paths[3]}); // B C A D
+    strip->selectOnly(3);
+    QTest::mouseClick(strip->viewport(), Qt::LeftButton, Qt::ControlModifier, boxCentre(strip, 0));
+    QTest::mouseClick(strip->viewport(), Qt::LeftButton, Qt::ControlModifier, boxCentre(strip, 3));
+    EXPECT_EQ(strip->currentIndex(), 0); // D deselected: the last still selected is current
+    slides->deleteSelected();
+    EXPECT_EQ(stripNames(), (QStringList{"C.png", "A.png", "D.png"}));
+    EXPECT_EQ(strip->currentIndex(), 0);
+    EXPECT_EQ(strip->selection(), QList<int>{0});
+    // Everything: the canvas hides and no slide is current.
+    slides->selectAll();
+    EXPECT_EQ(strip->currentIndex(), 2);
+    slides->deleteSelected();
+    EXPECT_EQ(strip->count(), 0);
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_TRUE(canvasController->currentSlide().isEmpty());
+    EXPECT_TRUE(imageList().isEmpty());
+    // With nothing selected, deleting removes nothing.
+    addAndWait({paths[0]});
+    slides->deleteSelected();
+    EXPECT_EQ(strip->count(), 1);
+}
+
+TEST_F(StripTest, NavigationAtTheEndsAndWithoutACurrentEntry) {
+    const QStringList paths = pictures({"A.png", "B.png", "C.png"});
+    addAndWait(paths);
+    ASSERT_EQ(strip->currentIndex(), -1);
+    slides->showPrevious(); // nothing to step back from: nothing selected, nothing shown
+    EXPECT_EQ(strip->currentIndex(), -1);
+    EXPECT_FALSE(view->isVisible());
+    slides->showNext(); // no current entry: the first
+    EXPECT_EQ(strip->currentIndex(), 0);
+    EXPECT_EQ(canvasController->currentSlide(), paths[0]);
+    EXPECT_EQ(progress.last(), "A.png");
+    slides->showPrevious(); // before the first: stays, shown again
+    EXPECT_EQ(strip->currentIndex(), 0);
+    slides->showLast();
+    EXPECT_EQ(strip->currentIndex(), 2);
+    slides->showNext();
+    EXPECT_EQ(strip->currentIndex(), 2);
+    EXPECT_EQ(canvasController->currentSlide(), paths[2]);
+    slides->showPrevious();
+    EXPECT_EQ(strip->selection(), QList<int>{1});
+    slides->showFirst();
+    EXPECT_EQ(strip->selection(), QList<int>{0});
+    // Deselecting with the mouse keeps the canvas and the current slide.
+    QTest::mouseClick(strip->viewport(), Qt::LeftButton, Qt::ControlModifier, boxCentre(strip, 0));
+    EXPECT_EQ(strip->currentIndex(), -1);
+    EXPECT_EQ(canvasController->currentSlide(), paths[0]);
+    EXPECT_TRUE(progress.last().isEmpty());
+    slides->showLast(); // no current entry: the last
+    EXPECT_EQ(strip->currentIndex(), 2);
+}
+
+TEST_F(StripTest, ShiftClickSelectsARangeInOrder) {
+    addAndWait(pictures({"A.png", "B.png", "C.png", "D.png"}));
+    QTest::mouseClick(strip->viewport(), Qt::LeftButton, {}, boxCentre(strip, 3));
+    QTest::mouseClick(strip->viewport(), Qt::LeftButton, Qt::ShiftModifier, boxCentre(strip, 1));
+    EXPECT_EQ(strip->selection(), (QList<int>{3, 2, 1}));
+    EXPECT_EQ(strip->currentIndex(), 1);
+    EXPECT_EQ(canvasController->currentSlide(), strip->fileName(1));
+}
+
+} // namespace
+} // namespace velmix::test
