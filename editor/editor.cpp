@@ -11,6 +11,7 @@
 #include "editor/projectcommands.h"
 #include "editor/projectfiledialogs.h"
 #include "editor/showcommands.h"
+#include "editor/slidecommands.h"
 #include "editor/slidedialogcommands.h"
 #include "publish/startupstep.h"
 #include "store/projectstore.h"
@@ -57,7 +58,9 @@ Editor::Editor(EditorOptions options)
     projectCommands_ = new ProjectCommands(*window_, *document_, *recent_, *dialogs_);
     showCommands_ = new ShowCommands(*window_, *document_, *dialogs_);
     helpCommands_ = new HelpCommands(*window_, *settings_, options.programFolder);
-    slideDialogs_ = new SlideDialogCommands(*window_, *document_);
+    slideCommands_ = new SlideCommands(*window_, *document_);
+    slideDialogs_ =
+        new SlideDialogCommands(*window_, *document_, slideCommands_->canvasController());
     QObject::connect(window_.get(), &MainWindow::closing, window_.get(),
                      [this] { storeSettings(); });
     QObject::connect(recent_.get(), &RecentFiles::changed, window_.get(),

@@ -23,6 +23,7 @@ class ProjectFileDialogs;
 class RecentFiles;
 class ShowCommands;
 class SlideDialogCommands;
+class SlideCommands;
 
 struct EditorOptions {
     // The command-line arguments after the program's name: the first is a project to open.
@@ -64,6 +65,7 @@ public:
     ShowCommands& showCommands() { return *showCommands_; }
     HelpCommands& helpCommands() { return *helpCommands_; }
     SlideDialogCommands& slideDialogs() { return *slideDialogs_; }
+    SlideCommands& slideCommands() { return *slideCommands_; }
 
 private:
     void firstShow();
@@ -78,6 +80,7 @@ private:
     ShowCommands* showCommands_ = nullptr;
     HelpCommands* helpCommands_ = nullptr;
     SlideDialogCommands* slideDialogs_ = nullptr;
+    SlideCommands* slideCommands_ = nullptr;
     std::function<void()> updateCheck_;
     bool updateCheckPending_ = true;
     bool openedFromCommandLine_ = false;

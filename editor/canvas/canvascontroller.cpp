@@ -2,14 +2,17 @@
 
 #include "document/projectdocument.h"
 #include "document/slidewriters.h"
-#include "editor/canvas/canvasview.h"
 #include "editor/canvas/slidecanvas.h"
 #include "editor/canvas/slidedesigner.h"
+#include "editor/mainwindow.h"
+#include "editor/slideselection.h"
 #include "render/slidepainter.h"
 #include "store/errors.h"
 #include "store/schema.h"
 
 #include <QFileInfo>
+#include <QScreen>
+#include <QScrollArea>
 
 namespace velmix {
 
@@ -19,137 +22,143 @@ namespace {
 // back on however it ends, so the canvas never shows a half-built slide.
 class ShowingSlide {
 public:
-    explicit ShowingSlide(CanvasView* view) : view_(view) {
-        view_->canvas()->designer()->setActive(false);
-        view_->setUpdatesEnabled(false);
+    ShowingSlide(MainWindow& window, SlideCanvas* canvas) : window_(window), canvas_(canvas) {
+        canvas_->designer()->setActive(false);
+        window_.setUpdatesEnabled(false);
     }
     ~ShowingSlide() {
-        view_->canvas()->designer()->setActive(true);
-        view_->setUpdatesEnabled(true);
+        canvas_->designer()->setActive(true);
+        window_.setUpdatesEnabled(true);
     }
+    ShowingSlide(const ShowingSlide&) = delete;
+    ShowingSlide& operator=(const ShowingSlide&) = delete;
 
 private:
-    CanvasView* view_;
+    MainWindow& window_;
+    SlideCanvas* canvas_;
 };
 
 } // namespace
 
-CanvasController::CanvasController(CanvasView* view, ProjectDocument* document, QObject* parent)
-    : QObject(parent), view_(view), document_(document) {
-    view_->hide();
-    // New and Open: nothing of the old project stays on the canvas.
-    connect(document_, &ProjectDocument::aboutToReplaceStore, this, [this] {
-        clearCurrentSlide();
-        hideCanvas();
-    });
-    connect(view_->canvas()->designer(), &SlideDesigner::controlMoved, this,
+CanvasController::CanvasController(MainWindow& window, ProjectDocument& document,
+                                   SlideCanvas* canvas)
+    : QObject(&window), window_(window), document_(document), canvas_(canvas) {
+    window_.setSlidePanel(canvas_);
+    connect(canvas_->designer(), &SlideDesigner::controlMoved, this,
             [this](SlideCanvas::Control control) { writeMove(int(control)); });
+    // New and Open: the designer rests until a slide of the new project is shown.
+    connect(&document_, &ProjectDocument::aboutToReplaceStore, this,
+            [this] { canvas_->designer()->setActive(false); });
+    // The project options may change the show size: the panel follows.
+    connect(&document_, &ProjectDocument::showSettingsChanged, this, [this] {
+        if (canvas_->showSize() != render::showSize(document_.store(), canvas_->screen()->size()))
+            showSizeChanged();
+    });
+    // Keys of the slide on the canvas written elsewhere (the property dialogs).
+    connect(&document_, &ProjectDocument::slideChanged, this, [this](const QByteArray& section) {
+        if (!writing_ && section == currentSlide())
+            reloadSlide();
+    });
 }
 
-void CanvasController::sizeFromProject() {
-    const ProjectStore& store = document_->store();
-    const int width = schema::read(store, schema::kGlobal, schema::Width);
-    const int height = schema::read(store, schema::kGlobal, schema::Height);
-    view_->sizeSlidePanel(width, height);
+QByteArray CanvasController::currentSlide() const {
+    return window_.selection().currentSlide();
 }
 
-void CanvasController::showSlide(const QString& path) {
-    const ProjectStore& store = document_->store();
-    SlideCanvas* canvas = view_->canvas();
+void CanvasController::showSlide(const QByteArray& section) {
     {
-        ShowingSlide guard(view_);
-        const QByteArray section = path.toUtf8();
+        ShowingSlide guard(window_, canvas_);
         // A new caption for every slide, from its own keys only.
-        canvas->caption() = render::Caption();
-        currentSlide_ = path;
-        sizeFromProject();
-        view_->show();
-        render::loadSlideBackground(store, section, canvas->background());
-        emit statusChanged();
-        render::loadPictureBox(store, section, render::SlideArea::canvas(canvas->showSize()),
-                               canvas->pictureBox());
-        render::loadSlideCaption(store, section, canvas->caption());
-        // Decoded after the box is placed, at the size it is drawn.
+        canvas_->caption() = render::Caption();
+        window_.selection().setCurrentSlide(section);
+        window_.sizeSlidePanelForProject();
+        window_.scrollBox()->show();
+        loadLayers(section);
+        // Decoded once the box is placed, at the size it is drawn.
         loadPicture();
-        canvas->slideChanged();
+        canvas_->slideChanged();
     }
-    emit slideShown(QString::fromUtf8(schema::fileNamePart(path.toUtf8())));
+    window_.setStatusText(1, QString::fromUtf8(schema::fileNamePart(section)));
+}
+
+void CanvasController::loadLayers(const QByteArray& section) {
+    const ProjectStore& store = document_.store();
+    render::loadSlideBackground(store, section, canvas_->background());
+    render::loadPictureBox(store, section, render::SlideArea::canvas(canvas_->showSize()),
+                           canvas_->pictureBox());
+    render::loadSlideCaption(store, section, canvas_->caption());
 }
 
 void CanvasController::loadPicture() {
-    SlideCanvas* canvas = view_->canvas();
     pictureError_.clear();
     render::SlidePicture picture;
+    const QByteArray section = currentSlide();
     // Only a regular file is opened: a pipe or device under a picture's name would block.
-    if (!QFileInfo(currentSlide_).isFile()) {
-        pictureError_ = QStringLiteral("The picture \"%1\" cannot be found").arg(currentSlide_);
+    if (!QFileInfo(QString::fromUtf8(section)).isFile()) {
+        pictureError_ =
+            QStringLiteral("Cannot find the picture \"%1\"").arg(QString::fromUtf8(section));
     } else {
         try {
-            picture = render::loadSlidePicture(document_->store(), currentSlide_.toUtf8(),
-                                               canvas->pictureBox());
+            picture = render::loadSlidePicture(document_.store(), section, canvas_->pictureBox());
         } catch (const Error& e) {
             pictureError_ = QString::fromUtf8(e.what());
         }
     }
-    canvas->setPicture(picture);
-}
-
-void CanvasController::clearCurrentSlide() {
-    currentSlide_.clear();
+    canvas_->setPicture(picture);
 }
 
 void CanvasController::hideCanvas() {
-    view_->canvas()->designer()->setActive(false);
-    view_->hide();
+    canvas_->designer()->setActive(false);
+    window_.hideCanvas();
 }
 
 void CanvasController::showSizeChanged() {
-    sizeFromProject();
-    const ProjectStore& store = document_->store();
-    if (currentSlide_.isEmpty()) {
-        emit statusChanged();
+    window_.sizeSlidePanelForProject();
+    if (!currentSlide().isEmpty())
+        reloadSlide();
+}
+
+void CanvasController::reloadSlide() {
+    const QByteArray section = currentSlide();
+    if (section.isEmpty())
         return;
-    }
-    SlideCanvas* canvas = view_->canvas();
-    const QByteArray section = currentSlide_.toUtf8();
-    render::loadSlideBackground(store, section, canvas->background());
-    render::loadSlideCaption(store, section, canvas->caption());
-    render::loadPictureBox(store, section, render::SlideArea::canvas(canvas->showSize()),
-                           canvas->pictureBox());
-    loadPicture();
-    canvas->slideChanged();
-    emit statusChanged();
+    const QSize drawnBefore = canvas_->pictureBox().bounds.size();
+    loadLayers(section);
+    // The picture is decoded again only when its box changed size.
+    if (canvas_->pictureBox().bounds.size() != drawnBefore || canvas_->picture().isNull())
+        loadPicture();
+    canvas_->slideChanged();
 }
 
 void CanvasController::writeMove(int control) {
-    if (currentSlide_.isEmpty())
+    const QByteArray section = currentSlide();
+    if (section.isEmpty())
         return; // nothing on the canvas to write to
-    SlideCanvas* canvas = view_->canvas();
-    const QByteArray section = currentSlide_.toUtf8();
+    writing_ = true;
     switch (SlideCanvas::Control(control)) {
     case SlideCanvas::Control::Picture: {
-        const QRect bounds = canvas->pictureBox().bounds;
-        document_->changeSlide(
+        const QRect bounds = canvas_->pictureBox().bounds;
+        document_.changeSlide(
             section, [&](ProjectStore& store) { saveMovedPicture(store, section, bounds); });
         // A box grown past the decoded picture is decoded again, so it stays sharp.
-        const render::SlidePicture& picture = canvas->picture();
-        const QRect drawn = render::pictureRect(canvas->pictureBox(), picture.size);
+        const render::SlidePicture& picture = canvas_->picture();
+        const QRect drawn = render::pictureRect(canvas_->pictureBox(), picture.size);
         if (!picture.isNull() && picture.image.size() != picture.size &&
             (drawn.width() > picture.image.width() || drawn.height() > picture.image.height()))
             loadPicture();
         break;
     }
     case SlideCanvas::Control::Caption: {
-        const render::Caption caption = canvas->caption();
-        document_->changeSlide(
+        const render::Caption caption = canvas_->caption();
+        document_.changeSlide(
             section, [&](ProjectStore& store) { saveSlideCaption(store, section, caption, true); });
         break;
     }
     case SlideCanvas::Control::Panel:
     case SlideCanvas::Control::None:
-        return; // the panel is locked
+        break; // the panel is locked
     }
-    emit statusChanged();
+    writing_ = false;
 }
 
 } // namespace velmix

@@ -1,51 +1,50 @@
 #pragma once
-// Shows a slide on the canvas and writes back what the designer changes: the current slide
-// ("CurrentSlide") is the section every canvas write goes to.
+// Shows a slide on the canvas and writes back what the designer changes. The slide on the
+// canvas ("CurrentSlide") is the window's selection().currentSlide(): every canvas write goes to
+// its section.
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
 namespace velmix {
 
-class CanvasView;
+class MainWindow;
 class ProjectDocument;
+class SlideCanvas;
 
 class CanvasController : public QObject {
     Q_OBJECT
 public:
-    CanvasController(CanvasView* view, ProjectDocument* document, QObject* parent = nullptr);
+    // Puts `canvas` into the window's scroll box.
+    CanvasController(MainWindow& window, ProjectDocument& document, SlideCanvas* canvas);
 
-    // The section of the slide on the canvas; empty when none.
-    QString currentSlide() const { return currentSlide_; }
-    // Shows the slide of the picture `path`: the show size, a new caption, the picture decoded
-    // at the size it is drawn, background, placement and caption from the slide's keys. A
-    // picture that cannot be read leaves the slide shown without it (pictureError() says why).
-    void showSlide(const QString& path);
-    // Forgets the current slide (the canvas keeps what it shows).
-    void clearCurrentSlide();
+    SlideCanvas* canvas() const { return canvas_; }
+    QByteArray currentSlide() const;
+
+    // Shows the slide `section`: the show size, a new caption, background, placement and caption
+    // from the slide's keys, the picture decoded at the size it is drawn. A picture that cannot
+    // be read leaves the slide shown without it (pictureError() says why). Status panel 1 shows
+    // the picture's file name.
+    void showSlide(const QByteArray& section);
     // Hides the scroll box and switches the designer off.
     void hideCanvas();
-    // After the show size changed: sizes the panel and lays the current slide out again.
+    // Sizes the panel for the project's show size and lays the current slide out again.
     void showSizeChanged();
-    // Sizes the panel from the project's show size (on show and after a new project).
-    void sizeFromProject();
+    // Reads the current slide's keys again (after a dialog wrote them).
+    void reloadSlide();
 
     QString pictureError() const { return pictureError_; }
-    CanvasView* view() const { return view_; }
-
-signals:
-    // The slide was shown; `fileName` is its picture's name without the folder.
-    void slideShown(const QString& fileName);
-    // Something the tool bar and status bar show may have changed (a write, a slide shown).
-    void statusChanged();
 
 private:
-    void writeMove(int control);
+    void loadLayers(const QByteArray& section);
     void loadPicture();
+    void writeMove(int control);
 
-    CanvasView* view_;
-    ProjectDocument* document_;
-    QString currentSlide_;
+    MainWindow& window_;
+    ProjectDocument& document_;
+    SlideCanvas* canvas_;
     QString pictureError_;
+    bool writing_ = false;
 };
 
 } // namespace velmix

@@ -33,6 +33,7 @@ SlideCanvas::SlideCanvas(QWidget* parent) : QWidget(parent) {
     // The picture control starts at 8, 8 until a slide places it.
     slide_.image.bounds.moveTo(8, 8);
     designer_ = new SlideDesigner(this);
+    setFixedSize(800, 600);
     slideChanged();
 }
 
@@ -48,11 +49,6 @@ void SlideCanvas::slideChanged() {
     imgSlide_->setVisible(slide_.image.hasArea());
     captionLabel_->setGeometry(slide_.caption.bounds);
     captionLabel_->setVisible(isSelectable(Control::Caption));
-    update();
-}
-
-void SlideCanvas::setShowSize(QSize size) {
-    setFixedSize(size.expandedTo(QSize(1, 1)));
     update();
 }
 

@@ -34,8 +34,7 @@ public:
     // Call after changing the description: places the child controls and repaints.
     void slideChanged();
 
-    // The show size: the panel's client size, never scaled.
-    void setShowSize(QSize size);
+    // The show size: the panel's client size, never scaled (the window sizes the panel).
     QSize showSize() const { return size(); }
 
     // The bounds of a control in slide coordinates; the panel's are its whole area.

@@ -1,19 +1,19 @@
 #include "editor/strip/slidelistcontroller.h"
 
 #include "document/projectdocument.h"
+#include "editor/busycursor.h"
 #include "editor/canvas/canvascontroller.h"
-#include "editor/canvas/canvasview.h"
 #include "editor/canvas/slidecanvas.h"
+#include "editor/mainwindow.h"
+#include "editor/messages.h"
+#include "editor/slideselection.h"
 #include "editor/strip/folderimport.h"
 #include "editor/strip/getdirdialog.h"
 #include "editor/strip/slidestrip.h"
 #include "render/picturedecoder.h"
 
-#include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
-#include <QSet>
 
 namespace velmix {
 
@@ -31,46 +31,53 @@ QStringList pictureFilters() {
             QStringLiteral("All Files (*)")};
 }
 
-// The busy cursor for the length of a command, put back however it ends.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
+// The main window's own font, which every new slide records.
+FontSpec windowFont() {
+    FontSpec font;
+    font.name = "Tahoma";
+    font.size = 8;
+    font.color = kColorWindowText;
+    return font;
+}
 
 } // namespace
 
-SlideListController::SlideListController(SlideStrip* strip, CanvasController* canvas,
-                                         ProjectDocument* document, QWidget* dialogParent,
-                                         QObject* parent)
-    : QObject(parent), strip_(strip), canvas_(canvas), document_(document),
-      dialogParent_(dialogParent) {
-    // New and Open: the strip empties with the old project.
-    connect(document_, &ProjectDocument::aboutToReplaceStore, this, [this] {
+SlideListController::SlideListController(MainWindow& window, ProjectDocument& document,
+                                         SlideStrip* strip, CanvasController* canvas)
+    : QObject(&window), window_(window), document_(document), strip_(strip), canvas_(canvas) {
+    window_.setSlideStrip(strip_);
+    window_.setSlideShower([this](int index) {
+        strip_->selectOnly(index);
+        showEntry(index);
+    });
+    connect(&document_, &ProjectDocument::slideListChanged, this,
+            &SlideListController::followDocument);
+    connect(&document_, &ProjectDocument::aboutToReplaceStore, this, [this] {
         adding_ = false;
         strip_->clear();
     });
-    connect(strip_, &SlideStrip::entrySelected, this, &SlideListController::showEntry);
-    connect(strip_, &SlideStrip::entryDeselected, this, [this] {
-        emit statusChanged();
-        emit progressText(QString());
+    connect(strip_, &SlideStrip::selectionChanged, this, [this] {
+        window_.selection().setSelection(strip_->selection(), strip_->currentIndex());
     });
-    connect(strip_, &SlideStrip::selectionChanged, this, &SlideListController::statusChanged);
+    connect(strip_, &SlideStrip::entrySelected, this, &SlideListController::showEntry);
+    connect(strip_, &SlideStrip::entryDeselected, this,
+            [this] { window_.setStatusText(1, QString()); });
     connect(strip_, &SlideStrip::dropRequested, this, &SlideListController::dropSelection);
     connect(strip_, &SlideStrip::filesDropped, this, &SlideListController::addDropped);
-    connect(canvas_->view()->canvas(), &SlideCanvas::filesDropped, this,
-            &SlideListController::addDropped);
+    connect(canvas_->canvas(), &SlideCanvas::filesDropped, this, &SlideListController::addDropped);
     connect(strip_, &SlideStrip::thumbnailArrived, this, &SlideListController::thumbnailArrived);
-    connect(canvas_, &CanvasController::slideShown, this, &SlideListController::progressText);
-    connect(canvas_, &CanvasController::statusChanged, this, &SlideListController::statusChanged);
 }
 
-bool SlideListController::slideExists(const QString& path) const {
-    return document_->hasSlide(path.toUtf8());
+void SlideListController::followDocument() {
+    QStringList paths;
+    paths.reserve(document_.slideCount());
+    for (const QByteArray& path : document_.slides())
+        paths << QString::fromUtf8(path);
+    strip_->setPaths(paths);
 }
 
 void SlideListController::addSlides() {
-    QFileDialog dialog(dialogParent_);
+    QFileDialog dialog(&window_);
     dialog.setObjectName(QStringLiteral("dlgOpenImage"));
     dialog.setWindowTitle(QStringLiteral("Open"));
     dialog.setFileMode(QFileDialog::ExistingFiles);
@@ -78,16 +85,16 @@ void SlideListController::addSlides() {
     dialog.setNameFilters(pictureFilters());
     if (dialog.exec() == QDialog::Accepted)
         addFiles(dialog.selectedFiles());
-    document_->syncImageList();
-    emit statusChanged();
+    document_.syncImageList();
+    window_.updateStatus();
 }
 
 void SlideListController::addSlidesFromDirectory() {
-    GetDirDialog dialog(dialogParent_);
+    GetDirDialog dialog(&window_);
     if (dialog.exec() == QDialog::Accepted)
         addFolder(dialog.folder(), dialog.includeSubFolders());
-    document_->syncImageList();
-    emit statusChanged();
+    document_.syncImageList();
+    window_.updateStatus();
 }
 
 void SlideListController::addFolder(const QString& folder, bool subFolders) {
@@ -105,81 +112,69 @@ void SlideListController::addDropped(const QStringList& paths) {
         BusyCursor busy;
         for (const QString& path : paths) {
             const QFileInfo info(path);
-            if (info.isDir()) {
+            if (info.isDir())
                 files << picturesInFolder(path, true);
-            } else if (info.isFile()) {
-                const QString ext = "." + info.suffix().toLower();
-                if (render::pictureExtensions().contains(ext))
-                    files << path;
-            }
+            else if (info.isFile() &&
+                     render::pictureExtensions().contains("." + info.suffix().toLower()))
+                files << path;
         }
     }
     addFiles(files);
 }
 
-void SlideListController::fillFromDocument() {
-    QStringList paths;
-    for (const QByteArray& path : document_->slides())
-        paths << QString::fromUtf8(path);
-    strip_->appendEntries(paths);
-    emit statusChanged();
-}
-
 void SlideListController::addFiles(const QStringList& paths) {
-    // The main window's own font, which every new slide records.
-    FontSpec windowFont;
-    windowFont.name = "Tahoma";
-    windowFont.size = 8;
-    windowFont.color = kColorWindowText;
     refused_.clear();
-    QStringList added;
-    for (const QString& path : paths) {
-        const QByteArray section = path.toUtf8();
-        if (section.size() > kMaxPathBytes) {
-            refused_ << path;
-            continue;
-        }
-        // A path that is a slide already is skipped without a word.
-        if (document_->addSlide(section, windowFont))
-            added << path;
-    }
-    if (!added.isEmpty()) {
-        // The entries exist at once, in order; their thumbnails follow from the workers.
+    QString first;
+    {
+        BusyCursor busy;
+        // The entries appear at once, in order; their thumbnails follow from the workers.
         adding_ = true;
-        emit progressText(QStringLiteral("Adding ") + added.first());
-        strip_->appendEntries(added);
+        const FontSpec font = windowFont();
+        for (const QString& path : paths) {
+            const QByteArray section = path.toUtf8();
+            if (section.size() > kMaxPathBytes)
+                refused_ << path;
+            else if (document_.addSlide(section, font) && first.isEmpty())
+                first = path; // a path that is a slide already is skipped without a word
+        }
+        document_.syncImageList();
     }
-    document_->syncImageList();
-    emit statusChanged();
+    // Panel 1 shows the progress until the last thumbnail is in, then clears.
+    adding_ = strip_->pendingThumbnails() > 0;
+    if (!adding_)
+        window_.setStatusText(1, QString());
+    else if (!first.isEmpty())
+        window_.setStatusText(1, QStringLiteral("Adding ") + first);
+    window_.updateStatus();
     if (!refused_.isEmpty())
-        QMessageBox::warning(dialogParent_, QStringLiteral("Add Slides"),
-                             QStringLiteral("%1 picture(s) were not added: a project holds paths "
-                                            "of at most 500 bytes.\n\n%2")
-                                 .arg(refused_.size())
-                                 .arg(refused_.mid(0, 5).join('\n')));
+        showError(&window_, QStringLiteral("%1 picture(s) were not added: a project holds paths "
+                                           "of at most 500 bytes.\n\n%2")
+                                .arg(refused_.size())
+                                .arg(refused_.mid(0, 5).join('\n')));
 }
 
 void SlideListController::thumbnailArrived(const QString& path, int remaining) {
     if (!adding_)
         return;
     if (remaining > 0) {
-        emit progressText(QStringLiteral("Adding ") + path);
+        window_.setStatusText(1, QStringLiteral("Adding ") + path);
         return;
     }
     adding_ = false;
-    emit progressText(QString());
+    window_.setStatusText(1, QString());
 }
 
 void SlideListController::deleteSelected() {
-    // Each slide's keys go with it, in the order the slides were selected.
-    document_->removeSlides(strip_->selection());
+    // The strip settles its current entry first; each slide's keys go in selection order.
+    const QList<int> selected = strip_->selection();
     strip_->deleteSelected();
-    canvas_->clearCurrentSlide();
+    document_.removeSlides(selected);
+    window_.selection().setCurrentSlide(QByteArray());
     if (strip_->currentIndex() < 0)
         canvas_->hideCanvas();
     else
         showCurrent();
-    emit statusChanged();
+    window_.updateStatus();
 }
 
 void SlideListController::selectAll() {
@@ -223,16 +218,12 @@ void SlideListController::showLast() {
 void SlideListController::showEntry(int index) {
     if (index < 0 || index >= strip_->count())
         return;
-    canvas_->showSlide(strip_->fileName(index));
+    canvas_->showSlide(strip_->fileName(index).toUtf8());
 }
 
 void SlideListController::dropSelection(const QList<int>& selected, int target) {
-    document_->moveSlides(selected, target);
-    QStringList order;
-    for (const QByteArray& path : document_->slides())
-        order << QString::fromUtf8(path);
-    strip_->reorder(order);
-    emit statusChanged();
+    // The document moves the slides; the strip follows its new order (followDocument).
+    document_.moveSlides(selected, target);
 }
 
 } // namespace velmix

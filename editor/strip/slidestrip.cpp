@@ -78,20 +78,60 @@ int SlideStrip::currentIndex() const {
     return indexOf(current_);
 }
 
-int SlideStrip::appendEntries(const QStringList& paths) {
-    const int first = count();
+void SlideStrip::setPaths(const QStringList& paths) {
+    // The usual cases first: nothing changed, or slides were added at the end.
+    qsizetype same = 0;
+    while (same < count() && same < paths.size() && entries_[same]->path == paths[same])
+        ++same;
+    if (same == count() && same == paths.size())
+        return;
+    if (same == count()) {
+        appendEntries(paths.mid(same));
+        return;
+    }
+    QHash<QString, EntryPtr> byPath;
+    for (const EntryPtr& e : entries_)
+        byPath.insert(e->path, e);
+    QStringList added;
+    for (const QString& path : paths)
+        if (!byPath.contains(path))
+            added << path;
+    QList<EntryPtr> fresh = makeEntries(added);
+    QList<EntryPtr> ordered;
+    for (const QString& path : paths)
+        ordered.append(byPath.contains(path) ? byPath.take(path) : fresh.takeFirst());
+    // What is left in byPath has gone from the list.
+    for (const EntryPtr& gone : std::as_const(byPath)) {
+        selected_.removeOne(gone.get());
+        paths_.remove(gone->path);
+        if (current_ == gone.get())
+            current_ = nullptr;
+    }
+    entries_ = ordered;
+    endDrag();
+    updateScrollRange();
+    viewport()->update();
+    emit selectionChanged(); // the indexes of the selected entries may have changed
+}
+
+QList<SlideStrip::EntryPtr> SlideStrip::makeEntries(const QStringList& paths) {
+    QList<EntryPtr> made;
     // The jobs are numbered by the thumbnailer in the order they are queued.
-    int job = jobsQueued_;
     for (const QString& path : paths) {
         auto entry = std::make_shared<Entry>();
         entry->path = path;
-        entries_.append(entry);
         paths_.insert(path);
-        jobs_.insert(job++, entry);
+        jobs_.insert(jobsQueued_++, entry);
+        made.append(entry);
     }
-    jobsQueued_ = job;
     pending_ += int(paths.size());
     thumbnailer_->add(paths, QSize(strip::kThumbBox, strip::kThumbBox));
+    return made;
+}
+
+int SlideStrip::appendEntries(const QStringList& paths) {
+    const int first = count();
+    entries_.append(makeEntries(paths));
     updateScrollRange();
     viewport()->update();
     return first;
@@ -196,20 +236,6 @@ void SlideStrip::deleteSelected() {
     updateScrollRange();
     viewport()->update();
     emit selectionChanged();
-}
-
-void SlideStrip::reorder(const QStringList& paths) {
-    QHash<QString, EntryPtr> byPath;
-    for (const EntryPtr& e : entries_)
-        byPath.insert(e->path, e);
-    QList<EntryPtr> ordered;
-    for (const QString& path : paths)
-        if (EntryPtr e = byPath.take(path))
-            ordered.append(e);
-    if (!byPath.isEmpty() || ordered.size() != entries_.size())
-        return; // not the same entries: nothing to reorder
-    entries_ = ordered;
-    viewport()->update();
 }
 
 // ---- geometry and painting ----

@@ -35,6 +35,10 @@ public:
     // True when an entry holds exactly this path (letter case counts).
     bool contains(const QString& path) const { return paths_.contains(path); }
 
+    // Makes the entries those of `paths`, in that order: entries already there keep their
+    // thumbnails and their selection, new ones are appended with their thumbnails queued, the
+    // others go. The strip follows the project's slide list this way.
+    void setPaths(const QStringList& paths);
     // Appends entries and queues their thumbnails; returns the index of the first one.
     int appendEntries(const QStringList& paths);
     void clear();
@@ -59,9 +63,6 @@ public:
     // one shifts down, a deleted current one passes to the entry taking its index (or the new
     // last); the selection becomes the current entry alone.
     void deleteSelected();
-    // Puts the entries in the order of `paths` (the same paths, reordered, as after a drop);
-    // the selection and the current entry stay with their entries.
-    void reorder(const QStringList& paths);
 
     // Where the thumbnail of `index` is drawn, in viewport coordinates.
     QRect visualRect(int index) const;
@@ -108,6 +109,8 @@ private:
     };
     using EntryPtr = std::shared_ptr<Entry>;
 
+    // New entries for the paths, their thumbnails queued.
+    QList<EntryPtr> makeEntries(const QStringList& paths);
     void thumbnailDone(int job, const QImage& image, bool failed);
     void clickEntry(int index, Qt::KeyboardModifiers modifiers);
     void endDrag();

@@ -23,37 +23,35 @@ class CanvasTest : public CanvasFixture {
 protected:
     // One slide, shown.
     QString showOne(QSize pictureSize = QSize(400, 300)) {
-        const QString path = picture("photo.png", pictureSize, QColor(200, 30, 30));
+        const QString path = makePicture("photo.png", pictureSize, QColor(200, 30, 30));
         addAndWait({path});
         slides->showFirst();
         return path;
     }
-    SlideCanvas* canvas() { return view->canvas(); }
-    SlideDesigner* designer() { return canvas()->designer(); }
     void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        QTest::keyClick(canvas(), Qt::Key(k), mods);
+        QTest::keyClick(canvas, Qt::Key(k), mods);
     }
 };
 
 TEST_F(CanvasTest, ShowsTheSlideAtTheShowSizeCentredAndAsTheRendererDrawsIt) {
     const QString path = showOne();
     EXPECT_TRUE(view->isVisible());
-    EXPECT_EQ(canvas()->size(), QSize(800, 600));
-    EXPECT_EQ(canvas()->pos(), QPoint((view->width() - 800) / 2, 10));
-    EXPECT_EQ(canvasController->currentSlide(), path);
-    EXPECT_EQ(progress.last(), "photo.png");
-    EXPECT_TRUE(designer()->isActive());
+    EXPECT_EQ(canvas->size(), QSize(800, 600));
+    EXPECT_EQ(canvas->pos(), QPoint((canvas->parentWidget()->width() - 800) / 2, 10));
+    EXPECT_EQ(currentSlide(), path);
+    EXPECT_EQ(panel1(), "photo.png");
+    EXPECT_TRUE(designer->isActive());
     // The picture box by margins, the caption at 8, 8 with the file name.
-    EXPECT_EQ(canvas()->findChild<QWidget*>("imgSlide")->geometry(), QRect(30, 30, 740, 540));
-    EXPECT_EQ(canvas()->caption().text, "photo.png");
-    EXPECT_EQ(canvas()->findChild<QWidget*>("lblCaption")->pos(), QPoint(8, 8));
+    EXPECT_EQ(canvas->findChild<QWidget*>("imgSlide")->geometry(), QRect(30, 30, 740, 540));
+    EXPECT_EQ(canvas->caption().text, "photo.png");
+    EXPECT_EQ(canvas->findChild<QWidget*>("lblCaption")->pos(), QPoint(8, 8));
 
     // Pixel for pixel what the shared renderer draws from the store.
     const render::SlideDescription d =
         render::loadSlide(store(), path.toUtf8(), render::SlideArea::canvas(QSize(800, 600)));
     const render::SlidePicture picture = render::loadSlidePicture(store(), path.toUtf8(), d.image);
     const QImage expected = render::renderCanvas(QSize(800, 600), d, picture);
-    const QImage shown = canvas()->grab().toImage();
+    const QImage shown = canvas->grab().toImage();
     EXPECT_EQ(maxChannelDifference(shown, expected), 0);
     // The picture is drawn: red in the middle, white outside its placed rectangle (740 x 555
     // would not fit, so 720 x 540 at 40, 30).
@@ -65,28 +63,28 @@ TEST_F(CanvasTest, LargeShowScrollsAndFullScreenTakesTheScreen) {
     schema::write(store(), schema::kGlobal, schema::Width, 1600);
     schema::write(store(), schema::kGlobal, schema::Height, 1200);
     showOne();
-    EXPECT_EQ(canvas()->size(), QSize(1600, 1200));
-    EXPECT_EQ(canvas()->x(), 0); // wider than the scroll box: from its left edge
+    EXPECT_EQ(canvas->size(), QSize(1600, 1200));
+    EXPECT_EQ(canvas->x(), 0); // wider than the scroll box: from its left edge
     EXPECT_GT(view->horizontalScrollBar()->maximum(), 0);
     EXPECT_GT(view->verticalScrollBar()->maximum(), 0);
 
     schema::write(store(), schema::kGlobal, schema::Width, -1);
     canvasController->showSizeChanged();
-    EXPECT_EQ(canvas()->size(), view->screen()->size());
+    EXPECT_EQ(canvas->size(), view->screen()->size());
     // Relative placement follows the new size.
-    EXPECT_EQ(canvas()->pictureBox().bounds.width(), view->screen()->size().width() - 60);
+    EXPECT_EQ(canvas->pictureBox().bounds.width(), view->screen()->size().width() - 60);
 }
 
 TEST_F(CanvasTest, DraggingThePictureWritesItsBoundsOnceAndMakesItAbsolute) {
     const QString path = showOne();
     const QByteArray section = path.toUtf8();
     store().setModified(false);
-    QSignalSpy moved(designer(), &SlideDesigner::controlMoved);
-    dragMouse(canvas(), {300, 300}, {340, 330});
-    EXPECT_EQ(designer()->selected(), Control::Picture);
+    QSignalSpy moved(designer, &SlideDesigner::controlMoved);
+    dragMouse(canvas, {300, 300}, {340, 330});
+    EXPECT_EQ(designer->selected(), Control::Picture);
     EXPECT_EQ(moved.count(), 1);
     const QRect expected(70, 60, 740, 540);
-    EXPECT_EQ(canvas()->pictureBox().bounds, expected);
+    EXPECT_EQ(canvas->pictureBox().bounds, expected);
     EXPECT_EQ(store().readInteger(section, "ImageLeft", -1), 70);
     EXPECT_EQ(store().readInteger(section, "ImageTop", -1), 60);
     EXPECT_EQ(store().readInteger(section, "ImageWidth", -1), 740);
@@ -95,39 +93,39 @@ TEST_F(CanvasTest, DraggingThePictureWritesItsBoundsOnceAndMakesItAbsolute) {
     EXPECT_TRUE(store().isModified());
     // Shown again, the picture is where it was dropped.
     slides->showFirst();
-    EXPECT_EQ(canvas()->pictureBox().bounds, expected);
+    EXPECT_EQ(canvas->pictureBox().bounds, expected);
 
     // Sizing by the top-left handle of the selected picture.
-    QTest::mouseClick(canvas(), Qt::LeftButton, {}, {300, 300});
-    ASSERT_EQ(designer()->selected(), Control::Picture);
-    dragMouse(canvas(), {71, 61}, {101, 81});
-    EXPECT_EQ(canvas()->pictureBox().bounds, QRect(100, 80, 710, 520));
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, {300, 300});
+    ASSERT_EQ(designer->selected(), Control::Picture);
+    dragMouse(canvas, {71, 61}, {101, 81});
+    EXPECT_EQ(canvas->pictureBox().bounds, QRect(100, 80, 710, 520));
     EXPECT_EQ(store().readInteger(section, "ImageWidth", -1), 710);
     EXPECT_EQ(store().readInteger(section, "ImageLeft", -1), 100);
     EXPECT_EQ(moved.count(), 2);
     // A click without moving reports nothing.
-    dragMouse(canvas(), {300, 300}, {300, 300});
+    dragMouse(canvas, {300, 300}, {300, 300});
     EXPECT_EQ(moved.count(), 2);
 }
 
 TEST_F(CanvasTest, KeyboardSelectsMovesAndSizesTheCaption) {
     const QString path = showOne();
     const QByteArray section = path.toUtf8();
-    canvas()->setFocus();
+    canvas->setFocus();
     key(Qt::Key_Tab);
-    EXPECT_EQ(designer()->selected(), Control::Panel);
+    EXPECT_EQ(designer->selected(), Control::Panel);
     key(Qt::Key_Right);
-    EXPECT_EQ(designer()->selected(), Control::Picture);
+    EXPECT_EQ(designer->selected(), Control::Picture);
     key(Qt::Key_Tab);
-    EXPECT_EQ(designer()->selected(), Control::Caption);
+    EXPECT_EQ(designer->selected(), Control::Caption);
     key(Qt::Key_Down); // past the last: back to the panel
-    EXPECT_EQ(designer()->selected(), Control::Panel);
+    EXPECT_EQ(designer->selected(), Control::Panel);
     key(Qt::Key_Up);
-    EXPECT_EQ(designer()->selected(), Control::Caption);
-    const QRect start = canvas()->caption().bounds;
+    EXPECT_EQ(designer->selected(), Control::Caption);
+    const QRect start = canvas->caption().bounds;
     ASSERT_FALSE(store().keyExists(section, "CaptionString"));
 
-    QSignalSpy moved(designer(), &SlideDesigner::controlMoved);
+    QSignalSpy moved(designer, &SlideDesigner::controlMoved);
     key(Qt::Key_Right, Qt::ControlModifier);
     EXPECT_EQ(store().readInteger(section, "CaptionLeft", 0), start.x() + 1);
     // The caption text is written with the move, even never edited: the file name.
@@ -139,94 +137,102 @@ TEST_F(CanvasTest, KeyboardSelectsMovesAndSizesTheCaption) {
     key(Qt::Key_Up, Qt::ShiftModifier);
     EXPECT_EQ(store().readInteger(section, "CaptionHeight", 0), start.height() - 1);
     EXPECT_EQ(moved.count(), 4);
-    EXPECT_EQ(canvas()->caption().bounds,
+    EXPECT_EQ(canvas->caption().bounds,
               QRect(start.x() + 1, start.y() + 8, start.width() + 1, start.height() - 1));
 
     // The locked panel neither moves nor sizes.
     key(Qt::Key_Tab);
-    ASSERT_EQ(designer()->selected(), Control::Panel);
+    ASSERT_EQ(designer->selected(), Control::Panel);
     key(Qt::Key_Right, Qt::ControlModifier);
     key(Qt::Key_Right, Qt::ShiftModifier);
     EXPECT_EQ(moved.count(), 4);
-    EXPECT_EQ(canvas()->pos().x(), (view->width() - 800) / 2);
+    EXPECT_EQ(canvas->pos().x(), (canvas->parentWidget()->width() - 800) / 2);
 }
 
 TEST_F(CanvasTest, MouseDragOfTheCaptionShowsAHintAndWritesTheCaptionKeys) {
     const QString path = showOne();
     const QByteArray section = path.toUtf8();
-    const QRect start = canvas()->caption().bounds;
+    const QRect start = canvas->caption().bounds;
     const QPoint grab = start.center();
-    sendMouse(canvas(), QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
-    sendMouse(canvas(), QEvent::MouseMove, grab + QPoint(100, 200), Qt::NoButton, Qt::LeftButton);
-    EXPECT_EQ(designer()->selected(), Control::Caption);
-    EXPECT_EQ(designer()->hint(),
+    sendMouse(canvas, QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(canvas, QEvent::MouseMove, grab + QPoint(100, 200), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(designer->selected(), Control::Caption);
+    EXPECT_EQ(designer->hint(),
               QStringLiteral("Left %1, Top %2").arg(start.x() + 100).arg(start.y() + 200));
     EXPECT_FALSE(store().keyExists(section, "CaptionLeft")); // written when let go
-    sendMouse(canvas(), QEvent::MouseButtonRelease, grab + QPoint(100, 200), Qt::LeftButton,
+    sendMouse(canvas, QEvent::MouseButtonRelease, grab + QPoint(100, 200), Qt::LeftButton,
               Qt::NoButton);
-    EXPECT_TRUE(designer()->hint().isEmpty());
+    EXPECT_TRUE(designer->hint().isEmpty());
     EXPECT_EQ(store().readInteger(section, "CaptionLeft", 0), start.x() + 100);
     EXPECT_EQ(store().readInteger(section, "CaptionTop", 0), start.y() + 200);
     EXPECT_EQ(store().readString(section, "CaptionEffect", ""), "Normal3d");
     EXPECT_TRUE(store().readBool(section, "CaptionTransparent", false));
     // Escape during a drag puts the caption back and writes nothing.
-    const QRect now = canvas()->caption().bounds;
+    const QRect now = canvas->caption().bounds;
     store().setModified(false);
-    sendMouse(canvas(), QEvent::MouseButtonPress, now.center(), Qt::LeftButton, Qt::LeftButton);
-    sendMouse(canvas(), QEvent::MouseMove, now.center() + QPoint(50, 0), Qt::NoButton,
+    sendMouse(canvas, QEvent::MouseButtonPress, now.center(), Qt::LeftButton, Qt::LeftButton);
+    sendMouse(canvas, QEvent::MouseMove, now.center() + QPoint(50, 0), Qt::NoButton,
               Qt::LeftButton);
-    QTest::keyClick(canvas(), Qt::Key_Escape);
-    sendMouse(canvas(), QEvent::MouseButtonRelease, now.center() + QPoint(50, 0), Qt::LeftButton,
+    QTest::keyClick(canvas, Qt::Key_Escape);
+    sendMouse(canvas, QEvent::MouseButtonRelease, now.center() + QPoint(50, 0), Qt::LeftButton,
               Qt::NoButton);
-    EXPECT_EQ(canvas()->caption().bounds, now);
+    EXPECT_EQ(canvas->caption().bounds, now);
     EXPECT_FALSE(store().isModified());
 }
 
 TEST_F(CanvasTest, AlignmentWritesLikeAMove) {
     const QString path = showOne();
-    designer()->select(Control::Caption);
-    const QRect start = canvas()->caption().bounds;
-    QSignalSpy moved(designer(), &SlideDesigner::controlMoved);
-    designer()->alignSelected(true, true);
+    designer->select(Control::Caption);
+    const QRect start = canvas->caption().bounds;
+    QSignalSpy moved(designer, &SlideDesigner::controlMoved);
+    designer->alignSelected(true, true);
     EXPECT_EQ(moved.count(), 1);
     EXPECT_EQ(store().readInteger(path.toUtf8(), "CaptionLeft", 0), (800 - start.width()) / 2);
     EXPECT_EQ(store().readInteger(path.toUtf8(), "CaptionTop", 0), (600 - start.height()) / 2);
     EXPECT_EQ(store().readString(path.toUtf8(), "CaptionString", ""), "photo.png");
     // Aligned already: no change, no report. The panel is never aligned.
-    designer()->alignSelected(true, true);
-    designer()->select(Control::Panel);
-    designer()->alignSelected(true, true);
+    designer->alignSelected(true, true);
+    designer->select(Control::Panel);
+    designer->alignSelected(true, true);
     EXPECT_EQ(moved.count(), 1);
 }
 
 TEST_F(CanvasTest, ContextMenuAndDoubleClick) {
     showOne();
-    QMenu* menu = canvas()->findChild<QMenu*>("PopupMenu1");
+    QMenu* menu = canvas->findChild<QMenu*>("PopupMenu1");
     ASSERT_TRUE(menu);
     ASSERT_EQ(menu->actions().size(), 2);
     EXPECT_EQ(menu->actions()[0]->text(), "Properties...");
     EXPECT_EQ(menu->actions()[1]->text(), "Align...");
     auto openMenuAt = [&](QPoint p) {
-        QContextMenuEvent event(QContextMenuEvent::Mouse, p, canvas()->mapToGlobal(p));
-        QApplication::sendEvent(canvas(), &event);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, p, canvas->mapToGlobal(p));
+        QApplication::sendEvent(canvas, &event);
         EXPECT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000));
         const bool alignEnabled = menu->actions()[1]->isEnabled();
         menu->close();
         return alignEnabled;
     };
     EXPECT_FALSE(openMenuAt({5, 590})); // the panel
-    EXPECT_EQ(designer()->selected(), Control::Panel);
+    EXPECT_EQ(designer->selected(), Control::Panel);
     EXPECT_TRUE(openMenuAt({400, 300})); // the picture
-    EXPECT_EQ(designer()->selected(), Control::Picture);
+    EXPECT_EQ(designer->selected(), Control::Picture);
 
-    QSignalSpy properties(designer(), &SlideDesigner::propertiesRequested);
+    // Each opens the control's property dialog, cancelled here.
+    QStringList opened;
+    auto cancelNoting = [&](QWidget* w) {
+        opened << w->objectName();
+        cancelDialog()(w);
+    };
+    ModalScript dialogs({cancelNoting, cancelNoting, cancelNoting});
+    QSignalSpy properties(designer, &SlideDesigner::propertiesRequested);
     menu->actions()[0]->trigger();
     ASSERT_EQ(properties.count(), 1);
     EXPECT_EQ(properties[0][0].value<Control>(), Control::Picture);
 
-    QSignalSpy doubled(designer(), &SlideDesigner::controlDoubleClicked);
-    QTest::mouseDClick(canvas(), Qt::LeftButton, {}, canvas()->caption().bounds.center());
-    QTest::mouseDClick(canvas(), Qt::LeftButton, {}, QPoint(5, 590));
+    QSignalSpy doubled(designer, &SlideDesigner::controlDoubleClicked);
+    QTest::mouseDClick(canvas, Qt::LeftButton, {}, canvas->caption().bounds.center());
+    QTest::mouseDClick(canvas, Qt::LeftButton, {}, QPoint(5, 590));
+    EXPECT_EQ(opened, (QStringList{"frmEditImage", "frmEditLabel", "frmBackground"}));
     ASSERT_EQ(doubled.count(), 2);
     EXPECT_EQ(doubled[0][0].value<Control>(), Control::Caption);
     EXPECT_EQ(doubled[1][0].value<Control>(), Control::Panel);
@@ -234,8 +240,8 @@ TEST_F(CanvasTest, ContextMenuAndDoubleClick) {
 
 TEST_F(CanvasTest, SelectedControlShowsBlackHandles) {
     showOne();
-    designer()->select(Control::Picture);
-    const QImage shot = canvas()->grab().toImage();
+    designer->select(Control::Picture);
+    const QImage shot = canvas->grab().toImage();
     EXPECT_EQ(QColor(shot.pixel(30, 30)), QColor(Qt::black));
     EXPECT_EQ(QColor(shot.pixel(769, 569)), QColor(Qt::black));
     EXPECT_EQ(QColor(shot.pixel(30, 299)), QColor(Qt::black)); // left edge middle
@@ -244,21 +250,21 @@ TEST_F(CanvasTest, SelectedControlShowsBlackHandles) {
 
 TEST_F(CanvasTest, VanishedPictureLeavesTheSlideAndTheDesignerUsable) {
     const QString path = showOne();
-    const QString second = picture("second.png");
+    const QString second = makePicture("second.png");
     addAndWait({second});
     ASSERT_TRUE(QFile::remove(path));
     slides->showFirst();
     EXPECT_FALSE(canvasController->pictureError().isEmpty());
-    EXPECT_TRUE(canvas()->picture().isNull());
+    EXPECT_TRUE(canvas->picture().isNull());
     EXPECT_TRUE(view->isVisible());
     EXPECT_TRUE(view->updatesEnabled());
-    EXPECT_TRUE(designer()->isActive());
-    const QImage shown = canvas()->grab().toImage();
+    EXPECT_TRUE(designer->isActive());
+    const QImage shown = canvas->grab().toImage();
     EXPECT_EQ(QColor(shown.pixel(400, 300)), QColor(Qt::white));
     // Still editable: the caption moves and is written.
-    designer()->select(Control::Caption);
-    canvas()->setFocus();
-    QTest::keyClick(canvas(), Qt::Key_Down, Qt::ControlModifier);
+    designer->select(Control::Caption);
+    canvas->setFocus();
+    QTest::keyClick(canvas, Qt::Key_Down, Qt::ControlModifier);
     EXPECT_EQ(store().readInteger(path.toUtf8(), "CaptionTop", 0), 9);
     slides->showNext();
     EXPECT_TRUE(canvasController->pictureError().isEmpty());

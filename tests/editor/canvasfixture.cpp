@@ -7,29 +7,25 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QTest>
-#include <QVBoxLayout>
 
 namespace velmix::test {
 
-CanvasFixture::CanvasFixture() {
-    window.resize(1000, 800);
-    view = new CanvasView;
-    strip = new SlideStrip;
-    auto* layout = new QVBoxLayout(&window);
-    layout->addWidget(view, 1);
-    layout->addWidget(strip);
-    canvasController = new CanvasController(view, &document, &window);
-    slides = new SlideListController(strip, canvasController, &document, &window, &window);
-    QObject::connect(slides, &SlideListController::progressText,
-                     [this](const QString& text) { progress << text; });
-    canvasController->sizeFromProject();
-    window.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+void CanvasFixture::SetUp() {
+    start();
+    window = &editor->window();
+    window->showNormal();
+    window->resize(1100, 900);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    SlideCommands& commands = editor->slideCommands();
+    view = window->scrollBox();
+    strip = commands.strip();
+    canvas = commands.canvas();
+    designer = commands.designer();
+    canvasController = &commands.canvasController();
+    slides = &commands.slides();
 }
 
-CanvasFixture::~CanvasFixture() = default;
-
-QString CanvasFixture::picture(const QString& name, QSize size, const QColor& color) {
+QString CanvasFixture::makePicture(const QString& name, QSize size, const QColor& color) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(color);
     const QString path = dir.filePath(name);
@@ -37,16 +33,20 @@ QString CanvasFixture::picture(const QString& name, QSize size, const QColor& co
     return path;
 }
 
-QStringList CanvasFixture::pictures(const QStringList& names) {
+QStringList CanvasFixture::makePictures(const QStringList& names) {
     QStringList paths;
     for (const QString& name : names)
-        paths << picture(name);
+        paths << makePicture(name);
     return paths;
+}
+
+bool CanvasFixture::waitForThumbnails() {
+    return QTest::qWaitFor([this] { return strip->pendingThumbnails() == 0; }, 10000);
 }
 
 void CanvasFixture::addAndWait(const QStringList& paths) {
     slides->addFiles(paths);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return strip->pendingThumbnails() == 0; }, 10000));
+    EXPECT_TRUE(waitForThumbnails());
 }
 
 QStringList CanvasFixture::stripNames() const {

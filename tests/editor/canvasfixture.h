@@ -1,50 +1,51 @@
 #pragma once
-// The strip and the canvas in a window of their own, over a project document, as the main
-// window puts them together; plus pictures made on the spot.
+// The real editor with its strip and canvas, and pictures made on the spot.
+#include "editorfixture.h"
+
 #include "document/projectdocument.h"
 #include "editor/canvas/canvascontroller.h"
-#include "editor/canvas/canvasview.h"
 #include "editor/canvas/slidecanvas.h"
 #include "editor/canvas/slidedesigner.h"
+#include "editor/mainwindow.h"
+#include "editor/slidecommands.h"
 #include "editor/strip/slidelistcontroller.h"
 #include "editor/strip/slidestrip.h"
 #include "store/projectstore.h"
 
-#include <gtest/gtest.h>
-#include <memory>
 #include <QColor>
 #include <QEvent>
+#include <QScrollArea>
 #include <QSize>
 #include <QStringList>
-#include <QTemporaryDir>
-#include <QWidget>
 
 namespace velmix::test {
 
-class CanvasFixture : public ::testing::Test {
+class CanvasFixture : public EditorTest {
 protected:
-    CanvasFixture();
-    ~CanvasFixture() override;
+    void SetUp() override;
 
-    ProjectStore& store() { return document.store(); }
+    ProjectDocument& document() { return editor->document(); }
+    ProjectStore& store() { return editor->document().store(); }
     // Writes a picture file (format by extension) of `size` in `color`; returns its full path.
-    QString picture(const QString& name, QSize size = QSize(64, 48),
-                    const QColor& color = Qt::darkGreen);
+    QString makePicture(const QString& name, QSize size = QSize(64, 48),
+                        const QColor& color = Qt::darkGreen);
     // Several pictures "A.png", "B.png", ... in the test folder.
-    QStringList pictures(const QStringList& names);
+    QStringList makePictures(const QStringList& names);
     // Adds them and waits for every thumbnail.
     void addAndWait(const QStringList& paths);
+    bool waitForThumbnails();
     QStringList stripNames() const; // the entries' file names without folder
     QStringList imageList();        // Global/"ImageList", file names without folder
+    QString currentSlide() const { return QString::fromUtf8(canvasController->currentSlide()); }
+    QString panel1() const { return window->statusText(1); }
 
-    QTemporaryDir dir;
-    ProjectDocument document;
-    QWidget window;
-    CanvasView* view;
-    SlideStrip* strip;
-    CanvasController* canvasController;
-    SlideListController* slides;
-    QStringList progress; // every status panel 1 text, in order
+    MainWindow* window = nullptr;
+    QScrollArea* view = nullptr;
+    SlideStrip* strip = nullptr;
+    SlideCanvas* canvas = nullptr;
+    SlideDesigner* designer = nullptr;
+    CanvasController* canvasController = nullptr;
+    SlideListController* slides = nullptr;
 };
 
 // Sends one mouse event with explicit buttons and modifiers (as a real mouse would).

@@ -1,12 +1,14 @@
-// The property dialogs reached from the main window's entries and the canvas: what they open on,
+// The property dialogs in the editor: reached from the window's entries and from the canvas,
 // what they write, and the canvas laid out again afterwards.
 #include "canvasfixture.h"
 #include "dialogfixture.h"
-#include "document/recentfiles.h"
+#include "editor/canvas/canvascontroller.h"
+#include "editor/canvas/slidecanvas.h"
+#include "editor/canvas/slidedesigner.h"
 #include "editor/dialogs/radiogroup.h"
 #include "editor/mainwindow.h"
-#include "editor/slidedialogcommands.h"
 #include "editor/slideselection.h"
+#include "editor/strip/slidelistcontroller.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -22,41 +24,32 @@ using Control = SlideCanvas::Control;
 
 namespace {
 
-class SlideDialogCommandsTest : public CanvasFixture {
+class PropertyDialogsTest : public CanvasFixture {
 protected:
-    SlideDialogCommandsTest() : mainWindow(document, recent) {
-        commands = new SlideDialogCommands(mainWindow, document);
-        commands->setCanvas(canvasController);
-    }
-
-    // Slides A, B and C; B on the canvas, A and C selected.
+    // Slides A, B and C; B on the canvas, then A and C selected.
     void showMiddleSlide() {
-        paths = pictures({"A.png", "B.png", "C.png"});
+        paths = makePictures({"A.png", "B.png", "C.png"});
         addAndWait(paths);
         slides->showEntry(1);
-        mainWindow.selection().setSelection({2, 0}, 1);
-        mainWindow.selection().setCurrentSlide(section(1));
-        document.setModified(false);
+        window->selection().setSelection({2, 0}, 1);
+        ASSERT_EQ(canvasController->currentSlide(), section(1));
+        document().setModified(false);
     }
     QByteArray section(int i) const { return paths[i].toUtf8(); }
-    SlideCanvas* canvas() const { return view->canvas(); }
 
     // Triggers the window's entry and works the dialog that opens.
     void runEntry(const char* entry, const std::function<void(QWidget*)>& answer) {
         ModalScript script({answer});
-        mainWindow.trigger(QLatin1String(entry));
+        window->trigger(QLatin1String(entry));
         EXPECT_EQ(script.pending(), 0) << entry << ": no dialog";
     }
 
-    RecentFiles recent;
-    MainWindow mainWindow;
-    SlideDialogCommands* commands;
     QStringList paths;
 };
 
 } // namespace
 
-TEST_F(SlideDialogCommandsTest, CaptionPropertiesEditTheShownCaptionAndTheCanvasFollows) {
+TEST_F(PropertyDialogsTest, CaptionPropertiesEditTheShownCaptionAndTheCanvasFollows) {
     showMiddleSlide();
     runEntry("mnuEditCaptionProps", [](QWidget* d) {
         EXPECT_EQ(d->objectName(), "frmEditLabel");
@@ -66,17 +59,17 @@ TEST_F(SlideDialogCommandsTest, CaptionPropertiesEditTheShownCaptionAndTheCanvas
         child<RadioGroup>(d, "rgApplyTo")->button(1)->click(); // the selected slides
         child<QPushButton>(d, "btnOK")->click();
     });
-    EXPECT_EQ(canvas()->caption().text, "Beach");
-    EXPECT_EQ(canvas()->caption().bounds.left(), 40);
+    EXPECT_EQ(canvas->caption().text, "Beach");
+    EXPECT_EQ(canvas->caption().bounds.left(), 40);
     for (int i : {0, 2}) {
         EXPECT_EQ(store().readInteger(section(i), "CaptionLeft", 0), 40);
         EXPECT_FALSE(store().keyExists(section(i), "CaptionString"));
     }
-    EXPECT_TRUE(document.isModified());
-    EXPECT_TRUE(mainWindow.action("mnuFileSave")->isEnabled());
+    EXPECT_TRUE(document().isModified());
+    EXPECT_TRUE(enabled("btnSave"));
 }
 
-TEST_F(SlideDialogCommandsTest, DoubleClicksOpenTheControlsDialogs) {
+TEST_F(PropertyDialogsTest, DoubleClicksAndPropertiesOpenTheControlsDialogs) {
     showMiddleSlide();
     // The picture: placed absolutely from the dialog, and shown there.
     {
@@ -89,46 +82,47 @@ TEST_F(SlideDialogCommandsTest, DoubleClicksOpenTheControlsDialogs) {
             child<QLineEdit>(d, "leHeight")->setText("100");
             child<QPushButton>(d, "btnOK")->click();
         }});
-        QTest::mouseDClick(canvas(), Qt::LeftButton, {}, QPoint(400, 300));
+        QTest::mouseDClick(canvas, Qt::LeftButton, {}, QPoint(400, 300));
         EXPECT_EQ(script.pending(), 0);
     }
-    EXPECT_EQ(canvas()->pictureBox().bounds, QRect(10, 12, 200, 100));
+    EXPECT_EQ(canvas->pictureBox().bounds, QRect(10, 12, 200, 100));
     EXPECT_EQ(store().readInteger(section(1), "ImagePositioning", 1), 0);
 
     // The panel: the background dialog; Cancel writes nothing.
-    document.setModified(false);
+    document().setModified(false);
     {
         ModalScript script({[](QWidget* d) {
             EXPECT_EQ(d->objectName(), "frmBackground");
             child<QRadioButton>(d, "rbImage")->click();
             child<QPushButton>(d, "btnCancel")->click();
         }});
-        QTest::mouseDClick(canvas(), Qt::LeftButton, {}, QPoint(5, 590));
+        QTest::mouseDClick(canvas, Qt::LeftButton, {}, QPoint(5, 590));
         EXPECT_EQ(script.pending(), 0);
     }
-    EXPECT_FALSE(document.isModified());
+    EXPECT_FALSE(document().isModified());
     EXPECT_FALSE(store().keyExists(section(1), "BackgroundEffect"));
 
-    // "Properties..." on the caption.
-    {
-        ModalScript script({[](QWidget* d) {
-            EXPECT_EQ(d->objectName(), "frmEditLabel");
-            child<QPushButton>(d, "btnCancel")->click();
-        }});
-        canvas()->designer()->select(Control::Caption);
-        canvas()->designer()->propertiesAction()->trigger();
-        EXPECT_EQ(script.pending(), 0);
-    }
+    // "Properties..." on the caption; F4 and F2 on the keyboard go the same way.
+    QStringList opened;
+    auto note = [&](QWidget* d) {
+        opened << d->objectName();
+        child<QPushButton>(d, "btnCancel")->click();
+    };
+    ModalScript script({note, note, note});
+    designer->select(Control::Caption);
+    designer->propertiesAction()->trigger();
+    QTest::keyClick(window, Qt::Key_F4);
+    QTest::keyClick(window, Qt::Key_F2);
+    EXPECT_EQ(opened, (QStringList{"frmEditLabel", "frmBackground", "frmEditLabel"}));
 }
 
-TEST_F(SlideDialogCommandsTest, AlignCentresTheSelectedCaptionAndWritesIt) {
+TEST_F(PropertyDialogsTest, AlignCentresTheSelectedCaptionAndWritesIt) {
     showMiddleSlide();
-    canvas()->designer()->select(Control::Panel);
-    mainWindow.updateStatus();
-    EXPECT_FALSE(mainWindow.action("mnuEditAlign")->isEnabled());
-    canvas()->designer()->select(Control::Caption);
-    EXPECT_TRUE(mainWindow.action("mnuEditAlign")->isEnabled());
-    const QRect before = canvas()->caption().bounds;
+    designer->select(Control::Panel);
+    EXPECT_FALSE(enabled("mnuEditAlign"));
+    designer->select(Control::Caption);
+    EXPECT_TRUE(enabled("mnuEditAlign"));
+    const QRect before = canvas->caption().bounds;
     runEntry("mnuEditAlign", [](QWidget* d) {
         EXPECT_EQ(d->objectName(), "frmAlignment");
         child<RadioGroup>(d, "rgHorizontal")->button(1)->click();
@@ -140,15 +134,16 @@ TEST_F(SlideDialogCommandsTest, AlignCentresTheSelectedCaptionAndWritesIt) {
     EXPECT_EQ(store().readString(section(1), "CaptionString", ""), "B.png");
 }
 
-TEST_F(SlideDialogCommandsTest, ProjectOptionsReLayTheCanvasConfirmedOrNot) {
+TEST_F(PropertyDialogsTest, ProjectOptionsReLayTheCanvasConfirmedOrNot) {
     showMiddleSlide();
     runEntry("mnuEditProjectProps", [](QWidget* d) {
+        EXPECT_EQ(d->objectName(), "frmProjectOptions");
         child<RadioGroup>(d, "rgScreenSize")->button(3)->click(); // 1024x768
         child<QPushButton>(d, "btnOK")->click();
     });
-    EXPECT_EQ(canvas()->showSize(), QSize(1024, 768));
+    EXPECT_EQ(canvas->showSize(), QSize(1024, 768));
     // The relatively placed picture follows the new size.
-    EXPECT_EQ(canvas()->pictureBox().bounds, QRect(30, 30, 964, 708));
+    EXPECT_EQ(canvas->pictureBox().bounds, QRect(30, 30, 964, 708));
 
     store().writeInteger("Global", "Width", 640);
     store().writeInteger("Global", "Height", 400);
@@ -156,17 +151,17 @@ TEST_F(SlideDialogCommandsTest, ProjectOptionsReLayTheCanvasConfirmedOrNot) {
         EXPECT_EQ(child<RadioGroup>(d, "rgScreenSize")->itemIndex(), 1);
         child<QPushButton>(d, "btnCancel")->click();
     });
-    EXPECT_EQ(canvas()->showSize(), QSize(640, 400));
-    EXPECT_EQ(canvas()->pictureBox().bounds, QRect(30, 30, 580, 340));
+    EXPECT_EQ(canvas->showSize(), QSize(640, 400));
+    EXPECT_EQ(canvas->pictureBox().bounds, QRect(30, 30, 580, 340));
 }
 
-TEST_F(SlideDialogCommandsTest, MusicConfirmedEnablesSave) {
-    EXPECT_FALSE(mainWindow.action("mnuFileSave")->isEnabled());
+TEST_F(PropertyDialogsTest, MusicConfirmedEnablesSave) {
+    EXPECT_FALSE(enabled("btnSave"));
     runEntry("Music1", [](QWidget* d) {
         EXPECT_EQ(d->objectName(), "frmMusic");
         child<QCheckBox>(d, "chkSynchronize")->click();
         child<QPushButton>(d, "btnDone")->click();
     });
     EXPECT_TRUE(store().readBool("Global", "Synchronize", false));
-    EXPECT_TRUE(mainWindow.action("mnuFileSave")->isEnabled());
+    EXPECT_TRUE(enabled("btnSave"));
 }

@@ -32,7 +32,7 @@ void selectNames(SlideStrip* strip, const QStringList& all, const QStringList& n
 }
 
 TEST_F(StripTest, AddSlidesSkipsDuplicatesAndWritesEachSlidesKeys) {
-    pictures({"A.png", "B.png", "C.png"});
+    makePictures({"A.png", "B.png", "C.png"});
     ModalScript script({[this](QWidget* w) {
         auto* dialog = qobject_cast<QFileDialog*>(w);
         ASSERT_TRUE(dialog);
@@ -54,10 +54,9 @@ TEST_F(StripTest, AddSlidesSkipsDuplicatesAndWritesEachSlidesKeys) {
     // New slides are not selected and the canvas does not change.
     EXPECT_EQ(strip->selectedCount(), 0);
     EXPECT_FALSE(view->isVisible());
-    ASSERT_FALSE(progress.isEmpty());
-    EXPECT_TRUE(progress.first().startsWith("Adding " + dir.path()));
+    EXPECT_TRUE(panel1().startsWith("Adding " + dir.path())) << panel1().toStdString();
     ASSERT_TRUE(QTest::qWaitFor([this] { return strip->pendingThumbnails() == 0; }, 10000));
-    EXPECT_TRUE(progress.last().isEmpty());
+    EXPECT_TRUE(panel1().isEmpty());
 
     // A second add with an old and a new picture adds the new one only.
     addAndWait({dir.filePath("A.png"), dir.filePath("C.png")});
@@ -77,8 +76,8 @@ TEST_F(StripTest, CancelledAddsLeaveTheProjectUntouched) {
 TEST_F(StripTest, ThumbnailsFitTheBoxAndUndecodableFilesShowThePlaceholder) {
     QStringList paths;
     for (int i = 0; i < 24; ++i)
-        paths << picture(QStringLiteral("p%1.png").arg(i, 2, 10, QLatin1Char('0')),
-                         i % 2 ? QSize(400, 100) : QSize(30, 60));
+        paths << makePicture(QStringLiteral("p%1.png").arg(i, 2, 10, QLatin1Char('0')),
+                             i % 2 ? QSize(400, 100) : QSize(30, 60));
     QFile broken(dir.filePath("broken.jpg"));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("this is not a JPEG");
@@ -108,10 +107,10 @@ TEST_F(StripTest, ThumbnailsFitTheBoxAndUndecodableFilesShowThePlaceholder) {
 
 TEST_F(StripTest, FolderDialogOkRuleAndSubFolders) {
     QDir().mkpath(dir.filePath("pics/sub"));
-    picture("pics/b.png");
-    picture("pics/.hidden.PNG");
-    picture("pics/sub/c.png");
-    picture("pics/d.jpeg"); // not an import type
+    makePicture("pics/b.png");
+    makePicture("pics/.hidden.PNG");
+    makePicture("pics/sub/c.png");
+    makePicture("pics/d.jpeg"); // not an import type
     ModalScript script({[this](QWidget* w) {
         auto* edit = w->findChild<QLineEdit*>("JvDirectoryEdit1");
         auto* ok = w->findChild<QPushButton*>("btnOK");
@@ -132,7 +131,7 @@ TEST_F(StripTest, FolderDialogOkRuleAndSubFolders) {
     EXPECT_EQ(stripNames(), (QStringList{".hidden.PNG", "b.png", "c.png"}));
     EXPECT_EQ(imageList(), stripNames());
     ASSERT_TRUE(QTest::qWaitFor([this] { return strip->pendingThumbnails() == 0; }, 10000));
-    EXPECT_TRUE(progress.last().isEmpty());
+    EXPECT_TRUE(panel1().isEmpty());
 }
 
 TEST_F(StripTest, DraggingFollowsTheWorkedExamples) {
@@ -147,10 +146,10 @@ TEST_F(StripTest, DraggingFollowsTheWorkedExamples) {
         {{"B.png"}, "E.png", {"A.png", "C.png", "D.png", "E.png", "B.png"}},
         {{"D.png"}, "B.png", {"A.png", "D.png", "B.png", "C.png", "E.png"}},
     };
-    const QStringList paths = pictures(names);
+    const QStringList paths = makePictures(names);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.selected.join(',').toStdString() + " on " + c.target.toStdString());
-        document.replaceStore(std::make_unique<ProjectStore>());
+        document().replaceStore(std::make_unique<ProjectStore>());
         addAndWait(paths);
         selectNames(strip, names, c.selected);
         ASSERT_EQ(strip->selectedCount(), c.selected.size());
@@ -181,7 +180,7 @@ TEST_F(StripTest, DraggingFollowsTheWorkedExamples) {
 }
 
 TEST_F(StripTest, AClickIsNoDragAndNothingIsWrittenWhenTheOrderStays) {
-    addAndWait(pictures({"A.png", "B.png", "C.png"}));
+    addAndWait(makePictures({"A.png", "B.png", "C.png"}));
     store().setModified(false);
     // A click (with a hand's tremble) on B, and a drop of B onto itself, change nothing.
     QTest::mouseClick(strip->viewport(), Qt::LeftButton, {}, boxCentre(strip, 1));
@@ -195,9 +194,9 @@ TEST_F(StripTest, AClickIsNoDragAndNothingIsWrittenWhenTheOrderStays) {
 
 TEST_F(StripTest, FileManagerDropsAddFoldersAndPictures) {
     QDir().mkpath(dir.filePath("folder/sub"));
-    picture("folder/x.png");
-    picture("folder/sub/y.png");
-    const QString loose = picture("loose.jpg");
+    makePicture("folder/x.png");
+    makePicture("folder/sub/y.png");
+    const QString loose = makePicture("loose.jpg");
     QFile text(dir.filePath("readme.txt"));
     text.open(QIODevice::WriteOnly);
     text.close();
@@ -217,7 +216,7 @@ TEST_F(StripTest, FileManagerDropsAddFoldersAndPictures) {
     EXPECT_EQ(stripNames(), (QStringList{"y.png", "x.png"}));
     // The canvas takes drops too (shown once a slide is).
     slides->showFirst();
-    drop(view->canvas(), {QUrl::fromLocalFile(loose), QUrl::fromLocalFile(loose)});
+    drop(canvas, {QUrl::fromLocalFile(loose), QUrl::fromLocalFile(loose)});
     EXPECT_EQ(stripNames(), (QStringList{"y.png", "x.png", "loose.jpg"}));
     EXPECT_EQ(imageList(), stripNames());
     // A drop of something that is no local file is refused.
@@ -229,21 +228,21 @@ TEST_F(StripTest, FileManagerDropsAddFoldersAndPictures) {
 }
 
 TEST_F(StripTest, DeletingAtTheEnds) {
-    const QStringList paths = pictures({"A.png", "B.png", "C.png", "D.png"});
+    const QStringList paths = makePictures({"A.png", "B.png", "C.png", "D.png"});
     addAndWait(paths);
     // The last entry, current: the new last becomes current and is shown.
     slides->showLast();
     slides->deleteSelected();
     EXPECT_EQ(stripNames(), (QStringList{"A.png", "B.png", "C.png"}));
     EXPECT_EQ(strip->currentIndex(), 2);
-    EXPECT_EQ(canvasController->currentSlide(), paths[2]);
+    EXPECT_EQ(currentSlide(), paths[2]);
     EXPECT_FALSE(store().keyExists(paths[3].toUtf8(), "Font"));
     // The first entry: the one taking its place becomes current.
     slides->showFirst();
     slides->deleteSelected();
     EXPECT_EQ(stripNames(), (QStringList{"B.png", "C.png"}));
     EXPECT_EQ(strip->currentIndex(), 0);
-    EXPECT_EQ(canvasController->currentSlide(), paths[1]);
+    EXPECT_EQ(currentSlide(), paths[1]);
     EXPECT_EQ(imageList(), stripNames());
     // A current entry after the deleted ones shifts down; the selection is the current alone.
     addAndWait({paths[0], paths[3]}); // B C A D
@@ -261,7 +260,7 @@ TEST_F(StripTest, DeletingAtTheEnds) {
     slides->deleteSelected();
     EXPECT_EQ(strip->count(), 0);
     EXPECT_FALSE(view->isVisible());
-    EXPECT_TRUE(canvasController->currentSlide().isEmpty());
+    EXPECT_TRUE(currentSlide().isEmpty());
     EXPECT_TRUE(imageList().isEmpty());
     // With nothing selected, deleting removes nothing.
     addAndWait({paths[0]});
@@ -270,7 +269,7 @@ TEST_F(StripTest, DeletingAtTheEnds) {
 }
 
 TEST_F(StripTest, NavigationAtTheEndsAndWithoutACurrentEntry) {
-    const QStringList paths = pictures({"A.png", "B.png", "C.png"});
+    const QStringList paths = makePictures({"A.png", "B.png", "C.png"});
     addAndWait(paths);
     ASSERT_EQ(strip->currentIndex(), -1);
     slides->showPrevious(); // nothing to step back from: nothing selected, nothing shown
@@ -278,15 +277,15 @@ TEST_F(StripTest, NavigationAtTheEndsAndWithoutACurrentEntry) {
     EXPECT_FALSE(view->isVisible());
     slides->showNext(); // no current entry: the first
     EXPECT_EQ(strip->currentIndex(), 0);
-    EXPECT_EQ(canvasController->currentSlide(), paths[0]);
-    EXPECT_EQ(progress.last(), "A.png");
+    EXPECT_EQ(currentSlide(), paths[0]);
+    EXPECT_EQ(panel1(), "A.png");
     slides->showPrevious(); // before the first: stays, shown again
     EXPECT_EQ(strip->currentIndex(), 0);
     slides->showLast();
     EXPECT_EQ(strip->currentIndex(), 2);
     slides->showNext();
     EXPECT_EQ(strip->currentIndex(), 2);
-    EXPECT_EQ(canvasController->currentSlide(), paths[2]);
+    EXPECT_EQ(currentSlide(), paths[2]);
     slides->showPrevious();
     EXPECT_EQ(strip->selection(), QList<int>{1});
     slides->showFirst();
@@ -294,19 +293,19 @@ TEST_F(StripTest, NavigationAtTheEndsAndWithoutACurrentEntry) {
     // Deselecting with the mouse keeps the canvas and the current slide.
     QTest::mouseClick(strip->viewport(), Qt::LeftButton, Qt::ControlModifier, boxCentre(strip, 0));
     EXPECT_EQ(strip->currentIndex(), -1);
-    EXPECT_EQ(canvasController->currentSlide(), paths[0]);
-    EXPECT_TRUE(progress.last().isEmpty());
+    EXPECT_EQ(currentSlide(), paths[0]);
+    EXPECT_TRUE(panel1().isEmpty());
     slides->showLast(); // no current entry: the last
     EXPECT_EQ(strip->currentIndex(), 2);
 }
 
 TEST_F(StripTest, ShiftClickSelectsARangeInOrder) {
-    addAndWait(pictures({"A.png", "B.png", "C.png", "D.png"}));
+    addAndWait(makePictures({"A.png", "B.png", "C.png", "D.png"}));
     QTest::mouseClick(strip->viewport(), Qt::LeftButton, {}, boxCentre(strip, 3));
     QTest::mouseClick(strip->viewport(), Qt::LeftButton, Qt::ShiftModifier, boxCentre(strip, 1));
     EXPECT_EQ(strip->selection(), (QList<int>{3, 2, 1}));
     EXPECT_EQ(strip->currentIndex(), 1);
-    EXPECT_EQ(canvasController->currentSlide(), strip->fileName(1));
+    EXPECT_EQ(currentSlide(), strip->fileName(1));
 }
 
 } // namespace
