@@ -60,12 +60,19 @@ QByteArray bitmapFileBytes(const QImage& picture) {
 
 void saveSlideBackground(ProjectStore& store, const QByteArray& section,
                          const render::SlideBackground& background) {
+    const bool withPicture = background.effect != render::BackgroundEffect::Up;
+    saveSlideBackground(store, section, background,
+                        withPicture ? bitmapFileBytes(background.picture) : QByteArray());
+}
+
+void saveSlideBackground(ProjectStore& store, const QByteArray& section,
+                         const render::SlideBackground& background, const QByteArray& bitmap) {
     using namespace schema;
     write(store, section, ColorStart, background.colorStart);
     write(store, section, ColorEnd, background.colorEnd);
     write(store, section, BackgroundEffect, QByteArray(storedBackgroundName(background.effect)));
     if (background.effect != render::BackgroundEffect::Up)
-        write(store, section, BackgroundBitmap, bitmapFileBytes(background.picture));
+        write(store, section, BackgroundBitmap, bitmap);
 }
 
 void saveSlideImage(ProjectStore& store, const QByteArray& section, const render::PictureBox& box,

@@ -33,6 +33,10 @@ void saveSlideCaption(ProjectStore& store, const QByteArray& section,
 // (the picture as a Windows bitmap file). A gradient leaves an earlier bitmap in place.
 void saveSlideBackground(ProjectStore& store, const QByteArray& section,
                          const render::SlideBackground& background);
+// The same with the picture already turned into bitmap file bytes (bitmapFileBytes), so that a
+// picture given to many slides is encoded once and its bytes are shared until one changes.
+void saveSlideBackground(ProjectStore& store, const QByteArray& section,
+                         const render::SlideBackground& background, const QByteArray& bitmap);
 
 // "ImageWidth", "ImageHeight", "ImageTop", "ImageLeft", "ImageCenter", "ImageStretched",
 // "ImageProportional", "ImagePositioning", "ImageLeftMargin", "ImageTopMargin".

@@ -12,6 +12,7 @@
 #include "editor/projectfiledialogs.h"
 #include "editor/showcommands.h"
 #include "editor/slidecommands.h"
+#include "editor/slidedialogcommands.h"
 #include "publish/startupstep.h"
 #include "store/projectstore.h"
 
@@ -58,6 +59,8 @@ Editor::Editor(EditorOptions options)
     showCommands_ = new ShowCommands(*window_, *document_, *dialogs_);
     helpCommands_ = new HelpCommands(*window_, *settings_, options.programFolder);
     slideCommands_ = new SlideCommands(*window_, *document_);
+    slideDialogs_ =
+        new SlideDialogCommands(*window_, *document_, slideCommands_->canvasController());
     QObject::connect(window_.get(), &MainWindow::closing, window_.get(),
                      [this] { storeSettings(); });
     QObject::connect(document_.get(), &ProjectDocument::fileNameChanged, window_.get(),

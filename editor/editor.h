@@ -22,6 +22,7 @@ class ProjectDocument;
 class ProjectFileDialogs;
 class RecentFiles;
 class ShowCommands;
+class SlideDialogCommands;
 class SlideCommands;
 
 struct EditorOptions {
@@ -63,6 +64,7 @@ public:
     ProjectCommands& projectCommands() { return *projectCommands_; }
     ShowCommands& showCommands() { return *showCommands_; }
     HelpCommands& helpCommands() { return *helpCommands_; }
+    SlideDialogCommands& slideDialogs() { return *slideDialogs_; }
     SlideCommands& slideCommands() { return *slideCommands_; }
 
 private:
@@ -77,6 +79,7 @@ private:
     ProjectCommands* projectCommands_ = nullptr;
     ShowCommands* showCommands_ = nullptr;
     HelpCommands* helpCommands_ = nullptr;
+    SlideDialogCommands* slideDialogs_ = nullptr;
     SlideCommands* slideCommands_ = nullptr;
     std::function<void()> updateCheck_;
     bool updateCheckPending_ = true;

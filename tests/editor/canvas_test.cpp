@@ -217,6 +217,13 @@ TEST_F(CanvasTest, ContextMenuAndDoubleClick) {
     EXPECT_TRUE(openMenuAt({400, 300})); // the picture
     EXPECT_EQ(designer->selected(), Control::Picture);
 
+    // Each opens the control's property dialog, cancelled here.
+    QStringList opened;
+    auto cancelNoting = [&](QWidget* w) {
+        opened << w->objectName();
+        cancelDialog()(w);
+    };
+    ModalScript dialogs({cancelNoting, cancelNoting, cancelNoting});
     QSignalSpy properties(designer, &SlideDesigner::propertiesRequested);
     menu->actions()[0]->trigger();
     ASSERT_EQ(properties.count(), 1);
@@ -225,6 +232,7 @@ TEST_F(CanvasTest, ContextMenuAndDoubleClick) {
     QSignalSpy doubled(designer, &SlideDesigner::controlDoubleClicked);
     QTest::mouseDClick(canvas, Qt::LeftButton, {}, canvas->caption().bounds.center());
     QTest::mouseDClick(canvas, Qt::LeftButton, {}, QPoint(5, 590));
+    EXPECT_EQ(opened, (QStringList{"frmEditImage", "frmEditLabel", "frmBackground"}));
     ASSERT_EQ(doubled.count(), 2);
     EXPECT_EQ(doubled[0][0].value<Control>(), Control::Caption);
     EXPECT_EQ(doubled[1][0].value<Control>(), Control::Panel);

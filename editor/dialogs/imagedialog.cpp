@@ -1,0 +1,133 @@
+#include "editor/dialogs/imagedialog.h"
+
+#include "editor/dialogs/numberedit.h"
+#include "editor/dialogs/radiogroup.h"
+#include "store/schema.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace velmix {
+
+namespace {
+
+NumberEdit* numberField(const QString& caption, const char* name, int value, QWidget* parent) {
+    auto* edit = new NumberEdit(caption, parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setNumber(value);
+    return edit;
+}
+
+QCheckBox* checkBox(const QString& caption, const char* name, bool checked, QWidget* parent) {
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(QLatin1String(name));
+    box->setChecked(checked);
+    return box;
+}
+
+} // namespace
+
+ImageDialog::ImageDialog(const render::PictureBox& box, const PicturePositioning& positioning,
+                         QWidget* parent)
+    : QDialog(parent), box_(box), positioning_(positioning) {
+    setObjectName(QStringLiteral("frmEditImage"));
+    setWindowTitle(QStringLiteral("Edit Image"));
+
+    auto* options = new QGroupBox(QStringLiteral("Display Options"), this);
+    chkCentered_ = checkBox(QStringLiteral("Centered"), "chkCentered", box.center, options);
+    chkProportional_ =
+        checkBox(QStringLiteral("Proportional"), "chkProportional", box.proportional, options);
+    chkStretched_ = checkBox(QStringLiteral("Stretched"), "chkStretched", box.stretch, options);
+    auto* optionsBox = new QVBoxLayout(options);
+    optionsBox->addWidget(chkCentered_);
+    optionsBox->addWidget(chkProportional_);
+    optionsBox->addWidget(chkStretched_);
+    optionsBox->addStretch();
+
+    auto* position = new QGroupBox(QStringLiteral("Position and Size"), this);
+    rbAbsolute_ = new QRadioButton(QStringLiteral("Absolute Positioning and Sizing"), position);
+    rbAbsolute_->setObjectName(QStringLiteral("rbAbsolute"));
+    rbRelative_ = new QRadioButton(QStringLiteral("Relative Positiong and Sizing"), position);
+    rbRelative_->setObjectName(QStringLiteral("rbRelative"));
+    // The slide is laid out by margins exactly at 1 and by its bounds otherwise.
+    (positioning.type == schema::kPositionByMargins ? rbRelative_ : rbAbsolute_)->setChecked(true);
+    leLeft_ = numberField(QStringLiteral("Left"), "leLeft", box.bounds.left(), position);
+    leTop_ = numberField(QStringLiteral("Top"), "leTop", box.bounds.top(), position);
+    leWidth_ = numberField(QStringLiteral("Width"), "leWidth", box.bounds.width(), position);
+    leHeight_ = numberField(QStringLiteral("Height"), "leHeight", box.bounds.height(), position);
+    leTopMargin_ = numberField(QStringLiteral("Top & Bottom Margin"), "leTopMargin",
+                               positioning.topMargin, position);
+    leLeftMargin_ = numberField(QStringLiteral("Left & Right Margin"), "leLeftMargin",
+                                positioning.leftMargin, position);
+    auto* grid = new QGridLayout(position);
+    grid->addWidget(rbAbsolute_, 0, 0, 1, 4);
+    addLabelledField(grid, 1, 0, leLeft_);
+    addLabelledField(grid, 1, 1, leTop_);
+    addLabelledField(grid, 1, 2, leWidth_);
+    addLabelledField(grid, 1, 3, leHeight_);
+    grid->addWidget(rbRelative_, 3, 0, 1, 4);
+    addLabelledField(grid, 4, 0, leTopMargin_, 2);
+    addLabelledField(grid, 4, 2, leLeftMargin_, 2);
+    for (int column = 0; column < 4; ++column)
+        grid->setColumnStretch(column, 1);
+    connect(rbAbsolute_, &QRadioButton::toggled, this, &ImageDialog::updateEnabled);
+
+    applyTo_ = makeApplyScopeGroup(QStringLiteral("Apply Image To"), false, this);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOK"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnCancel"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &ImageDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &ImageDialog::reject);
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(options, 0, 0);
+    layout->addWidget(position, 0, 1);
+    layout->addWidget(applyTo_, 1, 0, 1, 2);
+    layout->addWidget(buttons, 2, 0, 1, 2);
+    layout->setColumnStretch(1, 1);
+
+    updateEnabled();
+    resize(480, 311);
+}
+
+ApplyScope ImageDialog::scope() const {
+    return applyScopeOf(*applyTo_);
+}
+
+void ImageDialog::updateEnabled() {
+    const bool absolute = rbAbsolute_->isChecked();
+    for (NumberEdit* e : {leLeft_, leTop_, leWidth_, leHeight_})
+        e->setEnabled(absolute);
+    const bool relative = rbRelative_->isChecked();
+    leTopMargin_->setEnabled(relative);
+    leLeftMargin_->setEnabled(relative);
+}
+
+void ImageDialog::accept() {
+    // Every field that counts is converted before anything changes; the bounds are ignored when
+    // the picture is placed by margins.
+    const bool absolute = rbAbsolute_->isChecked();
+    std::optional<QList<int>> bounds;
+    if (absolute && !(bounds = readNumbers(this, {leLeft_, leTop_, leWidth_, leHeight_})))
+        return;
+    const auto margins = readNumbers(this, {leTopMargin_, leLeftMargin_});
+    if (!margins)
+        return;
+    if (absolute)
+        box_.bounds = QRect((*bounds)[0], (*bounds)[1], (*bounds)[2], (*bounds)[3]);
+    positioning_.type = absolute ? schema::kPositionAbsolute : schema::kPositionByMargins;
+    positioning_.topMargin = (*margins)[0];
+    positioning_.leftMargin = (*margins)[1];
+    box_.center = chkCentered_->isChecked();
+    box_.proportional = chkProportional_->isChecked();
+    box_.stretch = chkStretched_->isChecked();
+    QDialog::accept();
+}
+
+} // namespace velmix

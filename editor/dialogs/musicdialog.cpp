@@ -1,0 +1,239 @@
+#include "editor/dialogs/musicdialog.h"
+
+#include "player/mediatrack.h"
+#include "store/schema.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace velmix {
+
+namespace {
+
+const QString kPlay = QStringLiteral("Play");
+const QString kStop = QStringLiteral("Stop");
+
+QString shownName(const QString& path) {
+    return QString::fromUtf8(schema::fileNamePart(path.toUtf8()));
+}
+
+QPushButton* button(const QString& caption, const char* name, QWidget* parent) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+MusicSettings readMusicSettings(const ProjectStore& store) {
+    MusicSettings s;
+    for (const QByteArray& entry : schema::read(store, schema::kGlobal, schema::Music))
+        s.files << QString::fromUtf8(entry);
+    s.loop = schema::read(store, schema::kGlobal, schema::MusicLoop);
+    s.synchronize = schema::read(store, schema::kGlobal, schema::Synchronize);
+    return s;
+}
+
+void writeMusicSettings(ProjectStore& store, const MusicSettings& s) {
+    QList<QByteArray> entries;
+    for (const QString& file : s.files)
+        entries << file.toUtf8();
+    schema::write(store, schema::kGlobal, schema::Music, entries);
+    schema::write(store, schema::kGlobal, schema::MusicLoop, s.loop);
+    schema::write(store, schema::kGlobal, schema::Synchronize, s.synchronize);
+}
+
+MusicDialog::MusicDialog(const MusicSettings& settings, QWidget* parent,
+                         AudioTrackFactory openTrack)
+    : QDialog(parent), settings_(settings),
+      openTrack_(openTrack ? std::move(openTrack) : AudioTrackFactory(&MediaTrack::create)) {
+    setObjectName(QStringLiteral("frmMusic"));
+    setWindowTitle(QStringLiteral("Music"));
+
+    chkLoop_ = new QCheckBox(QStringLiteral("Loop Music"), this);
+    chkLoop_->setObjectName(QStringLiteral("chkLoop"));
+    chkLoop_->setChecked(settings.loop);
+    chkSynchronize_ = new QCheckBox(QStringLiteral("Change Music with Each Slide"), this);
+    chkSynchronize_->setObjectName(QStringLiteral("chkSynchronize"));
+    chkSynchronize_->setChecked(settings.synchronize);
+
+    lbMusic_ = new QListWidget(this);
+    lbMusic_->setObjectName(QStringLiteral("lbMusic"));
+    lbMusic_->setSelectionMode(QAbstractItemView::SingleSelection);
+
+    btnUp_ = button(QStringLiteral("Move Up"), "btnUp", this);
+    btnDown_ = button(QStringLiteral("Move Down"), "btnDown", this);
+    btnAdd_ = button(QStringLiteral("Add"), "btnAdd", this);
+    btnRemove_ = button(QStringLiteral("Remove"), "btnRemove", this);
+    btnPlay_ = button(kPlay, "btnPlay", this);
+    btnClear_ = button(QStringLiteral("Clear"), "btnClearMusic", this);
+    auto* closing = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    closing->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnDone"));
+    closing->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnCancel"));
+
+    auto* side = new QVBoxLayout;
+    side->addWidget(btnUp_);
+    side->addWidget(btnDown_);
+    side->addStretch();
+    auto* below = new QHBoxLayout;
+    for (QPushButton* b : {btnAdd_, btnRemove_, btnPlay_, btnClear_})
+        below->addWidget(b);
+    below->addStretch();
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(chkLoop_, 0, 0, 1, 2);
+    layout->addWidget(chkSynchronize_, 1, 0, 1, 2);
+    layout->addWidget(lbMusic_, 2, 0);
+    layout->addLayout(side, 2, 1);
+    layout->addLayout(below, 3, 0, 1, 2);
+    layout->addWidget(closing, 4, 0, 1, 2);
+    layout->setRowStretch(2, 1);
+
+    connect(lbMusic_, &QListWidget::itemSelectionChanged, this, &MusicDialog::updateButtons);
+    connect(btnAdd_, &QPushButton::clicked, this, &MusicDialog::chooseFiles);
+    connect(btnRemove_, &QPushButton::clicked, this, &MusicDialog::removeSelected);
+    connect(btnUp_, &QPushButton::clicked, this, [this] { moveSelected(-1); });
+    connect(btnDown_, &QPushButton::clicked, this, [this] { moveSelected(+1); });
+    connect(btnClear_, &QPushButton::clicked, this, &MusicDialog::clear);
+    connect(btnPlay_, &QPushButton::clicked, this, &MusicDialog::togglePlay);
+    connect(closing, &QDialogButtonBox::accepted, this, &MusicDialog::accept);
+    connect(closing, &QDialogButtonBox::rejected, this, &MusicDialog::reject);
+
+    addFiles(settings.files);
+    resize(372, 347);
+}
+
+MusicDialog::~MusicDialog() {
+    stopPlaying();
+}
+
+int MusicDialog::selectedRow() const {
+    const QList<QListWidgetItem*> items = lbMusic_->selectedItems();
+    return items.isEmpty() ? -1 : lbMusic_->row(items.constFirst());
+}
+
+void MusicDialog::updateButtons() {
+    const int row = selectedRow();
+    const bool selected = row >= 0;
+    btnRemove_->setEnabled(selected);
+    // "Stop" stays available whatever is selected, so a playing file can always be stopped.
+    btnPlay_->setEnabled(selected || btnPlay_->text() == kStop);
+    btnUp_->setEnabled(selected && row > 0);
+    btnDown_->setEnabled(selected && row < files_.size() - 1);
+    btnClear_->setEnabled(!files_.isEmpty());
+}
+
+void MusicDialog::addFiles(const QStringList& files) {
+    for (const QString& file : files) {
+        files_.append(file);
+        auto* item = new QListWidgetItem(shownName(file), lbMusic_);
+        item->setToolTip(file);
+    }
+    updateButtons();
+}
+
+void MusicDialog::chooseFiles() {
+    QFileDialog dialog(this, QStringLiteral("Add Music"), QString(),
+                       QStringLiteral("Music Files (*.wav *.mp3 *.wma *.WAV *.MP3 *.WMA)"));
+    dialog.setObjectName(QStringLiteral("dlgOpenMusic"));
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (dialog.exec() == QDialog::Accepted)
+        addFiles(dialog.selectedFiles());
+}
+
+void MusicDialog::removeSelected() {
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    files_.removeAt(row);
+    delete lbMusic_->takeItem(row);
+    lbMusic_->clearSelection();
+    lbMusic_->setCurrentRow(-1);
+    updateButtons();
+}
+
+void MusicDialog::moveSelected(int by) {
+    const int row = selectedRow();
+    const int to = row + by;
+    if (row < 0 || to < 0 || to >= files_.size())
+        return;
+    files_.swapItemsAt(row, to);
+    QListWidgetItem* item = lbMusic_->takeItem(row);
+    lbMusic_->insertItem(to, item);
+    lbMusic_->setCurrentItem(item);
+    item->setSelected(true);
+    updateButtons();
+}
+
+void MusicDialog::clear() {
+    stopPlaying();
+    files_.clear();
+    lbMusic_->clear();
+    updateButtons();
+}
+
+void MusicDialog::togglePlay() {
+    if (btnPlay_->text() != kPlay) {
+        stopPlaying();
+        updateButtons();
+        return;
+    }
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    try {
+        track_ = openTrack_(files_[row]);
+    } catch (const Error& e) {
+        QMessageBox::warning(this, windowTitle(), QString::fromUtf8(e.what()));
+        return;
+    }
+    const quint64 run = ++playRun_;
+    track_->setEndHandler([this](AudioTrack&) { emit playbackEnded(); });
+    track_->setErrorHandler([this, run](AudioTrack&, const MediaTrackError& e) {
+        // The track is still reporting: it is let go once the report is over, unless another
+        // file is playing by then.
+        QTimer::singleShot(0, this, [this, run, message = QString::fromUtf8(e.what())] {
+            if (run == playRun_ && track_)
+                reportFailure(message);
+        });
+    });
+    track_->play();
+    btnPlay_->setText(kStop);
+}
+
+void MusicDialog::stopPlaying() {
+    if (track_) {
+        track_->stop();
+        track_.reset();
+    }
+    btnPlay_->setText(kPlay);
+}
+
+void MusicDialog::reportFailure(const QString& message) {
+    stopPlaying();
+    updateButtons();
+    QMessageBox::warning(this, windowTitle(), message);
+}
+
+void MusicDialog::accept() {
+    settings_.files = files_;
+    settings_.loop = chkLoop_->isChecked();
+    settings_.synchronize = chkSynchronize_->isChecked();
+    QDialog::accept();
+}
+
+void MusicDialog::done(int result) {
+    stopPlaying();
+    QDialog::done(result);
+}
+
+} // namespace velmix

@@ -1,0 +1,80 @@
+#pragma once
+// "Music": the show's play list (add, remove, reorder, clear, listen) and whether it loops or
+// changes with each slide. Opens on the settings and hands back the edited ones; the caller
+// writes them (readMusicSettings / writeMusicSettings).
+#include "player/audiotrack.h"
+#include "store/projectstore.h"
+
+#include <memory>
+#include <QDialog>
+#include <QStringList>
+
+class QCheckBox;
+class QListWidget;
+class QPushButton;
+
+namespace velmix {
+
+struct MusicSettings {
+    QStringList files; // full paths, in play order
+    bool loop = true;
+    bool synchronize = false;
+
+    bool operator==(const MusicSettings&) const = default;
+};
+
+MusicSettings readMusicSettings(const ProjectStore& store);
+// Writes all three keys, changed or not: "Music", "MusicLoop", "Synchronize".
+void writeMusicSettings(ProjectStore& store, const MusicSettings& settings);
+
+class MusicDialog : public QDialog {
+    Q_OBJECT
+public:
+    // `openTrack` makes the track that "Play" listens to (the player's own by default).
+    MusicDialog(const MusicSettings& settings, QWidget* parent = nullptr,
+                AudioTrackFactory openTrack = AudioTrackFactory());
+    ~MusicDialog() override;
+
+    // The confirmed settings (meaningful after OK).
+    const MusicSettings& settings() const { return settings_; }
+    // The play list as edited so far.
+    const QStringList& files() const { return files_; }
+
+    // Appends files to the list, as "Add" does with the files chosen.
+    void addFiles(const QStringList& files);
+
+    void accept() override;
+    void done(int result) override;
+
+signals:
+    // The file listened to has played to its end.
+    void playbackEnded();
+
+private:
+    void chooseFiles();
+    void removeSelected();
+    void moveSelected(int by);
+    void clear();
+    void togglePlay();
+    void stopPlaying();
+    void reportFailure(const QString& message);
+    void updateButtons();
+    int selectedRow() const;
+
+    MusicSettings settings_;
+    QStringList files_; // parallel to the list box's entries
+    AudioTrackFactory openTrack_;
+    std::unique_ptr<AudioTrack> track_;
+    quint64 playRun_ = 0; // counts the files started
+    QCheckBox* chkLoop_;
+    QCheckBox* chkSynchronize_;
+    QListWidget* lbMusic_;
+    QPushButton* btnUp_;
+    QPushButton* btnDown_;
+    QPushButton* btnAdd_;
+    QPushButton* btnRemove_;
+    QPushButton* btnPlay_;
+    QPushButton* btnClear_;
+};
+
+} // namespace velmix

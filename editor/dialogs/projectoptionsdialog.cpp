@@ -1,0 +1,167 @@
+#include "editor/dialogs/projectoptionsdialog.h"
+
+#include "editor/dialogs/radiogroup.h"
+#include "store/schema.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace velmix {
+
+namespace {
+
+struct ScreenSizeItem {
+    const char* caption;
+    int width, height;
+};
+constexpr ScreenSizeItem kScreenSizes[kScreenSizeItems] = {
+    {"320x200", 320, 200},
+    {"640x400", 640, 400},
+    {"800x600", 800, 600},
+    {"1024x768", 1024, 768},
+    {"1280x1024", 1280, 1024},
+    {"1600x1200", 1600, 1200},
+    {"Full Screen", schema::kFullScreen, schema::kFullScreen}};
+
+QGroupBox* groupOf(const QString& title, QWidget* content, QWidget* parent) {
+    auto* group = new QGroupBox(title, parent);
+    content->setParent(group);
+    (new QVBoxLayout(group))->addWidget(content);
+    return group;
+}
+
+QCheckBox* checkBox(const QString& caption, const char* name, bool checked) {
+    auto* box = new QCheckBox(caption);
+    box->setObjectName(QLatin1String(name));
+    box->setChecked(checked);
+    return box;
+}
+
+} // namespace
+
+ProjectOptions readProjectOptions(const ProjectStore& store) {
+    using namespace schema;
+    ProjectOptions o;
+    o.title = read(store, kGlobal, ProjectTitle);
+    o.displayTitle = read(store, kGlobal, DisplayTitle);
+    o.showNavBar = read(store, kGlobal, ShowNavBar);
+    o.restart = read(store, kGlobal, Restart);
+    o.seconds = read(store, kGlobal, Seconds);
+    o.width = read(store, kGlobal, Width);
+    o.height = read(store, kGlobal, Height);
+    return o;
+}
+
+void writeProjectOptions(ProjectStore& store, const ProjectOptions& o) {
+    using namespace schema;
+    write(store, kGlobal, Width, o.width);
+    write(store, kGlobal, Height, o.height);
+    write(store, kGlobal, Seconds, o.seconds);
+    write(store, kGlobal, ShowNavBar, o.showNavBar);
+    write(store, kGlobal, Restart, o.restart);
+    write(store, kGlobal, DisplayTitle, o.displayTitle);
+    write(store, kGlobal, ProjectTitle, o.title);
+}
+
+QSize screenSizeOfItem(int item) {
+    if (item < 0 || item >= kScreenSizeItems)
+        return {schema::kFullScreen, schema::kFullScreen};
+    return {kScreenSizes[item].width, kScreenSizes[item].height};
+}
+
+int screenSizeItemForHeight(int32_t height) {
+    for (int i = 0; i < kScreenSizeItems; ++i)
+        if (kScreenSizes[i].height == height)
+            return i;
+    return kDefaultScreenSizeItem;
+}
+
+ProjectOptionsDialog::ProjectOptionsDialog(const ProjectOptions& options, QWidget* parent)
+    : QDialog(parent), options_(options) {
+    setObjectName(QStringLiteral("frmProjectOptions"));
+    setWindowTitle(QStringLiteral("Project Options"));
+
+    auto* general = new QWidget;
+    general->setObjectName(QStringLiteral("tsGeneral"));
+
+    txtTitle_ = new QLineEdit(QString::fromUtf8(options.title));
+    txtTitle_->setObjectName(QStringLiteral("txtTitle"));
+    // The store keeps at most 500 bytes of a text.
+    txtTitle_->setMaxLength(500);
+
+    QStringList sizes;
+    for (const ScreenSizeItem& s : kScreenSizes)
+        sizes << QLatin1String(s.caption);
+    rgScreenSize_ = new RadioGroup(QStringLiteral("Screen Size"), sizes, 4, general);
+    rgScreenSize_->setObjectName(QStringLiteral("rgScreenSize"));
+    rgScreenSize_->setItemIndex(screenSizeItemForHeight(options.height));
+
+    auto* seconds = new QWidget;
+    jvsSeconds_ = new QSpinBox(seconds);
+    jvsSeconds_->setObjectName(QStringLiteral("jvsSeconds"));
+    jvsSeconds_->setRange(0, kMaxSeconds);
+    jvsSeconds_->setSingleStep(kSecondsStep);
+    jvsSeconds_->setValue(options.seconds); // clamped into 0 ... 300
+    auto* secondsLabel = new QLabel(QStringLiteral("Seconds"), seconds);
+    secondsLabel->setBuddy(jvsSeconds_);
+    auto* secondsRow = new QHBoxLayout(seconds);
+    secondsRow->setContentsMargins(0, 0, 0, 0);
+    secondsRow->addWidget(jvsSeconds_);
+    secondsRow->addWidget(secondsLabel);
+    secondsRow->addStretch();
+
+    chkShowNavBar_ =
+        checkBox(QStringLiteral("Show Navigation Bar"), "chkShowNavBar", options.showNavBar);
+    chkDisplayTitle_ = checkBox(QStringLiteral("Use First Slide as Title Screen"),
+                                "chkDisplayTitle", options.displayTitle);
+    chkRestart_ = checkBox(QStringLiteral("Restart Automatically"), "chkRestart", options.restart);
+
+    auto* page = new QGridLayout(general);
+    page->addWidget(groupOf(QStringLiteral("Project Title"), txtTitle_, general), 0, 0, 1, 2);
+    page->addWidget(rgScreenSize_, 1, 0, 1, 2);
+    page->addWidget(groupOf(QStringLiteral("Display Duration"), seconds, general), 2, 0);
+    page->addWidget(groupOf(QStringLiteral("Navigation Bar"), chkShowNavBar_, general), 2, 1);
+    page->addWidget(groupOf(QStringLiteral("Title Screen"), chkDisplayTitle_, general), 3, 0);
+    page->addWidget(groupOf(QStringLiteral("When Show Ends"), chkRestart_, general), 3, 1);
+    page->setRowStretch(4, 1);
+
+    pages_ = new QTabWidget(this);
+    pages_->setObjectName(QStringLiteral("pcOptions"));
+    pages_->addTab(general, QStringLiteral("General"));
+    pages_->setCurrentIndex(0);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOK"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnCancel"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &ProjectOptionsDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &ProjectOptionsDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pages_);
+    layout->addWidget(buttons);
+}
+
+void ProjectOptionsDialog::accept() {
+    // A value typed but not yet committed by the spin box counts, within 0 ... 300.
+    jvsSeconds_->interpretText();
+    const QSize size = screenSizeOfItem(rgScreenSize_->itemIndex());
+    options_.width = size.width();
+    options_.height = size.height();
+    options_.seconds = jvsSeconds_->value();
+    options_.showNavBar = chkShowNavBar_->isChecked();
+    options_.restart = chkRestart_->isChecked();
+    options_.displayTitle = chkDisplayTitle_->isChecked();
+    options_.title = txtTitle_->text().toUtf8();
+    QDialog::accept();
+}
+
+} // namespace velmix

@@ -1,0 +1,43 @@
+#pragma once
+// The commands of the property entries: "Project Properties..." (F1), "Caption Properties..."
+// (F2), "Image Properties..." (F3), "Background Properties..." (F4), "Music..." and "Align..."
+// (the canvas's double-click, "Properties..." and "Align..." run the same entries). Each opens
+// its dialog on what the editor shows and writes what the user confirms through the document;
+// the canvas shows the current slide as stored, and the window's state is refreshed, confirmed
+// or not.
+#include "player/audiotrack.h"
+
+#include <QObject>
+
+namespace velmix {
+
+class CanvasController;
+class MainWindow;
+class ProjectDocument;
+struct ScopeSlides;
+
+class SlideDialogCommands : public QObject {
+    Q_OBJECT
+public:
+    // Installs the handlers of the window's entries.
+    SlideDialogCommands(MainWindow& window, ProjectDocument& document, CanvasController& canvas);
+    // What "Play" of the music dialog listens with (the player's own track by default).
+    void setAudioTrackFactory(AudioTrackFactory factory) { openTrack_ = std::move(factory); }
+
+    void editProjectOptions();
+    void editMusic();
+    void editCaption();
+    void editImage();
+    void editBackground();
+    void align();
+
+private:
+    ScopeSlides scopeSlides() const;
+
+    MainWindow& window_;
+    ProjectDocument& document_;
+    CanvasController& canvas_;
+    AudioTrackFactory openTrack_;
+};
+
+} // namespace velmix
