@@ -22,6 +22,7 @@ class ProjectDocument;
 class ProjectFileDialogs;
 class RecentFiles;
 class ShowCommands;
+class UpdateController;
 
 struct EditorOptions {
     // The command-line arguments after the program's name: the first is a project to open.
@@ -62,9 +63,13 @@ public:
     ProjectCommands& projectCommands() { return *projectCommands_; }
     ShowCommands& showCommands() { return *showCommands_; }
     HelpCommands& helpCommands() { return *helpCommands_; }
+    // "Check For Update" and the check at start-up (the program's entry hands it to
+    // setStartupUpdateCheck, so an editor built for a test never asks the maker's site).
+    UpdateController& updates() { return *updates_; }
 
 private:
     void firstShow();
+    void createUpdateController();
     void storeSettings();
 
     std::unique_ptr<ProjectDocument> document_;
@@ -75,6 +80,7 @@ private:
     ProjectCommands* projectCommands_ = nullptr;
     ShowCommands* showCommands_ = nullptr;
     HelpCommands* helpCommands_ = nullptr;
+    UpdateController* updates_ = nullptr;
     std::function<void()> updateCheck_;
     bool updateCheckPending_ = true;
     bool openedFromCommandLine_ = false;

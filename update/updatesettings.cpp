@@ -16,14 +16,13 @@ QByteArray builtInPublicKey() {
     return publicKeyFromHex(QStringLiteral(VELMIX_UPDATE_PUBLIC_KEY)).value_or(QByteArray());
 }
 
-QString informationPageOverride() {
-    const QSettings settings(QStringLiteral("nordwynsoftware"), QStringLiteral("Velmix"));
-    return settings.value(kInformationPageSetting).toString().trimmed();
+UpdateSettings UpdateSettings::fromBuild() {
+    return fromBuild(QSettings(QStringLiteral("nordwynsoftware"), QStringLiteral("Velmix")));
 }
 
-UpdateSettings UpdateSettings::fromBuild() {
+UpdateSettings UpdateSettings::fromBuild(const QSettings& editorSettings) {
     UpdateSettings settings;
-    const QString override = informationPageOverride();
+    const QString override = editorSettings.value(kInformationPageSetting).toString().trimmed();
     settings.informationPage = override.isEmpty() ? builtInInformationPage() : QUrl(override);
     settings.productVersion = builtInProductVersion();
     settings.publicKey = builtInPublicKey();

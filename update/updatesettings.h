@@ -5,6 +5,8 @@
 #include <QString>
 #include <QUrl>
 
+class QSettings;
+
 namespace velmix::update {
 
 struct UpdateSettings {
@@ -19,8 +21,9 @@ struct UpdateSettings {
 
     // The build's settings, with the information page's address taken from the setting
     // "Update/InformationPage" of the editor's own settings when that is set (for mirrors and
-    // tests).
+    // tests): by default QSettings("nordwynsoftware", "Velmix").
     static UpdateSettings fromBuild();
+    static UpdateSettings fromBuild(const QSettings& editorSettings);
 };
 
 // The built-in values themselves.
@@ -31,7 +34,6 @@ QByteArray builtInPublicKey();
 // The settings the editor keeps its own values in (organisation "nordwynsoftware", application
 // "Velmix"), and the key that overrides the information page's address.
 inline const QString kInformationPageSetting = QStringLiteral("Update/InformationPage");
-QString informationPageOverride();
 
 // 64 hexadecimal digits (either case, nothing else) as the 32 key bytes; nothing otherwise.
 std::optional<QByteArray> publicKeyFromHex(const QString& hex);

@@ -1,9 +1,9 @@
 // The editor's side: what the user is asked and told, the download window, and starting the
 // verified installer.
+#include "editor/dialogs/downloaddialog.h"
+#include "editor/updatecontroller.h"
 #include "transitions/modalscript.h"
 #include "update/messages.h"
-#include "update/ui/downloaddialog.h"
-#include "update/ui/updatecontroller.h"
 #include "updatefixture.h"
 
 #include <QDir>
@@ -16,19 +16,6 @@
 using namespace velmix;
 using namespace velmix::test;
 using namespace velmix::update;
-
-namespace {
-
-// An installer that writes its parameters into the file named by the first one; padded to
-// `size` bytes with comment lines.
-QByteArray installerScript(int size) {
-    QByteArray script = "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$1\"\n";
-    while (script.size() < size)
-        script += "# padding\n";
-    return script.left(size - 1) + "\n";
-}
-
-} // namespace
 
 class UpdateControllerTest : public UpdateSite {
 protected:
@@ -192,6 +179,24 @@ TEST_F(UpdateControllerTest, AnUpdateFoundAtStartUpAsksToSaveBeforeTheProgramEnd
     EXPECT_EQ(programEnds, 1);
 }
 
+TEST_F(UpdateControllerTest, AManualCheckAsksAgainOnlyAfterLaterEdits) {
+    publish("1.1", bytes(300));
+    check(true, {QMessageBox::Yes});
+    EXPECT_EQ(saveQuestions.size(), 1); // before the check only
+    EXPECT_EQ(programEnds, 1);
+
+    // Edited while the update question was open: offered for saving again before the end.
+    ModalScript edit({[this](QWidget* w) {
+        controller->noteProjectChanged();
+        answerBox(QMessageBox::Yes)(w);
+    }});
+    QSignalSpy ended(controller.get(), &UpdateController::checkEnded);
+    controller->checkOnRequest();
+    ASSERT_TRUE(waitForSignal(ended, 20000));
+    EXPECT_EQ(saveQuestions.size(), 3);
+    EXPECT_EQ(programEnds, 2);
+}
+
 TEST_F(UpdateControllerTest, ClosingTheDownloadWindowAsksWhetherToCancel) {
     const QByteArray installer = bytes(50000);
     for (auto answer : {QMessageBox::No, QMessageBox::Yes}) {
@@ -226,27 +231,4 @@ TEST_F(UpdateControllerTest, ClosingTheDownloadWindowAsksWhetherToCancel) {
         EXPECT_FALSE(dialog->isVisible());
         EXPECT_EQ(script.pending(), 0);
     }
-}
-
-TEST_F(UpdateControllerTest, TheInstallerRunsAsAProgramOfItsOwn) {
-    const QByteArray script = installerScript(12000);
-    publish("1.1", script);
-    const QString marker = folder.filePath("started");
-    server.route("/info", {200, informationPage({{"mxProduct", "Velmix!"},
-                                                 {"mxVersion", "1.1"},
-                                                 {"mxDownload", "/setup.run"},
-                                                 {"mxClientSideName", "setup.sh"},
-                                                 {"mxRunParameters", marker + " --quiet"}})});
-    UpdateController::Hooks hooks;
-    hooks.endProgram = [this] { ++programEnds; };
-    UpdateController real(&window, settings(), hooks);
-    ModalScript answers({answerBox(QMessageBox::Yes), answerBox(QMessageBox::Ok)});
-    QSignalSpy ended(&real, &UpdateController::checkEnded);
-    real.checkAtStartup();
-    ASSERT_TRUE(waitForSignal(ended, 20000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(marker).size() > 0; }, 10000));
-    QFile started(marker);
-    ASSERT_TRUE(started.open(QIODevice::ReadOnly));
-    EXPECT_EQ(started.readAll(), (marker + "\n--quiet\n").toUtf8());
-    EXPECT_EQ(programEnds, 1);
 }

@@ -1,15 +1,17 @@
-#include "update/ui/downloaddialog.h"
+#include "editor/dialogs/downloaddialog.h"
 
+#include "editor/messages.h"
 #include "update/messages.h"
 
 #include <climits>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
-namespace velmix::update {
+namespace velmix {
+
+using namespace update;
 
 DownloadDialog::DownloadDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmDownload"));
@@ -58,8 +60,8 @@ void DownloadDialog::closeEvent(QCloseEvent* event) {
         event->setAccepted(!transferring_);
         return;
     }
-    QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(),
-                    kCancelDownloadText, QMessageBox::Yes | QMessageBox::No, this);
+    QMessageBox box(QMessageBox::Question, QLatin1String(kApplicationTitle), kCancelDownloadText,
+                    QMessageBox::Yes | QMessageBox::No, this);
     box.setDefaultButton(QMessageBox::No);
     question_ = &box;
     const int answer = box.exec();
@@ -78,4 +80,4 @@ void DownloadDialog::reject() {
     close();
 }
 
-} // namespace velmix::update
+} // namespace velmix

@@ -7,7 +7,7 @@
 class QMessageBox;
 class QProgressBar;
 
-namespace velmix::update {
+namespace velmix {
 
 // The size from which a finished transfer counts as a download worth announcing; smaller
 // transfers (the information page itself) finish without a word.
@@ -45,4 +45,4 @@ private:
     bool completeReached_ = false;
 };
 
-} // namespace velmix::update
+} // namespace velmix

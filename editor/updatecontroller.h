@@ -9,7 +9,7 @@
 
 class QWidget;
 
-namespace velmix::update {
+namespace velmix {
 
 class DownloadDialog;
 
@@ -28,7 +28,7 @@ public:
     };
 
     // `window` is the parent of the download window and of the messages.
-    UpdateController(QWidget* window, const UpdateSettings& settings, Hooks hooks,
+    UpdateController(QWidget* window, const update::UpdateSettings& settings, Hooks hooks,
                      QObject* parent = nullptr);
     ~UpdateController() override;
 
@@ -37,10 +37,12 @@ public:
     // The Help menu's check: the save prompt first; from then on every check of this run
     // reports a failure or that there is no update.
     void checkOnRequest();
+    // The project was edited: the save prompt is due again before the program ends.
+    void noteProjectChanged() { changedSincePrompt_ = true; }
 
     bool isManualCheck() const { return manualCheck_; }
-    UpdateChecker& checker() { return checker_; }
-    DownloadDialog* downloadDialog() const { return dialog_; }
+    update::UpdateChecker& checker() { return checker_; }
+    DownloadDialog* downloadDialog() const;
 
 signals:
     // A check has ended and everything it had to say has been said.
@@ -52,14 +54,16 @@ private:
     void installerArrived(const QString& path, const QString& parameters);
     void installerRefused();
     void afterDownload();
-    void inform(const QString& text);
-    void ended();
+    bool mayEndProgram();
 
     QPointer<QWidget> window_;
-    UpdateChecker checker_;
+    update::UpdateChecker checker_;
     Hooks hooks_;
     QPointer<DownloadDialog> dialog_;
     bool manualCheck_ = false;
+    // Whether the running check's save prompt has been answered and nothing was edited since.
+    bool prompted_ = false;
+    bool changedSincePrompt_ = false;
 };
 
-} // namespace velmix::update
+} // namespace velmix

@@ -1,17 +1,19 @@
-#include "update/ui/updatecontroller.h"
+#include "editor/updatecontroller.h"
 
+#include "editor/dialogs/downloaddialog.h"
+#include "editor/messages.h"
 #include "update/installerlaunch.h"
 #include "update/messages.h"
-#include "update/ui/downloaddialog.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QMessageBox>
 
-namespace velmix::update {
+namespace velmix {
+
+using namespace update;
 
 UpdateController::UpdateController(QWidget* window, const UpdateSettings& settings, Hooks hooks,
                                    QObject* parent)
@@ -35,8 +37,8 @@ UpdateController::UpdateController(QWidget* window, const UpdateSettings& settin
         &checker_, &UpdateChecker::noUpdateFound, this,
         [this] {
             if (manualCheck_)
-                inform(kNoUpdateFoundText);
-            ended();
+                showMessage(window_, kNoUpdateFoundText);
+            emit checkEnded();
         },
         queued);
     connect(&checker_, &UpdateChecker::downloadError, this, &UpdateController::downloadFailed,
@@ -45,7 +47,7 @@ UpdateController::UpdateController(QWidget* window, const UpdateSettings& settin
         &checker_, &UpdateChecker::cancelled, this,
         [this] {
             dialog_->endTransfer();
-            ended();
+            emit checkEnded();
         },
         queued);
     connect(&checker_, &UpdateChecker::installerReady, this, &UpdateController::installerArrived,
@@ -55,29 +57,37 @@ UpdateController::UpdateController(QWidget* window, const UpdateSettings& settin
 }
 
 UpdateController::~UpdateController() {
-    delete dialog_; // owned by the window otherwise, but it belongs to this check
+    delete dialog_; // a child of the window, but it serves this controller only
+}
+
+DownloadDialog* UpdateController::downloadDialog() const {
+    return dialog_;
 }
 
 void UpdateController::checkAtStartup() {
-    checker_.start();
+    if (checker_.start())
+        prompted_ = false;
 }
 
 void UpdateController::checkOnRequest() {
     if (!hooks_.askSaveChanges(kCheckForUpdateAction))
         return;
     manualCheck_ = true;
+    prompted_ = true;
+    changedSincePrompt_ = false;
     checker_.start(); // ignored while a check runs
 }
 
 void UpdateController::offerUpdate() {
     if (checker_.state() != UpdateChecker::State::AwaitingAnswer)
         return;
-    const auto answer = QMessageBox::question(window_, QGuiApplication::applicationDisplayName(),
-                                              kUpdateAvailableText,
-                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-    if (answer != QMessageBox::Yes) {
+    QMessageBox box(QMessageBox::Question, QLatin1String(kApplicationTitle), kUpdateAvailableText,
+                    QMessageBox::Yes | QMessageBox::No, window_);
+    box.setObjectName(QStringLiteral("messageBox"));
+    box.setDefaultButton(QMessageBox::Yes);
+    if (box.exec() != QMessageBox::Yes) {
         checker_.decline();
-        ended();
+        emit checkEnded();
         return;
     }
     dialog_->beginTransfer();
@@ -87,48 +97,47 @@ void UpdateController::offerUpdate() {
 void UpdateController::downloadFailed() {
     dialog_->endTransfer();
     if (manualCheck_)
-        inform(kDownloadErrorText);
-    ended();
+        showMessage(window_, kDownloadErrorText);
+    emit checkEnded();
 }
 
 void UpdateController::afterDownload() {
     dialog_->endTransfer();
     if (dialog_->completeReached())
-        inform(kDownloadCompleteText);
+        showMessage(window_, kDownloadCompleteText);
 }
 
 void UpdateController::installerRefused() {
     afterDownload();
-    inform(kCannotExecuteText);
-    ended();
+    showMessage(window_, kCannotExecuteText);
+    emit checkEnded(); // the program stays, with its project
+}
+
+bool UpdateController::mayEndProgram() {
+    // A manual check asked before it started; asking again is due only for later edits. The
+    // start-up check has not asked at all.
+    if (prompted_ && !changedSincePrompt_)
+        return true;
+    return hooks_.askSaveChanges(kCheckForUpdateAction);
 }
 
 void UpdateController::installerArrived(const QString& path, const QString& parameters) {
     afterDownload();
-    // The program ends once the installer runs: unsaved work is offered for saving first,
-    // also when the check started by itself. "Cancel" keeps the program and its project.
-    if (!hooks_.askSaveChanges(kCheckForUpdateAction)) {
+    // "Cancel" keeps the program and its project; the installer is not started.
+    if (!mayEndProgram()) {
         QFile::remove(path);
         QDir().rmdir(QFileInfo(path).absolutePath()); // the check's own folder, when empty
-        ended();
+        emit checkEnded();
         return;
     }
     QString why;
     if (!hooks_.launchInstaller(path, parameters, &why)) {
-        inform(kCannotExecuteText);
-        ended();
+        showMessage(window_, kCannotExecuteText);
+        emit checkEnded();
         return;
     }
-    ended();
+    emit checkEnded();
     hooks_.endProgram();
 }
 
-void UpdateController::inform(const QString& text) {
-    QMessageBox::information(window_, QGuiApplication::applicationDisplayName(), text);
-}
-
-void UpdateController::ended() {
-    emit checkEnded();
-}
-
-} // namespace velmix::update
+} // namespace velmix
