@@ -13,7 +13,7 @@
 #include "editor/showcommands.h"
 #include "editor/updatecontroller.h"
 #include "publish/startupstep.h"
-#include "store/tdmslides.h"
+#include "store/projectstore.h"
 #include "update/updatesettings.h"
 
 #include <QCoreApplication>
