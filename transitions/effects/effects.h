@@ -19,7 +19,8 @@ enum Direction { DirectionLeft, DirectionRight, DirectionUp, DirectionDown };
 class BlockTransition final : public MaskTransition {
 public:
     BlockTransition();
-    const char* className() const override { return "TBlockTransition"; }
+    static constexpr char kClassName[] = "TBlockTransition"; // the stored name
+    const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
 
 protected:
@@ -30,7 +31,8 @@ protected:
 class BlurTransition final : public TransitionEffect {
 public:
     BlurTransition();
-    const char* className() const override { return "TBlurTransition"; }
+    static constexpr char kClassName[] = "TBlurTransition"; // the stored name
+    const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
 
 protected:
@@ -45,7 +47,8 @@ private:
 class BlendTransition final : public TransitionEffect {
 public:
     BlendTransition();
-    const char* className() const override { return "TBlendTransition"; }
+    static constexpr char kClassName[] = "TBlendTransition"; // the stored name
+    const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
 
 protected:
@@ -55,7 +58,8 @@ protected:
 class BmpMaskTransition final : public MaskTransition {
 public:
     BmpMaskTransition();
-    const char* className() const override { return "TBmpMaskTransition"; }
+    static constexpr char kClassName[] = "TBmpMaskTransition"; // the stored name
+    const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
 
 protected:
@@ -69,7 +73,8 @@ private:
 class CircleTransition final : public MaskTransition {
 public:
     CircleTransition();
-    const char* className() const override { return "TCircleTransition"; }
+    static constexpr char kClassName[] = "TCircleTransition"; // the stored name
+    const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
 
 protected:
@@ -80,7 +85,8 @@ protected:
 class DiagonalTransition final : public MaskTransition {
 public:
     DiagonalTransition();
-    const char* className() const override { return "TDiagonalTransition"; }
+    static constexpr char kClassName[] = "TDiagonalTransition"; // the stored name
+    const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
 
 protected:
@@ -91,7 +97,8 @@ protected:
 class DripTransition final : public MaskTransition {
 public:
     DripTransition();
-    const char* className() const override { return "TDripTransition"; }
+    static constexpr char kClassName[] = "TDripTransition"; // the stored name
+    const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
 
 protected:
@@ -102,7 +109,8 @@ protected:
 class FlickerFreeTransition final : public TransitionEffect {
 public:
     FlickerFreeTransition();
-    const char* className() const override { return "TFlickerFreeTransition"; }
+    static constexpr char kClassName[] = "TFlickerFreeTransition"; // the stored name
+    const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
 
 protected:
@@ -112,7 +120,8 @@ protected:
 class FuseTransition final : public MaskTransition {
 public:
     FuseTransition();
-    const char* className() const override { return "TFuseTransition"; }
+    static constexpr char kClassName[] = "TFuseTransition"; // the stored name
+    const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
 
 protected:
@@ -126,7 +135,8 @@ private:
 class InterlacedTransition final : public MaskTransition {
 public:
     InterlacedTransition();
-    const char* className() const override { return "TInterlacedTransition"; }
+    static constexpr char kClassName[] = "TInterlacedTransition"; // the stored name
+    const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
 
 protected:
@@ -137,7 +147,8 @@ protected:
 class MaskedTransition final : public MaskTransition {
 public:
     MaskedTransition();
-    const char* className() const override { return "TMaskedTransition"; }
+    static constexpr char kClassName[] = "TMaskedTransition"; // the stored name
+    const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
 
 protected:
@@ -148,7 +159,8 @@ protected:
 class PageTransition final : public TransitionEffect {
 public:
     PageTransition();
-    const char* className() const override { return "TPageTransition"; }
+    static constexpr char kClassName[] = "TPageTransition"; // the stored name
+    const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
 
 protected:
@@ -158,7 +170,8 @@ protected:
 class PixelateTransition final : public TransitionEffect {
 public:
     PixelateTransition();
-    const char* className() const override { return "TPixelateTransition"; }
+    static constexpr char kClassName[] = "TPixelateTransition"; // the stored name
+    const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
 
 protected:
@@ -168,7 +181,8 @@ protected:
 class PushTransition final : public TransitionEffect {
 public:
     PushTransition();
-    const char* className() const override { return "TPushTransition"; }
+    static constexpr char kClassName[] = "TPushTransition"; // the stored name
+    const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
 
 protected:
@@ -178,7 +192,8 @@ protected:
 class RadialTransition final : public MaskTransition {
 public:
     RadialTransition();
-    const char* className() const override { return "TRadialTransition"; }
+    static constexpr char kClassName[] = "TRadialTransition"; // the stored name
+    const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
 
 protected:
@@ -191,7 +206,8 @@ class RandomTransition final : public TransitionEffect {
 public:
     RandomTransition();
     ~RandomTransition() override;
-    const char* className() const override { return "TRandomTransition"; }
+    static constexpr char kClassName[] = "TRandomTransition"; // the stored name
+    const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
     void start() override;
     // The class name of the effect the current run uses.
@@ -209,7 +225,8 @@ private:
 class RollTransition final : public TransitionEffect {
 public:
     RollTransition();
-    const char* className() const override { return "TRollTransition"; }
+    static constexpr char kClassName[] = "TRollTransition"; // the stored name
+    const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
 
 protected:
@@ -219,7 +236,8 @@ protected:
 class SlideTransition final : public TransitionEffect {
 public:
     SlideTransition();
-    const char* className() const override { return "TSlideTransition"; }
+    static constexpr char kClassName[] = "TSlideTransition"; // the stored name
+    const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
 
 protected:
@@ -229,7 +247,8 @@ protected:
 class WaterfallTransition final : public TransitionEffect {
 public:
     WaterfallTransition();
-    const char* className() const override { return "TWaterfallTransition"; }
+    static constexpr char kClassName[] = "TWaterfallTransition"; // the stored name
+    const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
 
 protected:
@@ -239,7 +258,8 @@ protected:
 class WipeTransition final : public MaskTransition {
 public:
     WipeTransition();
-    const char* className() const override { return "TWipeTransition"; }
+    static constexpr char kClassName[] = "TWipeTransition"; // the stored name
+    const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
 
 protected:
