@@ -192,8 +192,7 @@ TEST_F(UpdateCheckerTest, WithoutAFolderTheInstallerGoesIntoAPrivateOne) {
     EXPECT_EQ(QFileInfo(file.absolutePath()).permissions() &
                   (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
               QFile::Permissions());
-    QFile::remove(outcome.path);
-    QDir().rmdir(file.absolutePath());
+    downloads << outcome.path;
 }
 
 TEST_F(UpdateCheckerTest, AnInstallerThatIsNotTheMakersIsRefusedAndDeleted) {

@@ -37,6 +37,7 @@ protected:
             QFile file(path);
             EXPECT_TRUE(file.open(QIODevice::ReadOnly)); // still there when it is started
             launched << path << params;
+            downloads << path;
             return launchWorks;
         };
         hooks.endProgram = [this] { ++programEnds; };
@@ -140,8 +141,6 @@ TEST_F(UpdateControllerTest, AVerifiedUpdateIsStartedAndTheProgramEnds) {
         const auto* bar = controller->downloadDialog()->findChild<QProgressBar*>("ProgressBar1");
         EXPECT_EQ(bar->maximum(), size);
         EXPECT_EQ(bar->value(), size);
-        QFile::remove(launched[0]);
-        QDir().rmdir(QFileInfo(launched[0]).absolutePath());
     }
     EXPECT_EQ(programEnds, 2);
 }

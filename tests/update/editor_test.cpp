@@ -86,7 +86,9 @@ TEST_F(EditorUpdateTest, CheckForUpdateAsksToSaveFirst) {
 
 TEST_F(EditorUpdateTest, TheEditorStartsAVerifiedUpdateAndEnds) {
     const QString marker = folder.filePath("started");
-    QByteArray script = "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$1\"\n";
+    // It removes itself and its folder once it has run, as an installer may.
+    QByteArray script = "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$1\"\n"
+                        "rm -f \"$0\"; rmdir \"$(dirname \"$0\")\"\n";
     script += QByteArray("# padding\n").repeated(1200);
     publish("1.1", script, "setup.sh", marker + " --quiet");
     auto editor = makeEditor(false);

@@ -5,6 +5,9 @@
 #include "update/updatesettings.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace velmix::test {
@@ -14,6 +17,15 @@ protected:
     TestServer server;
     SigningKey key = SigningKey::make();
     QTemporaryDir folder;
+    // Installers handed over in the checker's own temporary folders: removed at the end.
+    QStringList downloads;
+
+    ~UpdateSite() override {
+        for (const QString& path : downloads) {
+            QFile::remove(path);
+            QDir().rmdir(QFileInfo(path).absolutePath());
+        }
+    }
 
     update::UpdateSettings settings(const QString& page = "/info") const {
         update::UpdateSettings s;
