@@ -109,6 +109,7 @@ void UpdateChecker::download(const QString& folder) {
     connect(download_, &InstallerDownload::progress, this, &UpdateChecker::progress);
     connect(download_, &InstallerDownload::finished, this, &UpdateChecker::installerDownloaded);
     connect(download_, &InstallerDownload::cancelled, this, [this] {
+        removeDownload(); // the check's own folder, now empty
         end();
         emit cancelled();
         emit finished();

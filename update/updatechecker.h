@@ -32,6 +32,8 @@ public:
     void setSettings(const UpdateSettings& settings) { settings_ = settings; }
     State state() const { return state_; }
     bool isRunning() const { return state_ != State::Idle; }
+    // Where the installer is being saved, once a download has started.
+    QString downloadPath() const { return path_; }
 
     // Starts a check. While one runs, another start is ignored and returns false.
     bool start();

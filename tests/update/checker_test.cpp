@@ -272,19 +272,24 @@ TEST_F(UpdateCheckerTest, CancellingStopsTheDownloadAndLeavesNothing) {
     Response held{200, installer};
     held.holdAfter = 20000;
     server.route("/setup.run", held);
-    UpdateChecker checker(settings());
-    QSignalSpy progress(&checker, &UpdateChecker::progress);
-    QSignalSpy cancelled(&checker, &UpdateChecker::cancelled);
-    QSignalSpy finished(&checker, &UpdateChecker::finished);
-    QObject::connect(&checker, &UpdateChecker::updateAvailable, &checker,
-                     [&] { checker.download(folder.path()); });
-    checker.start();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return !progress.isEmpty() && progress.last().at(0).toLongLong() == 20000; }));
-    checker.cancel();
-    ASSERT_TRUE(waitForSignal(finished));
-    EXPECT_EQ(cancelled.size(), 1);
-    EXPECT_FALSE(checker.isRunning());
-    server.release();
+    for (const QString& into : {folder.path(), QString()}) { // given, and its own
+        UpdateChecker checker(settings());
+        QSignalSpy progress(&checker, &UpdateChecker::progress);
+        QSignalSpy cancelled(&checker, &UpdateChecker::cancelled);
+        QSignalSpy finished(&checker, &UpdateChecker::finished);
+        QObject::connect(&checker, &UpdateChecker::updateAvailable, &checker,
+                         [&] { checker.download(into); });
+        checker.start();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !progress.isEmpty() && progress.last().at(0).toLongLong() == 20000; }));
+        const QString path = checker.downloadPath();
+        checker.cancel();
+        ASSERT_TRUE(waitForSignal(finished));
+        EXPECT_EQ(cancelled.size(), 1);
+        EXPECT_FALSE(checker.isRunning());
+        server.release();
+        EXPECT_FALSE(QFileInfo::exists(path));
+        EXPECT_EQ(QFileInfo::exists(QFileInfo(path).absolutePath()), !into.isEmpty());
+    }
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
 }
