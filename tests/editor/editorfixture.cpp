@@ -1,0 +1,133 @@
+#include "editorfixture.h"
+
+#include "document/projectdocument.h"
+#include "editor/mainwindow.h"
+#include "store/projectstore.h"
+#include "store/schema.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QTest>
+
+namespace velmix::test {
+
+EditorOptions EditorTest::options() {
+    EditorOptions o;
+    o.launchDirectory = dir.path();
+    o.settingsFile = dir.filePath("settings.ini");
+    o.dataFolder = dir.filePath("xdg-data");
+    o.refreshDesktopDatabases = false;
+    return o;
+}
+
+Editor& EditorTest::start(const QStringList& arguments) {
+    EditorOptions o = options();
+    o.arguments = arguments;
+    editor = std::make_unique<Editor>(std::move(o));
+    editor->show();
+    return *editor;
+}
+
+void EditorTest::TearDown() {
+    if (editor)
+        editor->document().setModified(false); // no prompt while the window goes
+    editor.reset();
+}
+
+QByteArray EditorTest::picture(const QString& name) {
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    const QString file = dir.filePath(name);
+    EXPECT_TRUE(image.save(file, "JPG"));
+    return file.toUtf8();
+}
+
+QString EditorTest::project(const QString& name, const QList<QByteArray>& slides,
+                            const QList<QByteArray>& music, int width) {
+    ProjectStore store;
+    for (const QByteArray& slide : slides)
+        schema::write(store, slide, schema::ShowCaption, true);
+    schema::write(store, schema::kGlobal, schema::ImageList, slides);
+    if (!music.isEmpty())
+        schema::write(store, schema::kGlobal, schema::Music, music);
+    schema::write(store, schema::kGlobal, schema::Width, width);
+    store.setFileName(dir.filePath(name));
+    store.saveToFile();
+    return store.fileName();
+}
+
+QAction* EditorTest::action(const char* name) {
+    return editor->window().action(QLatin1String(name));
+}
+
+bool EditorTest::enabled(const char* name) {
+    QAction* a = action(name);
+    EXPECT_NE(a, nullptr) << name;
+    return a && a->isEnabled();
+}
+
+QString EditorTest::caption() {
+    return editor->window().windowTitle();
+}
+
+void EditorTest::modify() {
+    editor->document().changeShowSettings([](ProjectStore& s) {
+        schema::write(s, schema::kGlobal, schema::ProjectTitle, "changed");
+    });
+}
+
+ModalScript::Step chooseFile(const QString& path) {
+    return [path](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr)
+            << "expected a file dialog, got " << w->metaObject()->className();
+        // Typed into the name field, as a user does (selectFile on a dialog used before may
+        // keep the earlier name).
+        dialog->setDirectory(QFileInfo(path).absolutePath());
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(name, nullptr);
+        name->setText(QFileInfo(path).fileName());
+        QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+        // The project save dialog lives for the whole run: it may be answered again later.
+        dialog->setProperty("scriptHandled", false);
+    };
+}
+
+ModalScript::Step cancelDialog() {
+    return [](QWidget* w) {
+        QMetaObject::invokeMethod(
+            w,
+            [w] {
+                QMetaObject::invokeMethod(w, "reject");
+                w->setProperty("scriptHandled", false);
+            },
+            Qt::QueuedConnection);
+    };
+}
+
+ModalScript::Step clickButton(const char* name, QString* caption) {
+    return [name, caption](QWidget* w) {
+        if (caption)
+            *caption = w->windowTitle();
+        click(w, name);
+    };
+}
+
+ModalScript::Step noteText(QString* text, QMessageBox::StandardButton button) {
+    return answerBox(button, text);
+}
+
+UrlCatcher::UrlCatcher(const QStringList& schemes) : schemes_(schemes) {
+    for (const QString& scheme : schemes_)
+        QDesktopServices::setUrlHandler(scheme, this, "open");
+}
+
+UrlCatcher::~UrlCatcher() {
+    for (const QString& scheme : schemes_)
+        QDesktopServices::unsetUrlHandler(scheme);
+}
+
+} // namespace velmix::test

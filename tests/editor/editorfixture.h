@@ -1,0 +1,65 @@
+#pragma once
+// A real editor in a temporary folder: its settings, file association and projects stay there.
+// Modal windows are answered with test::ModalScript.
+#include "../transitions/modalscript.h"
+#include "editor/editor.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <QByteArray>
+#include <QList>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QUrl>
+
+class QAction;
+class QFileDialog;
+
+namespace velmix::test {
+
+class EditorTest : public ::testing::Test {
+protected:
+    // Builds and shows the editor with these command-line arguments.
+    Editor& start(const QStringList& arguments = {});
+    void TearDown() override;
+
+    EditorOptions options();
+    // A small JPEG picture in the temporary folder; returns its full path.
+    QByteArray picture(const QString& name);
+    // A project file with these slides (and music), saved in the temporary folder.
+    QString project(const QString& name, const QList<QByteArray>& slides,
+                    const QList<QByteArray>& music = {}, int width = 800);
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    QAction* action(const char* name);
+    bool enabled(const char* name);
+    QString caption();
+    // Something that the store's Modified flag follows.
+    void modify();
+
+    QTemporaryDir dir;
+    std::unique_ptr<Editor> editor;
+};
+
+// Steps for ModalScript.
+ModalScript::Step chooseFile(const QString& path);
+ModalScript::Step cancelDialog();
+ModalScript::Step clickButton(const char* name, QString* caption = nullptr);
+ModalScript::Step noteText(QString* text, QMessageBox::StandardButton button = QMessageBox::Ok);
+
+// Keeps the addresses handed to the desktop for a scheme, instead of opening them.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    explicit UrlCatcher(const QStringList& schemes);
+    ~UrlCatcher() override;
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl& url) { urls.append(url); }
+
+private:
+    QStringList schemes_;
+};
+
+} // namespace velmix::test

@@ -1,0 +1,81 @@
+// The Help menu: the manual, the home page and the about box.
+#include "editor/helpcommands.h"
+#include "editor/mainwindow.h"
+#include "editorfixture.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+
+using namespace velmix;
+using namespace velmix::test;
+
+TEST_F(EditorTest, ManualOpensTheHelpFileTheInstalledManualOrSaysItIsMissing) {
+    struct Case {
+        const char* name;
+        QStringList files; // made under the program's folder "bin"
+        QString opened;    // file name expected, empty for the message
+    };
+    const Case cases[] = {
+        {"help.chm beside the program",
+         {"bin/help.chm", "share/doc/velmix/manual/index.html"},
+         "help.chm"},
+        {"the installed manual", {"share/doc/velmix/manual/index.html"}, "index.html"},
+        {"neither", {}, ""},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir install;
+        QDir(install.path()).mkpath("bin");
+        for (const QString& f : c.files) {
+            QDir(install.path()).mkpath(QFileInfo(f).path());
+            QFile(install.filePath(f)).open(QIODevice::WriteOnly);
+        }
+        EditorOptions o = options();
+        o.programFolder = install.filePath("bin");
+        editor = std::make_unique<Editor>(std::move(o));
+        editor->show();
+        UrlCatcher catcher({"file"});
+        QString message;
+        ModalScript script({noteText(&message)});
+        action("Manual1")->trigger();
+        if (c.opened.isEmpty()) {
+            EXPECT_EQ(message, "Help file not found") << c.name;
+            EXPECT_TRUE(catcher.urls.isEmpty()) << c.name;
+        } else {
+            ASSERT_EQ(catcher.urls.size(), 1) << c.name;
+            EXPECT_EQ(QFileInfo(catcher.urls[0].toLocalFile()).fileName(), c.opened) << c.name;
+            EXPECT_EQ(script.pending(), 1) << c.name;
+        }
+    }
+}
+
+TEST_F(EditorTest, TheBuiltManualIsFoundBesideTheBuiltProgram) {
+    start();
+    EXPECT_TRUE(editor->helpCommands().manualFile().endsWith("manual/index.html"));
+}
+
+TEST_F(EditorTest, HomePageAndTheAboutBoxLinkOpenTheMakersAddress) {
+    start();
+    UrlCatcher catcher({"http", "https"});
+    action("NordwynHomepage1")->trigger();
+    QStringList texts;
+    QString title;
+    ModalScript script({[&](QWidget* w) {
+        title = w->windowTitle();
+        for (const char* name : {"ProductName", "Version"})
+            texts.append(w->findChild<QLabel*>(name)->text());
+        auto* link = w->findChild<QLabel*>("Comments");
+        texts.append(link->text());
+        emit link->linkActivated(homePageUrl().toString());
+        click(w, "OKButton");
+    }});
+    action("AboutVelmix1")->trigger();
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_EQ(title, "About");
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_EQ(texts[0], "Velmix!");
+    EXPECT_EQ(texts[1], "V1.0");
+    EXPECT_TRUE(texts[2].contains(homePageUrl().toString()));
+    EXPECT_EQ(catcher.urls, (QList<QUrl>{homePageUrl(), homePageUrl()}));
+}

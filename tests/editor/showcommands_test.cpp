@@ -1,0 +1,84 @@
+// Create Standalone and the transition entries, wired to their back ends.
+#include "document/projectdocument.h"
+#include "editor/mainwindow.h"
+#include "editor/showcommands.h"
+#include "editorfixture.h"
+#include "store/projectstore.h"
+#include "store/schema.h"
+#include "testutils.h"
+
+#include <QAction>
+#include <QFile>
+#include <QProcessEnvironment>
+
+using namespace velmix;
+using namespace velmix::test;
+
+TEST_F(EditorTest, CreateStandaloneWritesAShowProgramThatCarriesTheShow) {
+    const QByteArray a = picture("a.jpg"), b = picture("b.jpg");
+    const QString file = project("show.vlx", {a, b});
+    start({file});
+    const QByteArray image = editor->document().store().saveToBytes();
+    const QString target = path("myshow");
+    ModalScript script({chooseFile(target)});
+    action("mnuProjectCompile")->trigger();
+    EXPECT_EQ(script.pending(), 0);
+    ASSERT_TRUE(QFile::exists(target));
+    // The open project is only read.
+    EXPECT_EQ(editor->document().store().saveToBytes(), image);
+    EXPECT_FALSE(editor->document().isModified());
+
+    QFile::setPermissions(target, QFile::permissions(target) | QFile::ExeOwner);
+    QProcessEnvironment env = programEnvironment();
+    env.insert("VELMIX_SHOW_REPORT", "1");
+    const ProgramRun run = runProgram(target, {}, env);
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains("slides: 2")) << run.out.toStdString();
+    EXPECT_TRUE(
+        run.out.contains("slide " + a + ": " + QByteArray::number(QFile(a).size()) + " bytes"))
+        << run.out.toStdString();
+}
+
+TEST_F(EditorTest, CreateStandaloneWithoutThePlayerSaysSo) {
+    start({project("show.vlx", {picture("a.jpg")})});
+    editor->showCommands().setPlayerFile(path("no-player-here"));
+    QString message;
+    ModalScript script({chooseFile(path("myshow")), noteText(&message)});
+    action("mnuProjectCompile")->trigger();
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_EQ(message, "Standalone creator not found!  Try reinstalling the application");
+    EXPECT_FALSE(QFile::exists(path("myshow")));
+    EXPECT_FALSE(editor->window().isBusy());
+}
+
+TEST_F(EditorTest, ClearTransitionsRemovesTheStoredTransition) {
+    start();
+    editor->document().changeShowSettings([](ProjectStore& s) {
+        schema::write(s, schema::kGlobal, schema::TransitionType, "TBlendTransition");
+    });
+    editor->document().setModified(false);
+    ASSERT_TRUE(enabled("mnuEditClearTransitions"));
+    QString question;
+    ModalScript script({noteText(&question, QMessageBox::Ok)});
+    action("mnuEditClearTransitions")->trigger();
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_EQ(question, "Ok to remove transitions?");
+    EXPECT_FALSE(editor->document().store().keyExists(schema::kGlobal, "TransitionType"));
+    EXPECT_TRUE(editor->document().isModified());
+    EXPECT_FALSE(enabled("mnuEditClearTransitions"));
+}
+
+TEST_F(EditorTest, TransitionsOpensTheTransitionEditor) {
+    start();
+    QString title;
+    ModalScript script({[&](QWidget* w) {
+        title = w->metaObject()->className();
+        click(w, "btnOK");
+    }});
+    action("mnuEditTransitions")->trigger();
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_EQ(title, "velmix::TransitionEditor");
+    EXPECT_EQ(schema::read(editor->document().store(), schema::kGlobal, schema::TransitionType),
+              "TWipeTransition");
+    EXPECT_TRUE(enabled("mnuEditClearTransitions"));
+}
