@@ -13,8 +13,10 @@
 #include "editor/showcommands.h"
 #include "editor/slidecommands.h"
 #include "editor/slidedialogcommands.h"
+#include "editor/updatecontroller.h"
 #include "publish/startupstep.h"
 #include "store/projectstore.h"
+#include "update/updatesettings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -61,6 +63,7 @@ Editor::Editor(EditorOptions options)
     slideCommands_ = new SlideCommands(*window_, *document_);
     slideDialogs_ =
         new SlideDialogCommands(*window_, *document_, slideCommands_->canvasController());
+    createUpdateController();
     QObject::connect(window_.get(), &MainWindow::closing, window_.get(),
                      [this] { storeSettings(); });
     QObject::connect(document_.get(), &ProjectDocument::fileNameChanged, window_.get(),
@@ -87,6 +90,25 @@ Editor::Editor(EditorOptions options)
 Editor::~Editor() {
     // The controllers are children of the window and go with it, before the document.
     window_.reset();
+}
+
+void Editor::createUpdateController() {
+    UpdateController::Hooks hooks;
+    hooks.askSaveChanges = [this](const QString& action) {
+        return projectCommands_->askSaveChanges(action);
+    };
+    // The installer runs: the program ends without asking again (the controller has offered
+    // to save already).
+    hooks.endProgram = [this] { window_->closeConfirmed(); };
+    updates_ = new UpdateController(window_.get(),
+                                    update::UpdateSettings::fromBuild(settings_->settings()), hooks,
+                                    window_.get());
+    window_->setHandler(QStringLiteral("CheckForUpdate1"), [this] { updates_->checkOnRequest(); });
+    const auto changed = [this] { updates_->noteProjectChanged(); };
+    QObject::connect(document_.get(), &ProjectDocument::slideListChanged, updates_, changed);
+    QObject::connect(document_.get(), &ProjectDocument::slideChanged, updates_, changed);
+    QObject::connect(document_.get(), &ProjectDocument::showSettingsChanged, updates_, changed);
+    QObject::connect(document_.get(), &ProjectDocument::storeReplaced, updates_, changed);
 }
 
 void Editor::setStartupUpdateCheck(std::function<void()> check) {

@@ -24,6 +24,7 @@ class RecentFiles;
 class ShowCommands;
 class SlideDialogCommands;
 class SlideCommands;
+class UpdateController;
 
 struct EditorOptions {
     // The command-line arguments after the program's name: the first is a project to open.
@@ -66,9 +67,13 @@ public:
     HelpCommands& helpCommands() { return *helpCommands_; }
     SlideDialogCommands& slideDialogs() { return *slideDialogs_; }
     SlideCommands& slideCommands() { return *slideCommands_; }
+    // "Check For Update" and the check at start-up (the program's entry hands it to
+    // setStartupUpdateCheck, so an editor built for a test never asks the maker's site).
+    UpdateController& updates() { return *updates_; }
 
 private:
     void firstShow();
+    void createUpdateController();
     void storeSettings();
 
     std::unique_ptr<ProjectDocument> document_;
@@ -81,6 +86,7 @@ private:
     HelpCommands* helpCommands_ = nullptr;
     SlideDialogCommands* slideDialogs_ = nullptr;
     SlideCommands* slideCommands_ = nullptr;
+    UpdateController* updates_ = nullptr;
     std::function<void()> updateCheck_;
     bool updateCheckPending_ = true;
     bool openedFromCommandLine_ = false;

@@ -1,5 +1,6 @@
 // The editor: `velmix [PROJECT.vlx]` opens the editor, with the project when one is named.
 #include "editor/editor.h"
+#include "editor/updatecontroller.h"
 #include "publish/startupstep.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     options.arguments = QApplication::arguments().mid(1);
     options.launchDirectory = velmix::startDirectory();
     velmix::Editor editor(std::move(options));
+    editor.setStartupUpdateCheck([&editor] { editor.updates().checkAtStartup(); });
     editor.show();
     return QApplication::exec();
 }

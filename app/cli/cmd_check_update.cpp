@@ -1,0 +1,82 @@
+// check-update: asks the update-information page for a newer release, as the editor does, and
+// can fetch and verify its installer (never starting it).
+#ifdef VELMIX_HAVE_UPDATE
+#include "clicommand.h"
+
+#include "update/messages.h"
+#include "update/updatechecker.h"
+
+#include <QDir>
+#include <QEventLoop>
+
+namespace velmix::cli {
+namespace {
+
+constexpr char kUsage[] = "check-update [--url URL] [--public-key HEX] [--download DIR]";
+
+int run(const QStringList& args) {
+    using namespace velmix::update;
+    UpdateSettings settings = UpdateSettings::fromBuild();
+    QString folder;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        const bool takesValue = a == "--url" || a == "--public-key" || a == "--download";
+        if (!takesValue)
+            usageError(kUsage, QStringLiteral("unexpected argument \"%1\"").arg(a));
+        if (i + 1 >= args.size())
+            usageError(kUsage, a + " needs a value");
+        const QString value = args[++i];
+        if (a == "--url") {
+            settings.informationPage = QUrl(value);
+        } else if (a == "--public-key") {
+            const auto key = publicKeyFromHex(value);
+            if (!key)
+                usageError(kUsage, QStringLiteral("--public-key wants 64 hexadecimal digits"));
+            settings.publicKey = *key;
+        } else {
+            folder = value;
+        }
+    }
+    if (!folder.isEmpty() && !QDir().mkpath(folder))
+        fail(QStringLiteral("cannot make the folder \"%1\"").arg(folder));
+
+    UpdateChecker checker(settings);
+    QEventLoop loop;
+    int status = 0;
+    auto failWith = [&](const QString& message, const QString& detail) {
+        err(message + QStringLiteral("\nvelmix-cli check-update: ") + detail);
+        status = 1;
+    };
+    QObject::connect(&checker, &UpdateChecker::updateAvailable, &loop,
+                     [&](const UpdateInformation& info) {
+                         out("update " + info.version.toUtf8() + "\ndownload " +
+                             info.download.toString(QUrl::FullyEncoded).toUtf8() + "\n");
+                         if (folder.isEmpty())
+                             checker.decline();
+                         else
+                             checker.download(folder);
+                     });
+    QObject::connect(&checker, &UpdateChecker::noUpdateFound, &loop, [] { out("up to date\n"); });
+    QObject::connect(&checker, &UpdateChecker::downloadError, &loop,
+                     [&](const QString& detail) { failWith(kDownloadErrorText, detail); });
+    QObject::connect(&checker, &UpdateChecker::installerRejected, &loop,
+                     [&](const QString& detail) { failWith(kCannotExecuteText, detail); });
+    QObject::connect(&checker, &UpdateChecker::installerReady, &loop,
+                     [](const QString& path) { out("installer " + path.toUtf8() + "\n"); });
+    QObject::connect(&checker, &UpdateChecker::finished, &loop, &QEventLoop::quit,
+                     Qt::QueuedConnection);
+    checker.start();
+    loop.exec();
+    return status;
+}
+
+Registration reg{
+    {"check-update", kUsage,
+     "Ask the update page whether a newer release exists: prints \"up to date\", or the new "
+     "version and its download address; with --download also fetches the installer into DIR, "
+     "verifies its signature and prints its path (it is never started).",
+     false, run}};
+
+} // namespace
+} // namespace velmix::cli
+#endif

@@ -1,0 +1,89 @@
+#pragma once
+// Asks the maker's information page whether a newer release exists and, when told to,
+// downloads its installer and checks the installer's signature. Everything runs on the calling
+// thread's event loop and is reported through signals; nothing here shows anything or starts
+// the installer.
+#include "update/informationpage.h"
+#include "update/updatesettings.h"
+
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+
+namespace velmix::update {
+
+class BoundedFetch;
+class InstallerDownload;
+
+// How many "mxRedirection" steps are followed before the page counts as broken.
+constexpr int kMaxRedirections = 5;
+
+class UpdateChecker : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Idle, ReadingInformation, AwaitingAnswer, Downloading, Verifying };
+
+    explicit UpdateChecker(UpdateSettings settings, QObject* parent = nullptr);
+    ~UpdateChecker() override;
+
+    const UpdateSettings& settings() const { return settings_; }
+    // Takes effect with the next check.
+    void setSettings(const UpdateSettings& settings) { settings_ = settings; }
+    State state() const { return state_; }
+    bool isRunning() const { return state_ != State::Idle; }
+    // Where the installer is being saved, once a download has started.
+    QString downloadPath() const { return path_; }
+
+    // Starts a check. While one runs, another start is ignored and returns false.
+    bool start();
+    // The answer to `updateAvailable`: download the installer into `folder` (by default a new
+    // folder of its own in the temporary folder) and verify it...
+    void download(const QString& folder = {});
+    // ...or end the check here.
+    void decline();
+    // Stops whatever is under way; `cancelled` follows.
+    void cancel();
+
+signals:
+    // A newer release; answer with download() or decline().
+    void updateAvailable(const velmix::update::UpdateInformation& info);
+    void progress(qint64 received, qint64 total);
+
+    // Every check ends with exactly one of these, then `finished`. The checker is idle again
+    // when they arrive.
+    void noUpdateFound(const QString& offeredVersion);
+    // The page could not be read or used, or the installer's transfer failed.
+    void downloadError(const QString& detail);
+    void cancelled();
+    // The installer arrived complete and its signature is the maker's.
+    void installerReady(const QString& path, const QString& runParameters);
+    // The installer arrived but could not be verified; it has been deleted.
+    void installerRejected(const QString& detail);
+    void finished();
+
+private:
+    void readPage(const QUrl& address);
+    void pageRead(const QByteArray& body, const QUrl& address, const QString& error);
+    void installerDownloaded(const QString& error);
+    void signatureRead(const QByteArray& signature, const QString& error);
+    void end();
+    void fail(const QString& detail);
+    void reject(const QString& detail);
+    void dropTransfers();
+    void removeDownload();
+
+    UpdateSettings settings_;
+    QNetworkAccessManager network_;
+    State state_ = State::Idle;
+    QSet<QString> visited_; // information pages read in this check
+    int redirections_ = 0;
+    UpdateInformation info_;
+    QString folder_, path_;
+    bool madeFolder_ = false;
+    bool written_ = false; // path_ holds this check's download
+    QPointer<BoundedFetch> fetch_;
+    QPointer<InstallerDownload> download_;
+};
+
+} // namespace velmix::update
