@@ -6,6 +6,8 @@
 #include "transitions/transition.h"
 
 #include <memory>
+#include <optional>
+#include <QRandomGenerator>
 #include <QList>
 #include <vector>
 
@@ -194,6 +196,7 @@ public:
     const char* ClassName() const override { return "TRandomTransition"; }
     static const std::vector<PropertyInfo>& table();
     void start() override;
+    void setSeed(quint32 seed) override;
     // The class name of the effect the current run uses.
     const char* chosenClassName() const;
 
@@ -204,6 +207,7 @@ private:
     void choose(int index);
     std::unique_ptr<TTransitionEffect> chosen_;
     int chosenIndex_ = -1;
+    std::optional<QRandomGenerator> generator_; // set by setSeed; else the global one
 };
 
 class TRollTransition final : public TTransitionEffect {

@@ -2,7 +2,6 @@
 
 #include "transitions/registry.h"
 
-#include <QRandomGenerator>
 
 namespace velmix {
 
@@ -32,10 +31,15 @@ void TRandomTransition::choose(int index) {
 
 void TRandomTransition::start() {
     const int count = int(candidates().size());
-    int next = int(QRandomGenerator::global()->bounded(count - 1));
+    QRandomGenerator& random = generator_ ? *generator_ : *QRandomGenerator::global();
+    int next = int(random.bounded(count - 1));
     if (next >= chosenIndex_)
         ++next;
     choose(next);
+}
+
+void TRandomTransition::setSeed(quint32 seed) {
+    generator_.emplace(seed);
 }
 
 const char* TRandomTransition::chosenClassName() const {

@@ -3,6 +3,7 @@
 #include "store/schema.h"
 #include "store/tdmslides.h"
 #include "transitions/componentstream.h"
+#include "transitions/projecttransition.h"
 #include "transitions/registry.h"
 #include "transitions/ui/transitioneditor.h"
 
@@ -19,6 +20,11 @@ QString boxTitle() {
     return name.isEmpty() ? QStringLiteral("Velmix!") : name;
 }
 
+void showNotFound(const QString& message, QWidget* parent) {
+    QMessageBox box(QMessageBox::NoIcon, boxTitle(), message, QMessageBox::Ok, parent);
+    box.exec();
+}
+
 QByteArray storedStream(const TdmSlides& store) {
     return schema::read(store, schema::kGlobal, schema::Transition);
 }
@@ -28,10 +34,8 @@ QByteArray storedStream(const TdmSlides& store) {
 std::unique_ptr<TTransitionEffect> CreateTransition(const QByteArray& name, QWidget* parent) {
     QString message;
     std::unique_ptr<TTransitionEffect> effect = CreateTransition(name, &message);
-    if (!effect) {
-        QMessageBox box(QMessageBox::NoIcon, boxTitle(), message, QMessageBox::Ok, parent);
-        box.exec();
-    }
+    if (!effect)
+        showNotFound(message, parent);
     return effect;
 }
 
@@ -73,22 +77,10 @@ bool canClearTransitions(const TdmSlides& store) {
 }
 
 std::unique_ptr<TTransitionEffect> createPlayerTransition(const TdmSlides& store, QWidget* parent) {
-    const QByteArray name = schema::read(store, schema::kGlobal, schema::TransitionType);
-    if (name.isEmpty()) {
-        // No transition of the project's own: a wipe so short that the change is a cut.
-        std::unique_ptr<TTransitionEffect> wipe =
-            createTransitionClass(QByteArrayLiteral("TWipeTransition"));
-        wipe->SetMilliseconds(1);
-        return wipe;
-    }
-    std::unique_ptr<TTransitionEffect> effect = CreateTransition(name, parent);
-    const QByteArray stream = storedStream(store);
-    if (stream.isEmpty())
-        return effect;
-    if (effect)
-        readTransitionStream(stream, *effect);
-    else
-        effect = readTransitionStream(stream);
+    QString notFound;
+    std::unique_ptr<TTransitionEffect> effect = projectTransition(store, &notFound);
+    if (!notFound.isEmpty())
+        showNotFound(notFound, parent);
     return effect;
 }
 
