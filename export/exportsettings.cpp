@@ -17,7 +17,9 @@ QString checkSettings(const ExportSettings& s) {
                 .arg(h);
     }
     if (s.fps < 1 || s.fps > kMaxFps)
-        return QStringLiteral("the frame rate must be from 1 to %1, not %2").arg(kMaxFps).arg(s.fps);
+        return QStringLiteral("the frame rate must be from 1 to %1, not %2")
+            .arg(kMaxFps)
+            .arg(s.fps);
     if (s.seconds < 1 || s.seconds > kMaxSeconds)
         return QStringLiteral("the seconds per slide must be from 1 to %1, not %2")
             .arg(kMaxSeconds)

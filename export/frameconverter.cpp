@@ -61,8 +61,8 @@ FrameConverter::FrameConverter(QSize source, QSize frame, QRect placed)
     // BT.709 coefficients, limited range: what the stream is tagged with.
     const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
     sws_setColorspaceDetails(d->scaler, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
-    d->bufferSize = av_image_get_buffer_size(AV_PIX_FMT_YUV420P, frame.width(), frame.height(),
-                                             kAlign);
+    d->bufferSize =
+        av_image_get_buffer_size(AV_PIX_FMT_YUV420P, frame.width(), frame.height(), kAlign);
     d->pool = av_buffer_pool_init(size_t(d->bufferSize) + kAlign, nullptr);
     if (d->bufferSize <= 0 || !d->pool)
         outOfMemory();
@@ -80,8 +80,8 @@ FramePtr FrameConverter::convert(const QImage& picture) {
     f->buf[0] = av_buffer_pool_get(d->pool);
     if (!f->buf[0])
         outOfMemory();
-    av_image_fill_arrays(f->data, f->linesize, f->buf[0]->data, AV_PIX_FMT_YUV420P,
-                         f->width, f->height, kAlign);
+    av_image_fill_arrays(f->data, f->linesize, f->buf[0]->data, AV_PIX_FMT_YUV420P, f->width,
+                         f->height, kAlign);
     f->color_primaries = AVCOL_PRI_BT709;
     f->color_trc = AVCOL_TRC_BT709;
     f->colorspace = AVCOL_SPC_BT709;

@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
@@ -51,8 +51,8 @@ PartialFile::~PartialFile() {
 
 void PartialFile::commit() {
     // rename() replaces the target in one step; QFile::rename would refuse an existing one.
-    if (std::rename(QFile::encodeName(path_).constData(),
-                    QFile::encodeName(target_).constData()) != 0)
+    if (std::rename(QFile::encodeName(path_).constData(), QFile::encodeName(target_).constData()) !=
+        0)
         fail(target_, QString::fromLocal8Bit(std::strerror(errno)));
     committed_ = true;
 }

@@ -3,8 +3,8 @@
 #include "store/errors.h"
 
 #include <algorithm>
-#include <vector>
 #include <QFileInfo>
+#include <vector>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -31,8 +31,8 @@ struct SoundFile::Impl {
     AVPacket* packet = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
     int stream = -1;
-    bool inputDone = false; // the demuxer has no more packets (or failed)
-    bool drained = false;   // the decoder and the resampler have given everything
+    bool inputDone = false;         // the demuxer has no more packets (or failed)
+    bool drained = false;           // the decoder and the resampler have given everything
     std::vector<float> left, right; // one frame's resampled sound, reused
 
     ~Impl() {
@@ -55,7 +55,8 @@ constexpr int kMaxFrameSamples = 1 << 20;
 
 SoundFile::SoundFile(const QString& path) : d(std::make_unique<Impl>()), path_(path) {
     auto failOpen = [&](const QString& why) {
-        throw Error(QStringLiteral("cannot read the music file %1: %2").arg(path, why).toStdString());
+        throw Error(
+            QStringLiteral("cannot read the music file %1: %2").arg(path, why).toStdString());
     };
     if (!QFileInfo(path).isFile())
         failOpen(QStringLiteral("no such file"));
@@ -164,11 +165,10 @@ bool SoundFile::decodeMore() {
         planes[0] = reinterpret_cast<uint8_t*>(d->left.data());
         planes[1] = reinterpret_cast<uint8_t*>(d->right.data());
         const bool tail = rc == AVERROR_EOF;
-        const int made =
-            tail ? swr_convert(d->resampler, planes, capacity, nullptr, 0)
-                 : swr_convert(d->resampler, planes, capacity,
-                               const_cast<const uint8_t**>(d->frame->extended_data),
-                               d->frame->nb_samples);
+        const int made = tail ? swr_convert(d->resampler, planes, capacity, nullptr, 0)
+                              : swr_convert(d->resampler, planes, capacity,
+                                            const_cast<const uint8_t**>(d->frame->extended_data),
+                                            d->frame->nb_samples);
         av_frame_unref(d->frame);
         if (made < 0) {
             fail(ffmpegError(made));

@@ -25,6 +25,7 @@ Soundtrack::~Soundtrack() = default;
 
 void Soundtrack::nextTrack() {
     current_.reset();
+    currentGave_ = false;
     while (rules_.trackCount > 0 && emptyEnds_ < rules_.trackCount) {
         if (index_ < INT_MAX)
             ++index_;
@@ -55,12 +56,11 @@ int Soundtrack::read(float* left, float* right, int count) {
         int n = 0;
         if (current_) {
             n = current_->read(left + produced, right + produced, int(limit));
+            currentGave_ = currentGave_ || n > 0;
             if (n < limit) {
                 // The track has ended: the next one starts at once.
-                emptyEnds_ = n > 0 ? 0 : emptyEnds_ + 1;
+                emptyEnds_ = currentGave_ ? 0 : emptyEnds_ + 1;
                 nextTrack();
-            } else {
-                emptyEnds_ = 0;
             }
         } else {
             n = int(limit);

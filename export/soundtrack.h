@@ -18,11 +18,11 @@ using TrackOpener = std::function<std::unique_ptr<SoundSource>(int index)>;
 
 struct MusicRules {
     int trackCount = 0;
-    bool loop = true; // "MusicLoop"
+    bool loop = true;  // "MusicLoop"
     bool sync = false; // "Synchronize"
     // The samples at which slide changes start, the first slide's (0) included.
     std::vector<qint64> changes;
-    qint64 length = 0; // the video's length in samples
+    qint64 length = 0;         // the video's length in samples
     qint64 fade = kSampleRate; // the closing fade, shortened for a short video
 };
 
@@ -51,6 +51,7 @@ private:
     qint64 position_ = 0;
     // Tracks ended in a row without giving a sample: a whole list of them means nothing can play.
     int emptyEnds_ = 0;
+    bool currentGave_ = false; // the playing track has given a sample
 };
 
 } // namespace velmix::video

@@ -47,12 +47,14 @@ Timeline makeTimeline(const TdmSlides& store, const ExportSettings& settings, in
                  .arg(w)
                  .arg(h)
                  .arg(kMaxSide));
-    t.videoSize = settings.size.isValid()
-                      ? settings.size
-                      : QSize(std::max(kMinSide, roundUpToEven(w)),
-                              std::max(kMinSide, roundUpToEven(h)));
-    t.placed = t.showSize == t.videoSize ? QRect(QPoint(0, 0), t.videoSize)
-                                         : letterbox(t.showSize, t.videoSize);
+    t.videoSize = settings.size.isValid() ? settings.size
+                                          : QSize(std::max(kMinSide, roundUpToEven(w)),
+                                                  std::max(kMinSide, roundUpToEven(h)));
+    // Drawn pixel for pixel when the show fits (an odd size gets one black line), scaled to fit
+    // otherwise.
+    const bool unscaled =
+        t.showSize == t.videoSize || (!settings.size.isValid() && w >= kMinSide && h >= kMinSide);
+    t.placed = unscaled ? QRect(QPoint(0, 0), t.showSize) : letterbox(t.showSize, t.videoSize);
 
     const QList<QByteArray> slides = schema::read(store, schema::kGlobal, schema::ImageList);
     if (slides.isEmpty())

@@ -117,9 +117,9 @@ bool VideoExport::run(const QString& target) {
     auto writeSoundUntil = [&](qint64 frame) {
         const qint64 until = timeline_.sampleAt(frame, kSampleRate);
         while (format.audio && soundtrack.position() < until) {
-            const int n = soundtrack.read(
-                left.data(), right.data(),
-                int(std::min<qint64>(kAudioChunk, until - soundtrack.position())));
+            const int n =
+                soundtrack.read(left.data(), right.data(),
+                                int(std::min<qint64>(kAudioChunk, until - soundtrack.position())));
             if (n <= 0)
                 break;
             writer.writeAudio(left.data(), right.data(), n);
@@ -135,7 +135,7 @@ bool VideoExport::run(const QString& target) {
                 writer.writeVideo(item->frame.get());
                 ++done;
                 writeSoundUntil(done);
-                if (onProgress && sinceProgress.elapsed() >= kProgressIntervalMs) {
+                if (onProgress && (done == 1 || sinceProgress.elapsed() >= kProgressIntervalMs)) {
                     onProgress(done, total);
                     sinceProgress.restart();
                 }

@@ -38,8 +38,8 @@ public:
     // The effect of every change, or null for cuts.
     const TTransitionEffect* effect() const { return effect_.get(); }
 
-    // Frames encoded so far and in all; called on run's thread, about ten times a second and
-    // once at the end.
+    // Frames encoded so far and in all; called on run's thread for the first frame, then about
+    // ten times a second, and once at the end.
     std::function<void(qint64 done, qint64 total)> onProgress;
     // One line naming the file, for a slide shown without its picture or a music file left out;
     // called on either of the export's threads, one call at a time.

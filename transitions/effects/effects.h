@@ -7,8 +7,8 @@
 
 #include <memory>
 #include <optional>
-#include <QRandomGenerator>
 #include <QList>
+#include <QRandomGenerator>
 #include <vector>
 
 namespace velmix {

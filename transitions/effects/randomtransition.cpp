@@ -2,7 +2,6 @@
 
 #include "transitions/registry.h"
 
-
 namespace velmix {
 
 // Another of the effects, picked afresh (and never the same twice in a row) at every run.
