@@ -1,0 +1,24 @@
+// The editor: `velmix [PROJECT.vlx]` opens the editor, with the project when one is named.
+#include "editor/editor.h"
+#include "publish/startupstep.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("nordwynsoftware"));
+    QApplication::setApplicationName(QStringLiteral("Velmix"));
+    QApplication::setDesktopFileName(QStringLiteral("velmix"));
+
+    // Before any window: the program's folder becomes current, and this process may be one side
+    // of the exchange that replaces a program's own file.
+    if (velmix::RunStartupStep() == velmix::StartupOutcome::Quit)
+        return 0;
+
+    velmix::EditorOptions options;
+    options.arguments = QApplication::arguments().mid(1);
+    options.launchDirectory = velmix::LaunchDirectory();
+    velmix::Editor editor(std::move(options));
+    editor.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,123 @@
+#include "editor/editor.h"
+
+#include "document/projectdocument.h"
+#include "document/recentfiles.h"
+#include "editor/busycursor.h"
+#include "editor/editorsettings.h"
+#include "editor/fileassociation.h"
+#include "editor/helpcommands.h"
+#include "editor/mainwindow.h"
+#include "editor/messages.h"
+#include "editor/projectcommands.h"
+#include "editor/projectfiledialogs.h"
+#include "editor/showcommands.h"
+#include "publish/startupstep.h"
+#include "store/tdmslides.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace velmix {
+
+namespace {
+
+std::unique_ptr<EditorSettings> makeSettings(const QString& file) {
+    if (file.isEmpty())
+        return std::make_unique<EditorSettings>();
+    return std::make_unique<EditorSettings>(
+        std::make_unique<QSettings>(file, QSettings::IniFormat));
+}
+
+} // namespace
+
+QString projectArgument(const QStringList& arguments, const QString& launchDirectory) {
+    QStringList rest = arguments;
+    if (rest.value(0) == QLatin1String(kDeleteTempArgument))
+        rest.removeFirst();
+    const QString first = rest.value(0);
+    if (first.isEmpty())
+        return QString();
+    return QDir::cleanPath(QDir(launchDirectory).absoluteFilePath(first));
+}
+
+Editor::Editor(EditorOptions options)
+    : document_(std::make_unique<ProjectDocument>()), recent_(std::make_unique<RecentFiles>()),
+      settings_(makeSettings(options.settingsFile)) {
+    FileAssociation association;
+    association.programFile = options.programFile.isEmpty()
+                                  ? QCoreApplication::applicationFilePath()
+                                  : options.programFile;
+    association.dataFolder = options.dataFolder;
+    association.refreshDatabases = options.refreshDesktopDatabases;
+    registerFileAssociation(association); // no rights to write there: nothing to be done
+
+    window_ = std::make_unique<MainWindow>(*document_, *recent_);
+    dialogs_ = std::make_unique<ProjectFileDialogs>(window_.get());
+    projectCommands_ = new ProjectCommands(*window_, *document_, *recent_, *dialogs_);
+    showCommands_ = new ShowCommands(*window_, *document_, *dialogs_);
+    helpCommands_ = new HelpCommands(*window_, *settings_, options.programFolder);
+    QObject::connect(window_.get(), &MainWindow::closing, window_.get(),
+                     [this] { storeSettings(); });
+    QObject::connect(recent_.get(), &RecentFiles::changed, window_.get(),
+                     [this] { settings_->saveRecent(*recent_); });
+
+    const QString project = projectArgument(options.arguments, options.launchDirectory);
+    if (!project.isEmpty()) {
+        try {
+            document_->replaceStore(ProjectDocument::readProject(project));
+            openedFromCommandLine_ = true;
+        } catch (const std::exception& e) {
+            // Shown, and the editor starts with an empty project.
+            showError(nullptr, QString::fromUtf8(e.what()));
+        }
+    }
+    document_->setModified(false);
+}
+
+Editor::~Editor() {
+    // The controllers are children of the window and go with it, before the document.
+    window_.reset();
+}
+
+void Editor::setStartupUpdateCheck(std::function<void()> check) {
+    updateCheck_ = std::move(check);
+}
+
+void Editor::show() {
+    settings_->loadRecent(*recent_);
+    if (settings_->restorePlacement(*window_))
+        window_->show();
+    else
+        window_->showMaximized();
+    if (!shown_) {
+        shown_ = true;
+        firstShow();
+    }
+}
+
+void Editor::firstShow() {
+    recent_->dropMissing();
+    window_->sizeSlidePanelForProject();
+    window_->updateStatus();
+    if (updateCheckPending_ && settings_->checkForUpdateOnStartup()) {
+        updateCheckPending_ = false;
+        if (updateCheck_)
+            updateCheck_();
+    }
+    if (openedFromCommandLine_) {
+        openedFromCommandLine_ = false;
+        MainWindow::BusyScope busyWindow(*window_);
+        BusyCursor busy;
+        projectCommands_->loadProjectIntoEditor();
+        projectCommands_->finishOpening(captionWithFile(
+            QLatin1String(kWindowCaption), QStringLiteral(" - "), document_->fileName()));
+    }
+}
+
+void Editor::storeSettings() {
+    settings_->savePlacement(*window_);
+    settings_->saveRecent(*recent_);
+    settings_->settings().sync();
+}
+
+} // namespace velmix

@@ -1,0 +1,60 @@
+#include "editor/projectfiledialogs.h"
+
+#include <QFileDialog>
+
+namespace velmix {
+
+namespace {
+
+const QString kProjectFilter = QStringLiteral("Velmix! Files (*.vlx)");
+
+std::optional<QString> run(QFileDialog& dialog) {
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
+} // namespace
+
+ProjectFileDialogs::ProjectFileDialogs(QWidget* parent) : parent_(parent) {
+}
+
+ProjectFileDialogs::~ProjectFileDialogs() {
+    delete saveProject_;
+}
+
+std::optional<QString> ProjectFileDialogs::chooseProjectToOpen() {
+    QFileDialog dialog(parent_, QStringLiteral("Open"));
+    dialog.setObjectName(QStringLiteral("dlgOpenProject"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(kProjectFilter);
+    dialog.setDefaultSuffix(QStringLiteral("vlx"));
+    return run(dialog);
+}
+
+std::optional<QString> ProjectFileDialogs::chooseProjectToSave(const QString& preset) {
+    if (!saveProject_) {
+        saveProject_ = new QFileDialog(parent_, QStringLiteral("Save As"));
+        saveProject_->setObjectName(QStringLiteral("dlgSaveProject"));
+        saveProject_->setAcceptMode(QFileDialog::AcceptSave);
+        saveProject_->setFileMode(QFileDialog::AnyFile);
+        saveProject_->setNameFilter(kProjectFilter);
+        saveProject_->setDefaultSuffix(QStringLiteral("vlx"));
+    }
+    if (!preset.isEmpty())
+        saveProject_->selectFile(preset);
+    return run(*saveProject_);
+}
+
+std::optional<QString> ProjectFileDialogs::chooseShowProgram() {
+    QFileDialog dialog(parent_, QStringLiteral("Save As"));
+    dialog.setObjectName(QStringLiteral("dlgSaveStandalone"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // Programs here carry no extension of their own.
+    dialog.setNameFilters({QStringLiteral("Programs (*)")});
+    return run(dialog);
+}
+
+} // namespace velmix

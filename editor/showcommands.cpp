@@ -1,0 +1,63 @@
+#include "editor/showcommands.h"
+
+#include "document/projectdocument.h"
+#include "editor/mainwindow.h"
+#include "editor/messages.h"
+#include "editor/projectfiledialogs.h"
+#include "player/showstart.h"
+#include "publish/buildprogressdialog.h"
+#include "store/tdmslides.h"
+#include "transitions/ui/transitioncommands.h"
+
+#include <QCoreApplication>
+
+namespace velmix {
+
+ShowCommands::ShowCommands(MainWindow& window, ProjectDocument& document,
+                           ProjectFileDialogs& dialogs)
+    : QObject(&window), window_(window), document_(document), dialogs_(dialogs) {
+    window_.setHandler(QStringLiteral("mnuProjectRun"), [this] { preview(); });
+    window_.setHandler(QStringLiteral("mnuEditTransitions"), [this] { editTransitions(); });
+    window_.setHandler(QStringLiteral("mnuEditClearTransitions"), [this] { clearTransitions(); });
+    window_.setHandler(QStringLiteral("mnuProjectCompile"), [this] { createStandalone(); });
+}
+
+TfrmRun* ShowCommands::preview() {
+    // The player reads the live project and shows the editor again when it closes.
+    return startPreview(document_.store(), &window_);
+}
+
+void ShowCommands::editTransitions() {
+    document_.changeShowSettings(
+        [this](TdmSlides& store) { mnuEditTransitionsClick(store, &window_); });
+}
+
+void ShowCommands::clearTransitions() {
+    document_.changeShowSettings(
+        [this](TdmSlides& store) { mnuEditClearTransitionsClick(store, &window_); });
+}
+
+void ShowCommands::createStandalone() {
+    if (const std::optional<QString> target = dialogs_.chooseShowProgram())
+        buildStandalone(*target);
+}
+
+bool ShowCommands::buildStandalone(const QString& target) {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); // the dialog has closed
+    MainWindow::BusyScope busy(window_);
+    // The build lets events run for its progress dialog; it reads a copy of the project.
+    const std::shared_ptr<const TdmSlides> project = document_.snapshot();
+    BuildOptions options;
+    options.playerFile = playerFile_;
+    QString error;
+    try {
+        BuildProgressDialog progress(&window_);
+        return progress.run(*project, target, options) == BuildResult::Built;
+    } catch (const std::exception& e) {
+        error = QString::fromUtf8(e.what());
+    }
+    showError(&window_, error);
+    return false;
+}
+
+} // namespace velmix

@@ -1,0 +1,37 @@
+#pragma once
+// The commands that show or hand out the project: "Run" / "Preview Project" (the player over
+// the live project, the editor hidden meanwhile), "Transitions..." and "Clear Transitions", and
+// "Create Standalone..." (a show program built with a progress dialog).
+#include <QObject>
+#include <QString>
+
+namespace velmix {
+
+class MainWindow;
+class ProjectDocument;
+class ProjectFileDialogs;
+class TfrmRun;
+
+class ShowCommands : public QObject {
+    Q_OBJECT
+public:
+    ShowCommands(MainWindow& window, ProjectDocument& document, ProjectFileDialogs& dialogs);
+
+    // The player program copied into show programs; empty: the one beside the editor.
+    void setPlayerFile(const QString& file) { playerFile_ = file; }
+
+    TfrmRun* preview();
+    void editTransitions();
+    void clearTransitions();
+    void createStandalone();
+    // Builds the show program at `target`; shows any error. Returns whether it was written.
+    bool buildStandalone(const QString& target);
+
+private:
+    MainWindow& window_;
+    ProjectDocument& document_;
+    ProjectFileDialogs& dialogs_;
+    QString playerFile_;
+};
+
+} // namespace velmix
