@@ -11,6 +11,7 @@
 #include "editor/projectcommands.h"
 #include "editor/projectfiledialogs.h"
 #include "editor/showcommands.h"
+#include "editor/videocommands.h"
 #include "publish/startupstep.h"
 #include "store/tdmslides.h"
 
@@ -56,6 +57,7 @@ Editor::Editor(EditorOptions options)
     projectCommands_ = new ProjectCommands(*window_, *document_, *recent_, *dialogs_);
     showCommands_ = new ShowCommands(*window_, *document_, *dialogs_);
     helpCommands_ = new HelpCommands(*window_, *settings_, options.programFolder);
+    videoCommands_ = new VideoCommands(*window_, *document_);
     QObject::connect(window_.get(), &MainWindow::closing, window_.get(),
                      [this] { storeSettings(); });
     QObject::connect(recent_.get(), &RecentFiles::changed, window_.get(),

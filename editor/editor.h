@@ -22,6 +22,7 @@ class ProjectDocument;
 class ProjectFileDialogs;
 class RecentFiles;
 class ShowCommands;
+class VideoCommands;
 
 struct EditorOptions {
     // The command-line arguments after the program's name: the first is a project to open.
@@ -62,6 +63,7 @@ public:
     ProjectCommands& projectCommands() { return *projectCommands_; }
     ShowCommands& showCommands() { return *showCommands_; }
     HelpCommands& helpCommands() { return *helpCommands_; }
+    VideoCommands& videoCommands() { return *videoCommands_; }
 
 private:
     void firstShow();
@@ -75,6 +77,7 @@ private:
     ProjectCommands* projectCommands_ = nullptr;
     ShowCommands* showCommands_ = nullptr;
     HelpCommands* helpCommands_ = nullptr;
+    VideoCommands* videoCommands_ = nullptr;
     std::function<void()> updateCheck_;
     bool updateCheckPending_ = true;
     bool openedFromCommandLine_ = false;
