@@ -1,7 +1,7 @@
 #include "document/projectdocument.h"
 
+#include "store/projectstore.h"
 #include "store/schema.h"
-#include "store/tdmslides.h"
 
 #include <QFileInfo>
 
@@ -16,56 +16,56 @@ bool fileExists(const QByteArray& path) {
 } // namespace
 
 ProjectDocument::ProjectDocument(QObject* parent)
-    : QObject(parent), store_(std::make_unique<TdmSlides>()) {
+    : QObject(parent), store_(std::make_unique<ProjectStore>()) {
 }
 
 ProjectDocument::~ProjectDocument() = default;
 
-std::shared_ptr<const TdmSlides> ProjectDocument::snapshot() const {
-    return std::make_shared<const TdmSlides>(*store_);
+std::shared_ptr<const ProjectStore> ProjectDocument::snapshot() const {
+    return std::make_shared<const ProjectStore>(*store_);
 }
 
-void ProjectDocument::replaceStore(std::unique_ptr<TdmSlides> store) {
+void ProjectDocument::replaceStore(std::unique_ptr<ProjectStore> store) {
     if (!store)
-        store = std::make_unique<TdmSlides>();
-    const QString oldName = store_->FileName;
+        store = std::make_unique<ProjectStore>();
+    const QString oldName = store_->fileName();
     emit aboutToReplaceStore();
     store_ = std::move(store);
     slides_.clear();
     emit storeReplaced();
     emit slideListChanged();
     emit showSettingsChanged();
-    if (store_->FileName != oldName)
-        emit fileNameChanged(store_->FileName);
+    if (store_->fileName() != oldName)
+        emit fileNameChanged(store_->fileName());
     reportModified();
 }
 
-std::unique_ptr<TdmSlides> ProjectDocument::readProject(const QString& fileName) {
-    return TdmSlides::CreateFromFile(fileName);
+std::unique_ptr<ProjectStore> ProjectDocument::readProject(const QString& fileName) {
+    return ProjectStore::fromFile(fileName);
 }
 
 QString ProjectDocument::fileName() const {
-    return store_->FileName;
+    return store_->fileName();
 }
 
 void ProjectDocument::setFileName(const QString& fileName) {
-    if (store_->FileName == fileName)
+    if (store_->fileName() == fileName)
         return;
-    store_->FileName = fileName;
+    store_->setFileName(fileName);
     emit fileNameChanged(fileName);
 }
 
 bool ProjectDocument::isModified() const {
-    return store_->Modified;
+    return store_->isModified();
 }
 
 void ProjectDocument::setModified(bool modified) {
-    store_->Modified = modified;
+    store_->setModified(modified);
     reportModified();
 }
 
 void ProjectDocument::save() {
-    store_->SaveToFile(); // throws before clearing the flag
+    store_->saveToFile(); // throws before clearing the flag
     setModified(false);
 }
 
@@ -82,7 +82,7 @@ bool ProjectDocument::addSlide(const QByteArray& path, const FontSpec& font) {
 void ProjectDocument::removeSlides(const QList<int>& indexes) {
     for (int index : indexes) {
         if (index >= 0 && index < slides_.count())
-            store_->EraseSection(slides_.at(index));
+            store_->eraseSection(slides_.at(index));
     }
     const bool removed = !slides_.remove(indexes).isEmpty();
     syncImageList();
@@ -132,7 +132,7 @@ ProjectDocument::Missing ProjectDocument::loadSlideList(const ProgressFunction& 
                 progress(path);
             slides_.append(path);
         } else {
-            store_->EraseSection(path);
+            store_->eraseSection(path);
             missing.slides.append(schema::fileNamePart(path));
         }
     }
@@ -145,22 +145,22 @@ ProjectDocument::Missing ProjectDocument::loadSlideList(const ProgressFunction& 
 }
 
 void ProjectDocument::changeSlide(const QByteArray& section,
-                                  const std::function<void(TdmSlides&)>& write) {
+                                  const std::function<void(ProjectStore&)>& write) {
     write(*store_);
     emit slideChanged(section);
     reportModified();
 }
 
-void ProjectDocument::changeShowSettings(const std::function<void(TdmSlides&)>& write) {
+void ProjectDocument::changeShowSettings(const std::function<void(ProjectStore&)>& write) {
     write(*store_);
     emit showSettingsChanged();
     reportModified();
 }
 
 void ProjectDocument::reportModified() {
-    if (store_->Modified == lastModified_)
+    if (store_->isModified() == lastModified_)
         return;
-    lastModified_ = store_->Modified;
+    lastModified_ = store_->isModified();
     emit modifiedChanged(lastModified_);
 }
 

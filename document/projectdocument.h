@@ -31,7 +31,7 @@
 
 namespace velmix {
 
-class TdmSlides;
+class ProjectStore;
 
 class ProjectDocument : public QObject {
     Q_OBJECT
@@ -40,17 +40,17 @@ public:
     explicit ProjectDocument(QObject* parent = nullptr);
     ~ProjectDocument() override;
 
-    TdmSlides& store() { return *store_; }
-    const TdmSlides& store() const { return *store_; }
+    ProjectStore& store() { return *store_; }
+    const ProjectStore& store() const { return *store_; }
     // A copy of the whole project as it is now, for a worker to read on any thread.
-    std::shared_ptr<const TdmSlides> snapshot() const;
+    std::shared_ptr<const ProjectStore> snapshot() const;
 
     // Makes `store` the project (New: an empty one; Open: one loaded from a file). The slide
     // list becomes empty: loadSlideList() fills it from the new store's "ImageList".
-    void replaceStore(std::unique_ptr<TdmSlides> store);
+    void replaceStore(std::unique_ptr<ProjectStore> store);
     // Reads a project file into a new store, leaving this document alone; throws velmix::Error.
     // Open loads with this and replaces the store only once the load succeeded.
-    static std::unique_ptr<TdmSlides> readProject(const QString& fileName);
+    static std::unique_ptr<ProjectStore> readProject(const QString& fileName);
 
     QString fileName() const;
     void setFileName(const QString& fileName);
@@ -92,10 +92,10 @@ public:
 
     // ---- other writes ----
     // Runs `write` on the store for one slide's keys, then reports the slide as changed.
-    void changeSlide(const QByteArray& section, const std::function<void(TdmSlides&)>& write);
+    void changeSlide(const QByteArray& section, const std::function<void(ProjectStore&)>& write);
     // Runs `write` on the store for the show's settings (section "Global": title, size, timing,
     // music, transition), then reports them as changed.
-    void changeShowSettings(const std::function<void(TdmSlides&)>& write);
+    void changeShowSettings(const std::function<void(ProjectStore&)>& write);
 
 signals:
     void modifiedChanged(bool modified);
@@ -114,7 +114,7 @@ signals:
 private:
     void reportModified();
 
-    std::unique_ptr<TdmSlides> store_;
+    std::unique_ptr<ProjectStore> store_;
     SlideList slides_;
     bool lastModified_ = false;
 };

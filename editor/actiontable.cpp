@@ -19,7 +19,7 @@ bool ruleHolds(Rule rule, const EditorState& s) {
     case Rule::HasCurrentSlide:
         return s.hasCurrentSlide;
     case Rule::CanClearTransitions:
-        return s.canClearTransitions;
+        return s.hasProjectTransition;
     case Rule::CanAlign:
         return s.canAlign;
     case Rule::CanBurn:

@@ -13,7 +13,7 @@
 #include "editor/showcommands.h"
 #include "editor/videocommands.h"
 #include "publish/startupstep.h"
-#include "store/tdmslides.h"
+#include "store/projectstore.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -9,7 +9,7 @@ struct EditorState {
     int slideCount = 0;
     int selectedCount = 0;
     bool hasCurrentSlide = false;
-    bool canClearTransitions = false;
+    bool hasProjectTransition = false;
     // The canvas has a control selected that may be aligned (not the slide panel).
     bool canAlign = false;
     // Recording equipment for an AutoPlay disc is present.

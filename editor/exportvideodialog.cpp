@@ -2,7 +2,7 @@
 
 #include "export/timeleft.h"
 #include "export/videoexport.h"
-#include "store/tdmslides.h"
+#include "store/projectstore.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -47,7 +47,7 @@ ExportVideoDialog::~ExportVideoDialog() {
         worker_.join();
 }
 
-ExportOutcome ExportVideoDialog::run(std::shared_ptr<const TdmSlides> project,
+ExportOutcome ExportVideoDialog::run(std::shared_ptr<const ProjectStore> project,
                                      const QString& target, const video::ExportSettings& settings) {
     warnings_.clear();
     error_.clear();

@@ -17,7 +17,7 @@ class QPushButton;
 
 namespace velmix {
 
-class TdmSlides;
+class ProjectStore;
 
 namespace video {
 class VideoExport;
@@ -32,7 +32,7 @@ public:
     ~ExportVideoDialog() override;
 
     // Exports `project` to `target`, showing the progress until the export ends (modal).
-    ExportOutcome run(std::shared_ptr<const TdmSlides> project, const QString& target,
+    ExportOutcome run(std::shared_ptr<const ProjectStore> project, const QString& target,
                       const video::ExportSettings& settings = {});
     // The one-line error of a failed export.
     const QString& error() const { return error_; }

@@ -5,8 +5,8 @@
 #include "editor/actiontable.h"
 #include "editor/slidehost.h"
 #include "editor/slideselection.h"
+#include "store/projectstore.h"
 #include "store/schema.h"
-#include "store/tdmslides.h"
 #include "transitions/ui/transitioncommands.h"
 
 #include <QAction>
@@ -298,7 +298,7 @@ EditorState MainWindow::state() const {
     s.slideCount = document_.slideCount();
     s.selectedCount = selection_->selectedCount();
     s.hasCurrentSlide = !selection_->currentSlide().isEmpty();
-    s.canClearTransitions = canClearTransitions(document_.store());
+    s.hasProjectTransition = hasProjectTransition(document_.store());
     s.canAlign = canAlign_ && canAlign_();
     s.hasBurner = hasBurner_ && hasBurner_();
     return s;
@@ -353,7 +353,7 @@ void MainWindow::sizeSlidePanel(int width, int height) {
 }
 
 void MainWindow::sizeSlidePanelForProject() {
-    const TdmSlides& store = document_.store();
+    const ProjectStore& store = document_.store();
     sizeSlidePanel(schema::read(store, schema::kGlobal, schema::Width),
                    schema::read(store, schema::kGlobal, schema::Height));
 }

@@ -10,7 +10,7 @@
 #include "editor/showdeleteddialog.h"
 #include "editor/slideselection.h"
 #include "store/errors.h"
-#include "store/tdmslides.h"
+#include "store/projectstore.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -89,7 +89,7 @@ bool ProjectCommands::trySave(const QString& previousName) {
 void ProjectCommands::newProject() {
     if (!askSaveChanges(QStringLiteral("New Project")))
         return;
-    document_.replaceStore(std::make_unique<TdmSlides>());
+    document_.replaceStore(std::make_unique<ProjectStore>());
     recent_.dropMissing();
     window_.sizeSlidePanelForProject();
     window_.setWindowTitle(QLatin1String(kWindowCaption));
@@ -122,7 +122,7 @@ void ProjectCommands::reopenProject(const QString& path) {
 
 bool ProjectCommands::openPath(const QString& path, const QString& captionSeparator) {
     MainWindow::BusyScope busyWindow(window_);
-    std::unique_ptr<TdmSlides> store;
+    std::unique_ptr<ProjectStore> store;
     QString error;
     {
         BusyCursor busy;

@@ -6,7 +6,7 @@
 #include "editor/projectfiledialogs.h"
 #include "player/showstart.h"
 #include "publish/buildprogressdialog.h"
-#include "store/tdmslides.h"
+#include "store/projectstore.h"
 #include "transitions/ui/transitioncommands.h"
 
 #include <QCoreApplication>
@@ -22,19 +22,19 @@ ShowCommands::ShowCommands(MainWindow& window, ProjectDocument& document,
     window_.setHandler(QStringLiteral("mnuProjectCompile"), [this] { createStandalone(); });
 }
 
-TfrmRun* ShowCommands::preview() {
+PlayerWindow* ShowCommands::preview() {
     // The player reads the live project and shows the editor again when it closes.
     return startPreview(document_.store(), &window_);
 }
 
 void ShowCommands::editTransitions() {
     document_.changeShowSettings(
-        [this](TdmSlides& store) { mnuEditTransitionsClick(store, &window_); });
+        [this](ProjectStore& store) { editProjectTransition(store, &window_); });
 }
 
 void ShowCommands::clearTransitions() {
     document_.changeShowSettings(
-        [this](TdmSlides& store) { mnuEditClearTransitionsClick(store, &window_); });
+        [this](ProjectStore& store) { clearProjectTransition(store, &window_); });
 }
 
 void ShowCommands::createStandalone() {
@@ -46,7 +46,7 @@ bool ShowCommands::buildStandalone(const QString& target) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); // the dialog has closed
     MainWindow::BusyScope busy(window_);
     // The build lets events run for its progress dialog; it reads a copy of the project.
-    const std::shared_ptr<const TdmSlides> project = document_.snapshot();
+    const std::shared_ptr<const ProjectStore> project = document_.snapshot();
     BuildOptions options;
     options.playerFile = playerFile_;
     QString error;

@@ -10,7 +10,7 @@ namespace velmix {
 class MainWindow;
 class ProjectDocument;
 class ProjectFileDialogs;
-class TfrmRun;
+class PlayerWindow;
 
 class ShowCommands : public QObject {
     Q_OBJECT
@@ -20,7 +20,7 @@ public:
     // The player program copied into show programs; empty: the one beside the editor.
     void setPlayerFile(const QString& file) { playerFile_ = file; }
 
-    TfrmRun* preview();
+    PlayerWindow* preview();
     void editTransitions();
     void clearTransitions();
     void createStandalone();

@@ -4,7 +4,7 @@
 #include "editor/exportvideodialog.h"
 #include "editor/mainwindow.h"
 #include "editor/messages.h"
-#include "store/tdmslides.h"
+#include "store/projectstore.h"
 
 #include <QCoreApplication>
 #include <QDir>

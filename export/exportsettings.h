@@ -16,7 +16,7 @@ struct ExportSettings {
     // H.264 constant rate factor: 0 is the best picture, 51 the smallest file.
     int quality = 20;
     QByteArray preset = "veryfast";
-    // Where TRandomTransition starts its picks, so an export is repeatable.
+    // Where RandomTransition starts its picks, so an export is repeatable.
     quint32 seed = 1;
 };
 

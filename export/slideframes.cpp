@@ -6,8 +6,8 @@
 
 namespace velmix::video {
 
-SlideFrames::SlideFrames(const TdmSlides& store, const Timeline& timeline,
-                         TTransitionEffect* effect)
+SlideFrames::SlideFrames(const ProjectStore& store, const Timeline& timeline,
+                         TransitionEffect* effect)
     : store_(store), timeline_(timeline), effect_(effect) {
 }
 
@@ -15,15 +15,15 @@ QImage SlideFrames::drawSlide(int index) {
     const QByteArray& section = timeline_.slides[size_t(index)].section;
     const render::SlideArea area = render::SlideArea::player(timeline_.showSize, false);
     try {
-        render::LoadSlideCaption(store_, section, slide_.caption);
+        render::loadSlideCaption(store_, section, slide_.caption);
     } catch (const Error&) {
         // A stored font that cannot be read leaves the caption as the player leaves it.
     }
-    render::LoadSlideImage(store_, section, area, slide_.image);
-    render::LoadSlideBackground(store_, section, slide_.background);
+    render::loadPictureBox(store_, section, area, slide_.image);
+    render::loadSlideBackground(store_, section, slide_.background);
     render::SlidePicture picture;
     try {
-        picture = render::LoadSlidePicture(store_, section, slide_.image);
+        picture = render::loadSlidePicture(store_, section, slide_.image);
     } catch (const std::exception& e) {
         // The slide is shown without its picture, as the player shows it.
         if (onWarning)

@@ -12,8 +12,8 @@
 #include <QString>
 
 namespace velmix {
-class TdmSlides;
-class TTransitionEffect;
+class ProjectStore;
+class TransitionEffect;
 } // namespace velmix
 
 namespace velmix::video {
@@ -21,7 +21,7 @@ namespace velmix::video {
 class SlideFrames {
 public:
     // `effect` runs every change; null means cuts. Both must outlive this object.
-    SlideFrames(const TdmSlides& store, const Timeline& timeline, TTransitionEffect* effect);
+    SlideFrames(const ProjectStore& store, const Timeline& timeline, TransitionEffect* effect);
 
     // Told about a slide shown without its picture or background picture; one line naming the
     // file. Called on the drawing thread.
@@ -40,9 +40,9 @@ public:
     void run(FrameQueue& queue, const std::atomic<bool>& cancel);
 
 private:
-    const TdmSlides& store_;
+    const ProjectStore& store_;
     const Timeline& timeline_;
-    TTransitionEffect* effect_;
+    TransitionEffect* effect_;
     render::SlideDescription slide_;
 };
 

@@ -2,8 +2,8 @@
 
 #include "render/slide.h"
 #include "store/errors.h"
+#include "store/projectstore.h"
 #include "store/schema.h"
-#include "store/tdmslides.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,7 +32,7 @@ QRect letterbox(QSize picture, QSize frame) {
     return {QPoint(x, y), fitted};
 }
 
-Timeline makeTimeline(const TdmSlides& store, const ExportSettings& settings, int transitionMs) {
+Timeline makeTimeline(const ProjectStore& store, const ExportSettings& settings, int transitionMs) {
     if (const QString problem = checkSettings(settings); !problem.isEmpty())
         fail(problem);
     Timeline t;

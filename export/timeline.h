@@ -15,7 +15,7 @@
 #include <vector>
 
 namespace velmix {
-class TdmSlides;
+class ProjectStore;
 }
 
 namespace velmix::video {
@@ -46,7 +46,7 @@ struct Timeline {
 // The timeline of the project's show. `transitionMs` is the duration of the effect that runs at
 // every change (0 without one). Throws velmix::Error when the settings are unusable, the project
 // has no slides, or the show size cannot be exported.
-Timeline makeTimeline(const TdmSlides& store, const ExportSettings& settings, int transitionMs);
+Timeline makeTimeline(const ProjectStore& store, const ExportSettings& settings, int transitionMs);
 
 // The largest rectangle of `picture`'s shape inside `frame`, centred, with even position and
 // size (so 4:2:0 chroma lines up with it).

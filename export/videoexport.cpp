@@ -6,8 +6,8 @@
 #include "export/soundtrack.h"
 #include "export/videowriter.h"
 #include "store/errors.h"
+#include "store/projectstore.h"
 #include "store/schema.h"
-#include "store/tdmslides.h"
 #include "transitions/projecttransition.h"
 #include "transitions/transition.h"
 
@@ -32,17 +32,17 @@ constexpr qint64 kProgressIntervalMs = 100;
 
 } // namespace
 
-VideoExport::VideoExport(const TdmSlides& store, const ExportSettings& settings)
-    : store_(std::make_unique<TdmSlides>()), settings_(settings) {
+VideoExport::VideoExport(const ProjectStore& store, const ExportSettings& settings)
+    : store_(std::make_unique<ProjectStore>()), settings_(settings) {
     // The libraries' own chatter stays out of the program's output; failures come back as
     // return codes, which become the export's one-line errors.
     av_log_set_level(AV_LOG_QUIET);
-    store_->LoadFromBytes(store.SaveToBytes());
-    store_->FileName = store.FileName;
+    store_->loadFromBytes(store.saveToBytes());
+    store_->setFileName(store.fileName());
     effect_ = projectTransition(*store_);
     if (effect_)
         effect_->setSeed(settings.seed);
-    timeline_ = makeTimeline(*store_, settings_, effect_ ? effect_->Milliseconds() : 0);
+    timeline_ = makeTimeline(*store_, settings_, effect_ ? effect_->milliseconds() : 0);
 }
 
 VideoExport::~VideoExport() = default;

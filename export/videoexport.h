@@ -19,8 +19,8 @@
 #include <QStringList>
 
 namespace velmix {
-class TdmSlides;
-class TTransitionEffect;
+class ProjectStore;
+class TransitionEffect;
 } // namespace velmix
 
 namespace velmix::video {
@@ -29,14 +29,14 @@ class VideoExport {
 public:
     // Takes a copy of the project, so its owner may go on changing it while the export runs.
     // Throws velmix::Error when the settings or the show cannot be exported.
-    VideoExport(const TdmSlides& store, const ExportSettings& settings);
+    VideoExport(const ProjectStore& store, const ExportSettings& settings);
     ~VideoExport();
     VideoExport(const VideoExport&) = delete;
     VideoExport& operator=(const VideoExport&) = delete;
 
     const Timeline& timeline() const { return timeline_; }
     // The effect of every change, or null for cuts.
-    const TTransitionEffect* effect() const { return effect_.get(); }
+    const TransitionEffect* effect() const { return effect_.get(); }
 
     // Frames encoded so far and in all; called on run's thread for the first frame, then about
     // ten times a second, and once at the end.
@@ -58,9 +58,9 @@ public:
 private:
     void warn(const QString& line);
 
-    std::unique_ptr<TdmSlides> store_;
+    std::unique_ptr<ProjectStore> store_;
     ExportSettings settings_;
-    std::unique_ptr<TTransitionEffect> effect_;
+    std::unique_ptr<TransitionEffect> effect_;
     Timeline timeline_;
     std::atomic<bool> cancelled_{false};
     std::mutex warningMutex_;

@@ -2,9 +2,9 @@
 // with no show or with a range inside the file that holds exactly one complete project image
 // followed by the end marker.
 #include "publish/attachedshow.h"
-#include "publish/exemod.h"
+#include "publish/attachments.h"
 #include "store/errors.h"
-#include "store/tdmslides.h"
+#include "store/projectstore.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -20,9 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         velmix::projectImageLength(bytes + range->offset, range->size) != range->size ||
         std::memcmp(bytes + range->offset - 8, "SO!#~~~\xB6", 8) != 0)
         std::abort();
-    velmix::TdmSlides store;
+    velmix::ProjectStore store;
     try {
-        store.LoadFromBytes(QByteArray::fromRawData(bytes + range->offset, range->size));
+        store.loadFromBytes(QByteArray::fromRawData(bytes + range->offset, range->size));
     } catch (const velmix::Error&) {
     }
     return 0;

@@ -8,7 +8,7 @@
 
 namespace {
 
-void checkRoundTrip(const velmix::TTransitionEffect& effect) {
+void checkRoundTrip(const velmix::TransitionEffect& effect) {
     const QByteArray bytes = velmix::writeTransitionStream(effect);
     auto again = velmix::readTransitionStream(bytes);
     if (!again || bytes != velmix::writeTransitionStream(*again))
@@ -19,7 +19,7 @@ void checkRoundTrip(const velmix::TTransitionEffect& effect) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray stream(reinterpret_cast<const char*>(data), qsizetype(size));
-    auto wipe = velmix::CreateTransition("TWipeTransition");
+    auto wipe = velmix::createTransition("TWipeTransition");
     velmix::readTransitionStream(stream, *wipe);
     checkRoundTrip(*wipe);
     if (auto created = velmix::readTransitionStream(stream))

@@ -1,6 +1,6 @@
 #pragma once
 // One sound file of the show's music, as the player drives it. The real track plays through Qt
-// Multimedia (TcbAudioPlay); logic tests substitute their own.
+// Multimedia (MediaTrack); logic tests substitute their own.
 #include "store/errors.h"
 
 #include <functional>
@@ -10,18 +10,18 @@
 namespace velmix {
 
 // A failure of the playback component: the text the user sees and the component's code.
-class EcbAudioPlayError : public Error {
+class MediaTrackError : public Error {
 public:
-    EcbAudioPlayError(const QString& message, qint64 code)
+    MediaTrackError(const QString& message, qint64 code)
         : Error(message.toStdString()), code_(code) {}
     qint64 code() const { return code_; }
 
     static constexpr qint64 kNoAudioStream = 1000;
     // "Specified file doesn't have any audio stream."
-    static EcbAudioPlayError noAudioStream();
+    static MediaTrackError noAudioStream();
     // "DirectShow call failed: %x" CR text; the code is the failing call's result. An empty text
     // reads "Unrecognized error value.".
-    static EcbAudioPlayError callFailed(qint64 code, const QString& text);
+    static MediaTrackError callFailed(qint64 code, const QString& text);
 
 private:
     qint64 code_;
@@ -35,7 +35,7 @@ public:
     // Called once when the file turns out to be unplayable after the track was created (its data
     // is read in the background), instead of OnEnd. The track stays stopped from then on. The
     // handler must not destroy the track at once: the notification is still on its stack.
-    using ErrorHandler = std::function<void(AudioTrack& sender, const EcbAudioPlayError& error)>;
+    using ErrorHandler = std::function<void(AudioTrack& sender, const MediaTrackError& error)>;
 
     virtual ~AudioTrack() = default;
 
@@ -46,11 +46,11 @@ public:
     virtual void seekToStart() = 0;
     virtual QString fileName() const = 0;
 
-    EndHandler OnEnd;
-    ErrorHandler OnError;
+    EndHandler endHandler_;
+    ErrorHandler errorHandler_;
 };
 
-// Creates a track ready to play the file from its start; throws EcbAudioPlayError when it cannot.
+// Creates a track ready to play the file from its start; throws MediaTrackError when it cannot.
 using AudioTrackFactory = std::function<std::unique_ptr<AudioTrack>(const QString& fileName)>;
 
 } // namespace velmix

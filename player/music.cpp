@@ -1,7 +1,7 @@
 #include "music.h"
 
+#include "mediatrack.h"
 #include "store/schema.h"
-#include "tcbaudioplay.h"
 
 #include <algorithm>
 #include <climits>
@@ -41,8 +41,8 @@ bool writeWhole(const QString& path, const QByteArray& bytes) {
 } // namespace
 
 Music::Music()
-    : MusicFolder(defaultMusicFolder()), ProgramFolder(QCoreApplication::applicationDirPath()),
-      CreateTrack(&TcbAudioPlay::create) {
+    : musicFolder_(defaultMusicFolder()), programFolder_(QCoreApplication::applicationDirPath()),
+      createTrack_(&MediaTrack::create) {
 }
 
 Music::~Music() = default;
@@ -50,20 +50,20 @@ Music::~Music() = default;
 void Music::addTrack(const QString& path) {
     std::unique_ptr<AudioTrack> track;
     try {
-        track = CreateTrack(path);
-    } catch (const EcbAudioPlayError& error) {
+        track = createTrack_(path);
+    } catch (const MediaTrackError& error) {
         // A file the component cannot open is left out; the show goes on with the others.
-        LastError = QString::fromStdString(error.what());
+        lastError_ = QString::fromStdString(error.what());
         return;
     }
-    track->OnEnd = [this](AudioTrack&) { NextTrack(); };
-    track->OnError = [this](AudioTrack& t, const EcbAudioPlayError& e) { trackFailed(t, e); };
-    Tracks.push_back(std::move(track));
+    track->setEndHandler([this](AudioTrack&) { nextTrack(); });
+    track->setErrorHandler([this](AudioTrack& t, const MediaTrackError& e) { trackFailed(t, e); });
+    tracks_.push_back(std::move(track));
 }
 
-void Music::LoadMusic(const TdmSlides& store, bool standalone) {
+void Music::loadMusic(const ProjectStore& store, bool standalone) {
     const QList<QByteArray> entries = schema::read(store, schema::kGlobal, schema::Music);
-    QString folder = MusicFolder;
+    QString folder = musicFolder_;
     QDir().mkpath(folder);
 
     if (!standalone) {
@@ -75,14 +75,14 @@ void Music::LoadMusic(const TdmSlides& store, bool standalone) {
     } else {
         bool besideProgram = false;
         for (qsizetype i = 0; i < entries.size(); ++i) {
-            const QByteArray data = store.ReadBlob(schema::kMusicFiles, entries[i]);
+            const QByteArray data = store.readBlob(schema::kMusicFiles, entries[i]);
             if (!data.isEmpty()) {
                 const QString name = safeFileName(entries[i]);
                 if (!name.isEmpty())
                     writeWhole(folder + QLatin1Char('/') + name, data);
             } else if (i == 0) {
                 // A show without music data finds its sound files beside the program.
-                folder = ProgramFolder;
+                folder = programFolder_;
                 besideProgram = true;
                 break;
             }
@@ -106,61 +106,61 @@ void Music::LoadMusic(const TdmSlides& store, bool standalone) {
             QFile::remove(path);
     }
 
-    MusicIndex = 0;
-    if (!Tracks.empty() && !SyncMusic)
-        Tracks[0]->play();
+    trackIndex_ = 0;
+    if (!tracks_.empty() && !synchronized_)
+        tracks_[0]->play();
     else
-        MusicIndex = -1;
+        trackIndex_ = -1;
 }
 
-void Music::NextTrack() {
-    if (MusicIndex < INT_MAX)
-        ++MusicIndex;
-    const int count = int(Tracks.size());
-    if (MusicIndex >= count && LoopMusic)
-        MusicIndex = 0;
-    if (MusicIndex >= 0 && MusicIndex < count) {
-        AudioTrack& track = *Tracks[size_t(MusicIndex)];
+void Music::nextTrack() {
+    if (trackIndex_ < INT_MAX)
+        ++trackIndex_;
+    const int count = int(tracks_.size());
+    if (trackIndex_ >= count && loop_)
+        trackIndex_ = 0;
+    if (trackIndex_ >= 0 && trackIndex_ < count) {
+        AudioTrack& track = *tracks_[size_t(trackIndex_)];
         track.seekToStart();
         track.play();
     }
 }
 
-void Music::SlideChanged() {
-    for (auto& track : Tracks) {
-        AudioTrack::EndHandler handler = std::move(track->OnEnd);
-        track->OnEnd = nullptr;
+void Music::slideChanged() {
+    for (auto& track : tracks_) {
+        AudioTrack::EndHandler handler = std::move(track->endHandler());
+        track->setEndHandler(nullptr);
         track->stop();
-        track->OnEnd = std::move(handler);
+        track->setEndHandler(std::move(handler));
     }
-    NextTrack();
+    nextTrack();
 }
 
-void Music::StopAll() {
+void Music::stopAll() {
     // The show is over: the stop must not start another track, and no late notification may.
-    for (auto& track : Tracks) {
-        track->OnEnd = nullptr;
-        track->OnError = nullptr;
+    for (auto& track : tracks_) {
+        track->setEndHandler(nullptr);
+        track->setErrorHandler(nullptr);
         track->stop();
     }
 }
 
-void Music::trackFailed(AudioTrack& track, const EcbAudioPlayError& error) {
-    LastError = QString::fromStdString(error.what());
-    const auto it = std::find_if(Tracks.begin(), Tracks.end(),
+void Music::trackFailed(AudioTrack& track, const MediaTrackError& error) {
+    lastError_ = QString::fromStdString(error.what());
+    const auto it = std::find_if(tracks_.begin(), tracks_.end(),
                                  [&track](const auto& t) { return t.get() == &track; });
-    if (it == Tracks.end())
+    if (it == tracks_.end())
         return;
-    const int index = int(it - Tracks.begin());
+    const int index = int(it - tracks_.begin());
     retired_.push_back(std::move(*it));
-    Tracks.erase(it);
+    tracks_.erase(it);
     // The list closes up behind the dropped track; a track that was playing is followed by the
     // next one at once, as if it had ended.
-    if (index < MusicIndex) {
-        --MusicIndex;
-    } else if (index == MusicIndex) {
-        --MusicIndex;
-        NextTrack();
+    if (index < trackIndex_) {
+        --trackIndex_;
+    } else if (index == trackIndex_) {
+        --trackIndex_;
+        nextTrack();
     }
 }
 

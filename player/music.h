@@ -9,7 +9,7 @@
 
 namespace velmix {
 
-class TdmSlides;
+class ProjectStore;
 
 // <documents>/Velmix/MusicFiles: where a show program writes out the music it carries.
 QString defaultMusicFolder();
@@ -30,33 +30,33 @@ public:
     // standalone mode the sound files come from the "MusicFiles" rows, written out to
     // MusicFolder, or, when the first entry has no data, from ProgramFolder. Entries whose file is
     // missing or cannot be opened are left out; the others keep their order.
-    void LoadMusic(const TdmSlides& store, bool standalone);
+    void loadMusic(const ProjectStore& store, bool standalone);
     // Moves MusicIndex on (back to 0 past the end when LoopMusic is set) and plays that track
     // from its start; past the end without LoopMusic nothing plays.
-    void NextTrack();
+    void nextTrack();
     // A slide change with SyncMusic: stops every track without that counting as a track's end,
-    // then NextTrack.
-    void SlideChanged();
+    // then nextTrack.
+    void slideChanged();
     // Closing the show: stops every track for good; no track starts another afterwards.
-    void StopAll();
+    void stopAll();
 
-    // Settings and collaborators, set before LoadMusic.
-    bool LoopMusic = true;
-    bool SyncMusic = false;
-    QString MusicFolder;           // defaults to defaultMusicFolder()
-    QString ProgramFolder;         // defaults to the running program's folder
-    AudioTrackFactory CreateTrack; // defaults to the Qt Multimedia track
+    // Settings and collaborators, set before loadMusic.
+    bool loop_ = true;
+    bool synchronized_ = false;
+    QString musicFolder_;           // defaults to defaultMusicFolder()
+    QString programFolder_;         // defaults to the running program's folder
+    AudioTrackFactory createTrack_; // defaults to the Qt Multimedia track
 
     // State.
-    std::vector<std::unique_ptr<AudioTrack>> Tracks;
-    int MusicIndex = -1;
+    std::vector<std::unique_ptr<AudioTrack>> tracks_;
+    int trackIndex_ = -1;
 
     // The last error of a track that was left out or dropped; empty when none.
-    QString LastError;
+    QString lastError_;
 
 private:
     void addTrack(const QString& path);
-    void trackFailed(AudioTrack& track, const EcbAudioPlayError& error);
+    void trackFailed(AudioTrack& track, const MediaTrackError& error);
 
     // Tracks dropped after a playback failure; released with the play list, because their own
     // notification may still be running when they are dropped.

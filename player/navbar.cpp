@@ -92,11 +92,12 @@ QColor darkenLuma(const QColor& color, int steps) {
 NavBar::NavBar(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("pnlNavBar"));
     setFixedHeight(kHeight);
-    QToolButton** fields[] = {&btnFirst, &btnPrevious, &btnPause, &btnNext, &btnLast, &btnStop};
+    QToolButton** fields[] = {&firstButton_, &previousButton_, &pauseButton_,
+                              &nextButton_,  &lastButton_,     &stopButton_};
     for (size_t i = 0; i < kButtons.size(); ++i)
         *fields[i] =
             addButton(kButtons[i].name, kButtons[i].hint, kButtons[i].fromRight, kButtons[i].glyph);
-    btnPause->setCheckable(true);
+    pauseButton_->setCheckable(true);
 }
 
 QToolButton* NavBar::addButton(const char* name, const char* hint, int fromRight, int glyph) {
@@ -120,7 +121,8 @@ void NavBar::setGradient(const QColor& top, const QColor& bottom) {
 }
 
 void NavBar::placeButtons() {
-    for (QToolButton* b : {btnFirst, btnPrevious, btnPause, btnNext, btnLast, btnStop})
+    for (QToolButton* b :
+         {firstButton_, previousButton_, pauseButton_, nextButton_, lastButton_, stopButton_})
         b->move(width() - b->property("fromRight").toInt() - kButtonWidth, kButtonTop);
 }
 

@@ -24,12 +24,12 @@ public:
     QColor gradientTop() const { return top_; }
     QColor gradientBottom() const { return bottom_; }
 
-    QToolButton* btnFirst;
-    QToolButton* btnPrevious;
-    QToolButton* btnPause;
-    QToolButton* btnNext;
-    QToolButton* btnLast;
-    QToolButton* btnStop;
+    QToolButton* firstButton_;
+    QToolButton* previousButton_;
+    QToolButton* pauseButton_;
+    QToolButton* nextButton_;
+    QToolButton* lastButton_;
+    QToolButton* stopButton_;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

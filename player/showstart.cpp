@@ -1,12 +1,12 @@
 #include "showstart.h"
 
-#include "tfrmrun.h"
+#include "playerwindow.h"
 
 namespace velmix {
 
 namespace {
 
-void showPlayer(TfrmRun* player, const PlayerSetup& setup) {
+void showPlayer(PlayerWindow* player, const PlayerSetup& setup) {
     if (setup)
         setup(*player);
     if (player->fullScreen()) {
@@ -20,23 +20,23 @@ void showPlayer(TfrmRun* player, const PlayerSetup& setup) {
 
 } // namespace
 
-TfrmRun* startPreview(TdmSlides& store, QWidget* mainWindow, const PlayerSetup& setup) {
+PlayerWindow* startPreview(ProjectStore& store, QWidget* mainWindow, const PlayerSetup& setup) {
     if (mainWindow)
         mainWindow->hide();
-    auto* player = new TfrmRun();
-    player->Store = &store;
-    player->MainForm = mainWindow;
+    auto* player = new PlayerWindow();
+    player->setStore(&store);
+    player->setMainWindow(mainWindow);
     player->resize(player->showSize());
     showPlayer(player, setup);
-    player->CurrentIndex = 0;
-    player->ShowSlide(0);
+    player->setCurrentIndex(0);
+    player->showSlide(0);
     return player;
 }
 
-TfrmRun* startStandalone(TdmSlides& store, const PlayerSetup& setup) {
-    auto* player = new TfrmRun();
-    player->Store = &store;
-    player->Standalone = true;
+PlayerWindow* startStandalone(ProjectStore& store, const PlayerSetup& setup) {
+    auto* player = new PlayerWindow();
+    player->setStore(&store);
+    player->setStandalone(true);
     player->resize(player->showSize());
     showPlayer(player, setup);
     return player;

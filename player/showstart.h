@@ -5,21 +5,21 @@
 
 namespace velmix {
 
-class TdmSlides;
-class TfrmRun;
+class ProjectStore;
+class PlayerWindow;
 
 // Called with the new window before it is shown, to set what its opener wants to differ.
-using PlayerSetup = std::function<void(TfrmRun&)>;
+using PlayerSetup = std::function<void(PlayerWindow&)>;
 
 // The editor's "Run" / "Preview Project": hides `mainWindow`, opens the player over `store`
 // (the live store, not a copy; the player only reads it), shows it and then the first slide.
 // The player shows `mainWindow` again when it closes. Returns the window, which frees itself
 // when closed.
-TfrmRun* startPreview(TdmSlides& store, QWidget* mainWindow, const PlayerSetup& setup = {});
+PlayerWindow* startPreview(ProjectStore& store, QWidget* mainWindow, const PlayerSetup& setup = {});
 
 // The show program: the player in standalone mode over `store`, which must outlive the window.
 // The first slide comes as the window is shown; the end of a show that does not restart ends the
 // application's event loop.
-TfrmRun* startStandalone(TdmSlides& store, const PlayerSetup& setup = {});
+PlayerWindow* startStandalone(ProjectStore& store, const PlayerSetup& setup = {});
 
 } // namespace velmix

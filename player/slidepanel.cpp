@@ -35,13 +35,13 @@ private:
 
 SlidePanel::SlidePanel(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("pnlSlide"));
-    iView_ = new Layer(this, "iView", [](QPainter& p, const SlidePanel& panel) {
+    pictureView_ = new Layer(this, "iView", [](QPainter& p, const SlidePanel& panel) {
         render::paintPicture(p, panel.slide().image, panel.picture());
     });
-    lblCaption_ = new Layer(this, "lblCaption", [](QPainter& p, const SlidePanel& panel) {
+    captionLabel_ = new Layer(this, "lblCaption", [](QPainter& p, const SlidePanel& panel) {
         render::paintCaption(p, panel.slide().caption);
     });
-    lblCaption_->hide();
+    captionLabel_->hide();
 }
 
 render::SlideArea SlidePanel::area() const {
@@ -58,22 +58,22 @@ void SlidePanel::setSlide(const render::SlideDescription& slide,
 
 void SlidePanel::clearSlide() {
     picture_ = {};
-    iView_->hide();
-    lblCaption_->hide();
+    pictureView_->hide();
+    captionLabel_->hide();
     update();
 }
 
 void SlidePanel::placeChildren() {
     const QPoint inner(render::kPlayerBorder, render::kPlayerBorder);
     const render::PictureBox& box = slide_.image;
-    iView_->setGeometry(box.bounds.translated(inner));
-    iView_->setVisible(box.hasArea());
-    iView_->update();
+    pictureView_->setGeometry(box.bounds.translated(inner));
+    pictureView_->setVisible(box.hasArea());
+    pictureView_->update();
     const render::Caption& caption = slide_.caption;
-    lblCaption_->setGeometry(caption.bounds.translated(inner));
-    lblCaption_->setVisible(caption.visible && caption.bounds.width() > 0 &&
-                            caption.bounds.height() > 0);
-    lblCaption_->update();
+    captionLabel_->setGeometry(caption.bounds.translated(inner));
+    captionLabel_->setVisible(caption.visible && caption.bounds.width() > 0 &&
+                              caption.bounds.height() > 0);
+    captionLabel_->update();
 }
 
 void SlidePanel::paintEvent(QPaintEvent*) {

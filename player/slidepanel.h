@@ -22,8 +22,8 @@ public:
     const render::SlideDescription& slide() const { return slide_; }
     const render::SlidePicture& picture() const { return picture_; }
 
-    QWidget* iView() const { return iView_; }
-    QWidget* lblCaption() const { return lblCaption_; }
+    QWidget* pictureView() const { return pictureView_; }
+    QWidget* captionLabel() const { return captionLabel_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -33,8 +33,8 @@ private:
 
     render::SlideDescription slide_;
     render::SlidePicture picture_;
-    QWidget* iView_;
-    QWidget* lblCaption_;
+    QWidget* pictureView_;
+    QWidget* captionLabel_;
 };
 
 } // namespace velmix

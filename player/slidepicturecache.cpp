@@ -7,7 +7,7 @@
 
 namespace velmix {
 
-SlidePictureCache::SlidePictureCache(const TdmSlides& store, QString programDir)
+SlidePictureCache::SlidePictureCache(const ProjectStore& store, QString programDir)
     : store_(store), programDir_(std::move(programDir)) {
     // Pictures ahead decode side by side, one per core.
     pool_.setMaxThreadCount(2);
@@ -29,7 +29,7 @@ bool SlidePictureCache::sameDecode(const render::PictureBox& a, const render::Pi
 SlidePictureCache::Result SlidePictureCache::decode(const QByteArray& section,
                                                     const render::PictureBox& box) const {
     try {
-        return {render::LoadSlidePicture(store_, section, box, programDir_), QString()};
+        return {render::loadSlidePicture(store_, section, box, programDir_), QString()};
     } catch (const std::exception& e) {
         return {render::SlidePicture(), QString::fromUtf8(e.what())};
     }

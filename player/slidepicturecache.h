@@ -14,14 +14,14 @@
 
 namespace velmix {
 
-class TdmSlides;
+class ProjectStore;
 
 class SlidePictureCache {
 public:
     // `programDir` empty: pictures come from their files (preview); otherwise from the slides'
     // stored data or the files beside the show program (standalone). The store must not change
     // while decodes run, and must outlive the cache.
-    SlidePictureCache(const TdmSlides& store, QString programDir);
+    SlidePictureCache(const ProjectStore& store, QString programDir);
     // Waits for decodes still running: they read the store.
     ~SlidePictureCache();
     SlidePictureCache(const SlidePictureCache&) = delete;
@@ -31,7 +31,7 @@ public:
     // under way already.
     void prefetch(const QByteArray& section, const render::PictureBox& box);
     // The slide's picture for `box`: from a decode done or under way (waiting for it to end), or
-    // else decoded now. Throws velmix::Error exactly as render::LoadSlidePicture does.
+    // else decoded now. Throws velmix::Error exactly as render::loadSlidePicture does.
     render::SlidePicture take(const QByteArray& section, const render::PictureBox& box);
     // Forgets every picture whose slide is not among `sections`.
     void retain(const QList<QByteArray>& sections);
@@ -53,7 +53,7 @@ private:
     static bool sameDecode(const render::PictureBox& a, const render::PictureBox& b);
     Result decode(const QByteArray& section, const render::PictureBox& box) const;
 
-    const TdmSlides& store_;
+    const ProjectStore& store_;
     QString programDir_;
     QThreadPool pool_;
     std::vector<Entry> entries_;

@@ -3,8 +3,8 @@
 #include "store/errors.h"
 #include "store/itemio.h"
 #include "store/projectimage.h"
+#include "store/projectstore.h"
 #include "store/schema.h"
-#include "store/tdmslides.h"
 
 #include <cstring>
 #include <QByteArrayView>
@@ -152,7 +152,7 @@ std::optional<ByteRange> findImageAttachment(const char* data, qint64 size,
     return std::nullopt;
 }
 
-std::unique_ptr<TdmSlides> loadAttachedShow(const QString& programFile) {
+std::unique_ptr<ProjectStore> loadAttachedShow(const QString& programFile) {
     QFile file(programFile);
     if (!file.open(QIODevice::ReadOnly))
         throw Error(QStringLiteral("Cannot open file \"%1\": %2")
@@ -175,17 +175,17 @@ std::unique_ptr<TdmSlides> loadAttachedShow(const QString& programFile) {
         data ? findImageAttachment(data, size) : std::optional<ByteRange>{};
     if (!range)
         noShow(programFile);
-    auto store = std::make_unique<TdmSlides>();
+    auto store = std::make_unique<ProjectStore>();
     try {
         // The store copies what it keeps, so the mapped bytes need not be copied first.
-        store->LoadFromBytes(QByteArray::fromRawData(data + range->offset, range->size));
+        store->loadFromBytes(QByteArray::fromRawData(data + range->offset, range->size));
     } catch (const Error&) {
         noShow(programFile);
     }
     return store;
 }
 
-QByteArray describeShow(const TdmSlides& store) {
+QByteArray describeShow(const ProjectStore& store) {
     auto stored = [](const QByteArray& blob) {
         return blob.isEmpty() ? QByteArray("not stored")
                               : QByteArray::number(blob.size()) + " bytes";
@@ -199,7 +199,7 @@ QByteArray describeShow(const TdmSlides& store) {
     const QList<QByteArray> music = schema::read(store, schema::kGlobal, schema::Music);
     text += "music: " + QByteArray::number(music.size()) + '\n';
     for (const QByteArray& track : music)
-        text += "music " + track + ": " + stored(store.ReadBlob(schema::kMusicFiles, track)) + '\n';
+        text += "music " + track + ": " + stored(store.readBlob(schema::kMusicFiles, track)) + '\n';
     return text;
 }
 

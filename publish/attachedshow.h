@@ -1,7 +1,7 @@
 #pragma once
 // Finding and loading the show a show program carries in its own file: the attachment "~~~"
 // whose data is a project image.
-#include "publish/exemod.h"
+#include "publish/attachments.h"
 
 #include <memory>
 #include <optional>
@@ -10,7 +10,7 @@
 
 namespace velmix {
 
-class TdmSlides;
+class ProjectStore;
 
 struct ByteRange {
     qint64 offset = 0;
@@ -31,13 +31,13 @@ std::optional<qint64> projectImageLength(const char* data, qint64 size);
 
 // Loads the show attached to the program file into a new store; throws velmix::Error with a
 // clear message when the file cannot be read or carries no show.
-std::unique_ptr<TdmSlides> loadAttachedShow(const QString& programFile);
+std::unique_ptr<ProjectStore> loadAttachedShow(const QString& programFile);
 
 // What a show carries, one line each: its title, every slide with the size of its stored
 // picture, every music file with the size of its stored bytes. A show program prints this and
 // ends when started with VELMIX_SHOW_REPORT set (kShowReportVariable), which lets scripts and
 // tests check a built show without a screen.
-QByteArray describeShow(const TdmSlides& store);
+QByteArray describeShow(const ProjectStore& store);
 inline constexpr char kShowReportVariable[] = "VELMIX_SHOW_REPORT";
 
 } // namespace velmix

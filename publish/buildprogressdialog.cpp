@@ -30,7 +30,7 @@ BuildProgressDialog::BuildProgressDialog(QWidget* parent) : QProgressDialog(pare
     setAutoClose(false);
 }
 
-BuildResult BuildProgressDialog::run(const TdmSlides& store, const QString& target,
+BuildResult BuildProgressDialog::run(const ProjectStore& store, const QString& target,
                                      BuildOptions options) {
     BusyCursor busy;
     const auto outer = options.progress;
@@ -41,7 +41,7 @@ BuildResult BuildProgressDialog::run(const TdmSlides& store, const QString& targ
             return false;
         return !wasCanceled();
     };
-    const BuildResult result = BuildStandalone(store, target, options);
+    const BuildResult result = buildStandalone(store, target, options);
     reset();
     return result;
 }

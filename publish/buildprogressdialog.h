@@ -14,7 +14,7 @@ public:
 
     // Builds with the busy cursor shown, putting the previous cursor back however it ends.
     // A progress callback in `options` is called as well and may cancel too.
-    BuildResult run(const TdmSlides& store, const QString& target, BuildOptions options = {});
+    BuildResult run(const ProjectStore& store, const QString& target, BuildOptions options = {});
 };
 
 } // namespace velmix

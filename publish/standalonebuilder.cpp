@@ -1,10 +1,10 @@
 #include "publish/standalonebuilder.h"
 
-#include "publish/exemod.h"
+#include "publish/attachments.h"
 #include "store/itemio.h"
 #include "store/projectimage.h"
+#include "store/projectstore.h"
 #include "store/schema.h"
-#include "store/tdmslides.h"
 
 #include <limits>
 #include <map>
@@ -168,7 +168,7 @@ QString installedPlayerFile() {
     return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(name);
 }
 
-BuildResult BuildStandalone(const TdmSlides& store, const QString& target,
+BuildResult buildStandalone(const ProjectStore& store, const QString& target,
                             const BuildOptions& options) {
     const QString playerFile =
         options.playerFile.isEmpty() ? installedPlayerFile() : options.playerFile;
@@ -181,8 +181,8 @@ BuildResult BuildStandalone(const TdmSlides& store, const QString& target,
                         .toStdString());
 
     // A private copy of the project: the store itself is only read.
-    TdmSlides copy;
-    copy.LoadFromBytes(store.SaveToBytes());
+    ProjectStore copy;
+    copy.loadFromBytes(store.saveToBytes());
 
     // Each media row is given its place and state in the copy now; its bytes are streamed
     // straight from the file when the row is written. A key listed twice is one row.
@@ -196,11 +196,11 @@ BuildResult BuildStandalone(const TdmSlides& store, const QString& target,
         const MediaKey key{cutText(section), cutText(ident)};
         if (m.size == 0) {
             // Stored as reading an empty file stores it: an empty blob.
-            copy.WriteBlob(section, ident, {});
+            copy.writeBlob(section, ident, {});
             media.erase(key);
         } else {
             // A stand-in value: the row takes its place and state now, its bytes when written.
-            copy.WriteBlob(section, ident, QByteArray(1, '\x01'));
+            copy.writeBlob(section, ident, QByteArray(1, '\x01'));
             media[key] = m;
         }
     };

@@ -10,7 +10,7 @@
 
 namespace velmix {
 
-class TdmSlides;
+class ProjectStore;
 
 inline constexpr char kPlayerMissingMessage[] =
     "Standalone creator not found!  Try reinstalling the application";
@@ -39,7 +39,7 @@ QString installedPlayerFile();
 // failure (a picture that cannot be read, a full disk) or a cancel leaves no target behind and
 // an existing one unchanged. Throws PlayerMissingError, or velmix::Error naming the file that
 // failed; refuses a target that is the player or one of the show's own files.
-BuildResult BuildStandalone(const TdmSlides& store, const QString& target,
+BuildResult buildStandalone(const ProjectStore& store, const QString& target,
                             const BuildOptions& options = {});
 
 } // namespace velmix

@@ -1,6 +1,6 @@
 #include "publish/startupstep.h"
 
-#include "publish/exemod.h"
+#include "publish/attachments.h"
 #include "store/errors.h"
 
 #include <QCoreApplication>
@@ -28,7 +28,7 @@ bool deleteWhenFree(const QString& fileName, int waitLimitMs) {
         const QFileDevice::Permissions permissions = QFile::permissions(fileName);
         if (!(permissions & QFileDevice::WriteOwner))
             QFile::setPermissions(fileName, permissions | QFileDevice::WriteOwner);
-        DelayWithMessages(10);
+        delayProcessingEvents(10);
     }
     return true;
 }
@@ -41,7 +41,7 @@ void replaceWhenFree(const QString& fileName, const QByteArray& bytes, int waitL
     waited.start();
     for (;;) {
         try {
-            StringToFile(bytes, fileName);
+            writeFileBytes(bytes, fileName);
             return;
         } catch (const Error&) {
             if (waited.elapsed() >= waitLimitMs)
@@ -50,7 +50,7 @@ void replaceWhenFree(const QString& fileName, const QByteArray& bytes, int waitL
         const QFileDevice::Permissions permissions = QFile::permissions(fileName);
         if (QFileInfo::exists(fileName) && !(permissions & QFileDevice::WriteOwner))
             QFile::setPermissions(fileName, permissions | QFileDevice::WriteOwner);
-        DelayWithMessages(10);
+        delayProcessingEvents(10);
     }
 }
 
@@ -67,11 +67,11 @@ StartupEnvironment currentStartupEnvironment() {
     return environment;
 }
 
-QString LaunchDirectory() {
+QString startDirectory() {
     return launchDirectory.isEmpty() ? QDir::currentPath() : launchDirectory;
 }
 
-StartupOutcome RunStartupStep(const StartupEnvironment& environment) {
+StartupOutcome runStartupStep(const StartupEnvironment& environment) {
     const QFileInfo program(environment.programFile);
     const QDir folder = program.absoluteDir();
     if (launchDirectory.isEmpty())
@@ -89,8 +89,8 @@ StartupOutcome RunStartupStep(const StartupEnvironment& environment) {
 
     const QString original = folder.absoluteFilePath(first);
     try {
-        ReadOwnFile(program.absoluteFilePath());
-        replaceWhenFree(original, OwnFileImage(), environment.waitLimitMs);
+        readOwnProgram(program.absoluteFilePath());
+        replaceWhenFree(original, ownProgramBytes(), environment.waitLimitMs);
     } catch (const Error& e) {
         // Still held or not writable: the old program stays as it was.
         qWarning("%s", e.what());

@@ -35,13 +35,13 @@ enum class StartupOutcome {
 // The environment of the running program (QCoreApplication must exist).
 StartupEnvironment currentStartupEnvironment();
 
-StartupOutcome RunStartupStep(const StartupEnvironment& environment);
-inline StartupOutcome RunStartupStep() {
-    return RunStartupStep(currentStartupEnvironment());
+StartupOutcome runStartupStep(const StartupEnvironment& environment);
+inline StartupOutcome runStartupStep() {
+    return runStartupStep(currentStartupEnvironment());
 }
 
 // The current directory as it was before the start-up step made the program's folder current;
 // relative command-line paths are resolved against it.
-QString LaunchDirectory();
+QString startDirectory();
 
 } // namespace velmix

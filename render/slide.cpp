@@ -34,8 +34,8 @@ BackgroundEffect backgroundEffectFromName(const QByteArray& name) {
     return matchName(name, schema::kBackgroundEffects, BackgroundEffect::Unknown);
 }
 
-Caption3D caption3DFromName(const QByteArray& name) {
-    return matchName(name, schema::kCaptionEffects, Caption3D::Unknown);
+CaptionStyle captionStyleFromName(const QByteArray& name) {
+    return matchName(name, schema::kCaptionEffects, CaptionStyle::Unknown);
 }
 
 const char* backgroundEffectName(BackgroundEffect effect) {
@@ -69,18 +69,19 @@ SlideArea SlideArea::player(QSize clientSize, bool navBarShown) {
     return SlideArea{outer, kPlayerBorder};
 }
 
-QSize showSize(const TdmSlides& store, QSize screenSize) {
+QSize showSize(const ProjectStore& store, QSize screenSize) {
     const int32_t width = schema::read(store, schema::kGlobal, schema::Width);
     if (width == schema::kFullScreen)
         return screenSize;
     return QSize(width, schema::read(store, schema::kGlobal, schema::Height));
 }
 
-void LoadSlideBackground(const TdmSlides& store, const QByteArray& section, SlideBackground& bg) {
+void loadSlideBackground(const ProjectStore& store, const QByteArray& section,
+                         SlideBackground& bg) {
     bg.colorStart = schema::read(store, section, schema::ColorStart);
     bg.colorEnd = schema::read(store, section, schema::ColorEnd);
     bg.effect = backgroundEffectFromName(schema::read(store, section, schema::BackgroundEffect));
-    if (bg.effect == BackgroundEffect::bdUp)
+    if (bg.effect == BackgroundEffect::Up)
         return; // a gradient keeps whatever picture the area had, without drawing it
     // Every other effect, an unknown one included, takes the stored bitmap (or none).
     const QByteArray bytes = schema::read(store, section, schema::BackgroundBitmap);
@@ -100,7 +101,7 @@ void LoadSlideBackground(const TdmSlides& store, const QByteArray& section, Slid
     }
 }
 
-void LoadSlideImage(const TdmSlides& store, const QByteArray& section, const SlideArea& area,
+void loadPictureBox(const ProjectStore& store, const QByteArray& section, const SlideArea& area,
                     PictureBox& box) {
     const int32_t width = schema::read(store, section, schema::ImageWidth);
     const int32_t height = schema::read(store, section, schema::ImageHeight);
@@ -122,15 +123,15 @@ void LoadSlideImage(const TdmSlides& store, const QByteArray& section, const Sli
     box.stretch = schema::read(store, section, schema::ImageStretched);
 }
 
-void LoadSlideCaption(const TdmSlides& store, const QByteArray& section, Caption& caption) {
+void loadSlideCaption(const ProjectStore& store, const QByteArray& section, Caption& caption) {
     caption.text = QString::fromUtf8(
-        store.ReadString(section, schema::CaptionString.id, schema::fileNamePart(section)));
+        store.readString(section, schema::CaptionString.id, schema::fileNamePart(section)));
     caption.visible = schema::read(store, section, schema::CaptionVisible);
     const int32_t top = schema::read(store, section, schema::CaptionTop);
     const int32_t left = schema::read(store, section, schema::CaptionLeft);
     caption.font = FontSpec();
     try {
-        store.ReadFont(section, schema::CaptionFont.id, caption.font);
+        store.readFont(section, schema::CaptionFont.id, caption.font);
     } catch (const ConvertError&) {
         // A colour that is no number (a damaged or foreign file): the slide still shows, in the
         // font an absent key gives, rather than failing the whole slide.
@@ -146,17 +147,17 @@ void LoadSlideCaption(const TdmSlides& store, const QByteArray& section, Caption
             height = measured.height() + 3;
     }
     caption.bounds = QRect(coord(left), coord(top), coord(width), coord(height));
-    caption.style = caption3DFromName(schema::read(store, section, schema::CaptionEffect));
+    caption.style = captionStyleFromName(schema::read(store, section, schema::CaptionEffect));
     caption.transparent = schema::read(store, section, schema::CaptionTransparent);
     caption.color = schema::read(store, section, schema::CaptionColor);
 }
 
-SlideDescription loadSlide(const TdmSlides& store, const QByteArray& section,
+SlideDescription loadSlide(const ProjectStore& store, const QByteArray& section,
                            const SlideArea& area) {
     SlideDescription d;
-    LoadSlideBackground(store, section, d.background);
-    LoadSlideImage(store, section, area, d.image);
-    LoadSlideCaption(store, section, d.caption);
+    loadSlideBackground(store, section, d.background);
+    loadPictureBox(store, section, area, d.image);
+    loadSlideCaption(store, section, d.caption);
     return d;
 }
 

@@ -3,20 +3,20 @@
 //
 // A `SlideDescription` is the state of a slide area (the editor's canvas or the player's window):
 // background, picture box and caption. The readers update it in place, exactly like setting the
-// properties of the area's controls: in particular LoadSlideBackground leaves the background
+// properties of the area's controls: in particular loadSlideBackground leaves the background
 // picture alone for a "bdUp" slide, so an editor that keeps one description across slides keeps
 // the last background picture, as its background dialog expects.
 //
 // Typical use (player):
 //     SlideArea area = SlideArea::player(clientSize, navBarShown);
 //     SlideDescription d;                 // kept while the window lives
-//     LoadSlideCaption(store, s, d.caption);
-//     LoadSlideImage(store, s, area, d.image);
-//     LoadSlideBackground(store, s, d.background);
-//     SlidePicture pic = LoadSlidePicture(store, s, d.image, programDirOrEmpty);   // may throw
+//     loadSlideCaption(store, s, d.caption);
+//     loadPictureBox(store, s, area, d.image);
+//     loadSlideBackground(store, s, d.background);
+//     SlidePicture pic = loadSlidePicture(store, s, d.image, programDirOrEmpty);   // may throw
 //     paintSlideArea(painter, area, d, pic);   // slidepainter.h
 #include "store/fontspec.h"
-#include "store/tdmslides.h"
+#include "store/projectstore.h"
 
 #include <cstdint>
 #include <QByteArray>
@@ -30,26 +30,26 @@ namespace velmix::render {
 // The eleven kinds of background, in the order of their stored values; `Unknown` stands for a
 // stored name that is none of them and is drawn as the flat fill of "ColorStart".
 enum class BackgroundEffect {
-    bdFlat,
-    bdStretchImage,
-    bdTileImage,
-    bdUp,
-    bdDown,
-    bdLeft,
-    bdRight,
-    bdHorzIn,
-    bdHorzOut,
-    bdVertIn,
-    bdVertOut,
+    Flat,
+    StretchImage,
+    TileImage,
+    Up,
+    Down,
+    Left,
+    Right,
+    HorzIn,
+    HorzOut,
+    VertIn,
+    VertOut,
     Unknown
 };
 
 // The four caption styles; `Unknown` (a name that is none of them) draws like Normal3d.
-enum class Caption3D { Normal3d, Resit3d, Raised3d, Shadowed3d, Unknown };
+enum class CaptionStyle { Normal, Recessed, Raised, Shadowed, Unknown };
 
 // Name matching ignores letter case ("RAISED3D" selects Raised3d).
 BackgroundEffect backgroundEffectFromName(const QByteArray& name);
-Caption3D caption3DFromName(const QByteArray& name);
+CaptionStyle captionStyleFromName(const QByteArray& name);
 const char* backgroundEffectName(BackgroundEffect effect); // "bdUp"; "" for Unknown
 
 // The picture a slide area starts with: 50 x 50 white with a one-pixel black frame.
@@ -58,7 +58,7 @@ QImage defaultBackgroundPicture();
 struct SlideBackground {
     int32_t colorStart = 16777215; // Windows colour encoding
     int32_t colorEnd = 16777215;
-    BackgroundEffect effect = BackgroundEffect::bdUp;
+    BackgroundEffect effect = BackgroundEffect::Up;
     // The picture for bdStretchImage / bdTileImage; null when the stored bitmap was absent or
     // could not be decoded (drawn as the flat fill). A fresh area holds the default picture,
     // which the editor's background dialog offers until a slide with a picture is shown.
@@ -83,7 +83,7 @@ struct Caption {
     // May have zero or negative size (nothing drawn); -1 stored sizes are measured by the reader.
     QRect bounds{8, 8, 0, 0};
     FontSpec font;
-    Caption3D style = Caption3D::Normal3d;
+    CaptionStyle style = CaptionStyle::Normal;
     bool transparent = true;
     int32_t color = kColorBtnFace; // fill of an opaque caption, Windows colour encoding
 };
@@ -115,17 +115,17 @@ inline constexpr int kNavBarHeight = 38;
 inline constexpr int kPlayerBorder = 1;
 
 // The show size from Global/"Width" and "Height"; a width of -1 means `screenSize` for both.
-QSize showSize(const TdmSlides& store, QSize screenSize);
+QSize showSize(const ProjectStore& store, QSize screenSize);
 
 // The readers. `section` is the slide's section name (its picture's full path).
-void LoadSlideBackground(const TdmSlides& store, const QByteArray& section, SlideBackground& bg);
-void LoadSlideImage(const TdmSlides& store, const QByteArray& section, const SlideArea& area,
+void loadSlideBackground(const ProjectStore& store, const QByteArray& section, SlideBackground& bg);
+void loadPictureBox(const ProjectStore& store, const QByteArray& section, const SlideArea& area,
                     PictureBox& box);
 // Measures a -1 width or height in the caption font at 96 dpi (fonts need a QGuiApplication).
-void LoadSlideCaption(const TdmSlides& store, const QByteArray& section, Caption& caption);
+void loadSlideCaption(const ProjectStore& store, const QByteArray& section, Caption& caption);
 
 // All three at once, for callers without state to keep.
-SlideDescription loadSlide(const TdmSlides& store, const QByteArray& section,
+SlideDescription loadSlide(const ProjectStore& store, const QByteArray& section,
                            const SlideArea& area);
 
 // A decoded slide picture. `size` is the picture's own (upright) size, which the placement rule
@@ -144,7 +144,7 @@ struct SlidePicture {
 // decoded at no more than the size `box` will draw it at (never larger than its own size).
 // Throws velmix::Error: "Image data not found" when a standalone slide has neither, or a
 // decoding error naming the file.
-SlidePicture LoadSlidePicture(const TdmSlides& store, const QByteArray& section,
+SlidePicture loadSlidePicture(const ProjectStore& store, const QByteArray& section,
                               const PictureBox& box, const QString& programDir = QString());
 
 } // namespace velmix::render

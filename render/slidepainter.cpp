@@ -70,31 +70,31 @@ void paintBackground(QPainter& p, QSize size, const SlideBackground& bg) {
     const QColor end = winColor(bg.colorEnd);
     const QRect all(QPoint(0, 0), size);
     switch (bg.effect) {
-    case BackgroundEffect::bdUp:
+    case BackgroundEffect::Up:
         linearBands(p, size, true, start, end);
         return;
-    case BackgroundEffect::bdDown:
+    case BackgroundEffect::Down:
         linearBands(p, size, true, end, start);
         return;
-    case BackgroundEffect::bdLeft:
+    case BackgroundEffect::Left:
         linearBands(p, size, false, start, end);
         return;
-    case BackgroundEffect::bdRight:
+    case BackgroundEffect::Right:
         linearBands(p, size, false, end, start);
         return;
-    case BackgroundEffect::bdHorzIn:
+    case BackgroundEffect::HorzIn:
         mirroredBands(p, size, true, start, end);
         return;
-    case BackgroundEffect::bdHorzOut:
+    case BackgroundEffect::HorzOut:
         mirroredBands(p, size, true, end, start);
         return;
-    case BackgroundEffect::bdVertIn:
+    case BackgroundEffect::VertIn:
         mirroredBands(p, size, false, start, end);
         return;
-    case BackgroundEffect::bdVertOut:
+    case BackgroundEffect::VertOut:
         mirroredBands(p, size, false, end, start);
         return;
-    case BackgroundEffect::bdStretchImage:
+    case BackgroundEffect::StretchImage:
         if (!bg.picture.isNull()) {
             p.save();
             p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -103,7 +103,7 @@ void paintBackground(QPainter& p, QSize size, const SlideBackground& bg) {
             return;
         }
         break;
-    case BackgroundEffect::bdTileImage:
+    case BackgroundEffect::TileImage:
         if (!bg.picture.isNull()) {
             p.save();
             p.setBrushOrigin(0, 0);
@@ -112,7 +112,7 @@ void paintBackground(QPainter& p, QSize size, const SlideBackground& bg) {
             return;
         }
         break;
-    case BackgroundEffect::bdFlat:
+    case BackgroundEffect::Flat:
     case BackgroundEffect::Unknown:
         break;
     }
@@ -159,19 +159,19 @@ void paintCaption(QPainter& p, const Caption& caption) {
     const CaptionLayout layout(caption.text, toQFont(caption.font), caption.bounds.size());
     const QPoint at = caption.bounds.topLeft();
     switch (caption.style) {
-    case Caption3D::Resit3d:
+    case CaptionStyle::Recessed:
         layout.draw(p, at + QPoint(1, 1), kLightShade);
         layout.draw(p, at + QPoint(-1, -1), kDarkShade);
         break;
-    case Caption3D::Raised3d:
+    case CaptionStyle::Raised:
         layout.draw(p, at + QPoint(1, 1), kDarkShade);
         layout.draw(p, at + QPoint(-1, -1), kLightShade);
         break;
-    case Caption3D::Shadowed3d:
+    case CaptionStyle::Shadowed:
         layout.draw(p, at + QPoint(kShadowOffset, -kShadowOffset), kDarkShade);
         break;
-    case Caption3D::Normal3d:
-    case Caption3D::Unknown:
+    case CaptionStyle::Normal:
+    case CaptionStyle::Unknown:
         break;
     }
     layout.draw(p, at, winColor(caption.font.color));

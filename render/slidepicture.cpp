@@ -32,7 +32,7 @@ SlidePicture readPicture(PictureReader reader, const PictureBox& box) {
 
 } // namespace
 
-SlidePicture LoadSlidePicture(const TdmSlides& store, const QByteArray& section,
+SlidePicture loadSlidePicture(const ProjectStore& store, const QByteArray& section,
                               const PictureBox& box, const QString& programDir) {
     const QString path = QString::fromUtf8(section);
     if (programDir.isEmpty())

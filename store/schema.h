@@ -2,7 +2,7 @@
 // The project's vocabulary: every section and identifier with its type and default. No other
 // module spells a key name or a default itself; read and write through the helpers below.
 #include "fontspec.h"
-#include "tdmslides.h"
+#include "projectstore.h"
 
 #include <QByteArray>
 #include <QList>
@@ -99,43 +99,44 @@ inline constexpr BoolKey ShowCaption{"ShowCaption", true};
 inline constexpr BlobKey ImageData{"ImageData"};
 
 // Typed access with the vocabulary's defaults.
-inline QByteArray read(const TdmSlides& s, const QByteArray& section, TextKey k) {
-    return s.ReadString(section, k.id, k.def);
+inline QByteArray read(const ProjectStore& s, const QByteArray& section, TextKey k) {
+    return s.readString(section, k.id, k.def);
 }
-inline int32_t read(const TdmSlides& s, const QByteArray& section, IntKey k) {
-    return s.ReadInteger(section, k.id, k.def);
+inline int32_t read(const ProjectStore& s, const QByteArray& section, IntKey k) {
+    return s.readInteger(section, k.id, k.def);
 }
-inline bool read(const TdmSlides& s, const QByteArray& section, BoolKey k) {
-    return s.ReadBool(section, k.id, k.def);
+inline bool read(const ProjectStore& s, const QByteArray& section, BoolKey k) {
+    return s.readBool(section, k.id, k.def);
 }
-inline QList<QByteArray> read(const TdmSlides& s, const QByteArray& section, ListKey k) {
-    return s.ReadStrings(section, k.id);
+inline QList<QByteArray> read(const ProjectStore& s, const QByteArray& section, ListKey k) {
+    return s.readStrings(section, k.id);
 }
-inline QByteArray read(const TdmSlides& s, const QByteArray& section, BlobKey k) {
-    return s.ReadBlob(section, k.id);
+inline QByteArray read(const ProjectStore& s, const QByteArray& section, BlobKey k) {
+    return s.readBlob(section, k.id);
 }
-inline FontSpec read(const TdmSlides& s, const QByteArray& section, FontKey k) {
+inline FontSpec read(const ProjectStore& s, const QByteArray& section, FontKey k) {
     FontSpec font;
-    s.ReadFont(section, k.id, font);
+    s.readFont(section, k.id, font);
     return font;
 }
-inline void write(TdmSlides& s, const QByteArray& section, TextKey k, const QByteArray& v) {
-    s.WriteString(section, k.id, v);
+inline void write(ProjectStore& s, const QByteArray& section, TextKey k, const QByteArray& v) {
+    s.writeString(section, k.id, v);
 }
-inline void write(TdmSlides& s, const QByteArray& section, IntKey k, int32_t v) {
-    s.WriteInteger(section, k.id, v);
+inline void write(ProjectStore& s, const QByteArray& section, IntKey k, int32_t v) {
+    s.writeInteger(section, k.id, v);
 }
-inline void write(TdmSlides& s, const QByteArray& section, BoolKey k, bool v) {
-    s.WriteBool(section, k.id, v);
+inline void write(ProjectStore& s, const QByteArray& section, BoolKey k, bool v) {
+    s.writeBool(section, k.id, v);
 }
-inline void write(TdmSlides& s, const QByteArray& section, ListKey k, const QList<QByteArray>& v) {
-    s.WriteStrings(section, k.id, v);
+inline void write(ProjectStore& s, const QByteArray& section, ListKey k,
+                  const QList<QByteArray>& v) {
+    s.writeStrings(section, k.id, v);
 }
-inline void write(TdmSlides& s, const QByteArray& section, BlobKey k, const QByteArray& v) {
-    s.WriteBlob(section, k.id, v);
+inline void write(ProjectStore& s, const QByteArray& section, BlobKey k, const QByteArray& v) {
+    s.writeBlob(section, k.id, v);
 }
-inline void write(TdmSlides& s, const QByteArray& section, FontKey k, const FontSpec& v) {
-    s.WriteFont(section, k.id, v);
+inline void write(ProjectStore& s, const QByteArray& section, FontKey k, const FontSpec& v) {
+    s.writeFont(section, k.id, v);
 }
 
 // The picture's file name without its folder; either separator counts.

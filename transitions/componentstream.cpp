@@ -169,7 +169,7 @@ bool readInteger(ItemReader& r, int& value) {
 }
 
 // Reads the value of a known property into the effect, or skips it when its type does not fit.
-void readProperty(ItemReader& r, TTransitionEffect& effect, int index) {
+void readProperty(ItemReader& r, TransitionEffect& effect, int index) {
     const PropertyInfo& p = effect.properties()[size_t(index)];
     const int type = r.peekTag();
     switch (p.kind) {
@@ -214,23 +214,23 @@ QByteArray readHeader(ItemReader& r) {
     return r.ok() ? className : QByteArray();
 }
 
-void fallBack(TTransitionEffect& effect, const ItemReader& r, QString* error) {
+void fallBack(TransitionEffect& effect, const ItemReader& r, QString* error) {
     effect.resetToDefaults();
-    effect.SetMilliseconds(kCreatedMilliseconds);
+    effect.setMilliseconds(kCreatedMilliseconds);
     if (error)
         *error = QStringLiteral("transition settings cannot be read: %1").arg(r.error());
 }
 
 } // namespace
 
-QByteArray writeTransitionStream(const TTransitionEffect& effect) {
+QByteArray writeTransitionStream(const TransitionEffect& effect) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     {
         ItemWriter w(buffer, 1024);
         w.raw(kSignature, 4);
-        writeShortString(w, effect.ClassName());
+        writeShortString(w, effect.className());
         writeShortString(w, QByteArray());
         const auto& props = effect.properties();
         for (size_t i = 0; i < props.size(); ++i) {
@@ -259,7 +259,7 @@ QByteArray writeTransitionStream(const TTransitionEffect& effect) {
     return bytes;
 }
 
-bool readTransitionStream(const QByteArray& stream, TTransitionEffect& effect, QString* error) {
+bool readTransitionStream(const QByteArray& stream, TransitionEffect& effect, QString* error) {
     ItemReader r(stream);
     readHeader(r);
     while (r.ok()) {
@@ -289,9 +289,9 @@ bool readTransitionStream(const QByteArray& stream, TTransitionEffect& effect, Q
     return true;
 }
 
-std::unique_ptr<TTransitionEffect> readTransitionStream(const QByteArray& stream, QString* error) {
+std::unique_ptr<TransitionEffect> readTransitionStream(const QByteArray& stream, QString* error) {
     const QByteArray className = transitionStreamClassName(stream);
-    std::unique_ptr<TTransitionEffect> effect = createTransitionClass(className);
+    std::unique_ptr<TransitionEffect> effect = createTransitionClass(className);
     if (!effect) {
         if (error)
             *error = className.isEmpty() ? QStringLiteral("not a transition stream")

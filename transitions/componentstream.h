@@ -14,7 +14,7 @@
 
 namespace velmix {
 
-QByteArray writeTransitionStream(const TTransitionEffect& effect);
+QByteArray writeTransitionStream(const TransitionEffect& effect);
 
 // Reads a stream into an existing effect: only the stored properties that the effect knows by
 // name and type change; unknown properties (and known ones of another type) are skipped, so a
@@ -22,13 +22,13 @@ QByteArray writeTransitionStream(const TTransitionEffect& effect);
 // (not a component stream, cut short, an unknown value type), the effect falls back on its
 // class's defaults with Milliseconds 1500 and false is returned with the reason in `error`.
 // Never throws.
-bool readTransitionStream(const QByteArray& stream, TTransitionEffect& effect,
+bool readTransitionStream(const QByteArray& stream, TransitionEffect& effect,
                           QString* error = nullptr);
 
 // Creates the effect of the class named in the stream and reads the stream into it. Null when
 // the stream names no known class or cannot be read as far as its class name.
-std::unique_ptr<TTransitionEffect> readTransitionStream(const QByteArray& stream,
-                                                        QString* error = nullptr);
+std::unique_ptr<TransitionEffect> readTransitionStream(const QByteArray& stream,
+                                                       QString* error = nullptr);
 
 // The class name stored in a stream, or empty when the stream does not start like one.
 QByteArray transitionStreamClassName(const QByteArray& stream);

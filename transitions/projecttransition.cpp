@@ -1,24 +1,24 @@
 #include "transitions/projecttransition.h"
 
+#include "store/projectstore.h"
 #include "store/schema.h"
-#include "store/tdmslides.h"
 #include "transitions/componentstream.h"
 #include "transitions/registry.h"
 
 namespace velmix {
 
-std::unique_ptr<TTransitionEffect> projectTransition(const TdmSlides& store, QString* notFound) {
+std::unique_ptr<TransitionEffect> projectTransition(const ProjectStore& store, QString* notFound) {
     if (notFound)
         notFound->clear();
     const QByteArray name = schema::read(store, schema::kGlobal, schema::TransitionType);
     if (name.isEmpty()) {
         // No transition of the project's own: a wipe so short that the change is a cut.
-        std::unique_ptr<TTransitionEffect> wipe =
+        std::unique_ptr<TransitionEffect> wipe =
             createTransitionClass(QByteArrayLiteral("TWipeTransition"));
-        wipe->SetMilliseconds(1);
+        wipe->setMilliseconds(1);
         return wipe;
     }
-    std::unique_ptr<TTransitionEffect> effect = CreateTransition(name, notFound);
+    std::unique_ptr<TransitionEffect> effect = createTransition(name, notFound);
     const QByteArray stream = schema::read(store, schema::kGlobal, schema::Transition);
     if (stream.isEmpty())
         return effect;

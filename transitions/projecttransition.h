@@ -7,13 +7,13 @@
 
 namespace velmix {
 
-class TdmSlides;
+class ProjectStore;
 
-// With no stored class: a wipe of 1 millisecond (a cut). Otherwise CreateTransition with the
+// With no stored class: a wipe of 1 millisecond (a cut). Otherwise createTransition with the
 // stored settings read into it, or, when the name is unknown, the effect of the class named in
 // the stored stream. An unknown name sets `notFound` to "<name>: not found" (cleared
 // otherwise). Null only when neither gives an effect: the show then runs without a transition.
-std::unique_ptr<TTransitionEffect> projectTransition(const TdmSlides& store,
-                                                     QString* notFound = nullptr);
+std::unique_ptr<TransitionEffect> projectTransition(const ProjectStore& store,
+                                                    QString* notFound = nullptr);
 
 } // namespace velmix

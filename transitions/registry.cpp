@@ -10,35 +10,35 @@ namespace {
 
 struct Entry {
     QByteArray name;
-    std::function<std::unique_ptr<TTransitionEffect>()> make;
+    std::function<std::unique_ptr<TransitionEffect>()> make;
 };
 
 template <typename T> Entry entry(const char* name) {
-    return {name, [] { return std::unique_ptr<TTransitionEffect>(new T()); }};
+    return {name, [] { return std::unique_ptr<TransitionEffect>(new T()); }};
 }
 
 const std::vector<Entry>& entries() {
     static const std::vector<Entry> all{
-        entry<TBlockTransition>("TBlockTransition"),
-        entry<TBlurTransition>("TBlurTransition"),
-        entry<TBlendTransition>("TBlendTransition"),
-        entry<TBmpMaskTransition>("TBmpMaskTransition"),
-        entry<TCircleTransition>("TCircleTransition"),
-        entry<TDiagonalTransition>("TDiagonalTransition"),
-        entry<TDripTransition>("TDripTransition"),
-        entry<TFlickerFreeTransition>("TFlickerFreeTransition"),
-        entry<TFuseTransition>("TFuseTransition"),
-        entry<TInterlacedTransition>("TInterlacedTransition"),
-        entry<TMaskedTransition>("TMaskedTransition"),
-        entry<TPageTransition>("TPageTransition"),
-        entry<TPixelateTransition>("TPixelateTransition"),
-        entry<TPushTransition>("TPushTransition"),
-        entry<TRadialTransition>("TRadialTransition"),
-        entry<TRandomTransition>("TRandomTransition"),
-        entry<TRollTransition>("TRollTransition"),
-        entry<TSlideTransition>("TSlideTransition"),
-        entry<TWaterfallTransition>("TWaterfallTransition"),
-        entry<TWipeTransition>("TWipeTransition"),
+        entry<BlockTransition>("TBlockTransition"),
+        entry<BlurTransition>("TBlurTransition"),
+        entry<BlendTransition>("TBlendTransition"),
+        entry<BmpMaskTransition>("TBmpMaskTransition"),
+        entry<CircleTransition>("TCircleTransition"),
+        entry<DiagonalTransition>("TDiagonalTransition"),
+        entry<DripTransition>("TDripTransition"),
+        entry<FlickerFreeTransition>("TFlickerFreeTransition"),
+        entry<FuseTransition>("TFuseTransition"),
+        entry<InterlacedTransition>("TInterlacedTransition"),
+        entry<MaskedTransition>("TMaskedTransition"),
+        entry<PageTransition>("TPageTransition"),
+        entry<PixelateTransition>("TPixelateTransition"),
+        entry<PushTransition>("TPushTransition"),
+        entry<RadialTransition>("TRadialTransition"),
+        entry<RandomTransition>("TRandomTransition"),
+        entry<RollTransition>("TRollTransition"),
+        entry<SlideTransition>("TSlideTransition"),
+        entry<WaterfallTransition>("TWaterfallTransition"),
+        entry<WipeTransition>("TWipeTransition"),
     };
     return all;
 }
@@ -55,7 +55,7 @@ const QList<QByteArray>& transitionClassNames() {
     return names;
 }
 
-std::unique_ptr<TTransitionEffect> createTransitionClass(const QByteArray& className) {
+std::unique_ptr<TransitionEffect> createTransitionClass(const QByteArray& className) {
     for (const Entry& e : entries())
         if (e.name == className) // exact, letter case included
             return e.make();
@@ -66,16 +66,16 @@ QString transitionNotFoundMessage(const QByteArray& name) {
     return QString::fromUtf8(name) + QStringLiteral(": not found");
 }
 
-std::unique_ptr<TTransitionEffect> CreateTransition(const QByteArray& name, QString* error) {
-    std::unique_ptr<TTransitionEffect> effect =
-        name == "None" ? std::unique_ptr<TTransitionEffect>(new TWipeTransition())
+std::unique_ptr<TransitionEffect> createTransition(const QByteArray& name, QString* error) {
+    std::unique_ptr<TransitionEffect> effect =
+        name == "None" ? std::unique_ptr<TransitionEffect>(new WipeTransition())
                        : createTransitionClass(name);
     if (!effect) {
         if (error)
             *error = transitionNotFoundMessage(name);
         return nullptr;
     }
-    effect->SetMilliseconds(kCreatedMilliseconds);
+    effect->setMilliseconds(kCreatedMilliseconds);
     return effect;
 }
 

@@ -15,14 +15,14 @@ const QList<QByteArray>& transitionClassNames();
 // A new effect of the class named exactly so (letter case included) with its default settings
 // and Milliseconds 0, or null. "None" is not a class name here: this is what component
 // streams name.
-std::unique_ptr<TTransitionEffect> createTransitionClass(const QByteArray& className);
+std::unique_ptr<TransitionEffect> createTransitionClass(const QByteArray& className);
 
 // The registry as the editor and the player use it: a class name of the table, or "None" for
 // the wipe, gives a new effect with Milliseconds 1500. An unknown name gives null and, when
 // `error` is given, the message "<name>: not found". The message box that shows it belongs
 // to the caller (transitions/ui/transitioncommands.h has the variant that shows it).
-std::unique_ptr<TTransitionEffect> CreateTransition(const QByteArray& name,
-                                                    QString* error = nullptr);
+std::unique_ptr<TransitionEffect> createTransition(const QByteArray& name,
+                                                   QString* error = nullptr);
 
 // "<name>: not found".
 QString transitionNotFoundMessage(const QByteArray& name);

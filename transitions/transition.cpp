@@ -43,7 +43,7 @@ PropertyInfo boolProperty(const char* name, bool def, const QString& label) {
     return p;
 }
 
-std::vector<PropertyInfo> TTransitionEffect::withMilliseconds(std::vector<PropertyInfo> extra) {
+std::vector<PropertyInfo> TransitionEffect::withMilliseconds(std::vector<PropertyInfo> extra) {
     std::vector<PropertyInfo> table;
     table.push_back(integerProperty("Milliseconds", 0, kMaxMilliseconds, 0,
                                     QStringLiteral("Duration (milliseconds)")));
@@ -52,29 +52,29 @@ std::vector<PropertyInfo> TTransitionEffect::withMilliseconds(std::vector<Proper
     return table;
 }
 
-TTransitionEffect::TTransitionEffect(const std::vector<PropertyInfo>& table) : properties_(&table) {
+TransitionEffect::TransitionEffect(const std::vector<PropertyInfo>& table) : properties_(&table) {
     resetToDefaults();
 }
 
-void TTransitionEffect::resetToDefaults() {
+void TransitionEffect::resetToDefaults() {
     values_.clear();
     for (const PropertyInfo& p : *properties_)
         values_.push_back(p.defaultValue);
 }
 
-int TTransitionEffect::propertyIndex(const QByteArray& name) const {
+int TransitionEffect::propertyIndex(const QByteArray& name) const {
     for (size_t i = 0; i < properties_->size(); ++i)
         if ((*properties_)[i].name == name)
             return int(i);
     return -1;
 }
 
-int TTransitionEffect::value(const QByteArray& name) const {
+int TransitionEffect::value(const QByteArray& name) const {
     const int i = propertyIndex(name);
     return i < 0 ? -1 : values_[size_t(i)];
 }
 
-bool TTransitionEffect::setValue(int index, int value) {
+bool TransitionEffect::setValue(int index, int value) {
     if (index < 0 || size_t(index) >= properties_->size())
         return false;
     const PropertyInfo& p = (*properties_)[size_t(index)];
@@ -84,12 +84,12 @@ bool TTransitionEffect::setValue(int index, int value) {
     return true;
 }
 
-bool TTransitionEffect::setValue(const QByteArray& name, int value) {
+bool TransitionEffect::setValue(const QByteArray& name, int value) {
     return setValue(propertyIndex(name), value);
 }
 
-bool TTransitionEffect::setValueFromText(const QByteArray& name, const QString& text,
-                                         QString* error) {
+bool TransitionEffect::setValueFromText(const QByteArray& name, const QString& text,
+                                        QString* error) {
     auto fail = [&](const QString& why) {
         if (error)
             *error = why;
@@ -98,7 +98,7 @@ bool TTransitionEffect::setValueFromText(const QByteArray& name, const QString& 
     const int index = propertyIndex(name);
     if (index < 0)
         return fail(QStringLiteral("%1 has no setting \"%2\"")
-                        .arg(QLatin1String(ClassName()), QString::fromUtf8(name)));
+                        .arg(QLatin1String(className()), QString::fromUtf8(name)));
     const PropertyInfo& p = (*properties_)[size_t(index)];
     switch (p.kind) {
     case PropertyKind::Integer: {
@@ -138,7 +138,7 @@ bool TTransitionEffect::setValueFromText(const QByteArray& name, const QString& 
     return false;
 }
 
-QString TTransitionEffect::valueText(int index) const {
+QString TransitionEffect::valueText(int index) const {
     const PropertyInfo& p = (*properties_)[size_t(index)];
     const int v = values_[size_t(index)];
     switch (p.kind) {
@@ -152,14 +152,14 @@ QString TTransitionEffect::valueText(int index) const {
     return {};
 }
 
-std::unique_ptr<TTransitionEffect> TTransitionEffect::clone() const {
-    auto copy = createTransitionClass(ClassName());
+std::unique_ptr<TransitionEffect> TransitionEffect::clone() const {
+    auto copy = createTransitionClass(className());
     if (copy)
         copy->values_ = values_;
     return copy;
 }
 
-bool setValuesFromText(TTransitionEffect& effect, const QStringList& assignments, QString* error) {
+bool setValuesFromText(TransitionEffect& effect, const QStringList& assignments, QString* error) {
     for (const QString& a : assignments) {
         const qsizetype eq = a.indexOf(QLatin1Char('='));
         if (eq <= 0) {
@@ -177,8 +177,8 @@ static bool is32Bit(QImage::Format f) {
     return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32_Premultiplied;
 }
 
-void TTransitionEffect::renderFrame(const QImage& from, const QImage& to, double progress,
-                                    QImage& out) const {
+void TransitionEffect::renderFrame(const QImage& from, const QImage& to, double progress,
+                                   QImage& out) const {
     if (from.isNull()) {
         out = QImage();
         return;
@@ -223,7 +223,7 @@ void TTransitionEffect::renderFrame(const QImage& from, const QImage& to, double
     render(f);
 }
 
-QImage TTransitionEffect::frame(const QImage& from, const QImage& to, double progress) const {
+QImage TransitionEffect::frame(const QImage& from, const QImage& to, double progress) const {
     QImage out;
     renderFrame(from, to, progress, out);
     return out;

@@ -46,19 +46,19 @@ struct FrameContext {
     uint32_t* outRow(int y) const { return out + y * outStride; }
 };
 
-class TTransitionEffect {
+class TransitionEffect {
 public:
-    virtual ~TTransitionEffect() = default;
-    TTransitionEffect(const TTransitionEffect&) = delete;
-    TTransitionEffect& operator=(const TTransitionEffect&) = delete;
+    virtual ~TransitionEffect() = default;
+    TransitionEffect(const TransitionEffect&) = delete;
+    TransitionEffect& operator=(const TransitionEffect&) = delete;
 
     // The class name exactly as stored in "TransitionType", e.g. "TWipeTransition".
-    virtual const char* ClassName() const = 0;
+    virtual const char* className() const = 0;
 
-    // The duration of one change. A new object of a class has 0; CreateTransition sets 1500.
+    // The duration of one change. A new object of a class has 0; createTransition sets 1500.
     // Kept within 0..kMaxMilliseconds so that a hostile project cannot stall a show.
-    int Milliseconds() const { return values_[0]; }
-    void SetMilliseconds(int ms) { setValue(0, ms); }
+    int milliseconds() const { return values_[0]; }
+    void setMilliseconds(int ms) { setValue(0, ms); }
     static constexpr int kMaxMilliseconds = 30000;
 
     // The published settings, `Milliseconds` first, in stream order.
@@ -79,7 +79,7 @@ public:
     void resetToDefaults();
 
     // A new object of the same class with the same settings.
-    std::unique_ptr<TTransitionEffect> clone() const;
+    std::unique_ptr<TransitionEffect> clone() const;
 
     // Called once before each run of the effect; effects whose look varies from run to run
     // (the random one) make their choice here.
@@ -98,21 +98,21 @@ public:
 protected:
     // `extra` are the class's settings after `Milliseconds`; the table must outlive the object
     // (each class keeps a function-local static).
-    explicit TTransitionEffect(const std::vector<PropertyInfo>& table);
+    explicit TransitionEffect(const std::vector<PropertyInfo>& table);
     // Builds a table: Milliseconds followed by `extra`.
     static std::vector<PropertyInfo> withMilliseconds(std::vector<PropertyInfo> extra);
     // The frame between the two ends; the context's images are valid and alike.
     virtual void render(const FrameContext& frame) const = 0;
 
 private:
-    friend class TRandomTransition; // renders through the effect it picked
+    friend class RandomTransition; // renders through the effect it picked
     const std::vector<PropertyInfo>* properties_;
     std::vector<int> values_;
 };
 
 // Applies "NAME=VALUE" texts in order (see setValueFromText); stops at the first that does not
 // fit and says why.
-bool setValuesFromText(TTransitionEffect& effect, const QStringList& assignments, QString* error);
+bool setValuesFromText(TransitionEffect& effect, const QStringList& assignments, QString* error);
 
 // Helpers for building property tables.
 PropertyInfo integerProperty(const char* name, int minimum, int maximum, int def,

@@ -5,7 +5,7 @@
 #ifdef VELMIX_HAVE_PUBLISH
 #include "publish/standalonebuilder.h"
 #include "store/errors.h"
-#include "store/tdmslides.h"
+#include "store/projectstore.h"
 
 #include <QFileInfo>
 
@@ -25,8 +25,8 @@ int buildStandalone(const QStringList& args) {
     }
     if (positional.size() != 2)
         throw velmix::Error("usage: velmix-cli build-standalone PROJECT.vlx OUT [--player PATH]");
-    const auto store = velmix::TdmSlides::CreateFromFile(positional[0]);
-    velmix::BuildStandalone(*store, QFileInfo(positional[1]).absoluteFilePath(), options);
+    const auto store = velmix::ProjectStore::fromFile(positional[0]);
+    velmix::buildStandalone(*store, QFileInfo(positional[1]).absoluteFilePath(), options);
     velmix::cli::out(QFileInfo(positional[1]).absoluteFilePath().toUtf8() + '\n');
     return 0;
 }

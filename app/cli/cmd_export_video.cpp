@@ -4,7 +4,7 @@
 
 #include "export/timeleft.h"
 #include "export/videoexport.h"
-#include "store/tdmslides.h"
+#include "store/projectstore.h"
 
 #include <atomic>
 #include <csignal>
@@ -72,7 +72,7 @@ int run(const QStringList& args) {
     if (const QString problem = video::checkSettings(settings); !problem.isEmpty())
         usageError(kUsage, problem);
 
-    const auto store = TdmSlides::CreateFromFile(project);
+    const auto store = ProjectStore::fromFile(project);
     video::VideoExport job(*store, settings);
     job.onWarning = [](const QString& line) {
         err(QStringLiteral("velmix-cli export-video: warning: %1").arg(line));

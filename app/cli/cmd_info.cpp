@@ -2,8 +2,8 @@
 #include "clicommand.h"
 
 #include "store/errors.h"
+#include "store/projectstore.h"
 #include "store/schema.h"
-#include "store/tdmslides.h"
 
 namespace velmix::cli {
 namespace {
@@ -18,8 +18,8 @@ Registration info{
          if (args.size() != 1)
              throw Error("usage: velmix-cli info PROJECT.vlx");
          using namespace schema;
-         const auto store = TdmSlides::CreateFromFile(args[0]);
-         const TdmSlides& s = *store;
+         const auto store = ProjectStore::fromFile(args[0]);
+         const ProjectStore& s = *store;
          QByteArray text = "Title:       " + read(s, kGlobal, ProjectTitle) + "\n";
          const int32_t width = read(s, kGlobal, Width);
          text += "Show size:   " +
@@ -38,7 +38,7 @@ Registration info{
          text += "Slides:      " + QByteArray::number(slides.size()) + "\n";
          for (qsizetype i = 0; i < slides.size(); ++i) {
              const QByteArray caption =
-                 s.ReadString(slides[i], CaptionString.id, fileNamePart(slides[i]));
+                 s.readString(slides[i], CaptionString.id, fileNamePart(slides[i]));
              text +=
                  "  " + QByteArray::number(i + 1) + ". " + slides[i] + "  \"" + caption + "\"\n";
          }

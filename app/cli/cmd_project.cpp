@@ -5,7 +5,7 @@
 #include "store/errors.h"
 #include "store/itemio.h"
 #include "store/projectimage.h"
-#include "store/tdmslides.h"
+#include "store/projectstore.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -70,9 +70,9 @@ Registration pack{
 Registration create{
     {"new", "new PROJECT.vlx", "Write an empty project.", false, [](const QStringList& args) {
          needArgs(args, 1, "new PROJECT.vlx");
-         TdmSlides store;
-         store.FileName = args[0];
-         store.SaveToFile();
+         ProjectStore store;
+         store.setFileName(args[0]);
+         store.saveToFile();
          return 0;
      }}};
 

@@ -5,8 +5,8 @@
 #include "render/slide.h"
 #include "render/slidepainter.h"
 #include "store/errors.h"
+#include "store/projectstore.h"
 #include "store/schema.h"
-#include "store/tdmslides.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -57,7 +57,7 @@ int run(const QStringList& args) {
         screen = s ? s->size() : QSize(1024, 768);
     }
 
-    const auto store = TdmSlides::CreateFromFile(project);
+    const auto store = ProjectStore::fromFile(project);
     const QList<QByteArray> slides = schema::read(*store, schema::kGlobal, schema::ImageList);
     if (slide >= slides.size())
         throw Error(QStringLiteral("the project has %1 slides; there is no slide %2")
@@ -77,7 +77,7 @@ int run(const QStringList& args) {
     const render::SlideDescription description = render::loadSlide(*store, section, area);
     render::SlidePicture picture;
     try {
-        picture = render::LoadSlidePicture(*store, section, description.image);
+        picture = render::loadSlidePicture(*store, section, description.image);
     } catch (const std::exception& e) {
         // The slide is still drawn, without its picture, as the editor and player show it.
         err(QStringLiteral("velmix-cli render: warning: %1").arg(QString::fromUtf8(e.what())));

@@ -3,8 +3,8 @@
 #include "clicommand.h"
 
 #include "store/errors.h"
+#include "store/projectstore.h"
 #include "store/schema.h"
-#include "store/tdmslides.h"
 #include "transitions/componentstream.h"
 #include "transitions/registry.h"
 #include "transitions/transition.h"
@@ -17,25 +17,25 @@ constexpr char kUsage[] = "set-transition PROJECT.vlx CLASS [NAME=VALUE ...]";
 int run(const QStringList& args) {
     if (args.size() < 2)
         fail(QStringLiteral("a project and a class are needed (usage: velmix-cli %1)").arg(kUsage));
-    std::unique_ptr<TdmSlides> store = TdmSlides::CreateFromFile(args[0]);
+    std::unique_ptr<ProjectStore> store = ProjectStore::fromFile(args[0]);
     QString error;
-    std::unique_ptr<TTransitionEffect> effect = CreateTransition(args[1].toUtf8(), &error);
+    std::unique_ptr<TransitionEffect> effect = createTransition(args[1].toUtf8(), &error);
     if (!effect)
         fail(error);
     // The same class again starts from its stored settings, so settings can be changed one at
     // a time; another class starts from its defaults, as in the editor.
     const QByteArray stored = schema::read(*store, schema::kGlobal, schema::Transition);
-    if (schema::read(*store, schema::kGlobal, schema::TransitionType) == effect->ClassName() &&
+    if (schema::read(*store, schema::kGlobal, schema::TransitionType) == effect->className() &&
         !stored.isEmpty())
         readTransitionStream(stored, *effect);
     if (!setValuesFromText(*effect, args.mid(2), &error))
         fail(error);
 
-    schema::write(*store, schema::kGlobal, schema::TransitionType, effect->ClassName());
+    schema::write(*store, schema::kGlobal, schema::TransitionType, effect->className());
     schema::write(*store, schema::kGlobal, schema::Transition, writeTransitionStream(*effect));
-    store->SaveToFile();
+    store->saveToFile();
 
-    QByteArray text = QByteArray(effect->ClassName());
+    QByteArray text = QByteArray(effect->className());
     for (int i = 0; i < int(effect->properties().size()); ++i)
         text += ' ' + effect->properties()[size_t(i)].name + '=' + effect->valueText(i).toUtf8();
     out(text + '\n');

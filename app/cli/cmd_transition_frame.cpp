@@ -49,7 +49,7 @@ int run(const QStringList& args) {
         usageError(kUsage, QStringLiteral("CLASS, --from, --to, --at and -o are needed"));
 
     QString error;
-    std::unique_ptr<TTransitionEffect> effect = CreateTransition(className.toUtf8(), &error);
+    std::unique_ptr<TransitionEffect> effect = createTransition(className.toUtf8(), &error);
     if (!effect)
         fail(error);
     if (!setValuesFromText(*effect, settings, &error))

@@ -1,7 +1,7 @@
 // The show program: `standalone PROJECT.vlx` plays a project file as the editor's preview does;
 // without an argument the program plays the show attached to itself.
+#include "player/playerwindow.h"
 #include "player/showstart.h"
-#include "player/tfrmrun.h"
 #include "publish/attachedshow.h"
 #include "publish/startupstep.h"
 #include "showsource.h"
@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
 
     // Before any window: the program's folder becomes current, and the program may be one side
     // of the exchange that replaces a program's own file.
-    if (velmix::RunStartupStep() == velmix::StartupOutcome::Quit)
+    if (velmix::runStartupStep() == velmix::StartupOutcome::Quit)
         return 0;
     QStringList arguments = QApplication::arguments().mid(1);
     if (arguments.value(0) == QLatin1String(velmix::kDeleteTempArgument))
@@ -40,8 +40,9 @@ int main(int argc, char** argv) {
         fwrite(report.constData(), 1, size_t(report.size()), stdout);
         return 0;
     }
-    QPointer<velmix::TfrmRun> player = show.standalone ? velmix::startStandalone(*show.store)
-                                                       : velmix::startPreview(*show.store, nullptr);
+    QPointer<velmix::PlayerWindow> player = show.standalone
+                                                ? velmix::startStandalone(*show.store)
+                                                : velmix::startPreview(*show.store, nullptr);
     // Closing the window ends the program (a tool window does not count as the last window for
     // Qt, so this is said explicitly); so does the end of a show that does not restart.
     QObject::connect(player, &QObject::destroyed, &app, &QCoreApplication::quit);

@@ -13,7 +13,7 @@ ShowSource loadShow(const QStringList& arguments) {
     ShowSource source;
     if (!arguments.isEmpty()) {
         source.store =
-            TdmSlides::CreateFromFile(QDir(LaunchDirectory()).absoluteFilePath(arguments.first()));
+            ProjectStore::fromFile(QDir(startDirectory()).absoluteFilePath(arguments.first()));
         source.standalone = false;
     } else {
         source.store = loadAttachedShow(QCoreApplication::applicationFilePath());

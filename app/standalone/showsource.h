@@ -1,6 +1,6 @@
 #pragma once
 // Where the show program's show comes from.
-#include "store/tdmslides.h"
+#include "store/projectstore.h"
 
 #include <memory>
 #include <QStringList>
@@ -8,7 +8,7 @@
 namespace velmix {
 
 struct ShowSource {
-    std::unique_ptr<TdmSlides> store;
+    std::unique_ptr<ProjectStore> store;
     // True for a show carried by the program (pictures and music from the store's data or from
     // files beside the program); false for a project file played as a preview.
     bool standalone = false;

@@ -12,12 +12,12 @@ int main(int argc, char** argv) {
 
     // Before any window: the program's folder becomes current, and this process may be one side
     // of the exchange that replaces a program's own file.
-    if (velmix::RunStartupStep() == velmix::StartupOutcome::Quit)
+    if (velmix::runStartupStep() == velmix::StartupOutcome::Quit)
         return 0;
 
     velmix::EditorOptions options;
     options.arguments = QApplication::arguments().mid(1);
-    options.launchDirectory = velmix::LaunchDirectory();
+    options.launchDirectory = velmix::startDirectory();
     velmix::Editor editor(std::move(options));
     editor.show();
     return QApplication::exec();

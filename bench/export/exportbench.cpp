@@ -13,8 +13,8 @@
 #include "export/slideframes.h"
 #include "export/timeline.h"
 #include "export/videowriter.h"
+#include "store/projectstore.h"
 #include "store/schema.h"
-#include "store/tdmslides.h"
 #include "transitions/componentstream.h"
 #include "transitions/projecttransition.h"
 #include "transitions/registry.h"
@@ -162,26 +162,26 @@ QString makeShow(const QDir& dir) {
         slides << path.toUtf8();
     }
     writeMusic(dir.filePath("music.wav"));
-    TdmSlides store;
+    ProjectStore store;
     schema::write(store, schema::kGlobal, schema::ImageList, slides);
     schema::write(store, schema::kGlobal, schema::Width, -1); // full screen: 1920 x 1080
     schema::write(store, schema::kGlobal, schema::Seconds, kSeconds);
     schema::write(store, schema::kGlobal, schema::Music, {dir.filePath("music.wav").toUtf8()});
     auto effect = createTransitionClass("TBlendTransition");
-    effect->SetMilliseconds(kChangeMs);
+    effect->setMilliseconds(kChangeMs);
     schema::write(store, schema::kGlobal, schema::TransitionType, "TBlendTransition");
-    store.WriteBlob(schema::kGlobal, schema::Transition.id, writeTransitionStream(*effect));
-    store.FileName = dir.filePath("show.vlx");
-    store.SaveToFile();
-    return store.FileName;
+    store.writeBlob(schema::kGlobal, schema::Transition.id, writeTransitionStream(*effect));
+    store.setFileName(dir.filePath("show.vlx"));
+    store.saveToFile();
+    return store.fileName();
 }
 
 // The reference: frames made first, then only the encoder is timed. Prints its seconds.
 int reference(const QString& project, const QString& target) {
-    const auto store = TdmSlides::CreateFromFile(project);
-    std::unique_ptr<TTransitionEffect> effect = projectTransition(*store);
+    const auto store = ProjectStore::fromFile(project);
+    std::unique_ptr<TransitionEffect> effect = projectTransition(*store);
     const video::ExportSettings settings;
-    const video::Timeline timeline = makeTimeline(*store, settings, effect->Milliseconds());
+    const video::Timeline timeline = makeTimeline(*store, settings, effect->milliseconds());
     video::SlideFrames drawing(*store, timeline, effect.get());
     video::FrameConverter converter(timeline.showSize, timeline.videoSize, timeline.placed);
     std::vector<video::FramePtr> stills;

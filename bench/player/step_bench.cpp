@@ -6,12 +6,12 @@
 // picture is decoded ahead, and back to back, where every step waits for its own decode.
 //
 //   bench_player_step [SLIDES] [PAUSE_MS]      (defaults: 6 slides, 1500 ms pause)
+#include "player/playerwindow.h"
 #include "player/showstart.h"
 #include "player/slidepanel.h"
 #include "player/slidepicturecache.h"
-#include "player/tfrmrun.h"
+#include "store/projectstore.h"
 #include "store/schema.h"
-#include "store/tdmslides.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -94,13 +94,13 @@ int main(int argc, char** argv) {
     }
     const double fullDecode = median(decodes);
 
-    TdmSlides store;
+    ProjectStore store;
     schema::write(store, schema::kGlobal, schema::ImageList, list);
     schema::write(store, schema::kGlobal, schema::Width, 1600);
     schema::write(store, schema::kGlobal, schema::Height, 1200);
     schema::write(store, schema::kGlobal, schema::ShowNavBar, true);
     QWidget editor;
-    QPointer<TfrmRun> player = startPreview(store, &editor);
+    QPointer<PlayerWindow> player = startPreview(store, &editor);
     QTest::qWait(pauseMs);
 
     const auto step = [&player] {

@@ -1,6 +1,6 @@
 // Saves and loads a large project (10,000 slides of 25 keys plus 100 blobs of 1 MB) and prints
 // each time beside writing and reading the same bytes with one raw call, as ratios.
-#include "store/tdmslides.h"
+#include "store/projectstore.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -27,7 +27,7 @@ double medianMs(int rounds, const std::function<void()>& work) {
     return times[times.size() / 2];
 }
 
-void fill(TdmSlides& s) {
+void fill(ProjectStore& s) {
     for (int slide = 0; slide < 10000; ++slide) {
         const QByteArray section =
             "C:\\Photos\\Holiday 2026\\IMG_" + QByteArray::number(slide) + ".jpg";
@@ -35,33 +35,33 @@ void fill(TdmSlides& s) {
             const QByteArray ident = "Key" + QByteArray::number(key);
             switch (key % 3) {
             case 0:
-                s.WriteString(section, ident,
+                s.writeString(section, ident,
                               "Caption text for slide " + QByteArray::number(slide));
                 break;
             case 1:
-                s.WriteInteger(section, ident, slide * key);
+                s.writeInteger(section, ident, slide * key);
                 break;
             default:
-                s.WriteBool(section, ident, key & 1);
+                s.writeBool(section, ident, key & 1);
                 break;
             }
         }
     }
     for (int blob = 0; blob < 100; ++blob)
-        s.WriteBlob("Blobs", QByteArray::number(blob), QByteArray(1 << 20, char('a' + blob % 26)));
+        s.writeBlob("Blobs", QByteArray::number(blob), QByteArray(1 << 20, char('a' + blob % 26)));
 }
 
 } // namespace
 
 int main() {
     QTemporaryDir dir;
-    TdmSlides store;
+    ProjectStore store;
     fill(store);
-    store.FileName = dir.filePath("big.vlx");
+    store.setFileName(dir.filePath("big.vlx"));
     const int rounds = 5;
 
-    const double save = medianMs(rounds, [&] { store.SaveToFile(); });
-    const QByteArray image = store.SaveToBytes();
+    const double save = medianMs(rounds, [&] { store.saveToFile(); });
+    const QByteArray image = store.saveToBytes();
     const QString rawPath = dir.filePath("raw.bin");
     const double rawWrite = medianMs(rounds, [&] {
         QFile f(rawPath);
@@ -77,7 +77,7 @@ int main() {
         f.flush();
         ::fdatasync(f.handle());
     });
-    const double load = medianMs(rounds, [&] { TdmSlides::CreateFromFile(store.FileName); });
+    const double load = medianMs(rounds, [&] { ProjectStore::fromFile(store.fileName()); });
     const double rawRead = medianMs(rounds, [&] {
         QFile f(rawPath);
         f.open(QIODevice::ReadOnly);
@@ -85,10 +85,10 @@ int main() {
         if (all.size() != image.size())
             std::abort();
     });
-    const double toBytes = medianMs(rounds, [&] { store.SaveToBytes(); });
+    const double toBytes = medianMs(rounds, [&] { store.saveToBytes(); });
     const double parse = medianMs(rounds, [&] {
-        TdmSlides t;
-        t.LoadFromBytes(image);
+        ProjectStore t;
+        t.loadFromBytes(image);
     });
     std::printf("in memory: image to bytes %.1f ms, bytes to store %.1f ms\n", toBytes, parse);
     std::printf("project image: %.1f MB, %zu rows\n", image.size() / 1e6,

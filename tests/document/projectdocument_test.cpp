@@ -1,8 +1,8 @@
 #include "document/projectdocument.h"
 
 #include "store/errors.h"
+#include "store/projectstore.h"
 #include "store/schema.h"
-#include "store/tdmslides.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -15,7 +15,7 @@ using namespace velmix;
 namespace {
 
 // Section names of the rows in the order they are saved.
-QList<QByteArray> rowKeys(const TdmSlides& store) {
+QList<QByteArray> rowKeys(const ProjectStore& store) {
     QList<QByteArray> keys;
     for (const Row* row : store.table().orderedRows())
         keys.append(std::get<QByteArray>(*row->cells[0]) + "/" +
@@ -74,11 +74,11 @@ TEST_F(DocumentTest, RemovingErasesEverySlideKey) {
     for (const char* p : {"/p/A.jpg", "/p/B.jpg", "/p/C.jpg"})
         doc.addSlide(p, tahoma);
     doc.changeSlide("/p/B.jpg",
-                    [](TdmSlides& s) { s.WriteString("/p/B.jpg", "CaptionString", "b"); });
+                    [](ProjectStore& s) { s.writeString("/p/B.jpg", "CaptionString", "b"); });
     doc.removeSlides({1, 2});
     EXPECT_EQ(doc.slides(), QList<QByteArray>{"/p/A.jpg"});
-    EXPECT_FALSE(doc.store().KeyExists("/p/B.jpg", "CaptionString"));
-    EXPECT_FALSE(doc.store().KeyExists("/p/C.jpg", "Font"));
+    EXPECT_FALSE(doc.store().keyExists("/p/B.jpg", "CaptionString"));
+    EXPECT_FALSE(doc.store().keyExists("/p/C.jpg", "Font"));
     EXPECT_EQ(schema::read(doc.store(), schema::kGlobal, schema::ImageList), doc.slides());
 }
 
@@ -86,11 +86,11 @@ TEST_F(DocumentTest, LoadingDropsMissingPicturesAndMusicAndReportsThem) {
     const QByteArray a = picture("A.jpg"), c = picture("C.jpg"), song = picture("song.wav");
     const QByteArray b = dir.filePath("B.jpg").toUtf8();
     const QByteArray lost = dir.filePath("lost.mp3").toUtf8();
-    auto store = std::make_unique<TdmSlides>();
+    auto store = std::make_unique<ProjectStore>();
     schema::write(*store, schema::kGlobal, schema::ImageList, {a, b, c});
     schema::write(*store, schema::kGlobal, schema::Music, {lost, song, lost});
-    store->WriteString(b, "CaptionString", "gone");
-    store->Modified = false;
+    store->writeString(b, "CaptionString", "gone");
+    store->setModified(false);
     doc.replaceStore(std::move(store));
     ASSERT_EQ(doc.slideCount(), 0);
 
@@ -103,7 +103,7 @@ TEST_F(DocumentTest, LoadingDropsMissingPicturesAndMusicAndReportsThem) {
     EXPECT_EQ(missing.music, (QList<QByteArray>{lost, lost}));
     EXPECT_EQ(schema::read(doc.store(), schema::kGlobal, schema::ImageList), doc.slides());
     EXPECT_EQ(schema::read(doc.store(), schema::kGlobal, schema::Music), QList<QByteArray>{song});
-    EXPECT_FALSE(doc.store().KeyExists(b, "CaptionString"));
+    EXPECT_FALSE(doc.store().keyExists(b, "CaptionString"));
 }
 
 TEST_F(DocumentTest, ReplacingTheStoreTellsEveryViewAndStartsAnEmptyList) {
@@ -112,8 +112,8 @@ TEST_F(DocumentTest, ReplacingTheStoreTellsEveryViewAndStartsAnEmptyList) {
     QSignalSpy after(&doc, &ProjectDocument::storeReplaced);
     QSignalSpy modified(&doc, &ProjectDocument::modifiedChanged);
     QSignalSpy name(&doc, &ProjectDocument::fileNameChanged);
-    auto store = std::make_unique<TdmSlides>();
-    store->FileName = "/p/new.vlx";
+    auto store = std::make_unique<ProjectStore>();
+    store->setFileName("/p/new.vlx");
     doc.replaceStore(std::move(store));
     EXPECT_EQ(before.count(), 1);
     EXPECT_EQ(after.count(), 1);
@@ -126,11 +126,11 @@ TEST_F(DocumentTest, ReplacingTheStoreTellsEveryViewAndStartsAnEmptyList) {
 
 TEST_F(DocumentTest, SnapshotIsUntouchedByLaterEditsAndReplacement) {
     doc.changeShowSettings(
-        [](TdmSlides& s) { schema::write(s, schema::kGlobal, schema::Width, 1024); });
-    const std::shared_ptr<const TdmSlides> snap = doc.snapshot();
+        [](ProjectStore& s) { schema::write(s, schema::kGlobal, schema::Width, 1024); });
+    const std::shared_ptr<const ProjectStore> snap = doc.snapshot();
     doc.changeShowSettings(
-        [](TdmSlides& s) { schema::write(s, schema::kGlobal, schema::Width, 640); });
-    doc.replaceStore(std::make_unique<TdmSlides>());
+        [](ProjectStore& s) { schema::write(s, schema::kGlobal, schema::Width, 640); });
+    doc.replaceStore(std::make_unique<ProjectStore>());
     EXPECT_EQ(schema::read(*snap, schema::kGlobal, schema::Width), 1024);
 }
 
@@ -140,7 +140,7 @@ TEST_F(DocumentTest, SaveClearsModifiedAndAFailedSaveKeepsIt) {
     doc.save();
     EXPECT_FALSE(doc.isModified());
     EXPECT_EQ(
-        ProjectDocument::readProject(doc.fileName())->ReadBool("/p/A.jpg", "ShowCaption", false),
+        ProjectDocument::readProject(doc.fileName())->readBool("/p/A.jpg", "ShowCaption", false),
         true);
 
     doc.addSlide("/p/B.jpg", tahoma);

@@ -153,7 +153,7 @@ TEST(VideoExport, UnreadableFilesAreWarnedAbout) {
     EXPECT_GT(test::psnr(frames[15], rendered(project, 1)), 35.0) << "drawn without its picture";
 }
 
-// TRandomTransition picks from a fixed seed: the same project exports to the same file.
+// RandomTransition picks from a fixed seed: the same project exports to the same file.
 TEST(VideoExport, RandomTransitionIsRepeatable) {
     test::ShowFixture show(QSize(320, 240), 4, 1);
     show.setTransition("TRandomTransition", 500);

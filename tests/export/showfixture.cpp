@@ -74,9 +74,9 @@ ShowFixture::ShowFixture(QSize show, int count, int seconds) {
 
 void ShowFixture::setTransition(const QByteArray& className, int ms) {
     auto effect = createTransitionClass(className);
-    effect->SetMilliseconds(ms);
+    effect->setMilliseconds(ms);
     schema::write(store, schema::kGlobal, schema::TransitionType, className);
-    store.WriteBlob(schema::kGlobal, schema::Transition.id, writeTransitionStream(*effect));
+    store.writeBlob(schema::kGlobal, schema::Transition.id, writeTransitionStream(*effect));
 }
 
 QString ShowFixture::addMusic(const QString& name, double seconds, double frequency) {
@@ -96,9 +96,9 @@ void ShowFixture::addMusicEntry(const QString& file) {
 }
 
 QString ShowFixture::save() {
-    store.FileName = path(QStringLiteral("show.vlx"));
-    store.SaveToFile();
-    return store.FileName;
+    store.setFileName(path(QStringLiteral("show.vlx")));
+    store.saveToFile();
+    return store.fileName();
 }
 
 } // namespace velmix::test

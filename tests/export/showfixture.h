@@ -1,7 +1,7 @@
 #pragma once
 // A small show on disk for export tests: distinct generated pictures, optional music, saved as a
 // project in a temporary folder.
-#include "store/tdmslides.h"
+#include "store/projectstore.h"
 
 #include <QByteArray>
 #include <QList>
@@ -29,7 +29,7 @@ public:
     QString save();
 
     QTemporaryDir dir;
-    TdmSlides store;
+    ProjectStore store;
     QList<QByteArray> slides;
 };
 

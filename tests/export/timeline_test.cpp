@@ -1,7 +1,7 @@
 #include "export/timeline.h"
 #include "store/errors.h"
+#include "store/projectstore.h"
 #include "store/schema.h"
-#include "store/tdmslides.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@ using namespace velmix::video;
 
 namespace {
 
-TdmSlides show(int slides, int seconds, bool title = false, int width = 800, int height = 600) {
-    TdmSlides store;
+ProjectStore show(int slides, int seconds, bool title = false, int width = 800, int height = 600) {
+    ProjectStore store;
     QList<QByteArray> list;
     for (int i = 0; i < slides; ++i)
         list << QByteArray("/pictures/") + QByteArray::number(i) + ".jpg";
@@ -109,7 +109,7 @@ TEST(Timeline, Sizes) {
 TEST(Timeline, RefusesWhatCannotBeExported) {
     struct Case {
         const char* what;
-        TdmSlides store;
+        ProjectStore store;
         ExportSettings settings;
         const char* message;
     };

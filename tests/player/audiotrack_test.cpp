@@ -1,9 +1,9 @@
 // Real playback through Qt Multimedia. Without a sound device the media framework plays into a
 // silent sink in real time, so these files take as long as they sound.
+#include "player/mediatrack.h"
 #include "player/music.h"
-#include "player/tcbaudioplay.h"
+#include "store/projectstore.h"
 #include "store/schema.h"
-#include "store/tdmslides.h"
 #include "testutils.h"
 
 #include <gtest/gtest.h>
@@ -32,17 +32,17 @@ template <typename F> bool waitFor(F done, int timeoutMs) {
 
 } // namespace
 
-TEST(TcbAudioPlay, PlaysEachOfferedFormatToItsEndOnce) {
+TEST(MediaTrack, PlaysEachOfferedFormatToItsEndOnce) {
     for (const char* name : {"tone.wav", "tone.mp3", "tone.wma"}) {
         SCOPED_TRACE(name);
-        TcbAudioPlay track(fixture(name));
+        MediaTrack track(fixture(name));
         int ends = 0;
         QString error;
-        track.OnEnd = [&](AudioTrack& sender) {
+        track.setEndHandler([&](AudioTrack& sender) {
             EXPECT_EQ(&sender, &track);
             ++ends;
-        };
-        track.OnError = [&](AudioTrack&, const EcbAudioPlayError& e) { error = e.what(); };
+        });
+        track.setErrorHandler([&](AudioTrack&, const MediaTrackError& e) { error = e.what(); });
         QElapsedTimer clock;
         clock.start();
         track.play();
@@ -60,10 +60,10 @@ TEST(TcbAudioPlay, PlaysEachOfferedFormatToItsEndOnce) {
     }
 }
 
-TEST(TcbAudioPlay, StoppedTrackReportsNoEnd) {
-    TcbAudioPlay track(fixture("tone.wav"));
+TEST(MediaTrack, StoppedTrackReportsNoEnd) {
+    MediaTrack track(fixture("tone.wav"));
     int ends = 0;
-    track.OnEnd = [&](AudioTrack&) { ++ends; };
+    track.setEndHandler([&](AudioTrack&) { ++ends; });
     track.play();
     QTest::qWait(150);
     track.stop();
@@ -71,7 +71,7 @@ TEST(TcbAudioPlay, StoppedTrackReportsNoEnd) {
     EXPECT_EQ(ends, 0);
 }
 
-TEST(TcbAudioPlay, FilesWithoutSoundFailWithAMessage) {
+TEST(MediaTrack, FilesWithoutSoundFailWithAMessage) {
     QTemporaryDir dir;
     const QString garbage = dir.filePath("not sound.mp3");
     {
@@ -87,14 +87,14 @@ TEST(TcbAudioPlay, FilesWithoutSoundFailWithAMessage) {
          {Case{garbage, "DirectShow call failed: "},
           Case{fixture("silent-video.mkv"), "Specified file doesn't have any audio stream."}}) {
         SCOPED_TRACE(c.file.toStdString());
-        TcbAudioPlay track(c.file);
+        MediaTrack track(c.file);
         QString error;
         int errors = 0, ends = 0;
-        track.OnError = [&](AudioTrack&, const EcbAudioPlayError& e) {
+        track.setErrorHandler([&](AudioTrack&, const MediaTrackError& e) {
             error = e.what();
             ++errors;
-        };
-        track.OnEnd = [&](AudioTrack&) { ++ends; };
+        });
+        track.setEndHandler([&](AudioTrack&) { ++ends; });
         track.play();
         ASSERT_TRUE(waitFor([&] { return errors > 0; }, 10000));
         QTest::qWait(600);
@@ -105,18 +105,18 @@ TEST(TcbAudioPlay, FilesWithoutSoundFailWithAMessage) {
 
     // A file that is not there does not make a track at all.
     try {
-        TcbAudioPlay missing(dir.filePath("gone.wav"));
+        MediaTrack missing(dir.filePath("gone.wav"));
         ADD_FAILURE() << "a track for a missing file";
-    } catch (const EcbAudioPlayError& e) {
+    } catch (const MediaTrackError& e) {
         EXPECT_TRUE(QString(e.what()).startsWith("DirectShow call failed: "));
     }
 }
 
-TEST(TcbAudioPlay, ErrorTexts) {
-    EXPECT_STREQ(EcbAudioPlayError::noAudioStream().what(),
+TEST(MediaTrack, ErrorTexts) {
+    EXPECT_STREQ(MediaTrackError::noAudioStream().what(),
                  "Specified file doesn't have any audio stream.");
-    EXPECT_EQ(EcbAudioPlayError::noAudioStream().code(), 1000);
-    const auto failed = EcbAudioPlayError::callFailed(0x80040216, QString());
+    EXPECT_EQ(MediaTrackError::noAudioStream().code(), 1000);
+    const auto failed = MediaTrackError::callFailed(0x80040216, QString());
     EXPECT_STREQ(failed.what(), "DirectShow call failed: 80040216\rUnrecognized error value.");
     EXPECT_EQ(failed.code(), 0x80040216);
 }
@@ -131,49 +131,49 @@ TEST(MusicPlayback, RealTracksPlayInOrderThenStop) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("not sound at all");
     }
-    TdmSlides store;
+    ProjectStore store;
     schema::write(store, schema::kGlobal, schema::Music,
                   {fixture("tone.wav").toUtf8(), bad.toUtf8(), dir.filePath("gone.mp3").toUtf8(),
                    fixture("tone.mp3").toUtf8(), fixture("tone.wma").toUtf8()});
     Music music;
-    music.LoopMusic = false;
-    music.MusicFolder = dir.filePath("music");
+    music.setLoop(false);
+    music.setMusicFolder(dir.filePath("music"));
     QElapsedTimer clock;
     clock.start();
-    music.LoadMusic(store, false);
-    EXPECT_EQ(music.Tracks.size(), 4u) << "the missing file is left out";
-    ASSERT_TRUE(waitFor([&] { return music.MusicIndex >= 3; }, 15000));
-    EXPECT_EQ(music.Tracks.size(), 3u) << "the unplayable file is dropped";
+    music.loadMusic(store, false);
+    EXPECT_EQ(music.tracks().size(), 4u) << "the missing file is left out";
+    ASSERT_TRUE(waitFor([&] { return music.trackIndex() >= 3; }, 15000));
+    EXPECT_EQ(music.tracks().size(), 3u) << "the unplayable file is dropped";
     EXPECT_GE(clock.elapsed(), 3 * 450);
-    EXPECT_FALSE(music.LastError.isEmpty());
+    EXPECT_FALSE(music.lastError().isEmpty());
 }
 
 // A show program's music: written out, opened, removed from the folder, and still played
 // through, twice round.
 TEST(MusicPlayback, CarriedTracksPlayAfterTheirFilesAreRemoved) {
     QTemporaryDir dir;
-    TdmSlides store;
+    ProjectStore store;
     const QList<QByteArray> entries = {"C:\\Music\\tone.wav", "C:\\Music\\tone.mp3"};
     schema::write(store, schema::kGlobal, schema::Music, entries);
     for (const QByteArray& entry : entries) {
         QFile f(fixture(entry.mid(9).constData()));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        store.WriteBlob(schema::kMusicFiles, entry, f.readAll());
+        store.writeBlob(schema::kMusicFiles, entry, f.readAll());
     }
     Music music;
-    music.MusicFolder = dir.filePath("Velmix/MusicFiles");
-    music.LoadMusic(store, true);
-    ASSERT_EQ(music.Tracks.size(), 2u);
-    EXPECT_TRUE(QDir(music.MusicFolder).isEmpty());
+    music.setMusicFolder(dir.filePath("Velmix/MusicFiles"));
+    music.loadMusic(store, true);
+    ASSERT_EQ(music.tracks().size(), 2u);
+    EXPECT_TRUE(QDir(music.musicFolder()).isEmpty());
     int laps = 0;
     int last = 0;
     ASSERT_TRUE(waitFor(
         [&] {
-            if (music.MusicIndex < last)
+            if (music.trackIndex() < last)
                 ++laps;
-            last = music.MusicIndex;
-            return laps == 1 && music.MusicIndex == 1;
+            last = music.trackIndex();
+            return laps == 1 && music.trackIndex() == 1;
         },
         15000));
-    EXPECT_TRUE(music.LastError.isEmpty()) << music.LastError.toStdString();
+    EXPECT_TRUE(music.lastError().isEmpty()) << music.lastError().toStdString();
 }

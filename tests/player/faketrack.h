@@ -20,14 +20,14 @@ public:
     void stop() override {
         log_ << "stop " + name();
         // Some components report a stop as the end of the file; the show must not take it so.
-        if (OnEnd)
-            OnEnd(*this);
+        if (endHandler_)
+            endHandler_(*this);
     }
     void seekToStart() override { log_ << "seek " + name(); }
     QString fileName() const override { return fileName_; }
     QString name() const { return QFileInfo(fileName_).fileName(); }
 
-    void finish() { OnEnd(*this); }
+    void finish() { endHandler_(*this); }
 
     QByteArray content; // the file's bytes when the track was created
 

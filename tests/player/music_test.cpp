@@ -1,7 +1,7 @@
 #include "faketrack.h"
 #include "player/music.h"
+#include "store/projectstore.h"
 #include "store/schema.h"
-#include "store/tdmslides.h"
 #include "testutils.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ void touch(const QString& path, const QByteArray& bytes = "sound") {
 // A play list of sound files that exist in a temporary folder, played by fake tracks.
 struct PlayList {
     QTemporaryDir dir;
-    TdmSlides store;
+    ProjectStore store;
     QStringList log;
     Music music;
 
@@ -36,10 +36,10 @@ struct PlayList {
             entries << path.toUtf8();
         }
         schema::write(store, schema::kGlobal, schema::Music, entries);
-        music.LoopMusic = loop;
-        music.SyncMusic = sync;
-        music.MusicFolder = dir.filePath("music");
-        music.CreateTrack = velmix::test::fakeFactory(log);
+        music.setLoop(loop);
+        music.setSynchronized(sync);
+        music.setMusicFolder(dir.filePath("music"));
+        music.setTrackFactory(velmix::test::fakeFactory(log));
     }
     // The tracks started, in order: "play trackN.mp3" entries only.
     QStringList plays() const { return log.filter(QStringLiteral("play ")); }
@@ -71,12 +71,12 @@ TEST(Music, SynchronisedSlidesStartTheNextTrack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.tracks << " tracks, loop " << c.loop);
         PlayList p(c.tracks, c.loop, true);
-        p.music.LoadMusic(p.store, false);
+        p.music.loadMusic(p.store, false);
         EXPECT_TRUE(p.plays().isEmpty()) << "nothing plays before the first slide";
-        EXPECT_EQ(p.music.MusicIndex, -1);
+        EXPECT_EQ(p.music.trackIndex(), -1);
         for (int slide = 0; slide < c.slides; ++slide) {
             p.log.clear();
-            p.music.SlideChanged();
+            p.music.slideChanged();
             // Every track is stopped first; the next one starts from its beginning.
             EXPECT_EQ(p.log.filter("stop ").size(), c.tracks);
             QStringList expected;
@@ -95,21 +95,21 @@ TEST(Music, TracksFollowEachOtherToTheEndOrAround) {
     for (bool loop : {false, true}) {
         SCOPED_TRACE(loop ? "loop" : "no loop");
         PlayList p(3, loop, false);
-        p.music.LoadMusic(p.store, false);
-        ASSERT_EQ(p.music.Tracks.size(), 3u);
+        p.music.loadMusic(p.store, false);
+        ASSERT_EQ(p.music.tracks().size(), 3u);
         EXPECT_EQ(p.plays(), playsOf({1}));
-        EXPECT_EQ(p.music.MusicIndex, 0);
+        EXPECT_EQ(p.music.trackIndex(), 0);
         for (int i = 0; i < 4; ++i) {
-            const int current = p.music.MusicIndex;
+            const int current = p.music.trackIndex();
             if (current < 0 || current >= 3)
                 break;
-            fake(p.music.Tracks[size_t(current)]).finish();
+            fake(p.music.tracks()[size_t(current)]).finish();
         }
         EXPECT_EQ(p.plays(), loop ? playsOf({1, 2, 3, 1, 2}) : playsOf({1, 2, 3}));
         if (!loop) {
             // Past the end nothing plays, however often the list is moved on.
-            p.music.NextTrack();
-            p.music.NextTrack();
+            p.music.nextTrack();
+            p.music.nextTrack();
             EXPECT_EQ(p.plays(), playsOf({1, 2, 3}));
         }
     }
@@ -118,16 +118,16 @@ TEST(Music, TracksFollowEachOtherToTheEndOrAround) {
 // Stepping back a slide still starts the next track of the list; a stop never counts as an end.
 TEST(Music, SlideChangeStopsWithoutAdvancingTwice) {
     PlayList p(3, true, true);
-    p.music.LoadMusic(p.store, false);
-    p.music.SlideChanged();
-    p.music.SlideChanged();
-    p.music.SlideChanged();
+    p.music.loadMusic(p.store, false);
+    p.music.slideChanged();
+    p.music.slideChanged();
+    p.music.slideChanged();
     EXPECT_EQ(p.plays(), playsOf({1, 2, 3}));
-    EXPECT_EQ(p.music.MusicIndex, 2);
+    EXPECT_EQ(p.music.trackIndex(), 2);
     // A track that ends before its slide does is followed at once by the next.
-    fake(p.music.Tracks[2]).finish();
+    fake(p.music.tracks()[2]).finish();
     EXPECT_EQ(p.plays(), playsOf({1, 2, 3, 1}));
-    p.music.StopAll();
+    p.music.stopAll();
     EXPECT_EQ(p.log.filter("stop ").size(), 3 * 3 + 3);
     EXPECT_EQ(p.plays().size(), 4) << "stopping everything starts nothing";
 }
@@ -138,105 +138,106 @@ TEST(Music, PreviewSkipsMissingFilesAndCreatesTheMusicFolder) {
     auto entries = schema::read(p.store, schema::kGlobal, schema::Music);
     entries.insert(0, "C:\\Music\\made on windows.mp3");
     schema::write(p.store, schema::kGlobal, schema::Music, entries);
-    p.music.LoadMusic(p.store, false);
-    ASSERT_EQ(p.music.Tracks.size(), 2u);
-    EXPECT_EQ(fake(p.music.Tracks[0]).name(), "track1.mp3");
-    EXPECT_EQ(fake(p.music.Tracks[1]).name(), "track3.mp3");
+    p.music.loadMusic(p.store, false);
+    ASSERT_EQ(p.music.tracks().size(), 2u);
+    EXPECT_EQ(fake(p.music.tracks()[0]).name(), "track1.mp3");
+    EXPECT_EQ(fake(p.music.tracks()[1]).name(), "track3.mp3");
     EXPECT_EQ(p.plays(), playsOf({1}));
-    EXPECT_TRUE(QDir(p.music.MusicFolder).exists());
-    EXPECT_TRUE(QDir(p.music.MusicFolder).isEmpty());
+    EXPECT_TRUE(QDir(p.music.musicFolder()).exists());
+    EXPECT_TRUE(QDir(p.music.musicFolder()).isEmpty());
 }
 
 TEST(Music, TracksTheComponentCannotOpenAreLeftOut) {
     PlayList p(3, false, false);
-    p.music.CreateTrack = [&p](const QString& fileName) -> std::unique_ptr<AudioTrack> {
+    p.music.setTrackFactory([&p](const QString& fileName) -> std::unique_ptr<AudioTrack> {
         if (fileName.endsWith("track1.mp3"))
-            throw EcbAudioPlayError::noAudioStream();
+            throw MediaTrackError::noAudioStream();
         return velmix::test::fakeFactory(p.log)(fileName);
-    };
-    p.music.LoadMusic(p.store, false);
-    ASSERT_EQ(p.music.Tracks.size(), 2u);
+    });
+    p.music.loadMusic(p.store, false);
+    ASSERT_EQ(p.music.tracks().size(), 2u);
     EXPECT_EQ(p.plays(), playsOf({2}));
-    EXPECT_EQ(p.music.LastError, "Specified file doesn't have any audio stream.");
+    EXPECT_EQ(p.music.lastError(), "Specified file doesn't have any audio stream.");
 }
 
 // A track found unplayable while the show runs leaves the list; if it was playing, the next one
 // starts at once.
 TEST(Music, TrackFailingLaterIsDroppedAndTheListGoesOn) {
     PlayList p(3, true, false);
-    p.music.LoadMusic(p.store, false);
+    p.music.loadMusic(p.store, false);
     const auto fail = [&p](size_t index) {
-        AudioTrack& t = *p.music.Tracks[index];
-        t.OnError(t, EcbAudioPlayError::callFailed(1, "Could not determine type of stream."));
+        AudioTrack& t = *p.music.tracks()[index];
+        t.errorHandler()(t, MediaTrackError::callFailed(1, "Could not determine type of stream."));
     };
     fail(0); // the playing one
     EXPECT_EQ(p.plays(), playsOf({1, 2}));
-    ASSERT_EQ(p.music.Tracks.size(), 2u);
-    EXPECT_EQ(p.music.MusicIndex, 0);
+    ASSERT_EQ(p.music.tracks().size(), 2u);
+    EXPECT_EQ(p.music.trackIndex(), 0);
     fail(1); // a later one, not playing
-    EXPECT_EQ(p.music.Tracks.size(), 1u);
-    fake(p.music.Tracks[0]).finish();
+    EXPECT_EQ(p.music.tracks().size(), 1u);
+    fake(p.music.tracks()[0]).finish();
     EXPECT_EQ(p.plays(), playsOf({1, 2, 2})) << "the one track left loops";
-    EXPECT_EQ(p.music.LastError, "DirectShow call failed: 1\rCould not determine type of stream.");
+    EXPECT_EQ(p.music.lastError(),
+              "DirectShow call failed: 1\rCould not determine type of stream.");
 }
 
 // A show program carries its music in "MusicFiles" and writes it out to the music folder.
 TEST(Music, StandaloneWritesTheCarriedFilesAndRemovesThemAgain) {
     QTemporaryDir dir;
-    TdmSlides store;
+    ProjectStore store;
     const QList<QByteArray> entries = {"C:\\Music\\one.mp3", "/home/u/two.wav", "D:\\no data.wma"};
     schema::write(store, schema::kGlobal, schema::Music, entries);
-    store.WriteBlob(schema::kMusicFiles, entries[0], "first bytes");
-    store.WriteBlob(schema::kMusicFiles, entries[1], "second bytes");
+    store.writeBlob(schema::kMusicFiles, entries[0], "first bytes");
+    store.writeBlob(schema::kMusicFiles, entries[1], "second bytes");
     QStringList log;
     Music music;
-    music.MusicFolder = dir.filePath("docs/Velmix/MusicFiles");
-    music.ProgramFolder = dir.filePath("program");
-    music.CreateTrack = velmix::test::fakeFactory(log);
-    music.LoadMusic(store, true);
+    music.setMusicFolder(dir.filePath("docs/Velmix/MusicFiles"));
+    music.setProgramFolder(dir.filePath("program"));
+    music.setTrackFactory(velmix::test::fakeFactory(log));
+    music.loadMusic(store, true);
 
-    ASSERT_EQ(music.Tracks.size(), 2u) << "the entry without data has no file to play";
-    EXPECT_EQ(music.Tracks[0]->fileName(), music.MusicFolder + "/one.mp3");
-    EXPECT_EQ(fake(music.Tracks[0]).content, "first bytes");
-    EXPECT_EQ(fake(music.Tracks[1]).content, "second bytes");
-    EXPECT_TRUE(QDir(music.MusicFolder).isEmpty()) << "extracted copies are removed";
+    ASSERT_EQ(music.tracks().size(), 2u) << "the entry without data has no file to play";
+    EXPECT_EQ(music.tracks()[0]->fileName(), music.musicFolder() + "/one.mp3");
+    EXPECT_EQ(fake(music.tracks()[0]).content, "first bytes");
+    EXPECT_EQ(fake(music.tracks()[1]).content, "second bytes");
+    EXPECT_TRUE(QDir(music.musicFolder()).isEmpty()) << "extracted copies are removed";
     EXPECT_EQ(log.filter("play "), QStringList{"play one.mp3"});
 
     // A file of that name already in the folder is replaced; the data-less entry then plays
     // whatever file of its name is there.
-    touch(music.MusicFolder + "/one.mp3", "old");
-    touch(music.MusicFolder + "/no data.wma", "left here");
+    touch(music.musicFolder() + "/one.mp3", "old");
+    touch(music.musicFolder() + "/no data.wma", "left here");
     Music again;
-    again.MusicFolder = music.MusicFolder;
-    again.CreateTrack = velmix::test::fakeFactory(log);
-    again.LoadMusic(store, true);
-    ASSERT_EQ(again.Tracks.size(), 3u);
-    EXPECT_EQ(fake(again.Tracks[0]).content, "first bytes");
-    EXPECT_EQ(fake(again.Tracks[2]).content, "left here");
+    again.setMusicFolder(music.musicFolder());
+    again.setTrackFactory(velmix::test::fakeFactory(log));
+    again.loadMusic(store, true);
+    ASSERT_EQ(again.tracks().size(), 3u);
+    EXPECT_EQ(fake(again.tracks()[0]).content, "first bytes");
+    EXPECT_EQ(fake(again.tracks()[2]).content, "left here");
 }
 
 // Only the file-name part of an entry names the written file: no entry reaches outside.
 TEST(Music, StandaloneEntriesCannotWriteOutsideTheMusicFolder) {
     QTemporaryDir dir;
-    TdmSlides store;
+    ProjectStore store;
     const QList<QByteArray> entries = {"..\\..\\escape.mp3", "../../escape2.mp3", "C:\\dir\\..",
                                        "/music/dir/",        "C:\\mixed/..\\x/.", "plain.mp3"};
     schema::write(store, schema::kGlobal, schema::Music, entries);
     for (const QByteArray& e : entries)
-        store.WriteBlob(schema::kMusicFiles, e, "data of " + e);
+        store.writeBlob(schema::kMusicFiles, e, "data of " + e);
     QStringList log;
     Music music;
-    music.MusicFolder = dir.filePath("a/b/MusicFiles");
-    music.CreateTrack = velmix::test::fakeFactory(log);
-    music.LoadMusic(store, true);
+    music.setMusicFolder(dir.filePath("a/b/MusicFiles"));
+    music.setTrackFactory(velmix::test::fakeFactory(log));
+    music.loadMusic(store, true);
 
     QStringList names;
-    for (const auto& t : music.Tracks)
+    for (const auto& t : music.tracks())
         names << QFileInfo(t->fileName()).fileName();
     EXPECT_EQ(names, (QStringList{"escape.mp3", "escape2.mp3", "plain.mp3"}));
-    for (const auto& t : music.Tracks)
+    for (const auto& t : music.tracks())
         EXPECT_EQ(QFileInfo(t->fileName()).absolutePath(),
-                  QFileInfo(music.MusicFolder).absoluteFilePath());
+                  QFileInfo(music.musicFolder()).absoluteFilePath());
     // Nothing appeared anywhere else under the temporary folder.
     QStringList everything;
     QDirIterator it(dir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
@@ -255,22 +256,22 @@ TEST(Music, StandaloneWithoutDataPlaysFilesBesideTheProgram) {
     QDir().mkpath(dir.filePath("program"));
     touch(dir.filePath("program/one.mp3"), "beside");
     touch(dir.filePath("program/three.mp3"), "beside too");
-    TdmSlides store;
+    ProjectStore store;
     const QList<QByteArray> entries = {"C:\\Music\\one.mp3", "C:\\Music\\two.mp3",
                                        "C:\\Music\\three.mp3"};
     schema::write(store, schema::kGlobal, schema::Music, entries);
     // Data for a later entry does not count once the first has none.
-    store.WriteBlob(schema::kMusicFiles, entries[1], "ignored");
+    store.writeBlob(schema::kMusicFiles, entries[1], "ignored");
     QStringList log;
     Music music;
-    music.MusicFolder = dir.filePath("MusicFiles");
-    music.ProgramFolder = dir.filePath("program");
-    music.CreateTrack = velmix::test::fakeFactory(log);
-    music.LoadMusic(store, true);
-    ASSERT_EQ(music.Tracks.size(), 2u);
-    EXPECT_EQ(music.Tracks[0]->fileName(), dir.filePath("program/one.mp3"));
-    EXPECT_EQ(music.Tracks[1]->fileName(), dir.filePath("program/three.mp3"));
+    music.setMusicFolder(dir.filePath("MusicFiles"));
+    music.setProgramFolder(dir.filePath("program"));
+    music.setTrackFactory(velmix::test::fakeFactory(log));
+    music.loadMusic(store, true);
+    ASSERT_EQ(music.tracks().size(), 2u);
+    EXPECT_EQ(music.tracks()[0]->fileName(), dir.filePath("program/one.mp3"));
+    EXPECT_EQ(music.tracks()[1]->fileName(), dir.filePath("program/three.mp3"));
     EXPECT_TRUE(QFile::exists(dir.filePath("program/one.mp3")));
-    EXPECT_TRUE(QDir(music.MusicFolder).exists());
-    EXPECT_TRUE(QDir(music.MusicFolder).isEmpty());
+    EXPECT_TRUE(QDir(music.musicFolder()).exists());
+    EXPECT_TRUE(QDir(music.musicFolder()).isEmpty());
 }

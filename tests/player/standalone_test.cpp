@@ -1,6 +1,6 @@
 // The show program as a user starts it.
+#include "store/projectstore.h"
 #include "store/schema.h"
-#include "store/tdmslides.h"
 #include "testutils.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ test::ProgramRun runStandalone(const QStringList& args) {
 // closes its window at the end, which ends the program.
 TEST(Standalone, PlaysAProjectFileToItsEnd) {
     QTemporaryDir dir;
-    TdmSlides store;
+    ProjectStore store;
     QList<QByteArray> slides;
     for (int i = 0; i < 2; ++i) {
         QImage picture(40, 30, QImage::Format_RGB32);
@@ -38,10 +38,10 @@ TEST(Standalone, PlaysAProjectFileToItsEnd) {
     schema::write(store, schema::kGlobal, schema::Restart, false);
     schema::write(store, schema::kGlobal, schema::Music,
                   {(velmix::test::dataDir() + "/fixtures/music/tone.wav").toUtf8()});
-    store.FileName = dir.filePath("show.vlx");
-    store.SaveToFile();
+    store.setFileName(dir.filePath("show.vlx"));
+    store.saveToFile();
 
-    const test::ProgramRun run = runStandalone({store.FileName});
+    const test::ProgramRun run = runStandalone({store.fileName()});
     EXPECT_EQ(run.status, 0) << run.err.constData();
     EXPECT_GE(run.ms, 1900) << "two slides of one second each";
 }

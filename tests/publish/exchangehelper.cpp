@@ -8,7 +8,7 @@
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const velmix::StartupOutcome outcome = velmix::RunStartupStep();
+    const velmix::StartupOutcome outcome = velmix::runStartupStep();
     QFile log(qEnvironmentVariable("VELMIX_EXCHANGE_LOG"));
     if (log.open(QIODevice::Append)) {
         const QStringList line{QFileInfo(QCoreApplication::applicationFilePath()).fileName(),

@@ -18,17 +18,17 @@ TEST(RenderCommand, CanvasAndPlayer) {
     photo.fill(QColor(0, 0, 255));
     const QString photoPath = dir.filePath("photo.png");
     ASSERT_TRUE(photo.save(photoPath));
-    TdmSlides store;
+    ProjectStore store;
     const QByteArray slide = photoPath.toUtf8();
     schema::write(store, schema::kGlobal, schema::ImageList, {slide, "/nowhere/missing.jpg"});
     schema::write(store, slide, schema::BackgroundEffect, "bdFlat");
     schema::write(store, slide, schema::ColorStart, 255);
     schema::write(store, slide, schema::CaptionVisible, false);
-    store.FileName = dir.filePath("show.vlx");
-    store.SaveToFile();
+    store.setFileName(dir.filePath("show.vlx"));
+    store.saveToFile();
 
     const QString out = dir.filePath("out.png");
-    test::ProgramRun r = test::runCli({"render", store.FileName, "--slide", "0", "-o", out});
+    test::ProgramRun r = test::runCli({"render", store.fileName(), "--slide", "0", "-o", out});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     QImage canvas(out);
     ASSERT_EQ(canvas.size(), QSize(800, 600));
@@ -36,28 +36,31 @@ TEST(RenderCommand, CanvasAndPlayer) {
     EXPECT_EQ(canvas.pixelColor(400, 300), QColor(0, 0, 255)); // the picture, 740 x 370 at 30, 115
     EXPECT_EQ(canvas.pixelColor(400, 100), QColor(255, 0, 0));
 
-    r = test::runCli({"render", store.FileName, "--slide", "0", "-o", out, "--player", "--navbar"});
+    r = test::runCli(
+        {"render", store.fileName(), "--slide", "0", "-o", out, "--player", "--navbar"});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     QImage player(out);
     ASSERT_EQ(player.size(), QSize(800, 600));
     EXPECT_EQ(player.pixelColor(400, 590), player.pixelColor(10, 590)); // the bar, plain
 
     // A full-screen show takes the given screen size.
-    store.WriteInteger(schema::kGlobal, schema::Width.id, -1);
-    store.SaveToFile();
-    r = test::runCli({"render", store.FileName, "--slide", "0", "-o", out, "--screen", "320x200"});
+    store.writeInteger(schema::kGlobal, schema::Width.id, -1);
+    store.saveToFile();
+    r = test::runCli(
+        {"render", store.fileName(), "--slide", "0", "-o", out, "--screen", "320x200"});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_EQ(QImage(out).size(), QSize(320, 200));
 
     // A slide whose picture is gone is drawn without it, with a warning.
-    r = test::runCli({"render", store.FileName, "--slide", "1", "-o", out, "--screen", "320x200"});
+    r = test::runCli(
+        {"render", store.fileName(), "--slide", "1", "-o", out, "--screen", "320x200"});
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(r.err.contains("missing.jpg")) << r.err.toStdString();
 
     const std::pair<const char*, QStringList> errors[] = {
-        {"slide out of range", {"render", store.FileName, "--slide", "2", "-o", out}},
-        {"no output", {"render", store.FileName, "--slide", "0"}},
-        {"bad screen", {"render", store.FileName, "--slide", "0", "-o", out, "--screen", "big"}},
+        {"slide out of range", {"render", store.fileName(), "--slide", "2", "-o", out}},
+        {"no output", {"render", store.fileName(), "--slide", "0"}},
+        {"bad screen", {"render", store.fileName(), "--slide", "0", "-o", out, "--screen", "big"}},
         {"not a project", {"render", photoPath, "--slide", "0", "-o", out}},
     };
     for (const auto& [what, args] : errors) {

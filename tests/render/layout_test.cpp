@@ -114,9 +114,9 @@ TEST(Placement, PictureInsideItsBox) {
 }
 
 TEST(SlideReaders, SlideWithoutKeys) {
-    TdmSlides store;
+    ProjectStore store;
     const SlideDescription d = loadSlide(store, kSlide, SlideArea::canvas({800, 600}));
-    EXPECT_EQ(d.background.effect, BackgroundEffect::bdUp);
+    EXPECT_EQ(d.background.effect, BackgroundEffect::Up);
     EXPECT_EQ(d.background.colorStart, 16777215);
     EXPECT_EQ(d.background.colorEnd, 16777215);
     EXPECT_EQ(d.image.bounds, QRect(30, 30, 740, 540));
@@ -127,13 +127,13 @@ TEST(SlideReaders, SlideWithoutKeys) {
     const QSize measured = measureCaptionText("Beach.jpg", FontSpec());
     EXPECT_EQ(d.caption.bounds, QRect(8, 8, measured.width(), measured.height() + 3));
     EXPECT_GT(measured.width(), 20);
-    EXPECT_EQ(d.caption.style, Caption3D::Normal3d);
+    EXPECT_EQ(d.caption.style, CaptionStyle::Normal);
     EXPECT_TRUE(d.caption.transparent);
     EXPECT_EQ(d.caption.color, kColorBtnFace);
 }
 
 TEST(SlideReaders, RelativeBoxFollowsTheArea) {
-    TdmSlides store;
+    ProjectStore store;
     struct Case {
         const char* what;
         SlideArea area;
@@ -154,7 +154,7 @@ TEST(SlideReaders, RelativeBoxFollowsTheArea) {
     };
     for (const Case& c : cases) {
         PictureBox box;
-        LoadSlideImage(store, kSlide, c.area, box);
+        loadPictureBox(store, kSlide, c.area, box);
         EXPECT_EQ(box.bounds, c.expected) << c.what;
     }
 }
@@ -174,7 +174,7 @@ TEST(SlideReaders, PositioningAndMargins) {
         {1, 0, 0, 0, 0, 2000000000, 30, {1 << 20, 30, -(1 << 20), 540}}, // hostile margin clamped
     };
     for (const Case& c : cases) {
-        TdmSlides store;
+        ProjectStore store;
         schema::write(store, kSlide, schema::ImagePositioning, c.positioning);
         schema::write(store, kSlide, schema::ImageLeft, c.left);
         schema::write(store, kSlide, schema::ImageTop, c.top);
@@ -183,48 +183,48 @@ TEST(SlideReaders, PositioningAndMargins) {
         schema::write(store, kSlide, schema::ImageLeftMargin, c.leftMargin);
         schema::write(store, kSlide, schema::ImageTopMargin, c.topMargin);
         PictureBox box;
-        LoadSlideImage(store, kSlide, SlideArea::canvas({800, 600}), box);
+        loadPictureBox(store, kSlide, SlideArea::canvas({800, 600}), box);
         EXPECT_EQ(box.bounds, c.expected) << c.positioning << " " << c.leftMargin;
     }
     // Absolute placement without stored bounds: a -1 x -1 box, which shows no picture.
-    TdmSlides store;
+    ProjectStore store;
     schema::write(store, kSlide, schema::ImagePositioning, 0);
     PictureBox box;
-    LoadSlideImage(store, kSlide, SlideArea::canvas({800, 600}), box);
+    loadPictureBox(store, kSlide, SlideArea::canvas({800, 600}), box);
     EXPECT_EQ(box.bounds, QRect(-1, -1, -1, -1));
     EXPECT_FALSE(box.hasArea());
 }
 
 TEST(SlideReaders, NamesMatchIgnoringCase) {
-    const std::pair<const char*, Caption3D> styles[] = {
-        {"Normal3D", Caption3D::Normal3d},
-        {"normal3d", Caption3D::Normal3d},
-        {"RAISED3D", Caption3D::Raised3d},
-        {"resit3d", Caption3D::Resit3d},
-        {"Shadowed3d", Caption3D::Shadowed3d},
-        {"Embossed", Caption3D::Unknown},
-        {"", Caption3D::Unknown},
+    const std::pair<const char*, CaptionStyle> styles[] = {
+        {"Normal3D", CaptionStyle::Normal},
+        {"normal3d", CaptionStyle::Normal},
+        {"RAISED3D", CaptionStyle::Raised},
+        {"resit3d", CaptionStyle::Recessed},
+        {"Shadowed3d", CaptionStyle::Shadowed},
+        {"Embossed", CaptionStyle::Unknown},
+        {"", CaptionStyle::Unknown},
     };
     for (const auto& [name, style] : styles) {
-        TdmSlides store;
+        ProjectStore store;
         schema::write(store, kSlide, schema::CaptionEffect, name);
         Caption c;
-        LoadSlideCaption(store, kSlide, c);
+        loadSlideCaption(store, kSlide, c);
         EXPECT_EQ(c.style, style) << name;
     }
     const std::pair<const char*, BackgroundEffect> effects[] = {
-        {"bdflat", BackgroundEffect::bdFlat},
-        {"BDSTRETCHIMAGE", BackgroundEffect::bdStretchImage},
-        {"bdTileImage", BackgroundEffect::bdTileImage},
-        {"bdup", BackgroundEffect::bdUp},
-        {"bdVertOut", BackgroundEffect::bdVertOut},
+        {"bdflat", BackgroundEffect::Flat},
+        {"BDSTRETCHIMAGE", BackgroundEffect::StretchImage},
+        {"bdTileImage", BackgroundEffect::TileImage},
+        {"bdup", BackgroundEffect::Up},
+        {"bdVertOut", BackgroundEffect::VertOut},
         {"bdDiagonal", BackgroundEffect::Unknown},
     };
     for (const auto& [name, effect] : effects) {
-        TdmSlides store;
+        ProjectStore store;
         schema::write(store, kSlide, schema::BackgroundEffect, name);
         SlideBackground bg;
-        LoadSlideBackground(store, kSlide, bg);
+        loadSlideBackground(store, kSlide, bg);
         EXPECT_EQ(bg.effect, effect) << name;
     }
 }
@@ -250,18 +250,18 @@ TEST(SlideReaders, CaptionSizes) {
     EXPECT_GT(large.height(), small.height() * 3);
     Caption caption; // one label across slides: a 36-point slide after an 8-point one
     for (const Case& c : cases) {
-        TdmSlides store;
+        ProjectStore store;
         schema::write(store, kSlide, schema::CaptionWidth, c.width);
         schema::write(store, kSlide, schema::CaptionHeight, c.height);
         if (c.bigFont)
             schema::write(store, kSlide, schema::CaptionFont, big);
-        LoadSlideCaption(store, kSlide, caption);
+        loadSlideCaption(store, kSlide, caption);
         EXPECT_EQ(caption.bounds.size(), c.expected) << c.width << " " << c.height;
     }
 }
 
 TEST(SlideReaders, CaptionKeysAndDamagedFont) {
-    TdmSlides store;
+    ProjectStore store;
     schema::write(store, kSlide, schema::CaptionString, "Line one\r\nLine two");
     schema::write(store, kSlide, schema::CaptionVisible, false);
     schema::write(store, kSlide, schema::CaptionLeft, 100);
@@ -269,15 +269,15 @@ TEST(SlideReaders, CaptionKeysAndDamagedFont) {
     schema::write(store, kSlide, schema::CaptionTransparent, false);
     schema::write(store, kSlide, schema::CaptionColor, 255);
     Caption c;
-    LoadSlideCaption(store, kSlide, c);
+    loadSlideCaption(store, kSlide, c);
     EXPECT_EQ(c.text, "Line one\r\nLine two");
     EXPECT_FALSE(c.visible);
     EXPECT_EQ(c.bounds.topLeft(), QPoint(100, 200));
     EXPECT_FALSE(c.transparent);
     EXPECT_EQ(c.color, 255);
     // A font text whose colour is no number still shows the caption, in the default font.
-    store.WriteString(kSlide, schema::CaptionFont.id, "Arial, red, 12");
-    EXPECT_NO_THROW(LoadSlideCaption(store, kSlide, c));
+    store.writeString(kSlide, schema::CaptionFont.id, "Arial, red, 12");
+    EXPECT_NO_THROW(loadSlideCaption(store, kSlide, c));
     EXPECT_EQ(c.font, FontSpec());
 }
 
@@ -288,7 +288,7 @@ TEST(SlideReaders, BackgroundPictureKeptByGradientSlides) {
     QBuffer buffer(&bmp);
     buffer.open(QIODevice::WriteOnly);
     tile.save(&buffer, "BMP");
-    TdmSlides store;
+    ProjectStore store;
     const QByteArray a = "C:\\a.jpg", b = "C:\\b.jpg", c = "C:\\c.jpg", d = "C:\\d.jpg";
     schema::write(store, a, schema::BackgroundEffect, "bdTileImage");
     schema::write(store, a, schema::BackgroundBitmap, bmp);
@@ -298,19 +298,19 @@ TEST(SlideReaders, BackgroundPictureKeptByGradientSlides) {
     schema::write(store, d, schema::BackgroundBitmap, QByteArray("BM not really a bitmap"));
 
     SlideBackground bg;
-    LoadSlideBackground(store, b, bg); // a fresh area keeps its default picture
+    loadSlideBackground(store, b, bg); // a fresh area keeps its default picture
     ASSERT_EQ(bg.picture.size(), QSize(50, 50));
     EXPECT_EQ(bg.picture.pixelColor(0, 25), QColor(Qt::black));
     EXPECT_EQ(bg.picture.pixelColor(49, 49), QColor(Qt::black));
     EXPECT_EQ(bg.picture.pixelColor(1, 1), QColor(Qt::white));
-    LoadSlideBackground(store, a, bg);
+    loadSlideBackground(store, a, bg);
     EXPECT_EQ(bg.picture.size(), QSize(4, 4));
-    LoadSlideBackground(store, b, bg);
-    EXPECT_EQ(bg.effect, BackgroundEffect::bdUp);
+    loadSlideBackground(store, b, bg);
+    EXPECT_EQ(bg.effect, BackgroundEffect::Up);
     EXPECT_EQ(bg.picture.size(), QSize(4, 4)) << "a gradient slide keeps the previous picture";
-    LoadSlideBackground(store, c, bg);
+    loadSlideBackground(store, c, bg);
     EXPECT_TRUE(bg.picture.isNull()) << "a picture effect without a bitmap has no picture";
-    LoadSlideBackground(store, d, bg);
+    loadSlideBackground(store, d, bg);
     EXPECT_TRUE(bg.picture.isNull());
     EXPECT_FALSE(bg.pictureError.isEmpty());
 
@@ -323,12 +323,12 @@ TEST(SlideReaders, BackgroundPictureKeptByGradientSlides) {
     const QByteArray rejected[] = {png, truncated};
     for (const QByteArray& bytes : rejected) {
         schema::write(store, d, schema::BackgroundBitmap, bytes);
-        LoadSlideBackground(store, a, bg);
-        LoadSlideBackground(store, d, bg);
+        loadSlideBackground(store, a, bg);
+        loadSlideBackground(store, d, bg);
         EXPECT_TRUE(bg.picture.isNull());
         EXPECT_FALSE(bg.pictureError.isEmpty());
     }
-    LoadSlideBackground(store, a, bg);
+    loadSlideBackground(store, a, bg);
     EXPECT_TRUE(bg.pictureError.isEmpty()) << "a readable bitmap clears the last error";
 }
 

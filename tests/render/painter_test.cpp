@@ -64,17 +64,17 @@ TEST(Background, ElevenEffects) {
     };
     const QColor mid(128, 0, 128);
     const Case cases[] = {
-        {BackgroundEffect::bdUp, {50, 0}, {50, 25}, {50, 50}, kRed, mid, kBlue},
-        {BackgroundEffect::bdDown, {50, 0}, {50, 25}, {50, 50}, kBlue, mid, kRed},
-        {BackgroundEffect::bdLeft, {0, 25}, {50, 25}, {100, 25}, kRed, mid, kBlue},
-        {BackgroundEffect::bdRight, {0, 25}, {50, 25}, {100, 25}, kBlue, mid, kRed},
-        {BackgroundEffect::bdHorzIn, {50, 0}, {50, 25}, {50, 50}, kRed, kBlue, kRed},
-        {BackgroundEffect::bdHorzOut, {50, 0}, {50, 25}, {50, 50}, kBlue, kRed, kBlue},
-        {BackgroundEffect::bdVertIn, {0, 25}, {50, 25}, {100, 25}, kRed, kBlue, kRed},
-        {BackgroundEffect::bdVertOut, {0, 25}, {50, 25}, {100, 25}, kBlue, kRed, kBlue},
-        {BackgroundEffect::bdFlat, {0, 0}, {50, 25}, {100, 50}, kRed, kRed, kRed},
-        {BackgroundEffect::bdStretchImage, {0, 0}, {50, 25}, {100, 50}, kRed, kRed, kRed},
-        {BackgroundEffect::bdTileImage, {0, 0}, {50, 25}, {100, 50}, kRed, kRed, kRed},
+        {BackgroundEffect::Up, {50, 0}, {50, 25}, {50, 50}, kRed, mid, kBlue},
+        {BackgroundEffect::Down, {50, 0}, {50, 25}, {50, 50}, kBlue, mid, kRed},
+        {BackgroundEffect::Left, {0, 25}, {50, 25}, {100, 25}, kRed, mid, kBlue},
+        {BackgroundEffect::Right, {0, 25}, {50, 25}, {100, 25}, kBlue, mid, kRed},
+        {BackgroundEffect::HorzIn, {50, 0}, {50, 25}, {50, 50}, kRed, kBlue, kRed},
+        {BackgroundEffect::HorzOut, {50, 0}, {50, 25}, {50, 50}, kBlue, kRed, kBlue},
+        {BackgroundEffect::VertIn, {0, 25}, {50, 25}, {100, 25}, kRed, kBlue, kRed},
+        {BackgroundEffect::VertOut, {0, 25}, {50, 25}, {100, 25}, kBlue, kRed, kBlue},
+        {BackgroundEffect::Flat, {0, 0}, {50, 25}, {100, 50}, kRed, kRed, kRed},
+        {BackgroundEffect::StretchImage, {0, 0}, {50, 25}, {100, 50}, kRed, kRed, kRed},
+        {BackgroundEffect::TileImage, {0, 0}, {50, 25}, {100, 50}, kRed, kRed, kRed},
         {BackgroundEffect::Unknown, {0, 0}, {50, 25}, {100, 50}, kRed, kRed, kRed},
     };
     for (const Case& c : cases) {
@@ -99,11 +99,11 @@ TEST(Background, PictureStretchedOrTiled) {
     QPainter(&picture).fillRect(0, 0, 5, 10, kBlue); // blue left half, green right half
     SlideBackground bg;
     bg.picture = picture;
-    bg.effect = BackgroundEffect::bdStretchImage;
+    bg.effect = BackgroundEffect::StretchImage;
     QImage stretched = paintBg(bg, {100, 40});
     EXPECT_EQ(stretched.pixelColor(20, 20), kBlue);
     EXPECT_EQ(stretched.pixelColor(80, 20), kGreen);
-    bg.effect = BackgroundEffect::bdTileImage;
+    bg.effect = BackgroundEffect::TileImage;
     QImage tiled = paintBg(bg, {25, 25});
     for (int x : {2, 12, 22})
         EXPECT_EQ(tiled.pixelColor(x, 24), kBlue) << x; // columns repeat, last one cut
@@ -130,7 +130,7 @@ TEST(PicturePainting, PlacedClippedOrSkipped) {
     };
     for (const Case& c : cases) {
         SlideDescription d;
-        d.background.effect = BackgroundEffect::bdFlat;
+        d.background.effect = BackgroundEffect::Flat;
         d.image.bounds = c.box;
         d.image.stretch = c.stretch;
         d.image.proportional = c.proportional;
@@ -145,7 +145,7 @@ TEST(PicturePainting, PlacedClippedOrSkipped) {
     }
     // A picture decoded smaller than its own size is drawn where its own size places it.
     SlideDescription d;
-    d.background.effect = BackgroundEffect::bdFlat;
+    d.background.effect = BackgroundEffect::Flat;
     d.image.bounds = {0, 0, 300, 200};
     d.caption.visible = false;
     const QImage image =
@@ -182,13 +182,13 @@ TEST(CaptionPainting, OpaqueTransparentAndStyles) {
 
     // The 3-D styles: which shades appear.
     struct Case {
-        Caption3D style;
+        CaptionStyle style;
         bool light, dark;
     };
     const Case cases[] = {
-        {Caption3D::Normal3d, false, false},  {Caption3D::Unknown, false, false},
-        {Caption3D::Resit3d, true, true},     {Caption3D::Raised3d, true, true},
-        {Caption3D::Shadowed3d, false, true},
+        {CaptionStyle::Normal, false, false},  {CaptionStyle::Unknown, false, false},
+        {CaptionStyle::Recessed, true, true},  {CaptionStyle::Raised, true, true},
+        {CaptionStyle::Shadowed, false, true},
     };
     c.bounds = {10, 10, 120, 40};
     for (const Case& k : cases) {
@@ -199,9 +199,9 @@ TEST(CaptionPainting, OpaqueTransparentAndStyles) {
             << int(k.style);
     }
     // The shadow sits 5 pixels right and 5 up: the ink reaches 5 pixels further right.
-    c.style = Caption3D::Normal3d;
+    c.style = CaptionStyle::Normal;
     const QImage plain = draw(c);
-    c.style = Caption3D::Shadowed3d;
+    c.style = CaptionStyle::Shadowed;
     const QImage shadowed = draw(c);
     auto rightmostInk = [](const QImage& img) {
         int best = -1;
@@ -269,7 +269,7 @@ TEST(CaptionLayout, WrapsBreaksTabsAndAmpersands) {
 
 TEST(SlideArea, PlayerBorderAndBar) {
     SlideDescription d;
-    d.background.effect = BackgroundEffect::bdFlat;
+    d.background.effect = BackgroundEffect::Flat;
     d.background.colorStart = 255;
     d.image.bounds = {0, 0, 0, 0};
     d.caption.visible = false;

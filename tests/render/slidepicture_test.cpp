@@ -26,46 +26,46 @@ QByteArray jpegOf(const QImage& image) {
 
 } // namespace
 
-TEST(LoadSlidePicture, PreviewAndStandaloneSources) {
+TEST(SlidePictureLoading, PreviewAndStandaloneSources) {
     QTemporaryDir dir;
     const QByteArray jpeg = jpegOf(test::twoHalves(800, 400));
     const QString path = test::writeFile(dir.path(), "photo.jpg", jpeg);
     const QByteArray section = path.toUtf8();
-    TdmSlides store;
+    ProjectStore store;
     PictureBox box;
     box.bounds = {0, 0, 200, 200};
 
     // Preview: the file itself, decoded at the size it is drawn (200 x 100), own size kept.
-    SlidePicture p = LoadSlidePicture(store, section, box);
+    SlidePicture p = loadSlidePicture(store, section, box);
     EXPECT_EQ(p.size, QSize(800, 400));
     EXPECT_EQ(p.image.size(), QSize(200, 100));
     // A box that shows the picture at its own size gets every pixel.
     PictureBox own = box;
     own.stretch = own.proportional = false;
-    EXPECT_EQ(LoadSlidePicture(store, section, own).image.size(), QSize(800, 400));
+    EXPECT_EQ(loadSlidePicture(store, section, own).image.size(), QSize(800, 400));
 
     // Standalone: the stored bytes win over the file; the format comes from the bytes.
     QTemporaryDir program;
     const QByteArray png = test::makeFixtures()[3].bytes;
     schema::write(store, section, schema::ImageData, png);
-    p = LoadSlidePicture(store, section, own, program.path());
+    p = loadSlidePicture(store, section, own, program.path());
     EXPECT_EQ(p.size, QSize(test::kFixtureW, test::kFixtureH));
 
     // Standalone without stored bytes: the file of that name beside the program.
-    store.DeleteKey(section, schema::ImageData.id);
+    store.deleteKey(section, schema::ImageData.id);
     const QByteArray windowsPath = "D:\\Show\\photo.jpg";
-    EXPECT_THROW(LoadSlidePicture(store, windowsPath, own, program.path()), Error);
+    EXPECT_THROW(loadSlidePicture(store, windowsPath, own, program.path()), Error);
     test::writeFile(program.path(), "photo.jpg", jpeg);
-    EXPECT_EQ(LoadSlidePicture(store, windowsPath, own, program.path()).size, QSize(800, 400));
+    EXPECT_EQ(loadSlidePicture(store, windowsPath, own, program.path()).size, QSize(800, 400));
     try {
-        LoadSlidePicture(store, "D:\\Show\\gone.jpg", own, program.path());
+        loadSlidePicture(store, "D:\\Show\\gone.jpg", own, program.path());
         FAIL() << "no error";
     } catch (const Error& e) {
         EXPECT_STREQ(e.what(), "Image data not found");
     }
     // Stored bytes that are no picture: an error, not a crash.
     schema::write(store, windowsPath, schema::ImageData, QByteArray("garbage bytes"));
-    EXPECT_THROW(LoadSlidePicture(store, windowsPath, own, program.path()), Error);
+    EXPECT_THROW(loadSlidePicture(store, windowsPath, own, program.path()), Error);
 }
 
 // Collects what a Thumbnailer reports, the way the editor receives it: queued into this

@@ -1,4 +1,4 @@
-#include "store/tdmslides.h"
+#include "store/projectstore.h"
 #include "testutils.h"
 
 #include <gtest/gtest.h>
@@ -18,18 +18,18 @@ QByteArray fileBytes(const QString& path) {
 
 TEST(Cli, DumpThenPackReproducesTheImage) {
     QTemporaryDir dir;
-    TdmSlides s;
-    s.FileName = dir.filePath("a.vlx");
-    s.WriteString("C:\\Fotos\\\xe4pfel.jpg", "CaptionString", "not UTF-8: \xe4\xff");
-    s.WriteString("Global", "ProjectTitle", "Sommer \xc3\xa4");
-    s.WriteInteger("Global", "Width", -1);
-    s.WriteBlob("Global", "Transition", QByteArray("TPF0\x00\x01\x02", 7));
-    s.WriteBool("Global", "Restart", false);
-    s.WriteString("Global", "Restart", "also a text");
-    s.EraseSection("none");
-    s.SaveToFile();
+    ProjectStore s;
+    s.setFileName(dir.filePath("a.vlx"));
+    s.writeString("C:\\Fotos\\\xe4pfel.jpg", "CaptionString", "not UTF-8: \xe4\xff");
+    s.writeString("Global", "ProjectTitle", "Sommer \xc3\xa4");
+    s.writeInteger("Global", "Width", -1);
+    s.writeBlob("Global", "Transition", QByteArray("TPF0\x00\x01\x02", 7));
+    s.writeBool("Global", "Restart", false);
+    s.writeString("Global", "Restart", "also a text");
+    s.eraseSection("none");
+    s.saveToFile();
 
-    const test::ProgramRun dump = test::runCli({"dump", s.FileName});
+    const test::ProgramRun dump = test::runCli({"dump", s.fileName()});
     ASSERT_EQ(dump.status, 0) << dump.err.constData();
     EXPECT_TRUE(dump.out.contains("\"version\": 251"));
     QFile json(dir.filePath("a.json"));
@@ -38,13 +38,13 @@ TEST(Cli, DumpThenPackReproducesTheImage) {
     json.close();
     const test::ProgramRun pack = test::runCli({"pack", json.fileName(), dir.filePath("b.vlx")});
     ASSERT_EQ(pack.status, 0) << pack.err.constData();
-    EXPECT_EQ(fileBytes(dir.filePath("b.vlx")), fileBytes(s.FileName));
+    EXPECT_EQ(fileBytes(dir.filePath("b.vlx")), fileBytes(s.fileName()));
 }
 
 TEST(Cli, NewWritesAnEmptyProjectAndErrorsAreOneLine) {
     QTemporaryDir dir;
     EXPECT_EQ(test::runCli({"new", dir.filePath("n.vlx")}).status, 0);
-    EXPECT_EQ(fileBytes(dir.filePath("n.vlx")), TdmSlides().SaveToBytes());
+    EXPECT_EQ(fileBytes(dir.filePath("n.vlx")), ProjectStore().saveToBytes());
 
     QFile junk(dir.filePath("junk.vlx"));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));

@@ -1,17 +1,17 @@
 #include "store/errors.h"
-#include "store/tdmslides.h"
+#include "store/projectstore.h"
 
 #include <gtest/gtest.h>
 
 using namespace velmix;
 
 TEST(Font, WritesItsTextAndReadsItBack) {
-    TdmSlides s;
+    ProjectStore s;
     FontSpec verdana{"Verdana", 0, 10, true, false, true, false};
-    s.WriteFont("S", "F", verdana);
-    EXPECT_EQ(s.ReadString("S", "F", {}), "Verdana, 0, 10, BOLD, UNDERLINE");
+    s.writeFont("S", "F", verdana);
+    EXPECT_EQ(s.readString("S", "F", {}), "Verdana, 0, 10, BOLD, UNDERLINE");
     FontSpec back;
-    s.ReadFont("S", "F", back);
+    s.readFont("S", "F", back);
     EXPECT_EQ(back, verdana);
     EXPECT_EQ(fontToText({"Arial", 255, 12, true, true, false, false}),
               "Arial, 255, 12, BOLD, ITALIC");
@@ -36,25 +36,25 @@ TEST(Font, ParsesTheStoredTextLikeTheOriginal) {
         {"My Face, 1, 14, STRIKEOUT, BOLD", {"My Face", 1, 14, true, false, false, true}},
     };
     for (const Case& c : cases) {
-        TdmSlides s;
-        s.WriteString("S", "F", c.text);
+        ProjectStore s;
+        s.writeString("S", "F", c.text);
         FontSpec font{"Old", 7, 30, true, true, true, true};
-        s.ReadFont("S", "F", font);
+        s.readFont("S", "F", font);
         EXPECT_EQ(font, c.expected) << c.text;
     }
     FontSpec absent{"Old", 7, 30, true};
-    TdmSlides().ReadFont("S", "none", absent);
+    ProjectStore().readFont("S", "none", absent);
     EXPECT_EQ(absent, arial8);
 }
 
 TEST(Font, AColourThatIsNoWholeNumberFailsAndKeepsTheFont) {
     for (const char* text :
          {"Courier, red, 12", "Courier, 0", "Courier, , 12", "Courier, 99999999999, 1"}) {
-        TdmSlides s;
-        s.WriteString("S", "F", text);
+        ProjectStore s;
+        s.writeString("S", "F", text);
         FontSpec font{"Old", 7, 30, true};
         const FontSpec before = font;
-        EXPECT_THROW(s.ReadFont("S", "F", font), ConvertError) << text;
+        EXPECT_THROW(s.readFont("S", "F", font), ConvertError) << text;
         EXPECT_EQ(font, before) << text;
     }
 }

@@ -1,7 +1,7 @@
 #include "store/errors.h"
 #include "store/itemio.h"
 #include "store/projectimage.h"
-#include "store/tdmslides.h"
+#include "store/projectstore.h"
 
 #include <gtest/gtest.h>
 #include <QBuffer>
@@ -105,25 +105,25 @@ void legacyRow(ItemWriter& w, int version, const QByteArray& section, const QByt
 } // namespace
 
 TEST(ProjectImage, EmptyProjectIs409Bytes) {
-    const QByteArray image = TdmSlides().SaveToBytes();
+    const QByteArray image = ProjectStore().saveToBytes();
     ASSERT_EQ(image.size(), 409);
     EXPECT_EQ(image.left(7), QByteArray("TPF0\x03\xfb\x00", 7));
     EXPECT_EQ(image.right(2), QByteArray("\x01\x00", 2));
 }
 
 TEST(ProjectImage, RowRecordsMatchTheDocumentedBytes) {
-    TdmSlides s;
-    s.WriteInteger("Global", "Width", 800);
-    const QByteArray width = s.SaveToBytes().mid(408, 29);
+    ProjectStore s;
+    s.writeInteger("Global", "Width", 800);
+    const QByteArray width = s.saveToBytes().mid(408, 29);
     EXPECT_EQ(width.toHex(' '), QByteArray("01 02 00 08 06 06 ") + QByteArray("Global").toHex(' ') +
                                     " 08 06 05 " + QByteArray("Width").toHex(' ') +
                                     " 09 08 03 20 03 09 09 09 00");
 
-    TdmSlides t;
-    t.WriteString("S", "I", "");
-    t.WriteString("S", "I", ""); // a rewrite: status 1
-    t.WriteBlob("S", "B", {});
-    const QByteArray rows = t.SaveToBytes().mid(407);
+    ProjectStore t;
+    t.writeString("S", "I", "");
+    t.writeString("S", "I", ""); // a rewrite: status 1
+    t.writeBlob("S", "B", {});
+    const QByteArray rows = t.saveToBytes().mid(407);
     // Empty text is a present empty string; an empty blob is null.
     EXPECT_EQ(rows.toHex(' '), "01 01 02 01 08 06 01 53 08 06 01 49 08 06 00 09 09 09 09 00 "
                                "01 02 00 08 06 01 53 08 06 01 42 09 09 09 09 09 00 00");
@@ -135,10 +135,10 @@ TEST(ProjectImage, ReloadingAndSavingReproducesTheImage) {
         legacyRow(w, 251, "Global", "Width", -16777201);
         legacyRow(w, 251, "C:\\pics\\\xe9t\xe9.jpg", "CaptionLeft", 12);
     });
-    TdmSlides s;
-    s.LoadFromBytes(image);
-    EXPECT_EQ(s.SaveToBytes(), image);
-    EXPECT_EQ(s.ReadInteger("C:\\pics\\\xe9t\xe9.jpg", "CaptionLeft", 0), 12);
+    ProjectStore s;
+    s.loadFromBytes(image);
+    EXPECT_EQ(s.saveToBytes(), image);
+    EXPECT_EQ(s.readInteger("C:\\pics\\\xe9t\xe9.jpg", "CaptionLeft", 0), 12);
 }
 
 TEST(ProjectImage, OlderVersionsAreRead) {
@@ -147,15 +147,15 @@ TEST(ProjectImage, OlderVersionsAreRead) {
             legacyRow(w, version, "Global", "Width", 1024);
             legacyRow(w, version, "Global", "Height", 768);
         });
-        TdmSlides s;
-        ASSERT_NO_THROW(s.LoadFromBytes(image)) << version;
-        EXPECT_EQ(s.ReadInteger("Global", "Width", 0), 1024) << version;
-        EXPECT_EQ(s.ReadInteger("Global", "Height", 0), 768) << version;
+        ProjectStore s;
+        ASSERT_NO_THROW(s.loadFromBytes(image)) << version;
+        EXPECT_EQ(s.readInteger("Global", "Width", 0), 1024) << version;
+        EXPECT_EQ(s.readInteger("Global", "Height", 0), 768) << version;
         const Table& t = s.table();
         EXPECT_EQ(t.columns[6].kind, "Data");
         EXPECT_EQ(t.indexes.size(), 2u);
         // Saved again, it is a current image.
-        EXPECT_EQ(s.SaveToBytes().mid(4, 3), QByteArray("\x03\xfb\x00", 3));
+        EXPECT_EQ(s.saveToBytes().mid(4, 3), QByteArray("\x03\xfb\x00", 3));
     }
 }
 
@@ -179,16 +179,16 @@ TEST(ProjectImage, OlderVersionsOfARowAreDropped) {
         }
         w.listEnd();
     });
-    TdmSlides s;
-    s.LoadFromBytes(image);
-    EXPECT_EQ(s.ReadInteger("G", "K", 0), 2);
+    ProjectStore s;
+    s.loadFromBytes(image);
+    EXPECT_EQ(s.readInteger("G", "K", 0), 2);
     EXPECT_EQ(s.table().rows.size(), 1u);
 }
 
 TEST(ProjectImage, BadImagesFailWithClearErrorsAndLeaveTheStoreAlone) {
-    TdmSlides s;
-    s.WriteInteger("Global", "Width", 1024);
-    const QByteArray before = s.SaveToBytes();
+    ProjectStore s;
+    s.writeInteger("Global", "Width", 1024);
+    const QByteArray before = s.saveToBytes();
     QByteArray lowerType = before;
     lowerType.replace("Integer", "integer");
     QByteArray noColumns = withWriter([](ItemWriter& w) {
@@ -211,7 +211,7 @@ TEST(ProjectImage, BadImagesFailWithClearErrorsAndLeaveTheStoreAlone) {
     };
     for (const Case& c : cases) {
         try {
-            s.LoadFromBytes(c.image);
+            s.loadFromBytes(c.image);
             ADD_FAILURE() << c.name << " loaded";
         } catch (const Error& e) {
             if (!c.message.empty()) {
@@ -219,7 +219,7 @@ TEST(ProjectImage, BadImagesFailWithClearErrorsAndLeaveTheStoreAlone) {
             }
             EXPECT_GT(std::string(e.what()).size(), 5u) << c.name;
         }
-        EXPECT_EQ(s.SaveToBytes(), before) << c.name;
+        EXPECT_EQ(s.saveToBytes(), before) << c.name;
     }
     // An empty column list keeps the columns of a table that has none left.
     try {
@@ -231,22 +231,22 @@ TEST(ProjectImage, BadImagesFailWithClearErrorsAndLeaveTheStoreAlone) {
 }
 
 TEST(ProjectImage, EveryTruncationAndByteFlipEndsInAnErrorOrATable) {
-    TdmSlides s;
-    s.WriteString("Global", "ProjectTitle", QByteArray(300, 't'));
-    s.WriteStrings("Global", "ImageList", {"a", "b"});
-    s.WriteBool("a", "CaptionVisible", false);
-    const QByteArray image = s.SaveToBytes();
+    ProjectStore s;
+    s.writeString("Global", "ProjectTitle", QByteArray(300, 't'));
+    s.writeStrings("Global", "ImageList", {"a", "b"});
+    s.writeBool("a", "CaptionVisible", false);
+    const QByteArray image = s.saveToBytes();
     for (qsizetype n = 0; n < image.size(); ++n) {
-        TdmSlides t;
-        EXPECT_THROW(t.LoadFromBytes(image.left(n)), Error) << n;
+        ProjectStore t;
+        EXPECT_THROW(t.loadFromBytes(image.left(n)), Error) << n;
     }
     for (qsizetype i = 4; i < image.size(); ++i) {
         for (uchar x : {0x01, 0x80, 0xff}) {
             QByteArray flipped = image;
             flipped[i] = char(uchar(flipped[i]) ^ x);
-            TdmSlides t;
+            ProjectStore t;
             try {
-                t.LoadFromBytes(flipped);
+                t.loadFromBytes(flipped);
             } catch (const Error&) {
             }
         }

@@ -1,6 +1,6 @@
 #include "store/errors.h"
+#include "store/projectstore.h"
 #include "store/schema.h"
-#include "store/tdmslides.h"
 
 #include <gtest/gtest.h>
 #include <QBuffer>
@@ -12,7 +12,7 @@ using namespace velmix;
 
 namespace {
 // Section names of the saved rows, in the order they are written.
-QList<QByteArray> savedSections(const TdmSlides& store) {
+QList<QByteArray> savedSections(const ProjectStore& store) {
     QList<QByteArray> sections;
     for (const Row* row : store.table().orderedRows())
         sections.append(std::get<QByteArray>(*row->cells[0]));
@@ -21,27 +21,27 @@ QList<QByteArray> savedSections(const TdmSlides& store) {
 } // namespace
 
 TEST(Store, NewStoreReadsTheCallersDefaults) {
-    TdmSlides s;
-    EXPECT_FALSE(s.Modified);
-    EXPECT_TRUE(s.FileName.isEmpty());
-    EXPECT_EQ(s.ReadString("Global", "ProjectTitle", "dflt"), "dflt");
-    EXPECT_EQ(s.ReadInteger("Global", "Width", 800), 800);
-    EXPECT_TRUE(s.ReadBool("Global", "Restart", true));
+    ProjectStore s;
+    EXPECT_FALSE(s.isModified());
+    EXPECT_TRUE(s.fileName().isEmpty());
+    EXPECT_EQ(s.readString("Global", "ProjectTitle", "dflt"), "dflt");
+    EXPECT_EQ(s.readInteger("Global", "Width", 800), 800);
+    EXPECT_TRUE(s.readBool("Global", "Restart", true));
     QList<QByteArray> list{"stale"};
-    s.ReadStrings("Global", "ImageList", list);
+    s.readStrings("Global", "ImageList", list);
     EXPECT_TRUE(list.isEmpty());
     QByteArray target("keep");
     QBuffer buffer(&target);
     buffer.open(QIODevice::ReadWrite);
     buffer.seek(4);
-    EXPECT_EQ(s.ReadStream("Global", "Transition", buffer), 0);
+    EXPECT_EQ(s.readStream("Global", "Transition", buffer), 0);
     EXPECT_EQ(target, "keep");
     EXPECT_EQ(buffer.pos(), 4);
-    EXPECT_FALSE(s.Modified);
+    EXPECT_FALSE(s.isModified());
 }
 
 TEST(Store, SchemaDefaultsDescribeTheNewProject) {
-    TdmSlides s;
+    ProjectStore s;
     using namespace schema;
     EXPECT_EQ(read(s, kGlobal, Width), 800);
     EXPECT_EQ(read(s, kGlobal, Height), 600);
@@ -62,142 +62,142 @@ TEST(Store, SchemaDefaultsDescribeTheNewProject) {
 }
 
 TEST(Store, AKeyCarriesOneValuePerTypeAndNullReadsAsEmpty) {
-    TdmSlides s;
-    s.WriteString("Global", "Width", "wide");
-    EXPECT_EQ(s.ReadInteger("Global", "Width", 800), 0);
-    EXPECT_FALSE(s.ReadBool("Global", "Width", true));
-    EXPECT_TRUE(s.ReadBlob("Global", "Width").isEmpty());
-    s.WriteInteger("Global", "Width", 640);
-    EXPECT_EQ(s.ReadString("Global", "Width", "x"), "wide");
-    EXPECT_EQ(s.ReadInteger("Global", "Width", 800), 640);
+    ProjectStore s;
+    s.writeString("Global", "Width", "wide");
+    EXPECT_EQ(s.readInteger("Global", "Width", 800), 0);
+    EXPECT_FALSE(s.readBool("Global", "Width", true));
+    EXPECT_TRUE(s.readBlob("Global", "Width").isEmpty());
+    s.writeInteger("Global", "Width", 640);
+    EXPECT_EQ(s.readString("Global", "Width", "x"), "wide");
+    EXPECT_EQ(s.readInteger("Global", "Width", 800), 640);
     // Sections and identifiers are exact: letter case counts.
-    EXPECT_EQ(s.ReadInteger("global", "Width", 7), 7);
-    EXPECT_EQ(s.ReadInteger("Global", "width", 7), 7);
+    EXPECT_EQ(s.readInteger("global", "Width", 7), 7);
+    EXPECT_EQ(s.readInteger("Global", "width", 7), 7);
 }
 
 TEST(Store, TextsAreCutAt500BytesAndTheFirstZeroByte) {
-    TdmSlides s;
-    s.WriteString("S", "ascii", QByteArray(600, 'c'));
-    EXPECT_EQ(s.ReadString("S", "ascii", {}), QByteArray(500, 'c'));
+    ProjectStore s;
+    s.writeString("S", "ascii", QByteArray(600, 'c'));
+    EXPECT_EQ(s.readString("S", "ascii", {}), QByteArray(500, 'c'));
     // 499 ASCII bytes then a two-byte character: the character would be split, so it goes.
     const QByteArray utf8 = QByteArray(499, 'a') + "\xc3\xa9" + "tail";
-    s.WriteString("S", "utf8", utf8);
-    EXPECT_EQ(s.ReadString("S", "utf8", {}), QByteArray(499, 'a'));
+    s.writeString("S", "utf8", utf8);
+    EXPECT_EQ(s.readString("S", "utf8", {}), QByteArray(499, 'a'));
     // 498 bytes then a two-byte character fits exactly.
-    s.WriteString("S", "fits", QByteArray(498, 'a') + "\xc3\xa9" + "tail");
-    EXPECT_EQ(s.ReadString("S", "fits", {}), QByteArray(498, 'a') + "\xc3\xa9");
-    s.WriteString("S", "nul", QByteArray("ab\0cd", 5));
-    EXPECT_EQ(s.ReadString("S", "nul", {}), "ab");
+    s.writeString("S", "fits", QByteArray(498, 'a') + "\xc3\xa9" + "tail");
+    EXPECT_EQ(s.readString("S", "fits", {}), QByteArray(498, 'a') + "\xc3\xa9");
+    s.writeString("S", "nul", QByteArray("ab\0cd", 5));
+    EXPECT_EQ(s.readString("S", "nul", {}), "ab");
     // Keys are cut the same way, so a long section finds its own value again.
     const QByteArray longSection(700, 's');
-    s.WriteInteger(longSection, "k", 5);
-    EXPECT_EQ(s.ReadInteger(longSection.left(500), "k", 0), 5);
+    s.writeInteger(longSection, "k", 5);
+    EXPECT_EQ(s.readInteger(longSection.left(500), "k", 0), 5);
 }
 
 TEST(Store, ModifiedFollowsWritesAndDeletions) {
     struct Case {
         const char* name;
-        std::function<void(TdmSlides&)> act;
+        std::function<void(ProjectStore&)> act;
         bool modified;
     } cases[] = {
-        {"rewrite of the same value", [](TdmSlides& s) { s.WriteInteger("G", "i", 1); }, true},
-        {"WriteString", [](TdmSlides& s) { s.WriteString("G", "t", "x"); }, true},
-        {"WriteBool", [](TdmSlides& s) { s.WriteBool("G", "b", true); }, true},
-        {"WriteStrings", [](TdmSlides& s) { s.WriteStrings("G", "l", {"a"}); }, true},
-        {"WriteFont", [](TdmSlides& s) { s.WriteFont("G", "f", FontSpec{}); }, true},
-        {"DeleteKey present", [](TdmSlides& s) { s.DeleteKey("G", "i"); }, true},
-        {"DeleteKey absent", [](TdmSlides& s) { s.DeleteKey("G", "none"); }, false},
-        {"EraseSection present", [](TdmSlides& s) { s.EraseSection("G"); }, true},
-        {"EraseSection absent", [](TdmSlides& s) { s.EraseSection("none"); }, false},
-        {"reads", [](TdmSlides& s) { s.ReadInteger("G", "i", 0); }, false},
+        {"rewrite of the same value", [](ProjectStore& s) { s.writeInteger("G", "i", 1); }, true},
+        {"WriteString", [](ProjectStore& s) { s.writeString("G", "t", "x"); }, true},
+        {"WriteBool", [](ProjectStore& s) { s.writeBool("G", "b", true); }, true},
+        {"WriteStrings", [](ProjectStore& s) { s.writeStrings("G", "l", {"a"}); }, true},
+        {"WriteFont", [](ProjectStore& s) { s.writeFont("G", "f", FontSpec{}); }, true},
+        {"DeleteKey present", [](ProjectStore& s) { s.deleteKey("G", "i"); }, true},
+        {"DeleteKey absent", [](ProjectStore& s) { s.deleteKey("G", "none"); }, false},
+        {"EraseSection present", [](ProjectStore& s) { s.eraseSection("G"); }, true},
+        {"EraseSection absent", [](ProjectStore& s) { s.eraseSection("none"); }, false},
+        {"reads", [](ProjectStore& s) { s.readInteger("G", "i", 0); }, false},
         {"SaveToStream",
-         [](TdmSlides& s) {
+         [](ProjectStore& s) {
              QBuffer b;
-             s.SaveToStream(b);
+             s.saveToStream(b);
          },
          false},
     };
     for (const Case& c : cases) {
-        TdmSlides s;
-        s.WriteInteger("G", "i", 1);
-        s.Modified = false;
+        ProjectStore s;
+        s.writeInteger("G", "i", 1);
+        s.setModified(false);
         c.act(s);
-        EXPECT_EQ(s.Modified, c.modified) << c.name;
+        EXPECT_EQ(s.isModified(), c.modified) << c.name;
     }
 }
 
 TEST(Store, RowsAreSavedInCreationOrderUntilTheFirstEraseSection) {
-    TdmSlides s;
-    s.WriteInteger("b", "1", 1);
-    s.WriteInteger("a", "1", 1);
-    s.WriteInteger("c", "1", 1);
-    s.WriteInteger("a", "2", 1);
+    ProjectStore s;
+    s.writeInteger("b", "1", 1);
+    s.writeInteger("a", "1", 1);
+    s.writeInteger("c", "1", 1);
+    s.writeInteger("a", "2", 1);
     EXPECT_EQ(savedSections(s), (QList<QByteArray>{"b", "a", "c", "a"}));
-    s.EraseSection("none"); // switches the order even when nothing is erased
+    s.eraseSection("none"); // switches the order even when nothing is erased
     EXPECT_EQ(savedSections(s), (QList<QByteArray>{"a", "a", "b", "c"}));
-    s.EraseSection("a");
-    s.WriteInteger("0", "x", 1);
+    s.eraseSection("a");
+    s.writeInteger("0", "x", 1);
     EXPECT_EQ(savedSections(s), (QList<QByteArray>{"0", "b", "c"}));
-    EXPECT_EQ(s.ReadInteger("a", "1", -1), -1);
-    EXPECT_EQ(s.ReadInteger("b", "1", -1), 1);
+    EXPECT_EQ(s.readInteger("a", "1", -1), -1);
+    EXPECT_EQ(s.readInteger("b", "1", -1), 1);
 }
 
 TEST(Store, StringListsAndStreams) {
-    TdmSlides s;
-    s.WriteStrings("G", "L", {"A", "B"});
-    EXPECT_EQ(s.ReadBlob("G", "L"), QByteArray("A\r\nB\r\n"));
-    EXPECT_EQ(s.ReadStrings("G", "L"), (QList<QByteArray>{"A", "B"}));
+    ProjectStore s;
+    s.writeStrings("G", "L", {"A", "B"});
+    EXPECT_EQ(s.readBlob("G", "L"), QByteArray("A\r\nB\r\n"));
+    EXPECT_EQ(s.readStrings("G", "L"), (QList<QByteArray>{"A", "B"}));
     // Any line break splits; a break at the very end adds no entry.
-    s.WriteBlob("G", "M", "x\ry\nz\r\n\r\nw\n");
-    EXPECT_EQ(s.ReadStrings("G", "M"), (QList<QByteArray>{"x", "y", "z", "", "w"}));
-    s.WriteStrings("G", "E", {});
-    EXPECT_TRUE(s.ReadStrings("G", "E").isEmpty());
+    s.writeBlob("G", "M", "x\ry\nz\r\n\r\nw\n");
+    EXPECT_EQ(s.readStrings("G", "M"), (QList<QByteArray>{"x", "y", "z", "", "w"}));
+    s.writeStrings("G", "E", {});
+    EXPECT_TRUE(s.readStrings("G", "E").isEmpty());
 
     QByteArray source("0123456789");
     QBuffer in(&source);
     in.open(QIODevice::ReadOnly);
     in.seek(5);
-    EXPECT_EQ(s.WriteStream("G", "S", in), 10); // the whole source, whatever its position
+    EXPECT_EQ(s.writeStream("G", "S", in), 10); // the whole source, whatever its position
     EXPECT_TRUE(in.atEnd());
     QByteArray target;
     QBuffer out(&target);
     out.open(QIODevice::ReadWrite);
-    EXPECT_EQ(s.ReadStream("G", "S", out), 10);
+    EXPECT_EQ(s.readStream("G", "S", out), 10);
     EXPECT_EQ(out.pos(), 0);
     EXPECT_EQ(target, source);
 }
 
 TEST(Store, SaveToStreamReplacesTheStreamContent) {
-    TdmSlides s;
+    ProjectStore s;
     QByteArray old(5000, 'z');
     QBuffer buffer(&old);
     buffer.open(QIODevice::ReadWrite);
     buffer.seek(100);
-    s.SaveToStream(buffer);
+    s.saveToStream(buffer);
     EXPECT_EQ(buffer.size(), 409);
     EXPECT_EQ(buffer.pos(), 0);
-    EXPECT_EQ(buffer.data(), s.SaveToBytes());
+    EXPECT_EQ(buffer.data(), s.saveToBytes());
 }
 
 TEST(Store, FilesRoundTripAndAFailedSaveKeepsThePreviousFile) {
     QTemporaryDir dir;
     const QString path = dir.filePath("show.vlx");
-    TdmSlides s;
-    s.FileName = path;
-    s.WriteString("Global", "ProjectTitle", "Holiday");
-    s.SaveToFile();
-    EXPECT_FALSE(s.Modified);
-    auto loaded = TdmSlides::CreateFromFile(path);
-    EXPECT_EQ(loaded->FileName, path);
-    EXPECT_FALSE(loaded->Modified);
-    EXPECT_EQ(loaded->ReadString("Global", "ProjectTitle", {}), "Holiday");
+    ProjectStore s;
+    s.setFileName(path);
+    s.writeString("Global", "ProjectTitle", "Holiday");
+    s.saveToFile();
+    EXPECT_FALSE(s.isModified());
+    auto loaded = ProjectStore::fromFile(path);
+    EXPECT_EQ(loaded->fileName(), path);
+    EXPECT_FALSE(loaded->isModified());
+    EXPECT_EQ(loaded->readString("Global", "ProjectTitle", {}), "Holiday");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"show.vlx"}); // no leftovers
 
     // A folder where the file should be: the save fails, Modified stays set.
-    s.WriteInteger("Global", "Width", 1024);
-    s.FileName = dir.filePath("sub");
+    s.writeInteger("Global", "Width", 1024);
+    s.setFileName(dir.filePath("sub"));
     QDir(dir.path()).mkdir("sub");
-    EXPECT_THROW(s.SaveToFile(), Error);
-    EXPECT_TRUE(s.Modified);
-    EXPECT_THROW(TdmSlides::CreateFromFile(dir.filePath("missing.vlx")), Error);
+    EXPECT_THROW(s.saveToFile(), Error);
+    EXPECT_TRUE(s.isModified());
+    EXPECT_THROW(ProjectStore::fromFile(dir.filePath("missing.vlx")), Error);
 }

@@ -1,6 +1,6 @@
 // velmix-cli transition-frame and set-transition, run as a user would.
+#include "store/projectstore.h"
 #include "store/schema.h"
-#include "store/tdmslides.h"
 #include "testutils.h"
 #include "transitions/componentstream.h"
 #include "transitions/registry.h"
@@ -26,7 +26,7 @@ TEST(TransitionCli, TransitionFrameRendersWhatTheLibraryRenders) {
                       "--to", dir.filePath("b.png"), "--at", "0.5", "-o", dir.filePath("f.png"),
                       "Direction=tdDown", "Softness=0"});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
-    auto wipe = CreateTransition("TWipeTransition");
+    auto wipe = createTransition("TWipeTransition");
     wipe->setValueFromText("Direction", "tdDown", nullptr);
     wipe->setValueFromText("Softness", "0", nullptr);
     EXPECT_EQ(QImage(dir.filePath("f.png")).convertToFormat(QImage::Format_RGB32),
@@ -57,22 +57,22 @@ TEST(TransitionCli, SetTransitionStoresBothKeysAndKeepsEarlierSettings) {
     QTemporaryDir dir;
     const QString project = dir.filePath("show.vlx");
     {
-        TdmSlides store;
-        store.FileName = project;
-        store.SaveToFile();
+        ProjectStore store;
+        store.setFileName(project);
+        store.saveToFile();
     }
     test::ProgramRun r = test::runCli(
         {"set-transition", project, "TBlockTransition", "BlockSize=64", "Order=boRows"});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     r = test::runCli({"set-transition", project, "TBlockTransition", "Milliseconds=800"});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
-    auto store = TdmSlides::CreateFromFile(project);
+    auto store = ProjectStore::fromFile(project);
     EXPECT_EQ(schema::read(*store, schema::kGlobal, schema::TransitionType), "TBlockTransition");
     auto effect = readTransitionStream(schema::read(*store, schema::kGlobal, schema::Transition));
     ASSERT_TRUE(effect);
     EXPECT_EQ(effect->value("BlockSize"), 64);
     EXPECT_EQ(effect->valueText(effect->propertyIndex("Order")), "boRows");
-    EXPECT_EQ(effect->Milliseconds(), 800);
+    EXPECT_EQ(effect->milliseconds(), 800);
 
     // Another class starts from its own defaults; a bad setting changes nothing.
     r = test::runCli({"set-transition", project, "None"});
@@ -80,8 +80,8 @@ TEST(TransitionCli, SetTransitionStoresBothKeysAndKeepsEarlierSettings) {
     r = test::runCli({"set-transition", project, "TWipeTransition", "Softness=-1"});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.err.contains("Softness: -1 is outside 0..500")) << r.err.toStdString();
-    store = TdmSlides::CreateFromFile(project);
+    store = ProjectStore::fromFile(project);
     EXPECT_EQ(schema::read(*store, schema::kGlobal, schema::TransitionType), "TWipeTransition");
     EXPECT_EQ(schema::read(*store, schema::kGlobal, schema::Transition),
-              writeTransitionStream(*CreateTransition("TWipeTransition")));
+              writeTransitionStream(*createTransition("TWipeTransition")));
 }

@@ -1,7 +1,7 @@
 // "Transitions...", "Clear Transitions" and the player's effect over a project store.
 #include "modalscript.h"
+#include "store/projectstore.h"
 #include "store/schema.h"
-#include "store/tdmslides.h"
 #include "transitions/componentstream.h"
 #include "transitions/registry.h"
 #include "transitions/ui/transitioncommands.h"
@@ -16,24 +16,24 @@ namespace {
 
 const QByteArray kGlobal = schema::kGlobal;
 
-QByteArray storedType(const TdmSlides& s) {
+QByteArray storedType(const ProjectStore& s) {
     return schema::read(s, kGlobal, schema::TransitionType);
 }
-QByteArray storedStream(const TdmSlides& s) {
+QByteArray storedStream(const ProjectStore& s) {
     return schema::read(s, kGlobal, schema::Transition);
 }
 
-void storeTransition(TdmSlides& s, const QByteArray& type, const QByteArray& stream) {
+void storeTransition(ProjectStore& s, const QByteArray& type, const QByteArray& stream) {
     schema::write(s, kGlobal, schema::TransitionType, type);
     if (!stream.isEmpty())
         schema::write(s, kGlobal, schema::Transition, stream);
-    s.Modified = false;
+    s.setModified(false);
 }
 
 } // namespace
 
 TEST(TransitionCommands, NewProjectOpensTheWipeAndCancelWritesNothing) {
-    TdmSlides store;
+    ProjectStore store;
     QByteArray shownClass;
     int shownMs = 0;
     test::ModalScript script({[&](QWidget* w) {
@@ -42,21 +42,21 @@ TEST(TransitionCommands, NewProjectOpensTheWipeAndCancelWritesNothing) {
         w->findChild<QSpinBox*>("spnMilliseconds")->setValue(700);
         test::click(w, "btnCancel");
     }});
-    EXPECT_FALSE(mnuEditTransitionsClick(store, nullptr));
+    EXPECT_FALSE(editProjectTransition(store, nullptr));
     EXPECT_EQ(shownClass, "TWipeTransition");
     EXPECT_EQ(shownMs, 1500);
-    EXPECT_FALSE(store.KeyExists(kGlobal, schema::TransitionType.id));
-    EXPECT_FALSE(store.KeyExists(kGlobal, schema::Transition.id));
-    EXPECT_FALSE(store.Modified);
-    EXPECT_FALSE(canClearTransitions(store));
+    EXPECT_FALSE(store.keyExists(kGlobal, schema::TransitionType.id));
+    EXPECT_FALSE(store.keyExists(kGlobal, schema::Transition.id));
+    EXPECT_FALSE(store.isModified());
+    EXPECT_FALSE(hasProjectTransition(store));
     // The player still makes the practically instant wipe.
     auto effect = createPlayerTransition(store, nullptr);
-    EXPECT_STREQ(effect->ClassName(), "TWipeTransition");
-    EXPECT_EQ(effect->Milliseconds(), 1);
+    EXPECT_STREQ(effect->className(), "TWipeTransition");
+    EXPECT_EQ(effect->milliseconds(), 1);
 }
 
 TEST(TransitionCommands, OkStoresTheChosenClassAndReopensWithItsSettings) {
-    TdmSlides store;
+    ProjectStore store;
     test::ModalScript choose({[](QWidget* w) {
         auto* choice = w->findChild<QComboBox*>("cboTransition");
         choice->setCurrentIndex(int(transitionClassNames().indexOf("TWaterfallTransition")));
@@ -64,19 +64,19 @@ TEST(TransitionCommands, OkStoresTheChosenClassAndReopensWithItsSettings) {
         w->findChild<QSpinBox*>("spnMilliseconds")->setValue(2000);
         test::click(w, "btnOK");
     }});
-    EXPECT_TRUE(mnuEditTransitionsClick(store, nullptr));
+    EXPECT_TRUE(editProjectTransition(store, nullptr));
     EXPECT_EQ(storedType(store), "TWaterfallTransition");
-    EXPECT_TRUE(store.Modified);
-    EXPECT_TRUE(canClearTransitions(store));
+    EXPECT_TRUE(store.isModified());
+    EXPECT_TRUE(hasProjectTransition(store));
     auto stored = readTransitionStream(storedStream(store));
     ASSERT_TRUE(stored);
-    EXPECT_STREQ(stored->ClassName(), "TWaterfallTransition");
+    EXPECT_STREQ(stored->className(), "TWaterfallTransition");
     EXPECT_EQ(stored->value("ColumnWidth"), 60);
-    EXPECT_EQ(stored->Milliseconds(), 2000);
+    EXPECT_EQ(stored->milliseconds(), 2000);
 
     // The project survives saving, and the editor opens on what was stored.
-    TdmSlides reopened;
-    reopened.LoadFromBytes(store.SaveToBytes());
+    ProjectStore reopened;
+    reopened.loadFromBytes(store.saveToBytes());
     int columnWidth = 0, ms = 0;
     QByteArray shownClass;
     test::ModalScript check({[&](QWidget* w) {
@@ -85,18 +85,18 @@ TEST(TransitionCommands, OkStoresTheChosenClassAndReopensWithItsSettings) {
         ms = w->findChild<QSpinBox*>("spnMilliseconds")->value();
         test::click(w, "btnCancel");
     }});
-    EXPECT_FALSE(mnuEditTransitionsClick(reopened, nullptr));
+    EXPECT_FALSE(editProjectTransition(reopened, nullptr));
     EXPECT_EQ(shownClass, "TWaterfallTransition");
     EXPECT_EQ(columnWidth, 60);
     EXPECT_EQ(ms, 2000);
     // And the player gets the same effect.
     auto effect = createPlayerTransition(reopened, nullptr);
-    EXPECT_STREQ(effect->ClassName(), "TWaterfallTransition");
+    EXPECT_STREQ(effect->className(), "TWaterfallTransition");
     EXPECT_EQ(effect->value("ColumnWidth"), 60);
 }
 
 TEST(TransitionCommands, UnknownStoredNameIsReportedThenTheEditorOpens) {
-    TdmSlides store;
+    ProjectStore store;
     storeTransition(store, "twipetransition", {});
     QString message;
     QByteArray shownClass;
@@ -105,34 +105,34 @@ TEST(TransitionCommands, UnknownStoredNameIsReportedThenTheEditorOpens) {
              shownClass = w->findChild<QComboBox*>("cboTransition")->currentData().toByteArray();
              test::click(w, "btnCancel");
          }});
-    EXPECT_FALSE(mnuEditTransitionsClick(store, nullptr));
+    EXPECT_FALSE(editProjectTransition(store, nullptr));
     EXPECT_EQ(message, "twipetransition: not found");
     EXPECT_EQ(shownClass, "TWipeTransition");
-    EXPECT_FALSE(store.Modified);
+    EXPECT_FALSE(store.isModified());
 }
 
 TEST(TransitionCommands, ClearAsksFirstAndRemovesBothKeys) {
-    TdmSlides store;
+    ProjectStore store;
     storeTransition(store, "TPushTransition",
-                    writeTransitionStream(*CreateTransition("TPushTransition")));
+                    writeTransitionStream(*createTransition("TPushTransition")));
     QString question;
     test::ModalScript cancel({test::answerBox(QMessageBox::Cancel, &question)});
-    EXPECT_FALSE(mnuEditClearTransitionsClick(store, nullptr));
+    EXPECT_FALSE(clearProjectTransition(store, nullptr));
     EXPECT_EQ(question, "Ok to remove transitions?");
     EXPECT_EQ(storedType(store), "TPushTransition");
-    EXPECT_FALSE(store.Modified);
+    EXPECT_FALSE(store.isModified());
 
     test::ModalScript ok({test::answerBox(QMessageBox::Ok)});
-    EXPECT_TRUE(mnuEditClearTransitionsClick(store, nullptr));
-    EXPECT_FALSE(store.KeyExists(kGlobal, schema::TransitionType.id));
-    EXPECT_FALSE(store.KeyExists(kGlobal, schema::Transition.id));
-    EXPECT_TRUE(store.Modified);
-    EXPECT_FALSE(canClearTransitions(store));
+    EXPECT_TRUE(clearProjectTransition(store, nullptr));
+    EXPECT_FALSE(store.keyExists(kGlobal, schema::TransitionType.id));
+    EXPECT_FALSE(store.keyExists(kGlobal, schema::Transition.id));
+    EXPECT_TRUE(store.isModified());
+    EXPECT_FALSE(hasProjectTransition(store));
 }
 
 TEST(TransitionCommands, PlayerEffectFromWhatTheProjectHolds) {
-    auto circle = CreateTransition("TCircleTransition");
-    circle->SetMilliseconds(800);
+    auto circle = createTransition("TCircleTransition");
+    circle->setMilliseconds(800);
     circle->setValue("Inward", 1);
     const QByteArray circleStream = writeTransitionStream(*circle);
     struct Case {
@@ -151,7 +151,7 @@ TEST(TransitionCommands, PlayerEffectFromWhatTheProjectHolds) {
         {"circle", "", nullptr, 0, "circle: not found"},
     };
     for (const Case& c : cases) {
-        TdmSlides store;
+        ProjectStore store;
         if (!c.type.isEmpty())
             storeTransition(store, c.type, c.stream);
         QString message;
@@ -164,8 +164,8 @@ TEST(TransitionCommands, PlayerEffectFromWhatTheProjectHolds) {
             continue;
         }
         ASSERT_TRUE(effect) << label;
-        EXPECT_STREQ(effect->ClassName(), c.className) << label;
-        EXPECT_EQ(effect->Milliseconds(), c.ms) << label;
-        EXPECT_FALSE(store.Modified) << label;
+        EXPECT_STREQ(effect->className(), c.className) << label;
+        EXPECT_EQ(effect->milliseconds(), c.ms) << label;
+        EXPECT_FALSE(store.isModified()) << label;
     }
 }

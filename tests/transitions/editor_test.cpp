@@ -14,8 +14,8 @@
 using namespace velmix;
 
 TEST(TransitionEditor, ShowsTheEffectItWasOpenedOn) {
-    auto circle = CreateTransition("TCircleTransition");
-    circle->SetMilliseconds(900);
+    auto circle = createTransition("TCircleTransition");
+    circle->setMilliseconds(900);
     circle->setValue("Inward", 1);
     TransitionEditor editor(circle.get());
     EXPECT_EQ(editor.windowTitle(), "Transition editor");
@@ -39,13 +39,13 @@ TEST(TransitionEditor, ShowsTheEffectItWasOpenedOn) {
 }
 
 TEST(TransitionEditor, ChoosingAnotherClassShowsItsSettingsAndKeepsTheDuration) {
-    auto wipe = CreateTransition("TWipeTransition");
-    wipe->SetMilliseconds(2500);
+    auto wipe = createTransition("TWipeTransition");
+    wipe->setMilliseconds(2500);
     TransitionEditor editor(wipe.get());
     auto* choice = editor.findChild<QComboBox*>("cboTransition");
     choice->setCurrentIndex(int(transitionClassNames().indexOf("TBlockTransition")));
-    EXPECT_STREQ(editor.effect().ClassName(), "TBlockTransition");
-    EXPECT_EQ(editor.effect().Milliseconds(), 2500);
+    EXPECT_STREQ(editor.effect().className(), "TBlockTransition");
+    EXPECT_EQ(editor.effect().milliseconds(), 2500);
     EXPECT_FALSE(editor.findChild<QComboBox*>("cboDirection"));
     auto* order = editor.findChild<QComboBox*>("cboOrder");
     ASSERT_TRUE(order);
@@ -58,14 +58,14 @@ TEST(TransitionEditor, ChoosingAnotherClassShowsItsSettingsAndKeepsTheDuration) 
 }
 
 TEST(TransitionEditor, OkHandsBackTheEditedEffectCancelLeavesItAlone) {
-    std::unique_ptr<TTransitionEffect> effect = CreateTransition("TWipeTransition");
-    TTransitionEffect* original = effect.get();
+    std::unique_ptr<TransitionEffect> effect = createTransition("TWipeTransition");
+    TransitionEffect* original = effect.get();
     {
         test::ModalScript script({[](QWidget* w) {
             w->findChild<QSpinBox*>("spnSoftness")->setValue(3);
             test::click(w, "btnCancel");
         }});
-        EXPECT_FALSE(TransitionEditor::Execute(effect, nullptr));
+        EXPECT_FALSE(TransitionEditor::edit(effect, nullptr));
         EXPECT_EQ(script.pending(), 0);
     }
     EXPECT_EQ(effect.get(), original);
@@ -86,18 +86,18 @@ TEST(TransitionEditor, OkHandsBackTheEditedEffectCancelLeavesItAlone) {
                  test::answerBox(QMessageBox::Ok, &about)(w);
                  QTimer::singleShot(0, editor, [&editor] { test::click(editor, "btnOK"); });
              }});
-        EXPECT_TRUE(TransitionEditor::Execute(effect, nullptr));
+        EXPECT_TRUE(TransitionEditor::edit(effect, nullptr));
         EXPECT_EQ(script.pending(), 0);
         EXPECT_FALSE(about.isEmpty());
     }
-    EXPECT_STREQ(effect->ClassName(), "TRadialTransition");
+    EXPECT_STREQ(effect->className(), "TRadialTransition");
     EXPECT_EQ(effect->value("Clockwise"), 0);
-    EXPECT_EQ(effect->Milliseconds(), 1500);
+    EXPECT_EQ(effect->milliseconds(), 1500);
 }
 
 TEST(TransitionEditor, PreviewRunsTheEffectBetweenTwoSlides) {
-    auto blend = CreateTransition("TBlendTransition");
-    blend->SetMilliseconds(300);
+    auto blend = createTransition("TBlendTransition");
+    blend->setMilliseconds(300);
     TransitionEditor editor(blend.get());
     editor.show();
     auto* preview = editor.findChild<TransitionPreview*>("pnlPreview");

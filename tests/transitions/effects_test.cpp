@@ -15,7 +15,7 @@ namespace {
 
 class EachEffect : public ::testing::TestWithParam<QByteArray> {
 protected:
-    std::unique_ptr<TTransitionEffect> effect = CreateTransition(GetParam());
+    std::unique_ptr<TransitionEffect> effect = createTransition(GetParam());
     QImage from = test::oldPicture();
     QImage to = test::newPicture();
     double distance = meanDifference(from, to);
@@ -47,7 +47,7 @@ TEST_P(EachEffect, MiddleFrameDiffersFromBothPictures) {
 TEST_P(EachEffect, EverySettingChangesTheFrame) {
     const QImage standard = effect->frame(from, to, 0.6);
     for (int i = 1; i < int(effect->properties().size()); ++i) {
-        std::unique_ptr<TTransitionEffect> changed = effect->clone();
+        std::unique_ptr<TransitionEffect> changed = effect->clone();
         changed->setValue(i, test::otherValue(*effect, i));
         EXPECT_NE(changed->frame(from, to, 0.6), standard)
             << effect->properties()[size_t(i)].name.constData() << " has no effect";
@@ -77,7 +77,7 @@ TEST(Effects, MiddleFramesOfTheTwentyAreAllDifferent) {
     for (const QByteArray& name : transitionClassNames()) {
         if (name == "TRandomTransition") // it borrows one of the others
             continue;
-        frames.emplace_back(name, CreateTransition(name)->frame(from, to, 0.4));
+        frames.emplace_back(name, createTransition(name)->frame(from, to, 0.4));
     }
     for (size_t i = 0; i < frames.size(); ++i)
         for (size_t j = i + 1; j < frames.size(); ++j)
@@ -86,7 +86,7 @@ TEST(Effects, MiddleFramesOfTheTwentyAreAllDifferent) {
 }
 
 TEST(Effects, RandomPicksAnotherEffectAtEveryRun) {
-    TRandomTransition random;
+    RandomTransition random;
     QByteArray previous = random.chosenClassName();
     QSet<QByteArray> seen;
     for (int run = 0; run < 40; ++run) {
@@ -101,7 +101,7 @@ TEST(Effects, RandomPicksAnotherEffectAtEveryRun) {
     EXPECT_GT(seen.size(), 5);
     // It renders as the effect it picked.
     const QImage from = test::oldPicture(), to = test::newPicture();
-    auto same = CreateTransition(previous);
+    auto same = createTransition(previous);
     EXPECT_EQ(random.frame(from, to, 0.45), same->frame(from, to, 0.45));
 }
 
@@ -116,7 +116,7 @@ TEST(Effects, WipeDirectionsSweepTheWayTheyAreNamed) {
                  {"tdDown", {160, 10}, {160, 230}},
                  {"tdUp", {160, 230}, {160, 10}}};
     for (const Case& c : cases) {
-        auto wipe = CreateTransition("TWipeTransition");
+        auto wipe = createTransition("TWipeTransition");
         ASSERT_TRUE(wipe->setValueFromText("Direction", c.direction, nullptr));
         ASSERT_TRUE(wipe->setValueFromText("Softness", "0", nullptr));
         const QImage f = wipe->frame(from, to, 0.3);
@@ -127,8 +127,8 @@ TEST(Effects, WipeDirectionsSweepTheWayTheyAreNamed) {
 
 TEST(Effects, PushMovesBothPicturesSlideOnlyTheNewOne) {
     const QImage from = test::oldPicture(), to = test::newPicture();
-    auto push = CreateTransition("TPushTransition");
-    auto slide = CreateTransition("TSlideTransition");
+    auto push = createTransition("TPushTransition");
+    auto slide = createTransition("TSlideTransition");
     for (auto* e : {push.get(), slide.get()})
         e->setValueFromText("Smooth", "false", nullptr);
     // At a quarter, the new picture's left quarter shows at the right edge in both.
@@ -141,7 +141,7 @@ TEST(Effects, PushMovesBothPicturesSlideOnlyTheNewOne) {
 }
 
 TEST(Effects, SettingsFromText) {
-    auto block = CreateTransition("TBlockTransition");
+    auto block = createTransition("TBlockTransition");
     QString error;
     EXPECT_TRUE(block->setValueFromText("Order", "boRows", &error));
     EXPECT_EQ(block->valueText(block->propertyIndex("Order")), "boRows");
@@ -160,7 +160,7 @@ TEST(Effects, SettingsFromText) {
         EXPECT_TRUE(error.contains(QLatin1String(b.why))) << error.toStdString();
     }
     EXPECT_EQ(block->value("BlockSize"), 64);
-    auto circle = CreateTransition("TCircleTransition");
+    auto circle = createTransition("TCircleTransition");
     EXPECT_TRUE(circle->setValueFromText("Inward", "true", nullptr));
     EXPECT_EQ(circle->value("Inward"), 1);
     EXPECT_FALSE(circle->setValueFromText("Inward", "maybe", &error));

@@ -18,24 +18,24 @@ TEST(Registry, TheTwentyNamesCreateTheirOwnClassWith1500Milliseconds) {
     EXPECT_EQ(transitionClassNames(), expected);
     for (const QByteArray& name : expected) {
         QString error;
-        auto effect = CreateTransition(name, &error);
+        auto effect = createTransition(name, &error);
         ASSERT_TRUE(effect) << name.constData();
-        EXPECT_EQ(QByteArray(effect->ClassName()), name);
-        EXPECT_EQ(effect->Milliseconds(), 1500);
+        EXPECT_EQ(QByteArray(effect->className()), name);
+        EXPECT_EQ(effect->milliseconds(), 1500);
         EXPECT_TRUE(error.isEmpty());
         EXPECT_EQ(effect->properties().front().name, "Milliseconds");
         // The stream registry makes the bare class: duration 0 until someone sets it.
         auto bare = createTransitionClass(name);
         ASSERT_TRUE(bare);
-        EXPECT_EQ(bare->Milliseconds(), 0);
+        EXPECT_EQ(bare->milliseconds(), 0);
     }
 }
 
 TEST(Registry, NoneIsTheWipe) {
-    auto effect = CreateTransition("None");
+    auto effect = createTransition("None");
     ASSERT_TRUE(effect);
-    EXPECT_STREQ(effect->ClassName(), "TWipeTransition");
-    EXPECT_EQ(effect->Milliseconds(), 1500);
+    EXPECT_STREQ(effect->className(), "TWipeTransition");
+    EXPECT_EQ(effect->milliseconds(), 1500);
     // Streams name real classes only.
     EXPECT_FALSE(createTransitionClass("None"));
 }
@@ -46,23 +46,23 @@ TEST(Registry, OtherSpellingsAreNotFound) {
           QByteArray("TWipeTransition "), QByteArray("Wipe"), QByteArray("none"),
           QByteArray("TTransitionEffect"), QByteArray()}) {
         QString error;
-        EXPECT_FALSE(CreateTransition(name, &error)) << name.constData();
+        EXPECT_FALSE(createTransition(name, &error)) << name.constData();
         EXPECT_EQ(error, QString::fromUtf8(name) + ": not found");
         EXPECT_FALSE(createTransitionClass(name));
     }
 }
 
 TEST(Registry, CloneKeepsClassAndSettings) {
-    auto masked = CreateTransition("TMaskedTransition");
+    auto masked = createTransition("TMaskedTransition");
     masked->setValueFromText("Shape", "msStar", nullptr);
-    masked->SetMilliseconds(700);
+    masked->setMilliseconds(700);
     auto copy = masked->clone();
-    EXPECT_STREQ(copy->ClassName(), "TMaskedTransition");
-    EXPECT_EQ(copy->Milliseconds(), 700);
+    EXPECT_STREQ(copy->className(), "TMaskedTransition");
+    EXPECT_EQ(copy->milliseconds(), 700);
     EXPECT_EQ(copy->valueText(copy->propertyIndex("Shape")), "msStar");
     // The durations a project can ask for are bounded.
-    copy->SetMilliseconds(2000000000);
-    EXPECT_EQ(copy->Milliseconds(), TTransitionEffect::kMaxMilliseconds);
-    copy->SetMilliseconds(-5);
-    EXPECT_EQ(copy->Milliseconds(), 0);
+    copy->setMilliseconds(2000000000);
+    EXPECT_EQ(copy->milliseconds(), TransitionEffect::kMaxMilliseconds);
+    copy->setMilliseconds(-5);
+    EXPECT_EQ(copy->milliseconds(), 0);
 }

@@ -28,8 +28,8 @@ TEST(TransitionRunner, AnimatesFromTheCaptureToTheNewContent) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
-    auto blend = CreateTransition("TBlendTransition");
-    blend->SetMilliseconds(250);
+    auto blend = createTransition("TBlendTransition");
+    blend->setMilliseconds(250);
     TransitionRunner runner;
     runner.prepare(*blend, &window, window.rect());
     EXPECT_TRUE(runner.prepared());
@@ -52,19 +52,19 @@ TEST(TransitionRunner, NothingToAnimateWithoutPreparationOrDuration) {
     QWidget window;
     window.resize(100, 100);
     window.show();
-    auto wipe = CreateTransition("TWipeTransition");
+    auto wipe = createTransition("TWipeTransition");
     TransitionRunner runner;
     runner.execute(); // not prepared
     EXPECT_EQ(runner.framesShown(), 0);
 
-    wipe->SetMilliseconds(1); // the player's wipe without a transition of the project's own
+    wipe->setMilliseconds(1); // the player's wipe without a transition of the project's own
     runner.prepare(*wipe, &window, window.rect());
     runner.execute();
     EXPECT_EQ(runner.framesShown(), 0);
     runner.release();
 
     // A window that goes away between prepare and execute.
-    wipe->SetMilliseconds(200);
+    wipe->setMilliseconds(200);
     auto* doomed = new QWidget;
     doomed->resize(50, 50);
     runner.prepare(*wipe, doomed, doomed->rect());

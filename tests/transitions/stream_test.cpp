@@ -23,7 +23,7 @@ QByteArray prop(const QByteArray& name, const QByteArray& value) {
     return shortString(name) + value;
 }
 
-std::vector<int> valuesOf(const TTransitionEffect& e) {
+std::vector<int> valuesOf(const TransitionEffect& e) {
     std::vector<int> v;
     for (int i = 0; i < int(e.properties().size()); ++i)
         v.push_back(e.value(i));
@@ -33,7 +33,7 @@ std::vector<int> valuesOf(const TTransitionEffect& e) {
 } // namespace
 
 TEST(ComponentStream, WipeBytesAreExact) {
-    auto wipe = CreateTransition("TWipeTransition");
+    auto wipe = createTransition("TWipeTransition");
     const QByteArray expected =
         streamOf("TWipeTransition", prop("Milliseconds", QByteArray("\x03\xdc\x05", 3)) +
                                         prop("Direction", "\x07" + shortString("tdRight")) +
@@ -50,7 +50,7 @@ TEST(ComponentStream, BooleansAreBareAndAZeroDurationIsNotStored) {
                  prop("Inward", "\x09") + prop("Softness", QByteArray("\x03\x2c\x01", 3)));
     EXPECT_EQ(writeTransitionStream(*circle), expected);
     circle->setValue("Inward", 0);
-    circle->SetMilliseconds(30000);
+    circle->setMilliseconds(30000);
     EXPECT_TRUE(writeTransitionStream(*circle).contains(prop("Inward", "\x08")));
     EXPECT_TRUE(writeTransitionStream(*circle).contains(
         prop("Milliseconds", QByteArray("\x03\x30\x75", 3))));
@@ -59,20 +59,20 @@ TEST(ComponentStream, BooleansAreBareAndAZeroDurationIsNotStored) {
 class StreamEachClass : public ::testing::TestWithParam<QByteArray> {};
 
 TEST_P(StreamEachClass, RoundTripRestoresEverySetting) {
-    auto effect = CreateTransition(GetParam());
+    auto effect = createTransition(GetParam());
     for (int i = 0; i < int(effect->properties().size()); ++i)
         effect->setValue(i, test::otherValue(*effect, i));
     const QByteArray bytes = writeTransitionStream(*effect);
 
     // Into an existing object of the class.
-    auto existing = CreateTransition(GetParam());
+    auto existing = createTransition(GetParam());
     QString error;
     EXPECT_TRUE(readTransitionStream(bytes, *existing, &error)) << error.toStdString();
     EXPECT_EQ(valuesOf(*existing), valuesOf(*effect));
     // Or creating the class the stream names.
     auto created = readTransitionStream(bytes, &error);
     ASSERT_TRUE(created) << error.toStdString();
-    EXPECT_STREQ(created->ClassName(), effect->ClassName());
+    EXPECT_STREQ(created->className(), effect->className());
     EXPECT_EQ(valuesOf(*created), valuesOf(*effect));
     EXPECT_EQ(writeTransitionStream(*created), bytes);
     EXPECT_EQ(transitionStreamClassName(bytes), GetParam());
@@ -84,13 +84,13 @@ INSTANTIATE_TEST_SUITE_P(Transitions, StreamEachClass,
                          [](const auto& info) { return info.param.toStdString(); });
 
 TEST(ComponentStream, OnlyStoredPropertiesChange) {
-    auto wipe = CreateTransition("TWipeTransition");
+    auto wipe = createTransition("TWipeTransition");
     wipe->setValueFromText("Direction", "tdUp", nullptr);
     ASSERT_TRUE(
         readTransitionStream(streamOf("TWipeTransition", prop("Softness", "\x02\x05")), *wipe));
     EXPECT_EQ(wipe->value("Softness"), 5);
     EXPECT_EQ(wipe->valueText(wipe->propertyIndex("Direction")), "tdUp");
-    EXPECT_EQ(wipe->Milliseconds(), 1500);
+    EXPECT_EQ(wipe->milliseconds(), 1500);
 }
 
 TEST(ComponentStream, UnknownPropertiesOfEveryValueTypeAreSkipped) {
@@ -117,7 +117,7 @@ TEST(ComponentStream, UnknownPropertiesOfEveryValueTypeAreSkipped) {
                                        "h\0i\0",
                                        9)) +
         prop("AnIdent", "\x07" + shortString("clRed")) + prop("AFlag", "\x09");
-    auto block = CreateTransition("TBlockTransition");
+    auto block = createTransition("TBlockTransition");
     QString error;
     ASSERT_TRUE(readTransitionStream(
         streamOf("TBlockTransition", unknown + prop("BlockSize", "\x02\x10") +
@@ -129,7 +129,7 @@ TEST(ComponentStream, UnknownPropertiesOfEveryValueTypeAreSkipped) {
 }
 
 TEST(ComponentStream, KnownNamesWithUnfitValuesAreIgnored) {
-    auto block = CreateTransition("TBlockTransition");
+    auto block = createTransition("TBlockTransition");
     ASSERT_TRUE(readTransitionStream(
         streamOf("TBlockTransition",
                  prop("Order", "\x07" + shortString("boSpiral")) +    // not an identifier of it
@@ -138,18 +138,18 @@ TEST(ComponentStream, KnownNamesWithUnfitValuesAreIgnored) {
         *block));
     EXPECT_EQ(block->valueText(block->propertyIndex("Order")), "boRandom");
     EXPECT_EQ(block->value("BlockSize"), 48);
-    EXPECT_EQ(block->Milliseconds(), TTransitionEffect::kMaxMilliseconds);
+    EXPECT_EQ(block->milliseconds(), TransitionEffect::kMaxMilliseconds);
 }
 
 TEST(ComponentStream, ForeignClassCarriesOverWhatTheClassesShare) {
-    auto circle = CreateTransition("TCircleTransition");
-    circle->SetMilliseconds(900);
+    auto circle = createTransition("TCircleTransition");
+    circle->setMilliseconds(900);
     circle->setValue("Softness", 5);
     circle->setValue("Inward", 1);
-    auto wipe = CreateTransition("TWipeTransition");
+    auto wipe = createTransition("TWipeTransition");
     EXPECT_TRUE(readTransitionStream(writeTransitionStream(*circle), *wipe));
-    EXPECT_STREQ(wipe->ClassName(), "TWipeTransition");
-    EXPECT_EQ(wipe->Milliseconds(), 900);
+    EXPECT_STREQ(wipe->className(), "TWipeTransition");
+    EXPECT_EQ(wipe->milliseconds(), 900);
     EXPECT_EQ(wipe->value("Softness"), 5);
     EXPECT_EQ(wipe->valueText(wipe->propertyIndex("Direction")), "tdRight");
 
@@ -161,23 +161,23 @@ TEST(ComponentStream, ForeignClassCarriesOverWhatTheClassesShare) {
 }
 
 TEST(ComponentStream, EveryCutOfAStreamFallsBackOrReads) {
-    auto full = CreateTransition("TBmpMaskTransition");
+    auto full = createTransition("TBmpMaskTransition");
     for (int i = 0; i < int(full->properties().size()); ++i)
         full->setValue(i, test::otherValue(*full, i));
     const QByteArray bytes = writeTransitionStream(*full);
     auto defaults = createTransitionClass("TBmpMaskTransition");
-    defaults->SetMilliseconds(1500);
+    defaults->setMilliseconds(1500);
     // Every setting is known once the properties' closing zero is read; a cut anywhere before
     // it leaves the class's defaults with 1500 milliseconds.
     for (qsizetype n = 0; n < bytes.size() - 1; ++n) {
-        auto effect = CreateTransition("TBmpMaskTransition");
+        auto effect = createTransition("TBmpMaskTransition");
         effect->setValue("Softness", 3); // must not survive a failed read
         QString error;
         EXPECT_FALSE(readTransitionStream(bytes.left(n), *effect, &error)) << n;
         EXPECT_FALSE(error.isEmpty());
         EXPECT_EQ(valuesOf(*effect), valuesOf(*defaults)) << "cut at " << n;
     }
-    auto effect = CreateTransition("TBmpMaskTransition");
+    auto effect = createTransition("TBmpMaskTransition");
     EXPECT_TRUE(readTransitionStream(bytes.left(bytes.size() - 1), *effect));
     EXPECT_EQ(valuesOf(*effect), valuesOf(*full));
 }
@@ -195,12 +195,12 @@ TEST(ComponentStream, HostileStreamsEndInAnErrorNotACrash) {
         QByteArray("TPF0\xff", 5),                    // name past the end
     };
     for (const QByteArray& s : streams) {
-        auto wipe = CreateTransition("TWipeTransition");
+        auto wipe = createTransition("TWipeTransition");
         wipe->setValue("Softness", 1);
         QString error;
         EXPECT_FALSE(readTransitionStream(s, *wipe, &error));
         EXPECT_FALSE(error.isEmpty());
         EXPECT_EQ(wipe->value("Softness"), 32);
-        EXPECT_EQ(wipe->Milliseconds(), 1500);
+        EXPECT_EQ(wipe->milliseconds(), 1500);
     }
 }

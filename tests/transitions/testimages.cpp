@@ -41,7 +41,7 @@ double meanDifference(const QImage& a, const QImage& b) {
     return sum / (3.0 * x.width() * x.height());
 }
 
-int otherValue(const TTransitionEffect& effect, int index) {
+int otherValue(const TransitionEffect& effect, int index) {
     const PropertyInfo& p = effect.properties()[size_t(index)];
     const int v = effect.value(index);
     switch (p.kind) {

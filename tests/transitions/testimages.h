@@ -16,6 +16,6 @@ double meanDifference(const QImage& a, const QImage& b);
 
 // A value of the property other than its current one (the next identifier, the other
 // boolean, the far end of an integer's range).
-int otherValue(const TTransitionEffect& effect, int index);
+int otherValue(const TransitionEffect& effect, int index);
 
 } // namespace velmix::test

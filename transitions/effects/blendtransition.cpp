@@ -7,17 +7,17 @@
 namespace velmix {
 
 // The plain cross-fade: the old picture fades out as the new one fades in.
-const std::vector<PropertyInfo>& TBlendTransition::table() {
+const std::vector<PropertyInfo>& BlendTransition::table() {
     static const auto t = withMilliseconds({
         boolProperty("Smooth", false, QStringLiteral("Ease in and out")),
     });
     return t;
 }
 
-TBlendTransition::TBlendTransition() : TTransitionEffect(table()) {
+BlendTransition::BlendTransition() : TransitionEffect(table()) {
 }
 
-void TBlendTransition::render(const FrameContext& f) const {
+void BlendTransition::render(const FrameContext& f) const {
     const float t = value(1) ? px::smoothstep(float(f.progress)) : float(f.progress);
     const uint32_t w = uint32_t(std::lround(t * float(px::kWeightOne)));
     for (int y = 0; y < f.height; ++y)

@@ -11,7 +11,7 @@ namespace velmix {
 static const QList<QByteArray> kOrders{"boRandom", "boRows", "boColumns", "boDiagonal"};
 enum Order { boRandom, boRows, boColumns, boDiagonal };
 
-const std::vector<PropertyInfo>& TBlockTransition::table() {
+const std::vector<PropertyInfo>& BlockTransition::table() {
     static const auto t = withMilliseconds({
         integerProperty("BlockSize", 4, 400, 48, QStringLiteral("Block size (pixels)")),
         enumProperty("Order", kOrders, boRandom, QStringLiteral("Order")),
@@ -19,10 +19,10 @@ const std::vector<PropertyInfo>& TBlockTransition::table() {
     return t;
 }
 
-TBlockTransition::TBlockTransition() : MaskTransition(table()) {
+BlockTransition::BlockTransition() : MaskTransition(table()) {
 }
 
-MaskTransition::Field TBlockTransition::makeField(int width, int height, double) const {
+MaskTransition::Field BlockTransition::makeField(int width, int height, double) const {
     Field f;
     const int size = value(1);
     const int nx = (width + size - 1) / size;
@@ -45,7 +45,7 @@ MaskTransition::Field TBlockTransition::makeField(int width, int height, double)
     return f;
 }
 
-void TBlockTransition::fieldRow(const Field& f, int y, int width, int, float* v) const {
+void BlockTransition::fieldRow(const Field& f, int y, int width, int, float* v) const {
     const int size = int(f.a);
     const int nx = int(f.c), ny = int(f.d);
     const int by = y / size;

@@ -10,14 +10,14 @@ namespace velmix {
 
 // The old picture goes out of focus, turns into the new one while blurred, and the new one
 // comes into focus.
-const std::vector<PropertyInfo>& TBlurTransition::table() {
+const std::vector<PropertyInfo>& BlurTransition::table() {
     static const auto t = withMilliseconds({
         integerProperty("Radius", 2, 100, 24, QStringLiteral("Strongest blur (pixels)")),
     });
     return t;
 }
 
-TBlurTransition::TBlurTransition() : TTransitionEffect(table()) {
+BlurTransition::BlurTransition() : TransitionEffect(table()) {
 }
 
 namespace {
@@ -59,7 +59,7 @@ void tentHorizontal(const uint32_t* g, uint32_t* out, int n) {
 // A blur of any radius costs about the same: the mixed picture is sampled onto a grid k
 // pixels apart (k about two thirds of the radius), smoothed there, and stretched back with
 // bilinear interpolation.
-void TBlurTransition::render(const FrameContext& f) const {
+void BlurTransition::render(const FrameContext& f) const {
     const float p = float(f.progress);
     const float radius = float(value(1)) * std::sin(3.14159265f * p);
     const uint32_t w = uint32_t(std::lround(px::smoothstep(p) * float(px::kWeightOne)));

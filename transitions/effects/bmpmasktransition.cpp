@@ -12,7 +12,7 @@ namespace velmix {
 static const QList<QByteArray> kPatterns{"mpClouds", "mpRings", "mpBricks", "mpWaves"};
 enum Pattern { mpClouds, mpRings, mpBricks, mpWaves };
 
-const std::vector<PropertyInfo>& TBmpMaskTransition::table() {
+const std::vector<PropertyInfo>& BmpMaskTransition::table() {
     static const auto t = withMilliseconds({
         enumProperty("Pattern", kPatterns, mpClouds, QStringLiteral("Mask picture")),
         integerProperty("Softness", 0, 255, 48, QStringLiteral("Softness (levels)")),
@@ -21,7 +21,7 @@ const std::vector<PropertyInfo>& TBmpMaskTransition::table() {
     return t;
 }
 
-TBmpMaskTransition::TBmpMaskTransition() : MaskTransition(table()) {
+BmpMaskTransition::BmpMaskTransition() : MaskTransition(table()) {
 }
 
 namespace {
@@ -112,7 +112,7 @@ std::vector<uint8_t> makePattern(int kind, int width, int height) {
 
 } // namespace
 
-MaskTransition::Field TBmpMaskTransition::makeField(int width, int height, double) const {
+MaskTransition::Field BmpMaskTransition::makeField(int width, int height, double) const {
     const int kind = value(1);
     pattern_.ensure(width, height, kind, [kind](int w, int h) { return makePattern(kind, w, h); });
     Field f;
@@ -122,7 +122,7 @@ MaskTransition::Field TBmpMaskTransition::makeField(int width, int height, doubl
     return f;
 }
 
-void TBmpMaskTransition::fieldRow(const Field& f, int y, int width, int, float* v) const {
+void BmpMaskTransition::fieldRow(const Field& f, int y, int width, int, float* v) const {
     px::fieldFromBytes(pattern_.row(y), f.a != 0.f, v, width);
 }
 

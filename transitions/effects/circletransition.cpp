@@ -8,7 +8,7 @@ namespace velmix {
 
 // A circle grows from the centre with the new picture inside it, or, inward, closes on the
 // centre with the new picture outside.
-const std::vector<PropertyInfo>& TCircleTransition::table() {
+const std::vector<PropertyInfo>& CircleTransition::table() {
     static const auto t = withMilliseconds({
         boolProperty("Inward", false, QStringLiteral("Close in on the centre")),
         integerProperty("Softness", 0, 500, 24, QStringLiteral("Softness (pixels)")),
@@ -16,10 +16,10 @@ const std::vector<PropertyInfo>& TCircleTransition::table() {
     return t;
 }
 
-TCircleTransition::TCircleTransition() : MaskTransition(table()) {
+CircleTransition::CircleTransition() : MaskTransition(table()) {
 }
 
-MaskTransition::Field TCircleTransition::makeField(int width, int height, double) const {
+MaskTransition::Field CircleTransition::makeField(int width, int height, double) const {
     Field f;
     f.a = float(width - 1) * 0.5f; // centre
     f.b = float(height - 1) * 0.5f;
@@ -38,7 +38,7 @@ static VELMIX_KERNEL void distanceRow(float cx, float dy2, float outer, float si
     }
 }
 
-void TCircleTransition::fieldRow(const Field& f, int y, int width, int, float* v) const {
+void CircleTransition::fieldRow(const Field& f, int y, int width, int, float* v) const {
     const float dy = float(y) - f.b;
     const bool inward = f.c != 0.f;
     distanceRow(f.a, dy * dy, inward ? f.high : 0.f, inward ? -1.f : 1.f, v, width);

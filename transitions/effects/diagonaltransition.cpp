@@ -7,7 +7,7 @@ namespace velmix {
 // A diagonal edge sweeps from one corner to the opposite one.
 static const QList<QByteArray> kDiagonals{"ddDownRight", "ddDownLeft", "ddUpRight", "ddUpLeft"};
 
-const std::vector<PropertyInfo>& TDiagonalTransition::table() {
+const std::vector<PropertyInfo>& DiagonalTransition::table() {
     static const auto t = withMilliseconds({
         enumProperty("Direction", kDiagonals, 0, QStringLiteral("Direction")),
         integerProperty("Softness", 0, 500, 48, QStringLiteral("Softness (pixels)")),
@@ -15,10 +15,10 @@ const std::vector<PropertyInfo>& TDiagonalTransition::table() {
     return t;
 }
 
-TDiagonalTransition::TDiagonalTransition() : MaskTransition(table()) {
+DiagonalTransition::DiagonalTransition() : MaskTransition(table()) {
 }
 
-MaskTransition::Field TDiagonalTransition::makeField(int width, int height, double) const {
+MaskTransition::Field DiagonalTransition::makeField(int width, int height, double) const {
     Field f;
     f.high = float(width - 1 + height - 1);
     f.softness = float(value(2));
@@ -28,7 +28,7 @@ MaskTransition::Field TDiagonalTransition::makeField(int width, int height, doub
     return f;
 }
 
-void TDiagonalTransition::fieldRow(const Field& f, int y, int width, int height, float* v) const {
+void DiagonalTransition::fieldRow(const Field& f, int y, int width, int height, float* v) const {
     const float row = float(f.b != 0.f ? height - 1 - y : y);
     if (f.a != 0.f)
         px::ramp(row + float(width - 1), -1.f, v, width);

@@ -9,7 +9,7 @@ namespace velmix {
 
 // The new picture runs down from the top edge in drips of uneven speed with rounded tips, as
 // paint would.
-const std::vector<PropertyInfo>& TDripTransition::table() {
+const std::vector<PropertyInfo>& DripTransition::table() {
     static const auto t = withMilliseconds({
         integerProperty("DropWidth", 4, 400, 28, QStringLiteral("Drop width (pixels)")),
         integerProperty("Softness", 0, 200, 10, QStringLiteral("Softness (pixels)")),
@@ -17,13 +17,13 @@ const std::vector<PropertyInfo>& TDripTransition::table() {
     return t;
 }
 
-TDripTransition::TDripTransition() : MaskTransition(table()) {
+DripTransition::DripTransition() : MaskTransition(table()) {
 }
 
 // Per column: how slowly it runs (1 for the fastest drops, up to 2.2 for the slowest) and how
 // far its rounded tip reaches ahead. A pixel's value is the time its column's front needs to
 // reach it, in pixels of the fastest drop.
-MaskTransition::Field TDripTransition::makeField(int width, int height, double) const {
+MaskTransition::Field DripTransition::makeField(int width, int height, double) const {
     Field f;
     const int drop = value(1);
     f.columns.resize(size_t(width) * 2);
@@ -56,7 +56,7 @@ static VELMIX_KERNEL void dripRow(const float* slowness, const float* tip, float
         v[x] = row * slowness[x] - tip[x];
 }
 
-void TDripTransition::fieldRow(const Field& f, int y, int width, int, float* v) const {
+void DripTransition::fieldRow(const Field& f, int y, int width, int, float* v) const {
     dripRow(f.columns.data(), f.columns.data() + width, float(y), v, width);
 }
 

@@ -16,12 +16,12 @@ namespace velmix {
 // The directions shared by the effects that move or sweep: the way the edge or the picture
 // travels ("tdRight": from the left edge towards the right).
 inline const QList<QByteArray> kDirections{"tdLeft", "tdRight", "tdUp", "tdDown"};
-enum Direction { tdLeft, tdRight, tdUp, tdDown };
+enum Direction { DirectionLeft, DirectionRight, DirectionUp, DirectionDown };
 
-class TBlockTransition final : public MaskTransition {
+class BlockTransition final : public MaskTransition {
 public:
-    TBlockTransition();
-    const char* ClassName() const override { return "TBlockTransition"; }
+    BlockTransition();
+    const char* className() const override { return "TBlockTransition"; }
     static const std::vector<PropertyInfo>& table();
 
 protected:
@@ -29,10 +29,10 @@ protected:
     void fieldRow(const Field& field, int y, int width, int height, float* values) const override;
 };
 
-class TBlurTransition final : public TTransitionEffect {
+class BlurTransition final : public TransitionEffect {
 public:
-    TBlurTransition();
-    const char* ClassName() const override { return "TBlurTransition"; }
+    BlurTransition();
+    const char* className() const override { return "TBlurTransition"; }
     static const std::vector<PropertyInfo>& table();
 
 protected:
@@ -44,20 +44,20 @@ private:
     mutable std::vector<int> index_;
 };
 
-class TBlendTransition final : public TTransitionEffect {
+class BlendTransition final : public TransitionEffect {
 public:
-    TBlendTransition();
-    const char* ClassName() const override { return "TBlendTransition"; }
+    BlendTransition();
+    const char* className() const override { return "TBlendTransition"; }
     static const std::vector<PropertyInfo>& table();
 
 protected:
     void render(const FrameContext& frame) const override;
 };
 
-class TBmpMaskTransition final : public MaskTransition {
+class BmpMaskTransition final : public MaskTransition {
 public:
-    TBmpMaskTransition();
-    const char* ClassName() const override { return "TBmpMaskTransition"; }
+    BmpMaskTransition();
+    const char* className() const override { return "TBmpMaskTransition"; }
     static const std::vector<PropertyInfo>& table();
 
 protected:
@@ -68,10 +68,10 @@ private:
     mutable BytePattern pattern_;
 };
 
-class TCircleTransition final : public MaskTransition {
+class CircleTransition final : public MaskTransition {
 public:
-    TCircleTransition();
-    const char* ClassName() const override { return "TCircleTransition"; }
+    CircleTransition();
+    const char* className() const override { return "TCircleTransition"; }
     static const std::vector<PropertyInfo>& table();
 
 protected:
@@ -79,10 +79,10 @@ protected:
     void fieldRow(const Field& field, int y, int width, int height, float* values) const override;
 };
 
-class TDiagonalTransition final : public MaskTransition {
+class DiagonalTransition final : public MaskTransition {
 public:
-    TDiagonalTransition();
-    const char* ClassName() const override { return "TDiagonalTransition"; }
+    DiagonalTransition();
+    const char* className() const override { return "TDiagonalTransition"; }
     static const std::vector<PropertyInfo>& table();
 
 protected:
@@ -90,10 +90,10 @@ protected:
     void fieldRow(const Field& field, int y, int width, int height, float* values) const override;
 };
 
-class TDripTransition final : public MaskTransition {
+class DripTransition final : public MaskTransition {
 public:
-    TDripTransition();
-    const char* ClassName() const override { return "TDripTransition"; }
+    DripTransition();
+    const char* className() const override { return "TDripTransition"; }
     static const std::vector<PropertyInfo>& table();
 
 protected:
@@ -101,20 +101,20 @@ protected:
     void fieldRow(const Field& field, int y, int width, int height, float* values) const override;
 };
 
-class TFlickerFreeTransition final : public TTransitionEffect {
+class FlickerFreeTransition final : public TransitionEffect {
 public:
-    TFlickerFreeTransition();
-    const char* ClassName() const override { return "TFlickerFreeTransition"; }
+    FlickerFreeTransition();
+    const char* className() const override { return "TFlickerFreeTransition"; }
     static const std::vector<PropertyInfo>& table();
 
 protected:
     void render(const FrameContext& frame) const override;
 };
 
-class TFuseTransition final : public MaskTransition {
+class FuseTransition final : public MaskTransition {
 public:
-    TFuseTransition();
-    const char* ClassName() const override { return "TFuseTransition"; }
+    FuseTransition();
+    const char* className() const override { return "TFuseTransition"; }
     static const std::vector<PropertyInfo>& table();
 
 protected:
@@ -125,10 +125,10 @@ private:
     mutable BytePattern pattern_;
 };
 
-class TInterlacedTransition final : public MaskTransition {
+class InterlacedTransition final : public MaskTransition {
 public:
-    TInterlacedTransition();
-    const char* ClassName() const override { return "TInterlacedTransition"; }
+    InterlacedTransition();
+    const char* className() const override { return "TInterlacedTransition"; }
     static const std::vector<PropertyInfo>& table();
 
 protected:
@@ -136,10 +136,10 @@ protected:
     void fieldRow(const Field& field, int y, int width, int height, float* values) const override;
 };
 
-class TMaskedTransition final : public MaskTransition {
+class MaskedTransition final : public MaskTransition {
 public:
-    TMaskedTransition();
-    const char* ClassName() const override { return "TMaskedTransition"; }
+    MaskedTransition();
+    const char* className() const override { return "TMaskedTransition"; }
     static const std::vector<PropertyInfo>& table();
 
 protected:
@@ -147,40 +147,40 @@ protected:
     void fieldRow(const Field& field, int y, int width, int height, float* values) const override;
 };
 
-class TPageTransition final : public TTransitionEffect {
+class PageTransition final : public TransitionEffect {
 public:
-    TPageTransition();
-    const char* ClassName() const override { return "TPageTransition"; }
+    PageTransition();
+    const char* className() const override { return "TPageTransition"; }
     static const std::vector<PropertyInfo>& table();
 
 protected:
     void render(const FrameContext& frame) const override;
 };
 
-class TPixelateTransition final : public TTransitionEffect {
+class PixelateTransition final : public TransitionEffect {
 public:
-    TPixelateTransition();
-    const char* ClassName() const override { return "TPixelateTransition"; }
+    PixelateTransition();
+    const char* className() const override { return "TPixelateTransition"; }
     static const std::vector<PropertyInfo>& table();
 
 protected:
     void render(const FrameContext& frame) const override;
 };
 
-class TPushTransition final : public TTransitionEffect {
+class PushTransition final : public TransitionEffect {
 public:
-    TPushTransition();
-    const char* ClassName() const override { return "TPushTransition"; }
+    PushTransition();
+    const char* className() const override { return "TPushTransition"; }
     static const std::vector<PropertyInfo>& table();
 
 protected:
     void render(const FrameContext& frame) const override;
 };
 
-class TRadialTransition final : public MaskTransition {
+class RadialTransition final : public MaskTransition {
 public:
-    TRadialTransition();
-    const char* ClassName() const override { return "TRadialTransition"; }
+    RadialTransition();
+    const char* className() const override { return "TRadialTransition"; }
     static const std::vector<PropertyInfo>& table();
 
 protected:
@@ -189,11 +189,11 @@ protected:
 };
 
 // Picks another of the effects at every run, with the same duration.
-class TRandomTransition final : public TTransitionEffect {
+class RandomTransition final : public TransitionEffect {
 public:
-    TRandomTransition();
-    ~TRandomTransition() override;
-    const char* ClassName() const override { return "TRandomTransition"; }
+    RandomTransition();
+    ~RandomTransition() override;
+    const char* className() const override { return "TRandomTransition"; }
     static const std::vector<PropertyInfo>& table();
     void start() override;
     void setSeed(quint32 seed) override;
@@ -205,45 +205,45 @@ protected:
 
 private:
     void choose(int index);
-    std::unique_ptr<TTransitionEffect> chosen_;
+    std::unique_ptr<TransitionEffect> chosen_;
     int chosenIndex_ = -1;
     std::optional<QRandomGenerator> generator_; // set by setSeed; else the global one
 };
 
-class TRollTransition final : public TTransitionEffect {
+class RollTransition final : public TransitionEffect {
 public:
-    TRollTransition();
-    const char* ClassName() const override { return "TRollTransition"; }
+    RollTransition();
+    const char* className() const override { return "TRollTransition"; }
     static const std::vector<PropertyInfo>& table();
 
 protected:
     void render(const FrameContext& frame) const override;
 };
 
-class TSlideTransition final : public TTransitionEffect {
+class SlideTransition final : public TransitionEffect {
 public:
-    TSlideTransition();
-    const char* ClassName() const override { return "TSlideTransition"; }
+    SlideTransition();
+    const char* className() const override { return "TSlideTransition"; }
     static const std::vector<PropertyInfo>& table();
 
 protected:
     void render(const FrameContext& frame) const override;
 };
 
-class TWaterfallTransition final : public TTransitionEffect {
+class WaterfallTransition final : public TransitionEffect {
 public:
-    TWaterfallTransition();
-    const char* ClassName() const override { return "TWaterfallTransition"; }
+    WaterfallTransition();
+    const char* className() const override { return "TWaterfallTransition"; }
     static const std::vector<PropertyInfo>& table();
 
 protected:
     void render(const FrameContext& frame) const override;
 };
 
-class TWipeTransition final : public MaskTransition {
+class WipeTransition final : public MaskTransition {
 public:
-    TWipeTransition();
-    const char* ClassName() const override { return "TWipeTransition"; }
+    WipeTransition();
+    const char* className() const override { return "TWipeTransition"; }
     static const std::vector<PropertyInfo>& table();
 
 protected:

@@ -5,7 +5,7 @@
 namespace velmix {
 
 // The new picture fuses in grain by grain, in a scattered order that is the same every run.
-const std::vector<PropertyInfo>& TFuseTransition::table() {
+const std::vector<PropertyInfo>& FuseTransition::table() {
     static const auto t = withMilliseconds({
         integerProperty("Grain", 1, 64, 2, QStringLiteral("Grain size (pixels)")),
         integerProperty("Softness", 0, 255, 24, QStringLiteral("Softness (levels)")),
@@ -13,7 +13,7 @@ const std::vector<PropertyInfo>& TFuseTransition::table() {
     return t;
 }
 
-TFuseTransition::TFuseTransition() : MaskTransition(table()) {
+FuseTransition::FuseTransition() : MaskTransition(table()) {
 }
 
 // The order in which the grains turn: a repeatable scatter, the same in every frame.
@@ -27,7 +27,7 @@ static std::vector<uint8_t> scatter(int width, int height, int grain) {
     return p;
 }
 
-MaskTransition::Field TFuseTransition::makeField(int width, int height, double) const {
+MaskTransition::Field FuseTransition::makeField(int width, int height, double) const {
     const int grain = value(1);
     pattern_.ensure(width, height, grain, [grain](int w, int h) { return scatter(w, h, grain); });
     Field f;
@@ -36,7 +36,7 @@ MaskTransition::Field TFuseTransition::makeField(int width, int height, double) 
     return f;
 }
 
-void TFuseTransition::fieldRow(const Field&, int y, int width, int, float* v) const {
+void FuseTransition::fieldRow(const Field&, int y, int width, int, float* v) const {
     px::fieldFromBytes(pattern_.row(y), false, v, width);
 }
 

@@ -6,7 +6,7 @@ namespace velmix {
 
 // Bands of lines wipe in alternately from the left and from the right, like the two fields of
 // an interlaced picture.
-const std::vector<PropertyInfo>& TInterlacedTransition::table() {
+const std::vector<PropertyInfo>& InterlacedTransition::table() {
     static const auto t = withMilliseconds({
         integerProperty("LineHeight", 1, 200, 4, QStringLiteral("Band height (pixels)")),
         integerProperty("Softness", 0, 500, 16, QStringLiteral("Softness (pixels)")),
@@ -14,10 +14,10 @@ const std::vector<PropertyInfo>& TInterlacedTransition::table() {
     return t;
 }
 
-TInterlacedTransition::TInterlacedTransition() : MaskTransition(table()) {
+InterlacedTransition::InterlacedTransition() : MaskTransition(table()) {
 }
 
-MaskTransition::Field TInterlacedTransition::makeField(int width, int, double) const {
+MaskTransition::Field InterlacedTransition::makeField(int width, int, double) const {
     Field f;
     f.high = float(width - 1);
     f.softness = float(value(2));
@@ -25,7 +25,7 @@ MaskTransition::Field TInterlacedTransition::makeField(int width, int, double) c
     return f;
 }
 
-void TInterlacedTransition::fieldRow(const Field& f, int y, int width, int, float* v) const {
+void InterlacedTransition::fieldRow(const Field& f, int y, int width, int, float* v) const {
     if ((y / int(f.a)) % 2 == 0)
         px::ramp(0.f, 1.f, v, width);
     else

@@ -12,7 +12,7 @@ namespace velmix {
 static const QList<QByteArray> kShapes{"msDiamond", "msBox", "msCross", "msStar"};
 enum Shape { msDiamond, msBox, msCross, msStar };
 
-const std::vector<PropertyInfo>& TMaskedTransition::table() {
+const std::vector<PropertyInfo>& MaskedTransition::table() {
     static const auto t = withMilliseconds({
         enumProperty("Shape", kShapes, msDiamond, QStringLiteral("Shape")),
         integerProperty("Softness", 0, 500, 16, QStringLiteral("Softness (pixels)")),
@@ -20,10 +20,10 @@ const std::vector<PropertyInfo>& TMaskedTransition::table() {
     return t;
 }
 
-TMaskedTransition::TMaskedTransition() : MaskTransition(table()) {
+MaskedTransition::MaskedTransition() : MaskTransition(table()) {
 }
 
-MaskTransition::Field TMaskedTransition::makeField(int width, int height, double) const {
+MaskTransition::Field MaskedTransition::makeField(int width, int height, double) const {
     Field f;
     f.a = float(width - 1) * 0.5f;
     f.b = float(height - 1) * 0.5f;
@@ -63,7 +63,7 @@ static VELMIX_KERNEL void shapeRow(int shape, float cx, float scale, float ay, f
     }
 }
 
-void TMaskedTransition::fieldRow(const Field& f, int y, int width, int, float* v) const {
+void MaskedTransition::fieldRow(const Field& f, int y, int width, int, float* v) const {
     shapeRow(int(f.columns[0]), f.a, f.c, std::fabs((float(y) - f.b) * f.d), v, width);
 }
 

@@ -9,9 +9,9 @@
 
 namespace velmix {
 
-class MaskTransition : public TTransitionEffect {
+class MaskTransition : public TransitionEffect {
 protected:
-    using TTransitionEffect::TTransitionEffect;
+    using TransitionEffect::TransitionEffect;
 
     struct Field {
         float low = 0.f;      // the smallest value in the field

@@ -13,7 +13,7 @@ namespace velmix {
 // the back of the paper, and the new page appears under it with a shadow along the fold.
 static const QList<QByteArray> kPageDirections{"pdLeft", "pdRight"};
 
-const std::vector<PropertyInfo>& TPageTransition::table() {
+const std::vector<PropertyInfo>& PageTransition::table() {
     static const auto t = withMilliseconds({
         enumProperty("Direction", kPageDirections, 0, QStringLiteral("Turn towards")),
         boolProperty("Shadow", true, QStringLiteral("Shadow under the page")),
@@ -21,7 +21,7 @@ const std::vector<PropertyInfo>& TPageTransition::table() {
     return t;
 }
 
-TPageTransition::TPageTransition() : TTransitionEffect(table()) {
+PageTransition::PageTransition() : TransitionEffect(table()) {
 }
 
 namespace {
@@ -42,7 +42,7 @@ VELMIX_KERNEL void shadowRow(const uint32_t* to, const uint32_t* dark, uint32_t*
 
 } // namespace
 
-void TPageTransition::render(const FrameContext& f) const {
+void PageTransition::render(const FrameContext& f) const {
     const int w = f.width;
     const bool right = value(1) == 1;
     const bool shadow = value(2) != 0;

@@ -10,17 +10,17 @@ namespace velmix {
 
 // The old picture breaks up into ever coarser squares, changes to the new one at its coarsest,
 // and the new picture sharpens out of the squares.
-const std::vector<PropertyInfo>& TPixelateTransition::table() {
+const std::vector<PropertyInfo>& PixelateTransition::table() {
     static const auto t = withMilliseconds({
         integerProperty("MaxBlockSize", 2, 200, 40, QStringLiteral("Largest square (pixels)")),
     });
     return t;
 }
 
-TPixelateTransition::TPixelateTransition() : TTransitionEffect(table()) {
+PixelateTransition::PixelateTransition() : TransitionEffect(table()) {
 }
 
-void TPixelateTransition::render(const FrameContext& f) const {
+void PixelateTransition::render(const FrameContext& f) const {
     const float p = float(f.progress);
     const int size = 1 + int(std::lround(float(value(1) - 1) * std::sin(3.14159265f * p)));
     const uint32_t w = uint32_t(std::lround(px::smoothstep((p - 0.3f) / 0.4f) * px::kWeightOne));

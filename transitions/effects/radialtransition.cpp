@@ -7,7 +7,7 @@
 namespace velmix {
 
 // A clock hand sweeps round the centre from twelve o'clock.
-const std::vector<PropertyInfo>& TRadialTransition::table() {
+const std::vector<PropertyInfo>& RadialTransition::table() {
     static const auto t = withMilliseconds({
         boolProperty("Clockwise", true, QStringLiteral("Clockwise")),
         integerProperty("Softness", 0, 90, 8, QStringLiteral("Softness (degrees)")),
@@ -15,10 +15,10 @@ const std::vector<PropertyInfo>& TRadialTransition::table() {
     return t;
 }
 
-TRadialTransition::TRadialTransition() : MaskTransition(table()) {
+RadialTransition::RadialTransition() : MaskTransition(table()) {
 }
 
-MaskTransition::Field TRadialTransition::makeField(int width, int height, double) const {
+MaskTransition::Field RadialTransition::makeField(int width, int height, double) const {
     Field f;
     f.high = 360.f;
     f.softness = float(value(2));
@@ -48,7 +48,7 @@ static VELMIX_KERNEL void angleRow(float cx, float up, float sign, float* v, int
     }
 }
 
-void TRadialTransition::fieldRow(const Field& f, int y, int width, int, float* v) const {
+void RadialTransition::fieldRow(const Field& f, int y, int width, int, float* v) const {
     angleRow(f.a, f.b - float(y), f.c, v, width); // "up" points to the top of the picture
 }
 

@@ -5,16 +5,16 @@
 namespace velmix {
 
 // Another of the effects, picked afresh (and never the same twice in a row) at every run.
-const std::vector<PropertyInfo>& TRandomTransition::table() {
+const std::vector<PropertyInfo>& RandomTransition::table() {
     static const auto t = withMilliseconds({});
     return t;
 }
 
-TRandomTransition::TRandomTransition() : TTransitionEffect(table()) {
+RandomTransition::RandomTransition() : TransitionEffect(table()) {
     choose(0);
 }
 
-TRandomTransition::~TRandomTransition() = default;
+RandomTransition::~RandomTransition() = default;
 
 // The effects it picks from: every class but itself, with their own default settings.
 static QList<QByteArray> candidates() {
@@ -23,12 +23,12 @@ static QList<QByteArray> candidates() {
     return names;
 }
 
-void TRandomTransition::choose(int index) {
+void RandomTransition::choose(int index) {
     chosenIndex_ = index;
     chosen_ = createTransitionClass(candidates().at(index));
 }
 
-void TRandomTransition::start() {
+void RandomTransition::start() {
     const int count = int(candidates().size());
     QRandomGenerator& random = generator_ ? *generator_ : *QRandomGenerator::global();
     int next = int(random.bounded(count - 1));
@@ -37,15 +37,15 @@ void TRandomTransition::start() {
     choose(next);
 }
 
-void TRandomTransition::setSeed(quint32 seed) {
+void RandomTransition::setSeed(quint32 seed) {
     generator_.emplace(seed);
 }
 
-const char* TRandomTransition::chosenClassName() const {
-    return chosen_->ClassName();
+const char* RandomTransition::chosenClassName() const {
+    return chosen_->className();
 }
 
-void TRandomTransition::render(const FrameContext& frame) const {
+void RandomTransition::render(const FrameContext& frame) const {
     chosen_->render(frame);
 }
 

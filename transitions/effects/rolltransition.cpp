@@ -12,7 +12,7 @@ namespace velmix {
 // wrapped round a shaded cylinder, and uncovers the new picture behind it.
 static const QList<QByteArray> kRollDirections{"rdUp", "rdDown"};
 
-const std::vector<PropertyInfo>& TRollTransition::table() {
+const std::vector<PropertyInfo>& RollTransition::table() {
     static const auto t = withMilliseconds({
         enumProperty("Direction", kRollDirections, 0, QStringLiteral("Direction")),
         integerProperty("Radius", 4, 400, 40, QStringLiteral("Roll radius (pixels)")),
@@ -20,10 +20,10 @@ const std::vector<PropertyInfo>& TRollTransition::table() {
     return t;
 }
 
-TRollTransition::TRollTransition() : TTransitionEffect(table()) {
+RollTransition::RollTransition() : TransitionEffect(table()) {
 }
 
-void TRollTransition::render(const FrameContext& f) const {
+void RollTransition::render(const FrameContext& f) const {
     const int h = f.height;
     const bool down = value(1) == 1;
     const float radius = float(value(2));

@@ -8,21 +8,22 @@
 namespace velmix {
 
 // The new picture slides in over the old one, which stays where it is.
-const std::vector<PropertyInfo>& TSlideTransition::table() {
+const std::vector<PropertyInfo>& SlideTransition::table() {
     static const auto t = withMilliseconds({
-        enumProperty("Direction", kDirections, tdLeft, QStringLiteral("Direction")),
+        enumProperty("Direction", kDirections, DirectionLeft, QStringLiteral("Direction")),
         boolProperty("Smooth", true, QStringLiteral("Ease in and out")),
     });
     return t;
 }
 
-TSlideTransition::TSlideTransition() : TTransitionEffect(table()) {
+SlideTransition::SlideTransition() : TransitionEffect(table()) {
 }
 
-void TSlideTransition::render(const FrameContext& f) const {
+void SlideTransition::render(const FrameContext& f) const {
     const int direction = value(1);
     const float t = value(2) ? px::smoothstep(float(f.progress)) : float(f.progress);
-    const int length = direction == tdLeft || direction == tdRight ? f.width : f.height;
+    const int length =
+        direction == DirectionLeft || direction == DirectionRight ? f.width : f.height;
     const int offset = int(std::lround(t * float(length)));
     shiftFrame(f, direction, offset, 0);
 }

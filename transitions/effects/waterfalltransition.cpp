@@ -11,7 +11,7 @@ namespace velmix {
 
 // The new picture pours down over the old one in columns, each falling with gravity and a
 // little after its neighbour on the left, like water over a weir.
-const std::vector<PropertyInfo>& TWaterfallTransition::table() {
+const std::vector<PropertyInfo>& WaterfallTransition::table() {
     static const auto t = withMilliseconds({
         integerProperty("ColumnWidth", 2, 400, 24, QStringLiteral("Column width (pixels)")),
         integerProperty("Spread", 0, 90, 50, QStringLiteral("Stagger (% of the duration)")),
@@ -19,10 +19,10 @@ const std::vector<PropertyInfo>& TWaterfallTransition::table() {
     return t;
 }
 
-TWaterfallTransition::TWaterfallTransition() : TTransitionEffect(table()) {
+WaterfallTransition::WaterfallTransition() : TransitionEffect(table()) {
 }
 
-void TWaterfallTransition::render(const FrameContext& f) const {
+void WaterfallTransition::render(const FrameContext& f) const {
     const int column = value(1);
     const float spread = float(value(2)) / 100.f;
     const int columns = (f.width + column - 1) / column;

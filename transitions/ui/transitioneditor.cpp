@@ -39,20 +39,20 @@ QString displayIdentifier(const QByteArray& id) {
 
 } // namespace
 
-TransitionEditor::TransitionEditor(const TTransitionEffect* effect, QWidget* parent)
+TransitionEditor::TransitionEditor(const TransitionEffect* effect, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("frmTransitionEditor"));
     setWindowTitle(QStringLiteral("Transition editor"));
     setModal(true);
     effect_ = effect ? effect->clone() : nullptr;
     if (!effect_)
-        effect_ = CreateTransition(QByteArrayLiteral("TWipeTransition"));
+        effect_ = createTransition(QByteArrayLiteral("TWipeTransition"));
 
-    cboTransition_ = new QComboBox(this);
-    cboTransition_->setObjectName(QStringLiteral("cboTransition"));
+    classCombo_ = new QComboBox(this);
+    classCombo_->setObjectName(QStringLiteral("cboTransition"));
     for (const QByteArray& name : transitionClassNames())
-        cboTransition_->addItem(displayName(name), name);
-    cboTransition_->setCurrentIndex(int(transitionClassNames().indexOf(effect_->ClassName())));
+        classCombo_->addItem(displayName(name), name);
+    classCombo_->setCurrentIndex(int(transitionClassNames().indexOf(effect_->className())));
 
     auto* settingsBox = new QGroupBox(QStringLiteral("Settings"), this);
     settingsBox->setObjectName(QStringLiteral("grpSettings"));
@@ -66,8 +66,8 @@ TransitionEditor::TransitionEditor(const TTransitionEffect* effect, QWidget* par
     auto* left = new QVBoxLayout;
     auto* choice = new QFormLayout;
     auto* label = new QLabel(QStringLiteral("&Transition:"), this);
-    label->setBuddy(cboTransition_);
-    choice->addRow(label, cboTransition_);
+    label->setBuddy(classCombo_);
+    choice->addRow(label, classCombo_);
     left->addLayout(choice);
     left->addWidget(settingsBox, 1);
 
@@ -96,7 +96,7 @@ TransitionEditor::TransitionEditor(const TTransitionEffect* effect, QWidget* par
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnAbout, &QPushButton::clicked, this, &TransitionEditor::showAbout);
-    connect(cboTransition_, &QComboBox::currentIndexChanged, this, &TransitionEditor::chooseClass);
+    connect(classCombo_, &QComboBox::currentIndexChanged, this, &TransitionEditor::chooseClass);
 
     buildSettings();
     preview_->setEffect(effect_.get());
@@ -104,20 +104,20 @@ TransitionEditor::TransitionEditor(const TTransitionEffect* effect, QWidget* par
 
 TransitionEditor::~TransitionEditor() = default;
 
-std::unique_ptr<TTransitionEffect> TransitionEditor::takeEffect() {
+std::unique_ptr<TransitionEffect> TransitionEditor::takeEffect() {
     preview_->setEffect(nullptr);
     return std::move(effect_);
 }
 
 // Another class: its own default settings, keeping the duration the user had set.
 void TransitionEditor::chooseClass(int index) {
-    const QByteArray name = cboTransition_->itemData(index).toByteArray();
-    if (!effect_ || name == effect_->ClassName())
+    const QByteArray name = classCombo_->itemData(index).toByteArray();
+    if (!effect_ || name == effect_->className())
         return;
-    std::unique_ptr<TTransitionEffect> next = createTransitionClass(name);
+    std::unique_ptr<TransitionEffect> next = createTransitionClass(name);
     if (!next)
         return;
-    next->SetMilliseconds(effect_->Milliseconds());
+    next->setMilliseconds(effect_->milliseconds());
     preview_->setEffect(next.get());
     effect_ = std::move(next);
     buildSettings();
@@ -180,7 +180,7 @@ void TransitionEditor::showAbout() {
     box.exec();
 }
 
-bool TransitionEditor::Execute(std::unique_ptr<TTransitionEffect>& effect, QWidget* parent) {
+bool TransitionEditor::edit(std::unique_ptr<TransitionEffect>& effect, QWidget* parent) {
     TransitionEditor editor(effect.get(), parent);
     if (editor.exec() != QDialog::Accepted)
         return false;

@@ -12,31 +12,31 @@ class QWidget;
 
 namespace velmix {
 
-class TTransitionEffect;
+class TransitionEffect;
 class TransitionPreview;
 
 class TransitionEditor : public QDialog {
     Q_OBJECT
 public:
     // Opens on a copy of `effect`; null opens on the default wipe.
-    explicit TransitionEditor(const TTransitionEffect* effect, QWidget* parent = nullptr);
+    explicit TransitionEditor(const TransitionEffect* effect, QWidget* parent = nullptr);
     ~TransitionEditor() override;
 
     // The effect as edited so far.
-    const TTransitionEffect& effect() const { return *effect_; }
-    std::unique_ptr<TTransitionEffect> takeEffect();
+    const TransitionEffect& effect() const { return *effect_; }
+    std::unique_ptr<TransitionEffect> takeEffect();
 
     // Shows the editor modally on `effect`. Returns true on OK, after replacing `effect` with
     // the edited object (whose class may differ); on Cancel `effect` is left as it was.
-    static bool Execute(std::unique_ptr<TTransitionEffect>& effect, QWidget* parent);
+    static bool edit(std::unique_ptr<TransitionEffect>& effect, QWidget* parent);
 
 private:
     void chooseClass(int index);
     void buildSettings();
     void showAbout();
 
-    std::unique_ptr<TTransitionEffect> effect_;
-    QComboBox* cboTransition_ = nullptr;
+    std::unique_ptr<TransitionEffect> effect_;
+    QComboBox* classCombo_ = nullptr;
     QWidget* settings_ = nullptr;
     QFormLayout* settingsLayout_ = nullptr;
     TransitionPreview* preview_ = nullptr;

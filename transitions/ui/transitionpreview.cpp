@@ -56,7 +56,7 @@ QImage TransitionPreview::sampleSlide(QSize size, int which) {
     return image;
 }
 
-void TransitionPreview::setEffect(TTransitionEffect* effect) {
+void TransitionPreview::setEffect(TransitionEffect* effect) {
     effect_ = effect;
     change_ = -1;
     clock_.restart();
@@ -93,7 +93,7 @@ void TransitionPreview::tick() {
         update();
         return;
     }
-    const int duration = std::max(1, effect_->Milliseconds());
+    const int duration = std::max(1, effect_->milliseconds());
     const qint64 half = kPauseMs + duration;
     const qint64 elapsed = clock_.elapsed();
     if (elapsed / half != change_) {

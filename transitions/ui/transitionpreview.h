@@ -7,7 +7,7 @@
 
 namespace velmix {
 
-class TTransitionEffect;
+class TransitionEffect;
 
 class TransitionPreview : public QWidget {
     Q_OBJECT
@@ -16,7 +16,7 @@ public:
 
     // The effect to show (not owned); the preview starts over with it. Each change of the
     // preview is a run of the effect (start() is called), so the random effect varies.
-    void setEffect(TTransitionEffect* effect);
+    void setEffect(TransitionEffect* effect);
     // The frame painted last.
     const QImage& currentFrame() const { return frame_; }
     // The two sample slides at a size.
@@ -31,7 +31,7 @@ protected:
 private:
     void tick();
 
-    TTransitionEffect* effect_ = nullptr;
+    TransitionEffect* effect_ = nullptr;
     qint64 change_ = -1; // which change of the cycle is running
     QImage slides_[2];
     QImage frame_;

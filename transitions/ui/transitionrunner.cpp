@@ -49,7 +49,7 @@ TransitionRunner::~TransitionRunner() {
     release();
 }
 
-void TransitionRunner::prepare(TTransitionEffect& effect, QWidget* window, const QRect& rect) {
+void TransitionRunner::prepare(TransitionEffect& effect, QWidget* window, const QRect& rect) {
     release();
     if (!window)
         return;
@@ -64,7 +64,7 @@ void TransitionRunner::execute() {
     lastProgress_ = 0.0;
     if (!effect_ || !window_ || rect_.isEmpty())
         return;
-    const int duration = effect_->Milliseconds();
+    const int duration = effect_->milliseconds();
     const double interval = refreshInterval(window_);
     if (duration < interval) // shorter than one refresh: nothing to animate
         return;

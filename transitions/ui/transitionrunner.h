@@ -20,7 +20,7 @@
 
 namespace velmix {
 
-class TTransitionEffect;
+class TransitionEffect;
 
 class TransitionRunner {
 public:
@@ -31,7 +31,7 @@ public:
 
     // Captures `rect` (client coordinates of `window`). The effect is used by execute and must
     // live until release.
-    void prepare(TTransitionEffect& effect, QWidget* window, const QRect& rect);
+    void prepare(TransitionEffect& effect, QWidget* window, const QRect& rect);
     // Animates to what the window shows now. Does nothing without a preparation, when the window
     // is gone, or when Milliseconds is below one frame.
     void execute();
@@ -45,7 +45,7 @@ public:
     double lastProgress() const { return lastProgress_; }
 
 private:
-    TTransitionEffect* effect_ = nullptr;
+    TransitionEffect* effect_ = nullptr;
     QPointer<QWidget> window_;
     QRect rect_;
     QImage old_;

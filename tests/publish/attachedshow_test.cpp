@@ -1,9 +1,9 @@
 #include "publish/attachedshow.h"
-#include "publish/exemod.h"
+#include "publish/attachments.h"
 #include "publishfixture.h"
 #include "store/errors.h"
+#include "store/projectstore.h"
 #include "store/schema.h"
-#include "store/tdmslides.h"
 
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
@@ -16,13 +16,13 @@ namespace {
 // A small show whose stored picture and music hold the markers' bytes, and one that holds a
 // whole show program (with its own complete attachment) as a picture.
 QByteArray showImage(const QByteArray& picture) {
-    TdmSlides store;
+    ProjectStore store;
     schema::write(store, schema::kGlobal, schema::ImageList, {"/pics/a.jpg"});
     schema::write(store, schema::kGlobal, schema::Music, {"/music/a.mp3"});
     schema::write(store, schema::kGlobal, schema::ProjectTitle, "SO!#~~~ title EO!#~~~");
-    store.WriteBlob("/pics/a.jpg", schema::ImageData.id, picture);
-    store.WriteBlob(schema::kMusicFiles, "/music/a.mp3", bytesWithMarkers(3000, 'm'));
-    return store.SaveToBytes();
+    store.writeBlob("/pics/a.jpg", schema::ImageData.id, picture);
+    store.writeBlob(schema::kMusicFiles, "/music/a.mp3", bytesWithMarkers(3000, 'm'));
+    return store.saveToBytes();
 }
 
 QByteArray attach(const QByteArray& program, const QByteArray& data) {
@@ -113,8 +113,8 @@ TEST(AttachedShow, LoadsTheShowIntoAStore) {
     EXPECT_EQ(schema::read(*store, schema::kGlobal, schema::ImageList),
               QList<QByteArray>{"/pics/a.jpg"});
     EXPECT_EQ(schema::read(*store, "/pics/a.jpg", schema::ImageData), picture);
-    EXPECT_EQ(store->ReadBlob(schema::kMusicFiles, "/music/a.mp3"), bytesWithMarkers(3000, 'm'));
-    EXPECT_FALSE(store->Modified);
+    EXPECT_EQ(store->readBlob(schema::kMusicFiles, "/music/a.mp3"), bytesWithMarkers(3000, 'm'));
+    EXPECT_FALSE(store->isModified());
 }
 
 TEST(AttachedShow, AProgramWithoutAShowFailsWithAClearMessage) {

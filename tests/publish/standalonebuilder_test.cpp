@@ -1,9 +1,9 @@
-#include "publish/standalonebuilder.h"
 #include "publish/attachedshow.h"
-#include "publish/exemod.h"
+#include "publish/attachments.h"
+#include "publish/standalonebuilder.h"
 #include "publishfixture.h"
+#include "store/projectstore.h"
 #include "store/schema.h"
-#include "store/tdmslides.h"
 
 #include <gtest/gtest.h>
 #include <QBuffer>
@@ -23,7 +23,7 @@ public:
     void SetUp() override {
         QDir(dir.path()).removeRecursively();
         QDir().mkpath(dir.path());
-        store = TdmSlides();
+        store = ProjectStore();
         pictures.clear();
         music.clear();
         player = path("player");
@@ -42,10 +42,10 @@ public:
         schema::write(store, schema::kGlobal, schema::ProjectTitle, "My show");
         schema::write(store, schema::kGlobal, schema::Seconds, 4);
         schema::write(store, pictures[1], schema::CaptionString, "Second");
-        store.WriteBlob(schema::kGlobal, schema::Transition.id, "transition settings");
-        store.FileName = path("show.vlx");
-        store.SaveToFile();
-        store.Modified = false;
+        store.writeBlob(schema::kGlobal, schema::Transition.id, "transition settings");
+        store.setFileName(path("show.vlx"));
+        store.saveToFile();
+        store.setModified(false);
     }
 
     QString path(const QString& name) const { return dir.filePath(name); }
@@ -59,41 +59,41 @@ public:
     // The show program as the original builder makes it: the whole project copied in memory,
     // every file read whole into it, the player copied and the image appended.
     QByteArray builtInMemory(const QString& target) const {
-        TdmSlides copy;
+        ProjectStore copy;
         QBuffer stream;
         stream.open(QIODevice::ReadWrite);
-        store.SaveToStream(stream);
-        copy.LoadFromStream(stream);
+        store.saveToStream(stream);
+        copy.loadFromStream(stream);
         auto storeFile = [&](const QByteArray& section, const QByteArray& ident,
                              const QByteArray& entry) {
             QFile file(QString::fromUtf8(entry));
             if (!file.open(QIODevice::ReadOnly))
                 throw Error("cannot open " + entry.toStdString());
-            copy.WriteStream(section, ident, file);
+            copy.writeStream(section, ident, file);
         };
         for (const QByteArray& entry : schema::read(copy, schema::kGlobal, schema::ImageList))
             storeFile(entry, schema::ImageData.id, entry);
         for (const QByteArray& entry : schema::read(store, schema::kGlobal, schema::Music))
             storeFile(schema::kMusicFiles, entry, entry);
-        copy.SaveToStream(stream);
-        const QByteArray image = StreamToString(stream);
+        copy.saveToStream(stream);
+        const QByteArray image = bufferBytes(stream);
         QFile::remove(target);
         QFile::copy(player, target);
-        AppendAttachment(kShowAttachment, target, image);
+        appendAttachment(kShowAttachment, target, image);
         return readBytes(target);
     }
 
     QTemporaryDir dir;
     QString player;
     QList<QByteArray> pictures, music;
-    TdmSlides store;
+    ProjectStore store;
 };
 
 } // namespace
 
 TEST_F(Builder, TheShowIsThePlayerThenTheProjectCopyWithEveryFile) {
     const QString target = path("show.exe");
-    EXPECT_EQ(BuildStandalone(store, target, options()), BuildResult::Built);
+    EXPECT_EQ(buildStandalone(store, target, options()), BuildResult::Built);
     const QByteArray built = readBytes(target);
     const QByteArray playerBytes = readBytes(player);
     ASSERT_TRUE(built.startsWith(playerBytes + attachmentStartMarker("~~~")));
@@ -101,25 +101,25 @@ TEST_F(Builder, TheShowIsThePlayerThenTheProjectCopyWithEveryFile) {
     const QByteArray image =
         built.mid(playerBytes.size() + 8, built.size() - playerBytes.size() - 8 - 7);
 
-    TdmSlides copy;
-    copy.LoadFromBytes(image);
+    ProjectStore copy;
+    copy.loadFromBytes(image);
     // Every row of the project is there unchanged ...
     for (const Row* row : store.table().orderedRows()) {
         const QByteArray section = std::get<QByteArray>(*row->cells[0]);
         const QByteArray ident = std::get<QByteArray>(*row->cells[1]);
-        EXPECT_EQ(copy.ReadString(section, ident, "?"), store.ReadString(section, ident, "?"));
-        EXPECT_EQ(copy.ReadBlob(section, ident), store.ReadBlob(section, ident));
-        EXPECT_EQ(copy.ReadInteger(section, ident, -9), store.ReadInteger(section, ident, -9));
+        EXPECT_EQ(copy.readString(section, ident, "?"), store.readString(section, ident, "?"));
+        EXPECT_EQ(copy.readBlob(section, ident), store.readBlob(section, ident));
+        EXPECT_EQ(copy.readInteger(section, ident, -9), store.readInteger(section, ident, -9));
     }
     // ... with one row per picture and per music file, holding its bytes.
     for (const QByteArray& picture : pictures)
         EXPECT_EQ(schema::read(copy, picture, schema::ImageData), readBytes(picture));
     for (const QByteArray& track : music)
-        EXPECT_EQ(copy.ReadBlob(schema::kMusicFiles, track), readBytes(track));
+        EXPECT_EQ(copy.readBlob(schema::kMusicFiles, track), readBytes(track));
     EXPECT_EQ(copy.table().rows.size(), store.table().rows.size() + pictures.size() + music.size());
     EXPECT_TRUE(QFileInfo(target).isExecutable());
     // The show program finds its show.
-    EXPECT_EQ(loadAttachedShow(target)->SaveToBytes(), image);
+    EXPECT_EQ(loadAttachedShow(target)->saveToBytes(), image);
 }
 
 TEST_F(Builder, StreamingGivesTheSameBytesAsBuildingInMemory) {
@@ -140,37 +140,37 @@ TEST_F(Builder, StreamingGivesTheSameBytesAsBuildingInMemory) {
         {"an empty picture file", [](Builder& b) { writeBytes(b.pictures[2], ""); }},
         {"rows already stored, rows in section order",
          [](Builder& b) {
-             b.store.WriteBlob(b.pictures[0], schema::ImageData.id, "stale picture");
-             b.store.WriteBlob(schema::kMusicFiles, b.music[1], "stale music");
-             b.store.WriteBlob("Unused", "x", "y");
-             b.store.EraseSection("Unused");
+             b.store.writeBlob(b.pictures[0], schema::ImageData.id, "stale picture");
+             b.store.writeBlob(schema::kMusicFiles, b.music[1], "stale music");
+             b.store.writeBlob("Unused", "x", "y");
+             b.store.eraseSection("Unused");
          }},
     };
     for (const Case& c : cases) {
         SetUp();
         c.change(*this);
-        ASSERT_EQ(BuildStandalone(store, path("streamed.exe"), options()), BuildResult::Built);
+        ASSERT_EQ(buildStandalone(store, path("streamed.exe"), options()), BuildResult::Built);
         EXPECT_EQ(readBytes(path("streamed.exe")), builtInMemory(path("inmemory.exe"))) << c.what;
     }
 }
 
 TEST_F(Builder, TheProjectIsOnlyRead) {
-    const QByteArray before = store.SaveToBytes();
-    const QByteArray onDisk = readBytes(store.FileName);
-    BuildStandalone(store, path("show.exe"), options());
-    EXPECT_EQ(store.SaveToBytes(), before);
-    EXPECT_FALSE(store.Modified);
-    EXPECT_EQ(store.FileName, path("show.vlx"));
-    EXPECT_EQ(readBytes(store.FileName), onDisk);
+    const QByteArray before = store.saveToBytes();
+    const QByteArray onDisk = readBytes(store.fileName());
+    buildStandalone(store, path("show.exe"), options());
+    EXPECT_EQ(store.saveToBytes(), before);
+    EXPECT_FALSE(store.isModified());
+    EXPECT_EQ(store.fileName(), path("show.vlx"));
+    EXPECT_EQ(readBytes(store.fileName()), onDisk);
 }
 
 TEST_F(Builder, BuildingTwiceGivesTheSameFile) {
     const QString target = path("show.exe");
     writeBytes(target,
                "an older, much longer file that is replaced as a whole" + QByteArray(99999, 'x'));
-    BuildStandalone(store, target, options());
+    buildStandalone(store, target, options());
     const QByteArray first = readBytes(target);
-    BuildStandalone(store, target, options());
+    buildStandalone(store, target, options());
     EXPECT_EQ(readBytes(target), first);
 }
 
@@ -203,7 +203,7 @@ TEST_F(Builder, FailuresLeaveNoTarget) {
             if (existing)
                 writeBytes(target, "the previous show");
             try {
-                BuildStandalone(store, target, o);
+                buildStandalone(store, target, o);
                 ADD_FAILURE() << c.what << ": no error";
             } catch (const PlayerMissingError& e) {
                 EXPECT_EQ(c.named, nullptr) << c.what;
@@ -227,10 +227,10 @@ TEST_F(Builder, FailuresLeaveNoTarget) {
 
 TEST_F(Builder, RefusesToWriteOverItsOwnInputs) {
     const QByteArray playerBytes = readBytes(player);
-    EXPECT_THROW(BuildStandalone(store, player, options()), Error);
+    EXPECT_THROW(buildStandalone(store, player, options()), Error);
     EXPECT_EQ(readBytes(player), playerBytes);
     const QByteArray pictureBytes = readBytes(pictures[1]);
-    EXPECT_THROW(BuildStandalone(store, QString::fromUtf8(pictures[1]), options()), Error);
+    EXPECT_THROW(buildStandalone(store, QString::fromUtf8(pictures[1]), options()), Error);
     EXPECT_EQ(readBytes(pictures[1]), pictureBytes);
 }
 
@@ -246,7 +246,7 @@ TEST_F(Builder, ReportsProgressAndCancels) {
         ++calls;
         return true;
     };
-    EXPECT_EQ(BuildStandalone(store, path("show.exe"), o), BuildResult::Built);
+    EXPECT_EQ(buildStandalone(store, path("show.exe"), o), BuildResult::Built);
     EXPECT_EQ(last, total);
     EXPECT_GT(calls, 2);
 
@@ -254,7 +254,7 @@ TEST_F(Builder, ReportsProgressAndCancels) {
     for (qint64 cancelAt : {qint64(0), qint64(1), total - 1}) {
         const QString target = path(QStringLiteral("cancelled-%1.exe").arg(cancelAt));
         o.progress = [&](qint64 done, qint64) { return done < cancelAt; };
-        EXPECT_EQ(BuildStandalone(store, target, o), BuildResult::Cancelled) << cancelAt;
+        EXPECT_EQ(buildStandalone(store, target, o), BuildResult::Cancelled) << cancelAt;
         EXPECT_FALSE(QFileInfo::exists(target)) << cancelAt;
     }
     EXPECT_EQ(QDir(dir.path()).entryList({"cancelled*"}, QDir::Files | QDir::Hidden).size(), 0);

@@ -1,4 +1,4 @@
-#include "publish/exemod.h"
+#include "publish/attachments.h"
 #include "publishfixture.h"
 #include "store/errors.h"
 
@@ -13,7 +13,7 @@
 using namespace velmix;
 using namespace velmix::test;
 
-TEST(ExeMod, AppendAttachmentWritesMarkersAroundTheData) {
+TEST(Attachments, AppendingWritesMarkersAroundTheData) {
     struct Case {
         QByteArray name, data, start, end;
     };
@@ -32,36 +32,36 @@ TEST(ExeMod, AppendAttachmentWritesMarkersAroundTheData) {
     const QByteArray program = bytesWithMarkers(1000, 'p');
     for (const Case& c : cases) {
         writeBytes(file, program);
-        AppendAttachment(c.name, file, c.data);
+        appendAttachment(c.name, file, c.data);
         EXPECT_EQ(readBytes(file), program + c.start + c.data + c.end) << c.name.constData();
     }
     writeBytes(file, program);
-    AppendAttachment("~~~", file, "abc");
+    appendAttachment("~~~", file, "abc");
     EXPECT_EQ(readBytes(file).size(), program.size() + 18);
 }
 
-TEST(ExeMod, EmptyNameLeavesTheFileUntouched) {
+TEST(Attachments, EmptyNameLeavesTheFileUntouched) {
     QTemporaryDir dir;
     const QString file = dir.filePath("program.exe");
     writeBytes(file, "program");
-    AppendAttachment("", file, "data");
+    appendAttachment("", file, "data");
     EXPECT_EQ(readBytes(file), "program");
 }
 
-TEST(ExeMod, AddingTwiceKeepsBothAttachmentsOlderFirst) {
+TEST(Attachments, AddingTwiceKeepsBothAttachmentsOlderFirst) {
     QTemporaryDir dir;
     const QString file = dir.filePath("program.exe");
     writeBytes(file, "program");
-    AppendAttachment("~~~", file, "old");
-    AppendAttachment("~~~", file, "new");
+    appendAttachment("~~~", file, "old");
+    appendAttachment("~~~", file, "new");
     EXPECT_EQ(readBytes(file), QByteArray("programSO!#~~~\xB6oldEO!#~~~SO!#~~~\xB6newEO!#~~~"));
 }
 
-TEST(ExeMod, AddingToAMissingFileFailsAndCreatesNothing) {
+TEST(Attachments, AddingToAMissingFileFailsAndCreatesNothing) {
     QTemporaryDir dir;
     const QString file = dir.filePath("missing.exe");
     try {
-        AppendAttachment("~~~", file, "abc");
+        appendAttachment("~~~", file, "abc");
         FAIL() << "no error";
     } catch (const Error& e) {
         EXPECT_NE(std::string(e.what()).find("missing.exe"), std::string::npos) << e.what();
@@ -70,59 +70,59 @@ TEST(ExeMod, AddingToAMissingFileFailsAndCreatesNothing) {
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
-TEST(ExeMod, RewritingKeepsTheProgramExecutable) {
+TEST(Attachments, RewritingKeepsTheProgramExecutable) {
     QTemporaryDir dir;
     const QString file = dir.filePath("program");
     writeBytes(file, "#!/bin/sh\n");
     QFile::setPermissions(file, QFile::permissions(file) | QFileDevice::ExeOwner);
     const auto permissions = QFile::permissions(file);
-    AppendAttachment("~~~", file, "abc");
+    appendAttachment("~~~", file, "abc");
     EXPECT_EQ(QFile::permissions(file), permissions);
 }
 
-TEST(ExeMod, StringToFileSkipsEmptyDataAndPlacesRelativeNamesBesideTheProgram) {
+TEST(Attachments, WriteFileBytesSkipsEmptyDataAndPlacesRelativeNamesBesideTheProgram) {
     QTemporaryDir dir;
-    StringToFile("", dir.filePath("empty"));
+    writeFileBytes("", dir.filePath("empty"));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("empty")));
 
     writeBytes(dir.filePath("file"), "a much longer old content");
-    StringToFile("new", dir.filePath("file"));
+    writeFileBytes("new", dir.filePath("file"));
     EXPECT_EQ(readBytes(dir.filePath("file")), "new");
 
     const QString name =
         QStringLiteral("exemod-relative-%1.bin").arg(QCoreApplication::applicationPid());
-    StringToFile("beside", name);
+    writeFileBytes("beside", name);
     const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(name);
     EXPECT_EQ(readBytes(beside), "beside");
     QFile::remove(beside);
 }
 
-TEST(ExeMod, FileToStringAndStreamToString) {
+TEST(Attachments, ReadFileBytesAndBufferBytes) {
     QTemporaryDir dir;
     const QByteArray bytes("\0with\xFFzero\0", 11);
     writeBytes(dir.filePath("f"), bytes);
-    EXPECT_EQ(FileToString(dir.filePath("f")), bytes);
-    EXPECT_THROW(FileToString(dir.filePath("none")), Error);
+    EXPECT_EQ(readFileBytes(dir.filePath("f")), bytes);
+    EXPECT_THROW(readFileBytes(dir.filePath("none")), Error);
 
     QBuffer buffer;
     buffer.open(QIODevice::ReadWrite);
     buffer.write(bytes);
-    EXPECT_EQ(StreamToString(buffer), bytes);
+    EXPECT_EQ(bufferBytes(buffer), bytes);
     EXPECT_EQ(buffer.pos(), 0);
 }
 
-TEST(ExeMod, ReadOwnFileHoldsTheRunningProgram) {
-    ReadOwnFile();
-    EXPECT_EQ(OwnFileImage(), readBytes(QCoreApplication::applicationFilePath()));
-    EXPECT_GT(OwnFileImage().size(), 0);
+TEST(Attachments, OwnProgramBytesHoldTheRunningProgram) {
+    readOwnProgram();
+    EXPECT_EQ(ownProgramBytes(), readBytes(QCoreApplication::applicationFilePath()));
+    EXPECT_GT(ownProgramBytes().size(), 0);
 }
 
-TEST(ExeMod, DelayWithMessagesHandlesEventsMeanwhile) {
+TEST(Attachments, DelayProcessingEventsHandlesEventsMeanwhile) {
     bool fired = false;
     QTimer::singleShot(5, [&] { fired = true; });
     QElapsedTimer timer;
     timer.start();
-    DelayWithMessages(60);
+    delayProcessingEvents(60);
     EXPECT_TRUE(fired);
     EXPECT_GE(timer.elapsed(), 60);
 }

@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     const SlideArea area = SlideArea::canvas(screen);
 
     SlideDescription slide;
-    slide.background.effect = BackgroundEffect::bdUp;
+    slide.background.effect = BackgroundEffect::Up;
     slide.background.colorStart = 0x00402010;
     slide.background.colorEnd = 0x00F0C080;
     slide.image.bounds = QRect(30, 30, screen.width() - 60, screen.height() - 60);
@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     slide.caption.font.name = "Arial";
     slide.caption.font.size = 36;
     slide.caption.font.color = 0x00FFFFFF;
-    slide.caption.style = Caption3D::Shadowed3d;
+    slide.caption.style = CaptionStyle::Shadowed;
     slide.caption.bounds = QRect(40, 960, 1200, 80);
 
     // The photo as the player holds it: decoded at the size its box draws it.

@@ -1,5 +1,5 @@
+#include "publish/attachments.h"
 #include "publish/startupstep.h"
-#include "publish/exemod.h"
 #include "publishfixture.h"
 #include "testutils.h"
 
@@ -51,7 +51,7 @@ TEST_F(StartupStep, DeltempDeletesAReadOnlyCopyAndGoesOn) {
     QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
     QList<Launch> launches;
     const QString program = dir.filePath("velmix");
-    EXPECT_EQ(RunStartupStep(environment(program, {"deltemp"}, launches)),
+    EXPECT_EQ(runStartupStep(environment(program, {"deltemp"}, launches)),
               StartupOutcome::Continue);
     EXPECT_FALSE(QFileInfo::exists(copy));
     EXPECT_TRUE(launches.isEmpty());
@@ -74,7 +74,7 @@ TEST_F(StartupStep, StartsNormallyWhenThereIsNothingToDo) {
         QTemporaryDir dir;
         writeBytes(dir.filePath("show.vlx"), "project");
         QList<Launch> launches;
-        EXPECT_EQ(RunStartupStep(environment(dir.filePath(c.program), c.arguments, launches)),
+        EXPECT_EQ(runStartupStep(environment(dir.filePath(c.program), c.arguments, launches)),
                   StartupOutcome::Continue)
             << c.program;
         EXPECT_TRUE(launches.isEmpty()) << c.program;
@@ -93,13 +93,13 @@ TEST_F(StartupStep, TheCopyWritesItselfOverTheOriginalAndRestartsIt) {
         writeBytes(original, "old program");
         QFile::setPermissions(original, QFileDevice::ReadOwner);
         QList<Launch> launches;
-        EXPECT_EQ(RunStartupStep(environment(copy, {original}, launches)), StartupOutcome::Quit);
+        EXPECT_EQ(runStartupStep(environment(copy, {original}, launches)), StartupOutcome::Quit);
         EXPECT_EQ(readBytes(original), "new program bytes") << name;
         EXPECT_TRUE(QFile::permissions(original) & QFileDevice::ExeOwner) << name;
         ASSERT_EQ(launches.size(), 1) << name;
         EXPECT_EQ(launches[0].program, original);
         EXPECT_EQ(launches[0].arguments, QStringList{"deltemp"});
-        EXPECT_EQ(OwnFileImage(), "new program bytes");
+        EXPECT_EQ(ownProgramBytes(), "new program bytes");
     }
 }
 
@@ -114,7 +114,7 @@ TEST_F(StartupStep, ExchangeBetweenRealProcesses) {
     const QString copy = dir.filePath("temp0a0.exe");
     ASSERT_TRUE(QFile::copy(helper, program));
     ASSERT_TRUE(QFile::copy(helper, copy));
-    AppendAttachment("~~~", copy, "the new version"); // tells the two apart
+    appendAttachment("~~~", copy, "the new version"); // tells the two apart
     const QByteArray newImage = readBytes(copy);
     const QString log = dir.filePath("log.txt");
 

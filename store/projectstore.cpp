@@ -1,4 +1,4 @@
-#include "tdmslides.h"
+#include "projectstore.h"
 
 #include "errors.h"
 #include "projectimage.h"
@@ -38,23 +38,23 @@ QByteArray cutText(const QByteArray& text) {
     return text.left(end);
 }
 
-TdmSlides::TdmSlides() {
+ProjectStore::ProjectStore() {
     adoptTable(makeProjectTable());
 }
 
-std::unique_ptr<TdmSlides> TdmSlides::CreateFromFile(const QString& fileName) {
+std::unique_ptr<ProjectStore> ProjectStore::fromFile(const QString& fileName) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw Error("Cannot open file \"" + fileName.toStdString() + "\". " +
                     file.errorString().toStdString());
-    auto store = std::make_unique<TdmSlides>();
-    store->LoadFromDevice(file);
-    store->FileName = fileName;
-    store->Modified = false;
+    auto store = std::make_unique<ProjectStore>();
+    store->loadFromDevice(file);
+    store->setFileName(fileName);
+    store->setModified(false);
     return store;
 }
 
-void TdmSlides::adoptTable(Table table) {
+void ProjectStore::adoptTable(Table table) {
     Columns col;
     auto need = [&](const char* name, ColumnType type) {
         const int i = table.columnIndex(name);
@@ -83,19 +83,19 @@ void TdmSlides::adoptTable(Table table) {
     keys_ = std::move(keys);
 }
 
-const Cell* TdmSlides::findCell(const QByteArray& section, const QByteArray& ident,
-                                int column) const {
+const Cell* ProjectStore::findCell(const QByteArray& section, const QByteArray& ident,
+                                   int column) const {
     const auto it = keys_.find(Key{cutText(section), cutText(ident)});
     if (it == keys_.end())
         return nullptr;
     return &table_.rows.at(it->second).cells[size_t(column)];
 }
 
-bool TdmSlides::KeyExists(const QByteArray& section, const QByteArray& ident) const {
+bool ProjectStore::keyExists(const QByteArray& section, const QByteArray& ident) const {
     return keys_.count(Key{cutText(section), cutText(ident)}) > 0;
 }
 
-Row& TdmSlides::locateForWrite(const QByteArray& section, const QByteArray& ident) {
+Row& ProjectStore::locateForWrite(const QByteArray& section, const QByteArray& ident) {
     Key key{cutText(section), cutText(ident)};
     const auto it = keys_.find(key);
     if (it != keys_.end()) {
@@ -112,55 +112,55 @@ Row& TdmSlides::locateForWrite(const QByteArray& section, const QByteArray& iden
     return table_.rows.at(id);
 }
 
-void TdmSlides::writeCell(const QByteArray& section, const QByteArray& ident, int column,
-                          Value value) {
+void ProjectStore::writeCell(const QByteArray& section, const QByteArray& ident, int column,
+                             Value value) {
     locateForWrite(section, ident).cells[size_t(column)] = std::move(value);
-    Modified = true;
+    modified_ = true;
 }
 
-QByteArray TdmSlides::ReadString(const QByteArray& section, const QByteArray& ident,
-                                 const QByteArray& def) const {
+QByteArray ProjectStore::readString(const QByteArray& section, const QByteArray& ident,
+                                    const QByteArray& def) const {
     const Cell* cell = findCell(section, ident, col_.string);
     if (!cell)
         return def;
     return textOf(*cell);
 }
 
-void TdmSlides::WriteString(const QByteArray& section, const QByteArray& ident,
-                            const QByteArray& value) {
+void ProjectStore::writeString(const QByteArray& section, const QByteArray& ident,
+                               const QByteArray& value) {
     writeCell(section, ident, col_.string, cutText(value));
 }
 
-int32_t TdmSlides::ReadInteger(const QByteArray& section, const QByteArray& ident,
-                               int32_t def) const {
+int32_t ProjectStore::readInteger(const QByteArray& section, const QByteArray& ident,
+                                  int32_t def) const {
     const Cell* cell = findCell(section, ident, col_.integer);
     if (!cell)
         return def;
     return *cell ? std::get<int32_t>(**cell) : 0;
 }
 
-void TdmSlides::WriteInteger(const QByteArray& section, const QByteArray& ident, int32_t value) {
+void ProjectStore::writeInteger(const QByteArray& section, const QByteArray& ident, int32_t value) {
     writeCell(section, ident, col_.integer, value);
 }
 
-bool TdmSlides::ReadBool(const QByteArray& section, const QByteArray& ident, bool def) const {
+bool ProjectStore::readBool(const QByteArray& section, const QByteArray& ident, bool def) const {
     const Cell* cell = findCell(section, ident, col_.boolean);
     if (!cell)
         return def;
     return *cell ? std::get<bool>(**cell) : false;
 }
 
-void TdmSlides::WriteBool(const QByteArray& section, const QByteArray& ident, bool value) {
+void ProjectStore::writeBool(const QByteArray& section, const QByteArray& ident, bool value) {
     writeCell(section, ident, col_.boolean, value);
 }
 
-QByteArray TdmSlides::ReadBlob(const QByteArray& section, const QByteArray& ident) const {
+QByteArray ProjectStore::readBlob(const QByteArray& section, const QByteArray& ident) const {
     const Cell* cell = findCell(section, ident, col_.stream);
     return cell ? textOf(*cell) : QByteArray();
 }
 
-void TdmSlides::WriteBlob(const QByteArray& section, const QByteArray& ident,
-                          const QByteArray& bytes) {
+void ProjectStore::writeBlob(const QByteArray& section, const QByteArray& ident,
+                             const QByteArray& bytes) {
     // An empty blob is stored as null, as the table engine does with an emptied blob.
     writeCell(section, ident, col_.stream, Value(bytes));
     if (bytes.isEmpty())
@@ -169,8 +169,8 @@ void TdmSlides::WriteBlob(const QByteArray& section, const QByteArray& ident,
             .reset();
 }
 
-int32_t TdmSlides::ReadStream(const QByteArray& section, const QByteArray& ident,
-                              QIODevice& target) const {
+int32_t ProjectStore::readStream(const QByteArray& section, const QByteArray& ident,
+                                 QIODevice& target) const {
     const Cell* cell = findCell(section, ident, col_.stream);
     if (!cell)
         return 0;
@@ -182,49 +182,51 @@ int32_t TdmSlides::ReadStream(const QByteArray& section, const QByteArray& ident
     return int32_t(size);
 }
 
-int32_t TdmSlides::WriteStream(const QByteArray& section, const QByteArray& ident,
-                               QIODevice& source) {
+int32_t ProjectStore::writeStream(const QByteArray& section, const QByteArray& ident,
+                                  QIODevice& source) {
     source.seek(0);
     const QByteArray bytes = source.readAll();
-    WriteBlob(section, ident, bytes);
+    writeBlob(section, ident, bytes);
     return int32_t(bytes.size());
 }
 
-void TdmSlides::ReadStrings(const QByteArray& section, const QByteArray& ident,
-                            QList<QByteArray>& list) const {
-    list = stringListFromText(ReadBlob(section, ident));
+void ProjectStore::readStrings(const QByteArray& section, const QByteArray& ident,
+                               QList<QByteArray>& list) const {
+    list = stringListFromText(readBlob(section, ident));
 }
 
-QList<QByteArray> TdmSlides::ReadStrings(const QByteArray& section, const QByteArray& ident) const {
+QList<QByteArray> ProjectStore::readStrings(const QByteArray& section,
+                                            const QByteArray& ident) const {
     QList<QByteArray> list;
-    ReadStrings(section, ident, list);
+    readStrings(section, ident, list);
     return list;
 }
 
-void TdmSlides::WriteStrings(const QByteArray& section, const QByteArray& ident,
-                             const QList<QByteArray>& list) {
-    WriteBlob(section, ident, stringListToText(list));
+void ProjectStore::writeStrings(const QByteArray& section, const QByteArray& ident,
+                                const QList<QByteArray>& list) {
+    writeBlob(section, ident, stringListToText(list));
 }
 
-void TdmSlides::ReadFont(const QByteArray& section, const QByteArray& ident, FontSpec& font) const {
-    fontFromText(ReadString(section, ident, QByteArray()), font);
+void ProjectStore::readFont(const QByteArray& section, const QByteArray& ident,
+                            FontSpec& font) const {
+    fontFromText(readString(section, ident, QByteArray()), font);
 }
 
-void TdmSlides::WriteFont(const QByteArray& section, const QByteArray& ident,
-                          const FontSpec& font) {
-    WriteString(section, ident, fontToText(font));
+void ProjectStore::writeFont(const QByteArray& section, const QByteArray& ident,
+                             const FontSpec& font) {
+    writeString(section, ident, fontToText(font));
 }
 
-void TdmSlides::DeleteKey(const QByteArray& section, const QByteArray& ident) {
+void ProjectStore::deleteKey(const QByteArray& section, const QByteArray& ident) {
     const auto it = keys_.find(Key{cutText(section), cutText(ident)});
     if (it == keys_.end())
         return;
     table_.rows.erase(it->second);
     keys_.erase(it);
-    Modified = true;
+    modified_ = true;
 }
 
-void TdmSlides::EraseSection(const QByteArray& section) {
+void ProjectStore::eraseSection(const QByteArray& section) {
     table_.sectionOrder = true; // from now on rows are saved grouped by section
     const QByteArray name = cutText(section);
     auto it = keys_.lower_bound(Key{name, QByteArray()});
@@ -235,10 +237,10 @@ void TdmSlides::EraseSection(const QByteArray& section) {
         erased = true;
     }
     if (erased)
-        Modified = true;
+        modified_ = true;
 }
 
-void TdmSlides::SaveToStream(QBuffer& stream) const {
+void ProjectStore::saveToStream(QBuffer& stream) const {
     stream.close();
     stream.setData(QByteArray());
     stream.open(QIODevice::ReadWrite);
@@ -246,38 +248,38 @@ void TdmSlides::SaveToStream(QBuffer& stream) const {
     stream.seek(0);
 }
 
-QByteArray TdmSlides::SaveToBytes() const {
+QByteArray ProjectStore::saveToBytes() const {
     return imageBytes(table_);
 }
 
-void TdmSlides::LoadFromStream(QBuffer& stream) {
+void ProjectStore::loadFromStream(QBuffer& stream) {
     stream.seek(0);
-    LoadFromBytes(stream.data());
+    loadFromBytes(stream.data());
 }
 
-void TdmSlides::LoadFromDevice(QIODevice& device) {
+void ProjectStore::loadFromDevice(QIODevice& device) {
     adoptTable(readImage(device, table_));
 }
 
-void TdmSlides::LoadFromBytes(const QByteArray& image) {
+void ProjectStore::loadFromBytes(const QByteArray& image) {
     adoptTable(readImage(image, table_));
 }
 
-void TdmSlides::SaveToFile() {
-    if (FileName.isEmpty())
+void ProjectStore::saveToFile() {
+    if (fileName_.isEmpty())
         throw Error("Cannot save a project without a file name");
     // The image goes to a temporary file beside the target, which replaces the target only once
     // it is complete: a failed save never destroys the previous project.
-    QSaveFile file(FileName);
+    QSaveFile file(fileName_);
     // The item writer buffers on its own; a second buffer would only copy everything again.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw Error("Cannot create file \"" + FileName.toStdString() + "\". " +
+        throw Error("Cannot create file \"" + fileName_.toStdString() + "\". " +
                     file.errorString().toStdString());
     writeImage(file, table_);
     if (!file.commit())
-        throw Error("Cannot write file \"" + FileName.toStdString() + "\". " +
+        throw Error("Cannot write file \"" + fileName_.toStdString() + "\". " +
                     file.errorString().toStdString());
-    Modified = false;
+    modified_ = false;
 }
 
 } // namespace velmix

@@ -12,12 +12,12 @@ class QMediaPlayer;
 
 namespace velmix {
 
-class TcbAudioPlay final : public AudioTrack {
+class MediaTrack final : public AudioTrack {
 public:
-    // Opens the file; throws EcbAudioPlayError when it does not exist or cannot be read. Whether
+    // Opens the file; throws MediaTrackError when it does not exist or cannot be read. Whether
     // the data holds sound is known only once the media framework has read it: OnError reports it.
-    explicit TcbAudioPlay(const QString& fileName);
-    ~TcbAudioPlay() override;
+    explicit MediaTrack(const QString& fileName);
+    ~MediaTrack() override;
 
     void play() override;
     void stop() override;
@@ -28,7 +28,7 @@ public:
 
 private:
     void mediaStatusChanged(int status);
-    void failed(const EcbAudioPlayError& error);
+    void failed(const MediaTrackError& error);
     void deliverEnd();
 
     QString fileName_;

@@ -63,7 +63,7 @@ int main() {
                 "x goal");
     int overGoal = 0;
     for (const QByteArray& name : transitionClassNames()) {
-        auto effect = CreateTransition(name);
+        auto effect = createTransition(name);
         effect->start();
         std::vector<double> times;
         for (int i = 0; i < kFrames; ++i) {

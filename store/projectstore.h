@@ -16,59 +16,59 @@ namespace velmix {
 // The project store: typed values keyed by (section, identifier), saved as one project image.
 // Texts are 8-bit byte strings compared exactly; each text is cut to 500 bytes (never inside a
 // UTF-8 character) and at its first zero byte. Failures throw velmix::Error.
-class TdmSlides {
+class ProjectStore {
 public:
-    TdmSlides();
+    ProjectStore();
     // Loads a project file; throws velmix::Error when it cannot be opened or is not a project
     // image.
-    static std::unique_ptr<TdmSlides> CreateFromFile(const QString& fileName);
+    static std::unique_ptr<ProjectStore> fromFile(const QString& fileName);
 
-    QByteArray ReadString(const QByteArray& section, const QByteArray& ident,
+    QByteArray readString(const QByteArray& section, const QByteArray& ident,
                           const QByteArray& def) const;
-    void WriteString(const QByteArray& section, const QByteArray& ident, const QByteArray& value);
-    int32_t ReadInteger(const QByteArray& section, const QByteArray& ident, int32_t def) const;
-    void WriteInteger(const QByteArray& section, const QByteArray& ident, int32_t value);
-    bool ReadBool(const QByteArray& section, const QByteArray& ident, bool def) const;
-    void WriteBool(const QByteArray& section, const QByteArray& ident, bool value);
+    void writeString(const QByteArray& section, const QByteArray& ident, const QByteArray& value);
+    int32_t readInteger(const QByteArray& section, const QByteArray& ident, int32_t def) const;
+    void writeInteger(const QByteArray& section, const QByteArray& ident, int32_t value);
+    bool readBool(const QByteArray& section, const QByteArray& ident, bool def) const;
+    void writeBool(const QByteArray& section, const QByteArray& ident, bool value);
 
     // Appends the blob at the target's position; returns the target's size and rewinds it.
     // Absent key: returns 0 and leaves the target alone.
-    int32_t ReadStream(const QByteArray& section, const QByteArray& ident, QIODevice& target) const;
+    int32_t readStream(const QByteArray& section, const QByteArray& ident, QIODevice& target) const;
     // Replaces the blob with the source's whole content; returns the blob's size.
-    int32_t WriteStream(const QByteArray& section, const QByteArray& ident, QIODevice& source);
+    int32_t writeStream(const QByteArray& section, const QByteArray& ident, QIODevice& source);
     // Blob convenience: empty when absent or null.
-    QByteArray ReadBlob(const QByteArray& section, const QByteArray& ident) const;
-    void WriteBlob(const QByteArray& section, const QByteArray& ident, const QByteArray& bytes);
+    QByteArray readBlob(const QByteArray& section, const QByteArray& ident) const;
+    void writeBlob(const QByteArray& section, const QByteArray& ident, const QByteArray& bytes);
 
-    void ReadStrings(const QByteArray& section, const QByteArray& ident,
+    void readStrings(const QByteArray& section, const QByteArray& ident,
                      QList<QByteArray>& list) const;
-    QList<QByteArray> ReadStrings(const QByteArray& section, const QByteArray& ident) const;
-    void WriteStrings(const QByteArray& section, const QByteArray& ident,
+    QList<QByteArray> readStrings(const QByteArray& section, const QByteArray& ident) const;
+    void writeStrings(const QByteArray& section, const QByteArray& ident,
                       const QList<QByteArray>& list);
 
     // Throws ConvertError (font unchanged) when the stored colour is not a whole number.
-    void ReadFont(const QByteArray& section, const QByteArray& ident, FontSpec& font) const;
-    void WriteFont(const QByteArray& section, const QByteArray& ident, const FontSpec& font);
+    void readFont(const QByteArray& section, const QByteArray& ident, FontSpec& font) const;
+    void writeFont(const QByteArray& section, const QByteArray& ident, const FontSpec& font);
 
-    void DeleteKey(const QByteArray& section, const QByteArray& ident);
-    void EraseSection(const QByteArray& section);
-    bool KeyExists(const QByteArray& section, const QByteArray& ident) const;
+    void deleteKey(const QByteArray& section, const QByteArray& ident);
+    void eraseSection(const QByteArray& section);
+    bool keyExists(const QByteArray& section, const QByteArray& ident) const;
 
     // Replaces the buffer's content with the project image, positioned at 0.
-    void SaveToStream(QBuffer& stream) const;
-    QByteArray SaveToBytes() const;
+    void saveToStream(QBuffer& stream) const;
+    QByteArray saveToBytes() const;
     // Replaces the whole table with the image; on failure the table is left as it was.
-    void LoadFromStream(QBuffer& stream);
-    void LoadFromBytes(const QByteArray& image);
+    void loadFromStream(QBuffer& stream);
+    void loadFromBytes(const QByteArray& image);
     // Reads the image from the device's current position (a file or a buffer).
-    void LoadFromDevice(QIODevice& device);
+    void loadFromDevice(QIODevice& device);
     // Writes the image to FileName through a temporary file renamed over it when complete.
-    void SaveToFile();
+    void saveToFile();
 
     const Table& table() const { return table_; }
 
-    QString FileName;
-    bool Modified = false;
+    QString fileName_;
+    bool modified_ = false;
 
 private:
     using Key = std::pair<QByteArray, QByteArray>;

@@ -29,69 +29,69 @@ namespace velmix {
 class NavBar;
 class SlidePanel;
 class SlidePictureCache;
-class TTransitionEffect;
-class TdmSlides;
+class TransitionEffect;
+class ProjectStore;
 class TransitionRunner;
 
-class TfrmRun : public QWidget {
+class PlayerWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmRun(QWidget* parent = nullptr);
-    ~TfrmRun() override;
+    explicit PlayerWindow(QWidget* parent = nullptr);
+    ~PlayerWindow() override;
 
     // Set by whoever opens the player, before it is shown. The store is not owned.
-    TdmSlides* Store = nullptr;
-    bool Standalone = false;
+    ProjectStore* store_ = nullptr;
+    bool standalone_ = false;
     // The editor's window, shown again when a preview closes; may be null.
-    QPointer<QWidget> MainForm;
+    QPointer<QWidget> mainWindow_;
     // How a standalone show that does not restart ends the program (quits the event loop).
-    std::function<void()> EndProgram;
+    std::function<void()> quitHandler_;
     // Milliseconds per second of Global/"Seconds": 1000; tests shorten it.
-    int MsPerSecond = 1000;
+    int msPerSecond_ = 1000;
     // The running program's folder: where a standalone show finds pictures and music that it
     // does not carry.
-    QString ProgramFolder;
+    QString programFolder_;
 
     // The show's state.
-    QList<QByteArray> Slides;
-    int CurrentIndex = 0;
-    int Seconds = 0;
-    bool TitleHold = false;
-    std::unique_ptr<TTransitionEffect> Effect;
-    Music music; // LoopMusic, SyncMusic, Tracks, MusicIndex
+    QList<QByteArray> slides_;
+    int currentIndex_ = 0;
+    int seconds_ = 0;
+    bool holdingTitle_ = false;
+    std::unique_ptr<TransitionEffect> effect_;
+    Music music_; // LoopMusic, SyncMusic, Tracks, MusicIndex
 
     // Makes Slides[index] the slide on show, with the music and the transition. Does not change
     // CurrentIndex. An index outside Slides (a show without slides) shows an empty area.
-    void ShowSlide(int index);
-    void LoadMusic();
-    void NextTrack();
+    void showSlide(int index);
+    void loadMusic();
+    void nextTrack();
 
     // The event handlers, run by the window's events; public so the editor and tests can drive
     // the window as its users do.
-    void FormShow();
-    void FormActivate();
-    void FormClose();
-    void FormKeyUp(int key);
-    void Timer1Timer();
-    void btnFirstClick();
-    void btnPreviousClick();
-    void btnPauseClick();
-    void btnNextClick();
-    void btnLastClick();
-    void btnStopClick();
+    void startShow();
+    void fitShowSize();
+    void endShow();
+    void handleKey(int key);
+    void advance();
+    void showFirst();
+    void showPrevious();
+    void togglePause();
+    void showNext();
+    void showLast();
+    void stopShow();
 
     // Controls, by their object names.
-    SlidePanel* pnlSlide;
-    NavBar* pnlNavBar;
-    QToolButton* btnFirst;
-    QToolButton* btnPrevious;
-    QToolButton* btnPause;
-    QToolButton* btnNext;
-    QToolButton* btnLast;
-    QToolButton* btnStop;
-    QTimer* Timer1;
+    SlidePanel* slidePanel_;
+    NavBar* navBar_;
+    QToolButton* firstButton_;
+    QToolButton* previousButton_;
+    QToolButton* pauseButton_;
+    QToolButton* nextButton_;
+    QToolButton* lastButton_;
+    QToolButton* stopButton_;
+    QTimer* timer_;
 
-    // Whether FormShow has run; ticks and steps before it do nothing.
+    // Whether startShow has run; ticks and steps before it do nothing.
     bool shown() const { return shown_; }
     // The size the show asks for: Global/"Width" x "Height", or the screen's for a width of -1.
     QSize showSize() const;
@@ -114,8 +114,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void EnableTimer();
-    void DisableTimer();
+    void resumeTimer();
+    void pauseTimer();
     void step(int index, bool fromKey);
     int lastIndex() const;
     // Sets the client area to the show size again and returns that size.

@@ -1,12 +1,12 @@
 // The player window, headless, driven the way its user drives it: timer, keys, buttons.
 #include "faketrack.h"
 #include "player/navbar.h"
+#include "player/playerwindow.h"
 #include "player/showstart.h"
 #include "player/slidepanel.h"
 #include "player/slidepicturecache.h"
-#include "player/tfrmrun.h"
+#include "store/projectstore.h"
 #include "store/schema.h"
-#include "store/tdmslides.h"
 #include "testutils.h"
 #include "transitions/componentstream.h"
 #include "transitions/registry.h"
@@ -39,10 +39,10 @@ template <typename F> bool waitFor(F done, int timeoutMs = 5000) {
 // A project of solid-coloured pictures in a temporary folder, and the editor's window.
 struct Show {
     QTemporaryDir dir;
-    TdmSlides store;
+    ProjectStore store;
     QWidget editor;
     QStringList musicLog;
-    QPointer<TfrmRun> player;
+    QPointer<PlayerWindow> player;
     std::vector<int> shown; // every slide index shown, in order
 
     explicit Show(int slides) {
@@ -68,19 +68,19 @@ struct Show {
     void set(schema::BoolKey k, bool v) { schema::write(store, schema::kGlobal, k, v); }
 
     PlayerSetup setup(int msPerSecond = 1000) {
-        return [this, msPerSecond](TfrmRun& p) {
-            p.MsPerSecond = msPerSecond;
-            p.ProgramFolder = dir.path();
-            p.music.MusicFolder = dir.filePath("music");
-            p.music.CreateTrack = velmix::test::fakeFactory(musicLog);
-            QObject::connect(&p, &TfrmRun::slideShown, [this](int i) { shown.push_back(i); });
+        return [this, msPerSecond](PlayerWindow& p) {
+            p.setMsPerSecond(msPerSecond);
+            p.setProgramFolder(dir.path());
+            p.music().setMusicFolder(dir.filePath("music"));
+            p.music().setTrackFactory(velmix::test::fakeFactory(musicLog));
+            QObject::connect(&p, &PlayerWindow::slideShown, [this](int i) { shown.push_back(i); });
         };
     }
-    TfrmRun& preview(int msPerSecond = 1000) {
+    PlayerWindow& preview(int msPerSecond = 1000) {
         player = startPreview(store, &editor, setup(msPerSecond));
         return *player;
     }
-    TfrmRun& standalone(int msPerSecond = 1000) {
+    PlayerWindow& standalone(int msPerSecond = 1000) {
         player = startStandalone(store, setup(msPerSecond));
         EXPECT_TRUE(waitFor([this] { return !shown.empty(); }));
         return *player;
@@ -92,16 +92,18 @@ struct Show {
     // The colour in the middle of the slide's picture box, as the window shows it.
     QColor pictureColour() {
         const QImage shot = player->grab().toImage();
-        return shot.pixelColor(player->pnlSlide->slide().image.bounds.center() + QPoint(1, 1));
+        return shot.pixelColor(
+            player->findChild<SlidePanel*>("pnlSlide")->slide().image.bounds.center() +
+            QPoint(1, 1));
     }
 };
 
 } // namespace
 
-TEST(TfrmRun, OpensOverTheEditorAndClosesBackToIt) {
+TEST(PlayerWindow, OpensOverTheEditorAndClosesBackToIt) {
     Show s(2);
     schema::write(s.store, schema::kGlobal, schema::ProjectTitle, "Holiday 2026");
-    TfrmRun& p = s.preview();
+    PlayerWindow& p = s.preview();
     EXPECT_FALSE(s.editor.isVisible());
     EXPECT_EQ(p.objectName(), "frmRun");
     EXPECT_EQ(p.windowTitle(), "Holiday 2026");
@@ -115,7 +117,7 @@ TEST(TfrmRun, OpensOverTheEditorAndClosesBackToIt) {
 }
 
 // The show without keys: each slide for its time, then the end closes the preview.
-TEST(TfrmRun, TimerShowsEachSlideThenEnds) {
+TEST(PlayerWindow, TimerShowsEachSlideThenEnds) {
     Show s(3);
     s.set(schema::Seconds, 1);
     s.set(schema::Restart, false);
@@ -129,31 +131,33 @@ TEST(TfrmRun, TimerShowsEachSlideThenEnds) {
 }
 
 // "Restart" is read at every pass of the end; a title screen holds again after the restart.
-TEST(TfrmRun, RestartAndTitleHold) {
+TEST(PlayerWindow, RestartAndTitleHold) {
     Show s(2);
     s.set(schema::Seconds, 1);
     s.set(schema::DisplayTitle, true);
-    TfrmRun& p = s.preview(60);
-    EXPECT_TRUE(p.TitleHold);
-    EXPECT_FALSE(p.Timer1->isActive()) << "the title screen waits for the user";
+    PlayerWindow& p = s.preview(60);
+    EXPECT_TRUE(p.isHoldingTitle());
+    EXPECT_FALSE(p.findChild<QTimer*>("Timer1")->isActive())
+        << "the title screen waits for the user";
     QTest::qWait(200);
     EXPECT_EQ(s.shown, std::vector<int>{0});
-    p.btnNext->click(); // a button step does not end the holding
-    EXPECT_TRUE(p.Timer1->isActive());
+    p.findChild<QToolButton*>("btnNext")->click(); // a button step does not end the holding
+    EXPECT_TRUE(p.findChild<QTimer*>("Timer1")->isActive());
     ASSERT_TRUE(waitFor([&] { return s.shown.size() == 3; }));
     EXPECT_EQ(s.shown, (std::vector<int>{0, 1, 0}));
-    EXPECT_FALSE(p.Timer1->isActive()) << "held on the title again after the restart";
+    EXPECT_FALSE(p.findChild<QTimer*>("Timer1")->isActive())
+        << "held on the title again after the restart";
     QTest::qWait(150);
     EXPECT_EQ(s.shown.size(), 3u);
 
     // A key that lands on the first slide ends the holding for good.
     s.key(Qt::Key_Right);
     s.key(Qt::Key_Left);
-    EXPECT_FALSE(p.TitleHold);
-    EXPECT_EQ(p.CurrentIndex, 0);
+    EXPECT_FALSE(p.isHoldingTitle());
+    EXPECT_EQ(p.currentIndex(), 0);
     ASSERT_TRUE(waitFor([&] { return s.shown.size() == 7; }));
     EXPECT_EQ(s.shown, (std::vector<int>{0, 1, 0, 1, 0, 1, 0}));
-    EXPECT_TRUE(p.Timer1->isActive()) << "the first slide no longer holds";
+    EXPECT_TRUE(p.findChild<QTimer*>("Timer1")->isActive()) << "the first slide no longer holds";
 
     // Turned off while the show runs, the next pass over the end closes the preview.
     s.set(schema::Restart, false);
@@ -161,93 +165,102 @@ TEST(TfrmRun, RestartAndTitleHold) {
 }
 
 // Keys and buttons wrap around at both ends whatever "Restart" says.
-TEST(TfrmRun, StepsWrapAround) {
+TEST(PlayerWindow, StepsWrapAround) {
     Show s(3);
     s.set(schema::Restart, false);
     s.set(schema::ShowNavBar, true);
-    TfrmRun& p = s.preview();
+    PlayerWindow& p = s.preview();
     struct Step {
         std::function<void()> act;
         int expected;
     };
     const Step steps[] = {
-        {[&] { s.key(Qt::Key_Left); }, 2},  {[&] { s.key(Qt::Key_Right); }, 0},
-        {[&] { s.key(Qt::Key_Space); }, 1}, {[&] { s.click(p.btnLast); }, 2},
-        {[&] { s.click(p.btnNext); }, 0},   {[&] { s.click(p.btnPrevious); }, 2},
-        {[&] { s.click(p.btnFirst); }, 0},  {[&] { s.click(p.btnPrevious); }, 2},
-        {[&] { s.key(Qt::Key_Right); }, 0}, {[&] { s.key(Qt::Key_Up); }, 0},
+        {[&] { s.key(Qt::Key_Left); }, 2},
+        {[&] { s.key(Qt::Key_Right); }, 0},
+        {[&] { s.key(Qt::Key_Space); }, 1},
+        {[&] { s.click(p.findChild<QToolButton*>("btnLast")); }, 2},
+        {[&] { s.click(p.findChild<QToolButton*>("btnNext")); }, 0},
+        {[&] { s.click(p.findChild<QToolButton*>("btnPrevious")); }, 2},
+        {[&] { s.click(p.findChild<QToolButton*>("btnFirst")); }, 0},
+        {[&] { s.click(p.findChild<QToolButton*>("btnPrevious")); }, 2},
+        {[&] { s.key(Qt::Key_Right); }, 0},
+        {[&] { s.key(Qt::Key_Up); }, 0},
     };
     int n = 0;
     for (const Step& step : steps) {
         SCOPED_TRACE(testing::Message() << "step " << ++n);
         step.act();
-        EXPECT_EQ(p.CurrentIndex, step.expected);
+        EXPECT_EQ(p.currentIndex(), step.expected);
         EXPECT_EQ(s.shown.back(), step.expected);
         EXPECT_EQ(s.pictureColour(), kSlideColors[step.expected]);
     }
     EXPECT_EQ(s.shown.size(), 10u) << "other keys do nothing";
-    EXPECT_FALSE(p.Timer1->isActive()) << "with 0 seconds the timer never runs";
-    s.click(p.btnStop);
+    EXPECT_FALSE(p.findChild<QTimer*>("Timer1")->isActive())
+        << "with 0 seconds the timer never runs";
+    s.click(p.findChild<QToolButton*>("btnStop"));
     ASSERT_TRUE(waitFor([&] { return s.player.isNull(); }));
 }
 
 // Holding a key down steps once: only the real release counts.
-TEST(TfrmRun, HeldKeyStepsOnce) {
+TEST(PlayerWindow, HeldKeyStepsOnce) {
     Show s(3);
-    TfrmRun& p = s.preview();
+    PlayerWindow& p = s.preview();
     for (int i = 0; i < 3; ++i) {
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier, QString(), true);
         QCoreApplication::sendEvent(&p, &release);
     }
-    EXPECT_EQ(p.CurrentIndex, 0);
+    EXPECT_EQ(p.currentIndex(), 0);
     s.key(Qt::Key_Right);
-    EXPECT_EQ(p.CurrentIndex, 1);
+    EXPECT_EQ(p.currentIndex(), 1);
 }
 
 // Pause stops the show; a step runs it again although the button stays down.
-TEST(TfrmRun, PauseThenNext) {
+TEST(PlayerWindow, PauseThenNext) {
     Show s(3);
     s.set(schema::Seconds, 1);
     s.set(schema::ShowNavBar, true);
-    TfrmRun& p = s.preview(150);
-    EXPECT_EQ(p.btnPause->toolTip(), "Pause");
-    s.click(p.btnPause);
-    EXPECT_TRUE(p.btnPause->isChecked());
-    EXPECT_EQ(p.btnPause->toolTip(), "Continue");
-    EXPECT_FALSE(p.Timer1->isActive());
+    PlayerWindow& p = s.preview(150);
+    EXPECT_EQ(p.findChild<QToolButton*>("btnPause")->toolTip(), "Pause");
+    s.click(p.findChild<QToolButton*>("btnPause"));
+    EXPECT_TRUE(p.findChild<QToolButton*>("btnPause")->isChecked());
+    EXPECT_EQ(p.findChild<QToolButton*>("btnPause")->toolTip(), "Continue");
+    EXPECT_FALSE(p.findChild<QTimer*>("Timer1")->isActive());
     QTest::qWait(300);
     EXPECT_EQ(s.shown, std::vector<int>{0});
 
-    s.click(p.btnNext);
+    s.click(p.findChild<QToolButton*>("btnNext"));
     EXPECT_EQ(s.shown, (std::vector<int>{0, 1}));
-    EXPECT_TRUE(p.btnPause->isChecked());
-    EXPECT_EQ(p.btnPause->toolTip(), "Continue");
+    EXPECT_TRUE(p.findChild<QToolButton*>("btnPause")->isChecked());
+    EXPECT_EQ(p.findChild<QToolButton*>("btnPause")->toolTip(), "Continue");
     ASSERT_TRUE(waitFor([&] { return s.shown.size() == 3; })) << "advancing again";
 
-    s.click(p.btnPause); // still down since the first press: this releases it
-    EXPECT_FALSE(p.btnPause->isChecked());
-    EXPECT_EQ(p.btnPause->toolTip(), "Pause");
-    EXPECT_TRUE(p.Timer1->isActive());
+    s.click(p.findChild<QToolButton*>(
+        "btnPause")); // still down since the first press: this releases it
+    EXPECT_FALSE(p.findChild<QToolButton*>("btnPause")->isChecked());
+    EXPECT_EQ(p.findChild<QToolButton*>("btnPause")->toolTip(), "Pause");
+    EXPECT_TRUE(p.findChild<QTimer*>("Timer1")->isActive());
 }
 
-TEST(TfrmRun, NavigationBarLayout) {
+TEST(PlayerWindow, NavigationBarLayout) {
     for (bool navBar : {true, false}) {
         SCOPED_TRACE(navBar ? "navigation bar" : "no navigation bar");
         Show s(1);
         s.set(schema::ShowNavBar, navBar);
-        TfrmRun& p = s.preview();
+        PlayerWindow& p = s.preview();
         EXPECT_EQ(p.size(), QSize(800, 600));
-        EXPECT_EQ(p.pnlNavBar->isVisible(), navBar);
+        EXPECT_EQ(p.findChild<NavBar*>("pnlNavBar")->isVisible(), navBar);
         const int slideHeight = navBar ? 562 : 600;
-        EXPECT_EQ(p.pnlSlide->geometry(), QRect(0, 0, 800, slideHeight));
+        EXPECT_EQ(p.findChild<SlidePanel*>("pnlSlide")->geometry(), QRect(0, 0, 800, slideHeight));
         // A slide without layout keys: its picture box 30 pixels in from each side of the area,
         // counted from inside the one-pixel frame.
-        EXPECT_EQ(p.pnlSlide->iView()->geometry(), QRect(31, 31, 740, slideHeight - 60));
-        EXPECT_EQ(p.findChild<QWidget*>("iView"), p.pnlSlide->iView());
-        EXPECT_TRUE(p.pnlSlide->lblCaption()->isVisible());
+        EXPECT_EQ(p.findChild<SlidePanel*>("pnlSlide")->pictureView()->geometry(),
+                  QRect(31, 31, 740, slideHeight - 60));
+        EXPECT_EQ(p.findChild<QWidget*>("iView"),
+                  p.findChild<SlidePanel*>("pnlSlide")->pictureView());
+        EXPECT_TRUE(p.findChild<SlidePanel*>("pnlSlide")->captionLabel()->isVisible());
         if (!navBar)
             continue;
-        EXPECT_EQ(p.pnlNavBar->geometry(), QRect(0, 562, 800, 38));
+        EXPECT_EQ(p.findChild<NavBar*>("pnlNavBar")->geometry(), QRect(0, 562, 800, 38));
         struct Button {
             const char* name;
             const char* hint;
@@ -264,32 +277,33 @@ TEST(TfrmRun, NavigationBarLayout) {
         }
         // The buttons keep their distance from the right edge when the user widens the window.
         p.resize(900, 600);
-        EXPECT_EQ(p.btnStop->x(), 900 - 9 - 33);
-        EXPECT_EQ(p.pnlNavBar->gradientTop(), QColor(Qt::white));
-        EXPECT_LT(p.pnlNavBar->gradientBottom().lightness(), 255);
+        EXPECT_EQ(p.findChild<QToolButton*>("btnStop")->x(), 900 - 9 - 33);
+        EXPECT_EQ(p.findChild<NavBar*>("pnlNavBar")->gradientTop(), QColor(Qt::white));
+        EXPECT_LT(p.findChild<NavBar*>("pnlNavBar")->gradientBottom().lightness(), 255);
         // The next slide sets the show's size again.
         s.key(Qt::Key_Right);
         EXPECT_EQ(p.size(), QSize(800, 600));
     }
 }
 
-TEST(TfrmRun, FullScreenCoversTheScreen) {
+TEST(PlayerWindow, FullScreenCoversTheScreen) {
     Show s(1);
     s.set(schema::Width, -1);
     s.set(schema::Height, 480); // the width alone decides
-    TfrmRun& p = s.preview();
+    PlayerWindow& p = s.preview();
     const QSize screen = p.screen()->geometry().size();
     ASSERT_TRUE(waitFor([&] { return p.size() == screen; }));
     EXPECT_TRUE(p.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_TRUE(p.isFullScreen());
-    p.FormActivate();
+    p.fitShowSize();
     EXPECT_EQ(p.size(), screen);
     // Relative placement counts from the area's outer size.
-    EXPECT_EQ(p.pnlSlide->iView()->geometry().size(), screen - QSize(60, 60));
+    EXPECT_EQ(p.findChild<SlidePanel*>("pnlSlide")->pictureView()->geometry().size(),
+              screen - QSize(60, 60));
 }
 
 // A size no options dialog writes still gives a window that can be made and drawn.
-TEST(TfrmRun, ShowSizeFromAnyProjectIsBounded) {
+TEST(PlayerWindow, ShowSizeFromAnyProjectIsBounded) {
     struct Case {
         int width, height;
         QSize expected;
@@ -300,16 +314,16 @@ TEST(TfrmRun, ShowSizeFromAnyProjectIsBounded) {
         Show s(2);
         s.set(schema::Width, c.width);
         s.set(schema::Height, c.height);
-        TfrmRun& p = s.preview();
+        PlayerWindow& p = s.preview();
         EXPECT_EQ(p.showSize(), c.expected);
         s.key(Qt::Key_Right);
-        EXPECT_EQ(p.CurrentIndex, 1);
+        EXPECT_EQ(p.currentIndex(), 1);
     }
 }
 
 // Broken pictures never stop the show: the slide comes without its picture and the next one
 // still follows.
-TEST(TfrmRun, UndecodablePicturesDoNotStopTheShow) {
+TEST(PlayerWindow, UndecodablePicturesDoNotStopTheShow) {
     Show s(3);
     {
         QFile f(s.dir.filePath("slide1.png"));
@@ -319,7 +333,7 @@ TEST(TfrmRun, UndecodablePicturesDoNotStopTheShow) {
     QFile::remove(s.dir.filePath("slide2.png"));
     s.set(schema::Seconds, 1);
     s.set(schema::Restart, false);
-    TfrmRun& p = s.preview(60);
+    PlayerWindow& p = s.preview(60);
     EXPECT_TRUE(p.pictureError().isEmpty());
     ASSERT_TRUE(waitFor([&] { return s.shown.size() >= 2; }));
     EXPECT_FALSE(p.pictureError().isEmpty());
@@ -330,7 +344,7 @@ TEST(TfrmRun, UndecodablePicturesDoNotStopTheShow) {
 
 // A show program finds each picture in its stored data or beside itself; one found nowhere
 // gives "Image data not found" without stopping the show.
-TEST(TfrmRun, StandalonePicturesFromDataOrBesideTheProgram) {
+TEST(PlayerWindow, StandalonePicturesFromDataOrBesideTheProgram) {
     Show s(3);
     const QList<QByteArray> slides = schema::read(s.store, schema::kGlobal, schema::ImageList);
     // Slide 0 carries its data under a Windows path; slide 1 lies beside the program (the
@@ -346,9 +360,9 @@ TEST(TfrmRun, StandalonePicturesFromDataOrBesideTheProgram) {
     s.set(schema::Seconds, 1);
     s.set(schema::Restart, false);
     bool ended = false;
-    s.player = startStandalone(s.store, [&](TfrmRun& p) {
+    s.player = startStandalone(s.store, [&](PlayerWindow& p) {
         s.setup(80)(p);
-        p.EndProgram = [&ended] { ended = true; };
+        p.setQuitHandler([&ended] { ended = true; });
     });
     ASSERT_TRUE(waitFor([&] { return !s.shown.empty(); }));
     EXPECT_EQ(s.pictureColour(), kSlideColors[0]);
@@ -363,35 +377,35 @@ TEST(TfrmRun, StandalonePicturesFromDataOrBesideTheProgram) {
     EXPECT_FALSE(s.player.isNull()) << "ending the program is the program's business";
 }
 
-TEST(TfrmRun, StandaloneWithoutSlidesShowsAnEmptyShow) {
+TEST(PlayerWindow, StandaloneWithoutSlidesShowsAnEmptyShow) {
     Show s(0);
     s.set(schema::Seconds, 1);
     s.set(schema::ShowNavBar, true);
-    TfrmRun& p = s.standalone(30);
+    PlayerWindow& p = s.standalone(30);
     EXPECT_EQ(s.shown, std::vector<int>{0});
-    EXPECT_FALSE(p.pnlSlide->iView()->isVisible());
+    EXPECT_FALSE(p.findChild<SlidePanel*>("pnlSlide")->pictureView()->isVisible());
     s.key(Qt::Key_Right);
     s.key(Qt::Key_Left);
-    s.click(p.btnLast);
+    s.click(p.findChild<QToolButton*>("btnLast"));
     ASSERT_TRUE(waitFor([&] { return s.shown.size() >= 6; })) << "restarting does no harm";
-    EXPECT_EQ(p.CurrentIndex, 0);
+    EXPECT_EQ(p.currentIndex(), 0);
 }
 
-TEST(TfrmRun, NoTickBeforeTheShowIsBuilt) {
+TEST(PlayerWindow, NoTickBeforeTheShowIsBuilt) {
     Show s(2);
-    TfrmRun p;
-    p.Store = &s.store;
-    p.Timer1Timer();
-    p.FormKeyUp(Qt::Key_Right);
-    p.btnNextClick();
-    EXPECT_EQ(p.CurrentIndex, 0);
-    EXPECT_FALSE(p.Timer1->isActive());
+    PlayerWindow p;
+    p.setStore(&s.store);
+    p.advance();
+    p.handleKey(Qt::Key_Right);
+    p.showNext();
+    EXPECT_EQ(p.currentIndex(), 0);
+    EXPECT_FALSE(p.findChild<QTimer*>("Timer1")->isActive());
     EXPECT_FALSE(p.shown());
 }
 
 // With "Change Music with Each Slide" every change of slide, by timer or by hand, starts the
 // next track; closing silences the music.
-TEST(TfrmRun, MusicFollowsTheSlides) {
+TEST(PlayerWindow, MusicFollowsTheSlides) {
     Show s(2);
     QList<QByteArray> music;
     for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) {
@@ -402,7 +416,7 @@ TEST(TfrmRun, MusicFollowsTheSlides) {
     schema::write(s.store, schema::kGlobal, schema::Music, music);
     s.set(schema::Synchronize, true);
     s.set(schema::Seconds, 1);
-    TfrmRun& p = s.preview(100);
+    PlayerWindow& p = s.preview(100);
     EXPECT_EQ(s.musicLog.filter("play "), QStringList{"play a.mp3"});
     s.key(Qt::Key_Left);
     ASSERT_TRUE(waitFor([&] { return s.shown.size() == 3; }));
@@ -413,7 +427,7 @@ TEST(TfrmRun, MusicFollowsTheSlides) {
 }
 
 // Without synchronisation the music starts as the window is shown and runs on by itself.
-TEST(TfrmRun, MusicStartsWithTheWindow) {
+TEST(PlayerWindow, MusicStartsWithTheWindow) {
     Show s(2);
     QFile f(s.dir.filePath("a.mp3"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -425,9 +439,9 @@ TEST(TfrmRun, MusicStartsWithTheWindow) {
 }
 
 // The neighbours of the slide on show are decoded while it is watched.
-TEST(TfrmRun, NextPictureIsDecodedAhead) {
+TEST(PlayerWindow, NextPictureIsDecodedAhead) {
     Show s(4);
-    TfrmRun& p = s.preview();
+    PlayerWindow& p = s.preview();
     EXPECT_EQ(p.pictureCache()->misses(), 1);
     for (int i = 1; i <= 4; ++i) {
         QTest::qWait(50);
@@ -439,24 +453,24 @@ TEST(TfrmRun, NextPictureIsDecodedAhead) {
 
 // Every change runs the project's transition to its end before the step returns; a project
 // without one changes with a 1-millisecond wipe.
-TEST(TfrmRun, TransitionAroundEachChange) {
+TEST(PlayerWindow, TransitionAroundEachChange) {
     Show s(2);
     {
-        TfrmRun& p = s.preview();
-        ASSERT_NE(p.Effect, nullptr);
-        EXPECT_STREQ(p.Effect->ClassName(), "TWipeTransition");
-        EXPECT_EQ(p.Effect->Milliseconds(), 1);
+        PlayerWindow& p = s.preview();
+        ASSERT_NE(p.effect(), nullptr);
+        EXPECT_STREQ(p.effect()->className(), "TWipeTransition");
+        EXPECT_EQ(p.effect()->milliseconds(), 1);
         p.close();
     }
-    std::unique_ptr<TTransitionEffect> blend = CreateTransition("TBlendTransition");
-    blend->SetMilliseconds(250);
+    std::unique_ptr<TransitionEffect> blend = createTransition("TBlendTransition");
+    blend->setMilliseconds(250);
     schema::write(s.store, schema::kGlobal, schema::TransitionType, "TBlendTransition");
     schema::write(s.store, schema::kGlobal, schema::Transition, writeTransitionStream(*blend));
     QElapsedTimer clock;
     clock.start();
-    TfrmRun& p = s.preview();
+    PlayerWindow& p = s.preview();
     EXPECT_GE(clock.elapsed(), 240) << "the first slide comes in with the transition";
-    EXPECT_STREQ(p.Effect->ClassName(), "TBlendTransition");
+    EXPECT_STREQ(p.effect()->className(), "TBlendTransition");
     clock.restart();
     s.key(Qt::Key_Right);
     EXPECT_GE(clock.elapsed(), 240);

@@ -5,8 +5,8 @@
 //   bench_publish_build [GIGABYTES] [ROUNDS]      defaults: 2 and 3
 //
 // The generated files live in a temporary folder that is deleted at the end.
+#include "store/projectstore.h"
 #include "store/schema.h"
-#include "store/tdmslides.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -132,11 +132,11 @@ int main(int argc, char** argv) {
         writeFile(QString::fromUtf8(m), musicSize, 0xC2B2AE3D27D4EB4Full + files.size());
         files << QString::fromUtf8(m);
     }
-    velmix::TdmSlides store;
+    velmix::ProjectStore store;
     velmix::schema::write(store, velmix::schema::kGlobal, velmix::schema::ImageList, pictures);
     velmix::schema::write(store, velmix::schema::kGlobal, velmix::schema::Music, music);
-    store.FileName = dir.filePath("show.vlx");
-    store.SaveToFile();
+    store.setFileName(dir.filePath("show.vlx"));
+    store.saveToFile();
 
     // The generated files go to disk now, not while the first round is being timed.
     ::sync();
@@ -163,7 +163,7 @@ int main(int argc, char** argv) {
 
         QFile::remove(show);
         warm(files);
-        const Run b = run({cli, "build-standalone", store.FileName, show, "--player", player});
+        const Run b = run({cli, "build-standalone", store.fileName(), show, "--player", player});
         build.push_back(b.seconds);
         buildPeak = std::max(buildPeak, b.peakKb);
         std::printf("round %d: build %.2f s, cat %.2f s, cat+sync %.2f s\n", round + 1,

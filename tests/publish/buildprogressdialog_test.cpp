@@ -1,7 +1,7 @@
 #include "publish/buildprogressdialog.h"
 #include "publishfixture.h"
+#include "store/projectstore.h"
 #include "store/schema.h"
-#include "store/tdmslides.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -15,7 +15,7 @@ TEST(BuildProgressDialog, CancelStopsTheBuildAndLeavesNoTarget) {
     QTemporaryDir dir;
     writeBytes(dir.filePath("player"), QByteArray(3 << 20, 'P'));
     writeBytes(dir.filePath("a.jpg"), QByteArray(3 << 20, 'J'));
-    TdmSlides store;
+    ProjectStore store;
     schema::write(store, schema::kGlobal, schema::ImageList, {dir.filePath("a.jpg").toUtf8()});
     BuildOptions options;
     options.playerFile = dir.filePath("player");

@@ -23,25 +23,25 @@ QByteArray attachmentEndMarker(const QByteArray& name);
 // Adds one attachment at the end of the file. Does nothing when the name is empty. The file is
 // rewritten through a temporary file renamed over it, so a failure leaves it as it was.
 // Throws velmix::Error when the file cannot be read or written.
-void AppendAttachment(const QByteArray& name, const QString& fileName, const QByteArray& data);
+void appendAttachment(const QByteArray& name, const QString& fileName, const QByteArray& data);
 
 // The file's whole content; throws velmix::Error naming the file when it cannot be read.
-QByteArray FileToString(const QString& fileName);
+QByteArray readFileBytes(const QString& fileName);
 
 // Replaces the file's content with the data (through a temporary file renamed over it). Does
 // nothing when the data is empty. A relative name names a file in the running program's folder.
-void StringToFile(const QByteArray& data, const QString& fileName);
+void writeFileBytes(const QByteArray& data, const QString& fileName);
 
 // The buffer's whole content; the buffer is left at position 0.
-QByteArray StreamToString(QBuffer& stream);
+QByteArray bufferBytes(QBuffer& stream);
 
-// Reads the running program's own file (or the one given) into OwnFileImage().
-void ReadOwnFile();
-void ReadOwnFile(const QString& programFile);
-const QByteArray& OwnFileImage();
+// Reads the running program's own file (or the one given) into ownProgramBytes().
+void readOwnProgram();
+void readOwnProgram(const QString& programFile);
+const QByteArray& ownProgramBytes();
 
 // Handles pending events until that many milliseconds have passed.
-void DelayWithMessages(int milliseconds);
+void delayProcessingEvents(int milliseconds);
 
 // A relative name resolved against the running program's folder; an absolute one unchanged.
 QString inProgramFolder(const QString& fileName);

@@ -1,4 +1,4 @@
-#include "publish/exemod.h"
+#include "publish/attachments.h"
 
 #include "publish/filewriting.h"
 #include "store/errors.h"
@@ -40,7 +40,7 @@ QString inProgramFolder(const QString& fileName) {
     return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(fileName);
 }
 
-QByteArray FileToString(const QString& fileName) {
+QByteArray readFileBytes(const QString& fileName) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw Error(QStringLiteral("Cannot open file \"%1\": %2")
@@ -54,40 +54,40 @@ QByteArray FileToString(const QString& fileName) {
     return content;
 }
 
-void StringToFile(const QByteArray& data, const QString& fileName) {
+void writeFileBytes(const QByteArray& data, const QString& fileName) {
     if (data.isEmpty())
         return;
     writeFileParts(inProgramFolder(fileName), {data});
 }
 
-void AppendAttachment(const QByteArray& name, const QString& fileName, const QByteArray& data) {
+void appendAttachment(const QByteArray& name, const QString& fileName, const QByteArray& data) {
     if (name.isEmpty())
         return;
     const QString target = inProgramFolder(fileName);
-    const QByteArray content = FileToString(target);
+    const QByteArray content = readFileBytes(target);
     // Written in pieces rather than joined first: the file's content is held once, not twice.
     writeFileParts(target, {content, attachmentStartMarker(name), data, attachmentEndMarker(name)});
 }
 
-QByteArray StreamToString(QBuffer& stream) {
+QByteArray bufferBytes(QBuffer& stream) {
     QByteArray content = stream.data();
     stream.seek(0);
     return content;
 }
 
-void ReadOwnFile() {
-    ReadOwnFile(QCoreApplication::applicationFilePath());
+void readOwnProgram() {
+    readOwnProgram(QCoreApplication::applicationFilePath());
 }
 
-void ReadOwnFile(const QString& programFile) {
-    ownFileImage = FileToString(programFile);
+void readOwnProgram(const QString& programFile) {
+    ownFileImage = readFileBytes(programFile);
 }
 
-const QByteArray& OwnFileImage() {
+const QByteArray& ownProgramBytes() {
     return ownFileImage;
 }
 
-void DelayWithMessages(int milliseconds) {
+void delayProcessingEvents(int milliseconds) {
     if (milliseconds <= 0)
         return;
     if (!QCoreApplication::instance()) {

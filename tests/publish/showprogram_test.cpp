@@ -2,8 +2,8 @@
 // another folder (its pictures and music gone from their places), and started headless.
 #include "publish/attachedshow.h"
 #include "publishfixture.h"
+#include "store/projectstore.h"
 #include "store/schema.h"
-#include "store/tdmslides.h"
 #include "testutils.h"
 
 #include <gtest/gtest.h>
@@ -53,14 +53,14 @@ protected:
         writeBytes(slides[1], pngWithMarkers(Qt::blue));
         track = dir.filePath("tune.wav").toUtf8();
         writeBytes(track, waveWithMarkers());
-        TdmSlides store;
+        ProjectStore store;
         schema::write(store, schema::kGlobal, schema::ProjectTitle, "EO!#~~~ a title with markers");
         schema::write(store, schema::kGlobal, schema::ImageList, slides);
         schema::write(store, schema::kGlobal, schema::Music, {track});
         schema::write(store, schema::kGlobal, schema::Seconds, 1);
         schema::write(store, schema::kGlobal, schema::Restart, false);
-        store.FileName = dir.filePath("show.vlx");
-        store.SaveToFile();
+        store.setFileName(dir.filePath("show.vlx"));
+        store.saveToFile();
     }
 
     // Builds with velmix-cli, then moves the show program alone to a folder of its own and

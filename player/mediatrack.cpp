@@ -1,4 +1,4 @@
-#include "tcbaudioplay.h"
+#include "mediatrack.h"
 
 #include <QAudioOutput>
 #include <QFileInfo>
@@ -7,12 +7,12 @@
 
 namespace velmix {
 
-TcbAudioPlay::TcbAudioPlay(const QString& fileName)
+MediaTrack::MediaTrack(const QString& fileName)
     : fileName_(fileName), context_(std::make_unique<QObject>()) {
     const QFileInfo info(fileName);
     if (!info.isFile() || !info.isReadable())
-        throw EcbAudioPlayError::callFailed(QMediaPlayer::ResourceError,
-                                            QStringLiteral("Cannot open %1").arg(fileName));
+        throw MediaTrackError::callFailed(QMediaPlayer::ResourceError,
+                                          QStringLiteral("Cannot open %1").arg(fileName));
     output_ = new QAudioOutput(context_.get());
     player_ = new QMediaPlayer(context_.get());
     player_->setAudioOutput(output_);
@@ -22,21 +22,21 @@ TcbAudioPlay::TcbAudioPlay(const QString& fileName)
                      [this](QMediaPlayer::MediaStatus s) { mediaStatusChanged(int(s)); });
     QObject::connect(player_, &QMediaPlayer::errorOccurred, context_.get(),
                      [this](QMediaPlayer::Error error, const QString& text) {
-                         failed(EcbAudioPlayError::callFailed(error, text));
+                         failed(MediaTrackError::callFailed(error, text));
                      });
     player_->setSource(QUrl::fromLocalFile(info.absoluteFilePath()));
 }
 
-TcbAudioPlay::~TcbAudioPlay() {
+MediaTrack::~MediaTrack() {
     if (player_)
         player_->stop();
 }
 
-std::unique_ptr<AudioTrack> TcbAudioPlay::create(const QString& fileName) {
-    return std::make_unique<TcbAudioPlay>(fileName);
+std::unique_ptr<AudioTrack> MediaTrack::create(const QString& fileName) {
+    return std::make_unique<MediaTrack>(fileName);
 }
 
-void TcbAudioPlay::play() {
+void MediaTrack::play() {
     if (broken_)
         return;
     playing_ = true;
@@ -44,22 +44,22 @@ void TcbAudioPlay::play() {
     player_->play();
 }
 
-void TcbAudioPlay::stop() {
+void MediaTrack::stop() {
     playing_ = false;
     ++run_;
     player_->stop();
 }
 
-void TcbAudioPlay::seekToStart() {
+void MediaTrack::seekToStart() {
     player_->setPosition(0);
 }
 
-void TcbAudioPlay::mediaStatusChanged(int status) {
+void MediaTrack::mediaStatusChanged(int status) {
     switch (QMediaPlayer::MediaStatus(status)) {
     case QMediaPlayer::LoadedMedia:
     case QMediaPlayer::BufferedMedia:
         if (!player_->hasAudio())
-            failed(EcbAudioPlayError::noAudioStream());
+            failed(MediaTrackError::noAudioStream());
         break;
     case QMediaPlayer::EndOfMedia:
         // An end that arrives after stop() belongs to the run that was stopped.
@@ -69,14 +69,14 @@ void TcbAudioPlay::mediaStatusChanged(int status) {
         }
         break;
     case QMediaPlayer::InvalidMedia:
-        failed(EcbAudioPlayError::callFailed(QMediaPlayer::FormatError, player_->errorString()));
+        failed(MediaTrackError::callFailed(QMediaPlayer::FormatError, player_->errorString()));
         break;
     default:
         break;
     }
 }
 
-void TcbAudioPlay::failed(const EcbAudioPlayError& error) {
+void MediaTrack::failed(const MediaTrackError& error) {
     // The framework may report one failure several times; the show hears of it once.
     if (broken_)
         return;
@@ -86,19 +86,19 @@ void TcbAudioPlay::failed(const EcbAudioPlayError& error) {
     QMetaObject::invokeMethod(
         context_.get(),
         [this, error] {
-            if (OnError)
-                OnError(*this, error);
+            if (errorHandler_)
+                errorHandler_(*this, error);
         },
         Qt::QueuedConnection);
 }
 
-void TcbAudioPlay::deliverEnd() {
+void MediaTrack::deliverEnd() {
     QMetaObject::invokeMethod(
         context_.get(),
         [this, run = run_] {
             // An end still queued when the track was stopped or started again is stale.
-            if (run == run_ && OnEnd)
-                OnEnd(*this);
+            if (run == run_ && endHandler_)
+                endHandler_(*this);
         },
         Qt::QueuedConnection);
 }

@@ -1,0 +1,406 @@
+#include "playerwindow.h"
+
+#include "navbar.h"
+#include "render/fonts.h"
+#include "render/wincolor.h"
+#include "slidepanel.h"
+#include "slidepicturecache.h"
+#include "store/errors.h"
+#include "store/projectstore.h"
+#include "store/schema.h"
+#include "transitions/transition.h"
+#include "transitions/ui/transitioncommands.h"
+#include "transitions/ui/transitionrunner.h"
+
+#include <algorithm>
+#include <climits>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+
+namespace velmix {
+
+namespace {
+
+// The message a standalone show gives for a slide whose picture it neither carries nor finds.
+const char kImageDataNotFound[] = "Image data not found";
+
+// The largest side of a window of the show's size, unless the screen is larger still.
+constexpr int kMaxShowSide = 4096;
+
+} // namespace
+
+PlayerWindow::PlayerWindow(QWidget* parent)
+    : QWidget(parent, Qt::Tool), programFolder_(QCoreApplication::applicationDirPath()),
+      runner_(std::make_unique<TransitionRunner>()) {
+    setObjectName(QStringLiteral("frmRun"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFocusPolicy(Qt::StrongFocus);
+    FontSpec tahoma;
+    tahoma.name = "Tahoma";
+    tahoma.size = 8;
+    setFont(render::toQFont(tahoma));
+
+    slidePanel_ = new SlidePanel(this);
+    navBar_ = new NavBar(this);
+    navBar_->hide();
+    firstButton_ = navBar_->findChild<QToolButton*>("btnFirst");
+    previousButton_ = navBar_->findChild<QToolButton*>("btnPrevious");
+    pauseButton_ = navBar_->findChild<QToolButton*>("btnPause");
+    nextButton_ = navBar_->findChild<QToolButton*>("btnNext");
+    lastButton_ = navBar_->findChild<QToolButton*>("btnLast");
+    stopButton_ = navBar_->findChild<QToolButton*>("btnStop");
+    connect(firstButton_, &QToolButton::clicked, this, [this] { showFirst(); });
+    connect(previousButton_, &QToolButton::clicked, this, [this] { showPrevious(); });
+    connect(pauseButton_, &QToolButton::clicked, this, [this] { togglePause(); });
+    connect(nextButton_, &QToolButton::clicked, this, [this] { showNext(); });
+    connect(lastButton_, &QToolButton::clicked, this, [this] { showLast(); });
+    connect(stopButton_, &QToolButton::clicked, this, [this] { stopShow(); });
+
+    // Started by startShow once Slides exists, so no tick can come before there is a show.
+    timer_ = new QTimer(this);
+    timer_->setObjectName(QStringLiteral("Timer1"));
+    timer_->setInterval(1000);
+    connect(timer_, &QTimer::timeout, this, [this] { advance(); });
+
+    quitHandler_ = [] { QCoreApplication::exit(0); };
+}
+
+PlayerWindow::~PlayerWindow() {
+    // Decodes still running read the store; they end before the window lets go of it.
+    cache_.reset();
+}
+
+// ---- settings --------------------------------------------------------------------------------
+
+bool PlayerWindow::fullScreen() const {
+    return store_ && schema::read(*store_, schema::kGlobal, schema::Width) == schema::kFullScreen;
+}
+
+QSize PlayerWindow::showSize() const {
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QSize screenSize = s ? s->geometry().size() : QSize(800, 600);
+    if (!store_)
+        return QSize(schema::Width.def, schema::Height.def);
+    // The options dialog writes sizes up to 1600 x 1200; a project edited by other hands must
+    // not ask for a window (and its transition buffers) of gigabytes, nor one of no size.
+    const QSize limit(std::max(kMaxShowSide, 2 * screenSize.width()),
+                      std::max(kMaxShowSide, 2 * screenSize.height()));
+    return render::showSize(*store_, screenSize).boundedTo(limit).expandedTo(QSize(1, 1));
+}
+
+QSize PlayerWindow::applyShowSize() {
+    // showSize() is the screen's size for a full-screen show.
+    const QSize client = showSize();
+    if (fullScreen() && isVisible() && !isFullScreen())
+        showFullScreen(); // a borderless window whose client area is the whole screen
+    resize(client);
+    // The window system may apply the size later; the slide is laid out for it now.
+    layoutChildren(client);
+    return client;
+}
+
+void PlayerWindow::layoutChildren(QSize client) {
+    if (navBar_->isVisibleTo(this)) {
+        navBar_->setGeometry(0, client.height() - NavBar::kHeight, client.width(), NavBar::kHeight);
+        slidePanel_->setGeometry(0, 0, client.width(), client.height() - NavBar::kHeight);
+    } else {
+        slidePanel_->setGeometry(0, 0, client.width(), client.height());
+    }
+}
+
+void PlayerWindow::resizeEvent(QResizeEvent*) {
+    layoutChildren(size());
+}
+
+// ---- the timer -------------------------------------------------------------------------------
+
+void PlayerWindow::resumeTimer() {
+    // Enabling a running timer leaves its countdown alone; an interval of 0 never fires.
+    if (!timer_->isActive() && timer_->interval() > 0)
+        timer_->start();
+}
+
+void PlayerWindow::pauseTimer() {
+    timer_->stop();
+}
+
+// ---- window events ---------------------------------------------------------------------------
+
+void PlayerWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Showing again (after a minimise, or when full screen re-creates the window) is no new show.
+    if (shown_ || !store_)
+        return;
+    startShow();
+    if (!isFullScreen()) {
+        // Centred on the screen, at the size the show asks for.
+        if (const QScreen* s = screen())
+            move(s->availableGeometry().center() - rect().center());
+    }
+}
+
+void PlayerWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        fitShowSize();
+}
+
+void PlayerWindow::closeEvent(QCloseEvent* event) {
+    endShow();
+    event->accept();
+}
+
+void PlayerWindow::keyReleaseEvent(QKeyEvent* event) {
+    // Keys act when released: a key held down changes the slide once.
+    if (event->isAutoRepeat())
+        return;
+    handleKey(event->key());
+}
+
+void PlayerWindow::startShow() {
+    slidePanel_->captionLabel()->hide();
+    navBar_->setGradient(Qt::white, darkenLuma(render::winColor(kColorBtnFace), 25));
+    const ProjectStore& store = *store_;
+    setWindowTitle(QString::fromUtf8(schema::read(store, schema::kGlobal, schema::ProjectTitle)));
+
+    effect_ = createPlayerTransition(store, this);
+
+    music_.setLoop(schema::read(store, schema::kGlobal, schema::MusicLoop));
+    music_.setSynchronized(schema::read(store, schema::kGlobal, schema::Synchronize));
+    loadMusic();
+
+    seconds_ = schema::read(store, schema::kGlobal, schema::Seconds);
+    applyShowSize();
+    navBar_->setVisible(schema::read(store, schema::kGlobal, schema::ShowNavBar));
+    layoutChildren(size());
+    holdingTitle_ = schema::read(store, schema::kGlobal, schema::DisplayTitle);
+    slides_ = schema::read(store, schema::kGlobal, schema::ImageList);
+    currentIndex_ = 0;
+    cache_ = std::make_unique<SlidePictureCache>(store, standalone_ ? programFolder_ : QString());
+
+    // A negative or absurd time never fires rather than wrapping round.
+    const qint64 interval = qint64(seconds_) * msPerSecond_;
+    timer_->setInterval(interval > 0 && interval <= INT_MAX ? int(interval) : 0);
+    shown_ = true;
+    resumeTimer();
+    if (music_.isSynchronized())
+        music_.setTrackIndex(-1);
+    if (standalone_) {
+        // The first slide comes in once the window is on screen, so its transition is seen.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!closed_)
+                    showSlide(0);
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void PlayerWindow::fitShowSize() {
+    if (!store_)
+        return;
+    applyShowSize();
+}
+
+void PlayerWindow::endShow() {
+    if (closed_)
+        return;
+    closed_ = true;
+    pauseTimer();
+    music_.stopAll();
+    // Decodes still under way read the store; the opener may drop it as soon as this returns.
+    cache_.reset();
+    if (!standalone_ && mainWindow_)
+        mainWindow_->show();
+}
+
+// ---- music -----------------------------------------------------------------------------------
+
+void PlayerWindow::loadMusic() {
+    music_.setProgramFolder(programFolder_);
+    music_.loadMusic(*store_, standalone_);
+}
+
+void PlayerWindow::nextTrack() {
+    music_.nextTrack();
+}
+
+// ---- slides ----------------------------------------------------------------------------------
+
+void PlayerWindow::loadSlidePicture(const QByteArray& section, const render::PictureBox& box,
+                                    render::SlidePicture& picture) {
+    pictureError_.clear();
+    try {
+        picture = cache_->take(section, box);
+    } catch (const std::exception& e) {
+        // The slide is shown without its picture; the show goes on.
+        picture = {};
+        pictureError_ = QString::fromUtf8(e.what());
+        if (pictureError_ == QLatin1String(kImageDataNotFound))
+            showImageDataMessage(pictureError_);
+    }
+}
+
+void PlayerWindow::showImageDataMessage(const QString& text) {
+    // Not modal: a show running on its timer must not wait for the box to be answered. One box
+    // at a time, however often a looping show meets the slide.
+    if (imageDataMessage_)
+        return;
+    auto* box = new QMessageBox(QMessageBox::NoIcon, QCoreApplication::applicationName(), text,
+                                QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("msgImageDataNotFound"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    imageDataMessage_ = box;
+    box->show();
+}
+
+void PlayerWindow::showSlide(int index) {
+    if (!store_ || !cache_)
+        return;
+    resumeTimer();
+    if (holdingTitle_ && index == 0)
+        pauseTimer(); // the title screen stays until the user moves on
+    if (music_.isSynchronized())
+        music_.slideChanged();
+    if (effect_)
+        runner_->prepare(*effect_, this, rect());
+
+    render::SlideArea area;
+    if (index >= 0 && index < slides_.size()) {
+        const QByteArray& section = slides_[index];
+        try {
+            render::loadSlideCaption(*store_, section, slide_.caption);
+        } catch (const Error&) {
+            // A stored font that cannot be read leaves the caption as the reader left it.
+        }
+        area = render::SlideArea::player(applyShowSize(), navBar_->isVisibleTo(this));
+        render::loadPictureBox(*store_, section, area, slide_.image);
+        render::loadSlideBackground(*store_, section, slide_.background);
+        render::SlidePicture picture;
+        loadSlidePicture(section, slide_.image, picture);
+        slidePanel_->setSlide(slide_, picture);
+    } else {
+        applyShowSize();
+        slidePanel_->clearSlide();
+    }
+
+    if (effect_) {
+        runner_->execute();
+        runner_->release();
+    }
+    if (index >= 0 && index < slides_.size())
+        prefetchAround(index, area);
+    emit slideShown(index);
+}
+
+void PlayerWindow::prefetchAround(int index, const render::SlideArea& area) {
+    // Two slides ahead as well as one: when the viewer steps quickly, the next two pictures
+    // decode side by side on the two worker threads instead of one after the other.
+    const int count = int(slides_.size());
+    const int next = (index + 1) % count;
+    const int afterNext = (index + 2) % count;
+    const int previous = (index + count - 1) % count;
+    cache_->retain({slides_[previous], slides_[index], slides_[next], slides_[afterNext]});
+    for (int neighbour : {next, afterNext, previous}) {
+        if (neighbour == index)
+            continue;
+        render::PictureBox box;
+        render::loadPictureBox(*store_, slides_[neighbour], area, box);
+        cache_->prefetch(slides_[neighbour], box);
+    }
+}
+
+// ---- stepping --------------------------------------------------------------------------------
+
+int PlayerWindow::lastIndex() const {
+    return slides_.isEmpty() ? 0 : int(slides_.size()) - 1;
+}
+
+void PlayerWindow::step(int index, bool fromKey) {
+    if (!shown_ || closed_)
+        return;
+    pauseTimer();
+    currentIndex_ = index;
+    showSlide(currentIndex_);
+    // Every step starts a full display time for the new slide, on the title screen and while
+    // paused too.
+    resumeTimer();
+    // Only a key that lands on the first slide ends the title screen's holding, for good.
+    if (fromKey && holdingTitle_ && currentIndex_ == 0)
+        holdingTitle_ = false;
+}
+
+void PlayerWindow::advance() {
+    if (!shown_ || closed_)
+        return;
+    ++currentIndex_;
+    if (currentIndex_ < slides_.size()) {
+        showSlide(currentIndex_);
+    } else if (schema::read(*store_, schema::kGlobal, schema::Restart)) {
+        currentIndex_ = 0;
+        showSlide(0);
+    } else if (standalone_) {
+        pauseTimer();
+        music_.stopAll();
+        quitHandler_();
+    } else {
+        close();
+    }
+}
+
+void PlayerWindow::handleKey(int key) {
+    switch (key) {
+    case Qt::Key_Escape:
+        close();
+        break;
+    case Qt::Key_Space:
+    case Qt::Key_Right:
+        step(currentIndex_ + 1 >= slides_.size() ? 0 : currentIndex_ + 1, true);
+        break;
+    case Qt::Key_Left:
+        step(currentIndex_ - 1 < 0 ? lastIndex() : currentIndex_ - 1, true);
+        break;
+    default:
+        break;
+    }
+}
+
+void PlayerWindow::showFirst() {
+    step(0, false);
+}
+
+void PlayerWindow::showPrevious() {
+    step(currentIndex_ - 1 < 0 ? lastIndex() : currentIndex_ - 1, false);
+}
+
+void PlayerWindow::togglePause() {
+    if (pauseButton_->isChecked()) {
+        pauseTimer();
+        pauseButton_->setToolTip(QStringLiteral("Continue"));
+    } else {
+        resumeTimer();
+        pauseButton_->setToolTip(QStringLiteral("Pause"));
+    }
+}
+
+void PlayerWindow::showNext() {
+    step(currentIndex_ + 1 >= slides_.size() ? 0 : currentIndex_ + 1, false);
+}
+
+void PlayerWindow::showLast() {
+    step(lastIndex(), false);
+}
+
+void PlayerWindow::stopShow() {
+    close();
+}
+
+} // namespace velmix
