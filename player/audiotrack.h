@@ -33,8 +33,8 @@ public:
     // has stopped. Always delivered from the event loop, never from inside play() or stop().
     using EndHandler = std::function<void(AudioTrack& sender)>;
     // Called once when the file turns out to be unplayable after the track was created (its data
-    // is read in the background), instead of OnEnd. The track stays stopped from then on. The
-    // handler must not destroy the track at once: the notification is still on its stack.
+    // is read in the background), instead of the end handler. The track stays stopped from then on.
+    // The handler must not destroy the track at once: the notification is still on its stack.
     using ErrorHandler = std::function<void(AudioTrack& sender, const MediaTrackError& error)>;
 
     virtual ~AudioTrack() = default;
@@ -46,6 +46,12 @@ public:
     virtual void seekToStart() = 0;
     virtual QString fileName() const = 0;
 
+    const EndHandler& endHandler() const { return endHandler_; }
+    void setEndHandler(EndHandler handler) { endHandler_ = std::move(handler); }
+    const ErrorHandler& errorHandler() const { return errorHandler_; }
+    void setErrorHandler(ErrorHandler handler) { errorHandler_ = std::move(handler); }
+
+protected:
     EndHandler endHandler_;
     ErrorHandler errorHandler_;
 };

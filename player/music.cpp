@@ -128,7 +128,7 @@ void Music::nextTrack() {
 
 void Music::slideChanged() {
     for (auto& track : tracks_) {
-        AudioTrack::EndHandler handler = std::move(track->endHandler());
+        AudioTrack::EndHandler handler = track->endHandler();
         track->setEndHandler(nullptr);
         track->stop();
         track->setEndHandler(std::move(handler));

@@ -26,37 +26,55 @@ public:
     Music(const Music&) = delete;
     Music& operator=(const Music&) = delete;
 
-    // Builds Tracks from the play list and, unless SyncMusic is set, starts the first track. In
-    // standalone mode the sound files come from the "MusicFiles" rows, written out to
-    // MusicFolder, or, when the first entry has no data, from ProgramFolder. Entries whose file is
-    // missing or cannot be opened are left out; the others keep their order.
+    // Builds the track list from the play list and, unless the music is synchronised with the
+    // slides, starts the first track. In standalone mode the sound files come from the
+    // "MusicFiles" rows, written out to musicFolder(), or, when the first entry has no data, from
+    // programFolder(). Entries whose file is missing or cannot be opened are left out; the others
+    // keep their order.
     void loadMusic(const ProjectStore& store, bool standalone);
-    // Moves MusicIndex on (back to 0 past the end when LoopMusic is set) and plays that track
-    // from its start; past the end without LoopMusic nothing plays.
+    // Moves trackIndex() on (back to 0 past the end when looping) and plays that track from its
+    // start; past the end without looping nothing plays.
     void nextTrack();
-    // A slide change with SyncMusic: stops every track without that counting as a track's end,
-    // then nextTrack.
+    // A slide change with synchronised music: stops every track without that counting as a
+    // track's end, then nextTrack().
     void slideChanged();
     // Closing the show: stops every track for good; no track starts another afterwards.
     void stopAll();
 
-    // Settings and collaborators, set before loadMusic.
-    bool loop_ = true;
-    bool synchronized_ = false;
-    QString musicFolder_;           // defaults to defaultMusicFolder()
-    QString programFolder_;         // defaults to the running program's folder
-    AudioTrackFactory createTrack_; // defaults to the Qt Multimedia track
+    // Settings and collaborators, set before loadMusic().
+    bool loops() const { return loop_; }
+    void setLoop(bool loop) { loop_ = loop; }
+    bool isSynchronized() const { return synchronized_; }
+    void setSynchronized(bool synchronized) { synchronized_ = synchronized; }
+    // Defaults to defaultMusicFolder().
+    const QString& musicFolder() const { return musicFolder_; }
+    void setMusicFolder(const QString& folder) { musicFolder_ = folder; }
+    // Defaults to the running program's folder.
+    const QString& programFolder() const { return programFolder_; }
+    void setProgramFolder(const QString& folder) { programFolder_ = folder; }
+    // Defaults to the Qt Multimedia track.
+    const AudioTrackFactory& trackFactory() const { return createTrack_; }
+    void setTrackFactory(AudioTrackFactory factory) { createTrack_ = std::move(factory); }
 
-    // State.
-    std::vector<std::unique_ptr<AudioTrack>> tracks_;
-    int trackIndex_ = -1;
-
+    const std::vector<std::unique_ptr<AudioTrack>>& tracks() const { return tracks_; }
+    // The track playing (or the last one played); -1 before the first.
+    int trackIndex() const { return trackIndex_; }
+    void setTrackIndex(int index) { trackIndex_ = index; }
     // The last error of a track that was left out or dropped; empty when none.
-    QString lastError_;
+    const QString& lastError() const { return lastError_; }
 
 private:
     void addTrack(const QString& path);
     void trackFailed(AudioTrack& track, const MediaTrackError& error);
+
+    bool loop_ = true;
+    bool synchronized_ = false;
+    QString musicFolder_;
+    QString programFolder_;
+    AudioTrackFactory createTrack_;
+    std::vector<std::unique_ptr<AudioTrack>> tracks_;
+    int trackIndex_ = -1;
+    QString lastError_;
 
     // Tracks dropped after a playback failure; released with the play list, because their own
     // notification may still be running when they are dropped.

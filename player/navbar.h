@@ -1,6 +1,6 @@
 #pragma once
 // The player's navigation bar (pnlNavBar): 38 pixels at the bottom of the window, filled by a
-// vertical gradient (JvGradient1), with six flat picture buttons kept at fixed distances from
+// vertical gradient, with six flat picture buttons kept at fixed distances from
 // its right edge.
 #include <QColor>
 #include <QWidget>
@@ -24,12 +24,13 @@ public:
     QColor gradientTop() const { return top_; }
     QColor gradientBottom() const { return bottom_; }
 
-    QToolButton* firstButton_;
-    QToolButton* previousButton_;
-    QToolButton* pauseButton_;
-    QToolButton* nextButton_;
-    QToolButton* lastButton_;
-    QToolButton* stopButton_;
+    // The buttons, named btnFirst .. btnStop.
+    QToolButton* firstButton() const { return firstButton_; }
+    QToolButton* previousButton() const { return previousButton_; }
+    QToolButton* pauseButton() const { return pauseButton_; }
+    QToolButton* nextButton() const { return nextButton_; }
+    QToolButton* lastButton() const { return lastButton_; }
+    QToolButton* stopButton() const { return stopButton_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -39,6 +40,12 @@ private:
     QToolButton* addButton(const char* name, const char* hint, int fromRight, int glyph);
     void placeButtons();
 
+    QToolButton* firstButton_;
+    QToolButton* previousButton_;
+    QToolButton* pauseButton_;
+    QToolButton* nextButton_;
+    QToolButton* lastButton_;
+    QToolButton* stopButton_;
     QColor top_ = Qt::white;
     QColor bottom_ = Qt::lightGray;
 };

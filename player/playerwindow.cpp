@@ -49,20 +49,15 @@ PlayerWindow::PlayerWindow(QWidget* parent)
     slidePanel_ = new SlidePanel(this);
     navBar_ = new NavBar(this);
     navBar_->hide();
-    firstButton_ = navBar_->findChild<QToolButton*>("btnFirst");
-    previousButton_ = navBar_->findChild<QToolButton*>("btnPrevious");
-    pauseButton_ = navBar_->findChild<QToolButton*>("btnPause");
-    nextButton_ = navBar_->findChild<QToolButton*>("btnNext");
-    lastButton_ = navBar_->findChild<QToolButton*>("btnLast");
-    stopButton_ = navBar_->findChild<QToolButton*>("btnStop");
-    connect(firstButton_, &QToolButton::clicked, this, [this] { showFirst(); });
-    connect(previousButton_, &QToolButton::clicked, this, [this] { showPrevious(); });
-    connect(pauseButton_, &QToolButton::clicked, this, [this] { togglePause(); });
-    connect(nextButton_, &QToolButton::clicked, this, [this] { showNext(); });
-    connect(lastButton_, &QToolButton::clicked, this, [this] { showLast(); });
-    connect(stopButton_, &QToolButton::clicked, this, [this] { stopShow(); });
+    connect(navBar_->firstButton(), &QToolButton::clicked, this, [this] { showFirst(); });
+    connect(navBar_->previousButton(), &QToolButton::clicked, this, [this] { showPrevious(); });
+    connect(navBar_->pauseButton(), &QToolButton::clicked, this, [this] { togglePause(); });
+    connect(navBar_->nextButton(), &QToolButton::clicked, this, [this] { showNext(); });
+    connect(navBar_->lastButton(), &QToolButton::clicked, this, [this] { showLast(); });
+    connect(navBar_->stopButton(), &QToolButton::clicked, this, [this] { stopShow(); });
 
-    // Started by startShow once Slides exists, so no tick can come before there is a show.
+    // Started by startShow() once the slide list exists, so no tick can come before there is a
+    // show.
     timer_ = new QTimer(this);
     timer_->setObjectName(QStringLiteral("Timer1"));
     timer_->setInterval(1000);
@@ -228,10 +223,6 @@ void PlayerWindow::loadMusic() {
     music_.loadMusic(*store_, standalone_);
 }
 
-void PlayerWindow::nextTrack() {
-    music_.nextTrack();
-}
-
 // ---- slides ----------------------------------------------------------------------------------
 
 void PlayerWindow::loadSlidePicture(const QByteArray& section, const render::PictureBox& box,
@@ -382,12 +373,12 @@ void PlayerWindow::showPrevious() {
 }
 
 void PlayerWindow::togglePause() {
-    if (pauseButton_->isChecked()) {
+    if (navBar_->pauseButton()->isChecked()) {
         pauseTimer();
-        pauseButton_->setToolTip(QStringLiteral("Continue"));
+        navBar_->pauseButton()->setToolTip(QStringLiteral("Continue"));
     } else {
         resumeTimer();
-        pauseButton_->setToolTip(QStringLiteral("Pause"));
+        navBar_->pauseButton()->setToolTip(QStringLiteral("Pause"));
     }
 }
 

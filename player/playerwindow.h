@@ -3,10 +3,10 @@
 // window of the show's size or over the whole screen, moving on by its timer, by the keys and by
 // the navigation bar, with the project's transition around every change and the show's music.
 //
-// Two modes: a preview opened by the editor over its live store (`Standalone` false; the
-// editor's window is hidden meanwhile and shown again on closing), and the show program
-// (`Standalone` true: pictures and music come from data carried in the store, or from files
-// beside the program, and the end of a show that does not restart ends the program).
+// Two modes: a preview opened by the editor over its live store (the editor's window is hidden
+// meanwhile and shown again on closing), and the show program (standalone: pictures and music
+// come from data carried in the store, or from files beside the program, and the end of a show
+// that does not restart ends the program).
 //
 // The player only reads the store. Use startPreview() / startStandalone() (showstart.h) to open
 // one; the window frees itself when it closes.
@@ -40,58 +40,51 @@ public:
     ~PlayerWindow() override;
 
     // Set by whoever opens the player, before it is shown. The store is not owned.
-    ProjectStore* store_ = nullptr;
-    bool standalone_ = false;
+    ProjectStore* store() const { return store_; }
+    void setStore(ProjectStore* store) { store_ = store; }
+    // A show program's window (pictures and music from the store or beside the program; the end
+    // of a show that does not restart ends the program) rather than the editor's preview.
+    bool isStandalone() const { return standalone_; }
+    void setStandalone(bool standalone) { standalone_ = standalone; }
     // The editor's window, shown again when a preview closes; may be null.
-    QPointer<QWidget> mainWindow_;
-    // How a standalone show that does not restart ends the program (quits the event loop).
-    std::function<void()> quitHandler_;
+    QWidget* mainWindow() const { return mainWindow_; }
+    void setMainWindow(QWidget* window) { mainWindow_ = window; }
+    // How a standalone show that does not restart ends the program; quits the event loop unless
+    // replaced.
+    void setQuitHandler(std::function<void()> handler) { quitHandler_ = std::move(handler); }
     // Milliseconds per second of Global/"Seconds": 1000; tests shorten it.
-    int msPerSecond_ = 1000;
+    void setMsPerSecond(int ms) { msPerSecond_ = ms; }
     // The running program's folder: where a standalone show finds pictures and music that it
     // does not carry.
-    QString programFolder_;
+    const QString& programFolder() const { return programFolder_; }
+    void setProgramFolder(const QString& folder) { programFolder_ = folder; }
 
     // The show's state.
-    QList<QByteArray> slides_;
-    int currentIndex_ = 0;
-    int seconds_ = 0;
-    bool holdingTitle_ = false;
-    std::unique_ptr<TransitionEffect> effect_;
-    Music music_; // LoopMusic, SyncMusic, Tracks, MusicIndex
+    const QList<QByteArray>& slides() const { return slides_; }
+    int currentIndex() const { return currentIndex_; }
+    // Whether the title screen (the first slide) waits for the user instead of the timer.
+    bool isHoldingTitle() const { return holdingTitle_; }
+    // The project's transition; null when it has none.
+    TransitionEffect* effect() const { return effect_.get(); }
+    Music& music() { return music_; }
 
-    // Makes Slides[index] the slide on show, with the music and the transition. Does not change
-    // CurrentIndex. An index outside Slides (a show without slides) shows an empty area.
+    // Makes slides()[index] the slide on show, with the music and the transition. Does not change
+    // currentIndex(). An index outside slides() (a show without slides) shows an empty area.
     void showSlide(int index);
-    void loadMusic();
-    void nextTrack();
 
-    // The event handlers, run by the window's events; public so the editor and tests can drive
-    // the window as its users do.
-    void startShow();
-    void fitShowSize();
-    void endShow();
-    void handleKey(int key);
+    // What the timer, the keys and the navigation bar do.
     void advance();
+    void handleKey(int key);
     void showFirst();
     void showPrevious();
     void togglePause();
     void showNext();
     void showLast();
     void stopShow();
+    // Gives the window the show's size again (as activating it does).
+    void fitShowSize();
 
-    // Controls, by their object names.
-    SlidePanel* slidePanel_;
-    NavBar* navBar_;
-    QToolButton* firstButton_;
-    QToolButton* previousButton_;
-    QToolButton* pauseButton_;
-    QToolButton* nextButton_;
-    QToolButton* lastButton_;
-    QToolButton* stopButton_;
-    QTimer* timer_;
-
-    // Whether startShow has run; ticks and steps before it do nothing.
+    // Whether the show has started; ticks and steps before it do nothing.
     bool shown() const { return shown_; }
     // The size the show asks for: Global/"Width" x "Height", or the screen's for a width of -1.
     QSize showSize() const;
@@ -114,6 +107,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void startShow();
+    void endShow();
+    void loadMusic();
     void resumeTimer();
     void pauseTimer();
     void step(int index, bool fromKey);
@@ -125,6 +121,24 @@ private:
                           render::SlidePicture& picture);
     void prefetchAround(int index, const render::SlideArea& area);
     void showImageDataMessage(const QString& text);
+
+    ProjectStore* store_ = nullptr;
+    bool standalone_ = false;
+    QPointer<QWidget> mainWindow_;
+    std::function<void()> quitHandler_;
+    int msPerSecond_ = 1000;
+    QString programFolder_;
+
+    QList<QByteArray> slides_;
+    int currentIndex_ = 0;
+    int seconds_ = 0;
+    bool holdingTitle_ = false;
+    std::unique_ptr<TransitionEffect> effect_;
+    Music music_;
+
+    SlidePanel* slidePanel_;
+    NavBar* navBar_;
+    QTimer* timer_; // Timer1
 
     bool shown_ = false;
     bool closed_ = false;

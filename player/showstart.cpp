@@ -28,7 +28,6 @@ PlayerWindow* startPreview(ProjectStore& store, QWidget* mainWindow, const Playe
     player->setMainWindow(mainWindow);
     player->resize(player->showSize());
     showPlayer(player, setup);
-    player->setCurrentIndex(0);
     player->showSlide(0);
     return player;
 }

@@ -62,13 +62,17 @@ public:
     void loadFromBytes(const QByteArray& image);
     // Reads the image from the device's current position (a file or a buffer).
     void loadFromDevice(QIODevice& device);
-    // Writes the image to FileName through a temporary file renamed over it when complete.
+    // Writes the image to fileName() through a temporary file renamed over it when complete.
     void saveToFile();
 
     const Table& table() const { return table_; }
 
-    QString fileName_;
-    bool modified_ = false;
+    // The file the project was loaded from or is saved to; empty for a new project.
+    const QString& fileName() const { return fileName_; }
+    void setFileName(const QString& fileName) { fileName_ = fileName; }
+    // Whether the project changed since it was loaded or saved.
+    bool isModified() const { return modified_; }
+    void setModified(bool modified) { modified_ = modified; }
 
 private:
     using Key = std::pair<QByteArray, QByteArray>;
@@ -84,6 +88,8 @@ private:
     Table table_;
     Columns col_;
     std::map<Key, Table::RowId> keys_;
+    QString fileName_;
+    bool modified_ = false;
 };
 
 // Cuts a text the way the store's text columns do: at the first zero byte and to 500 bytes,

@@ -14,7 +14,7 @@ std::unique_ptr<TransitionEffect> projectTransition(const ProjectStore& store, Q
     if (name.isEmpty()) {
         // No transition of the project's own: a wipe so short that the change is a cut.
         std::unique_ptr<TransitionEffect> wipe =
-            createTransitionClass(QByteArrayLiteral("TWipeTransition"));
+            createTransitionClass(schema::kTransitionEditorDefault);
         wipe->setMilliseconds(1);
         return wipe;
     }

@@ -13,32 +13,20 @@ struct Entry {
     std::function<std::unique_ptr<TransitionEffect>()> make;
 };
 
-template <typename T> Entry entry(const char* name) {
-    return {name, [] { return std::unique_ptr<TransitionEffect>(new T()); }};
+// Each class under the name it is stored by.
+template <typename T> Entry entry() {
+    return {T::kClassName, [] { return std::unique_ptr<TransitionEffect>(new T()); }};
 }
 
 const std::vector<Entry>& entries() {
     static const std::vector<Entry> all{
-        entry<BlockTransition>("TBlockTransition"),
-        entry<BlurTransition>("TBlurTransition"),
-        entry<BlendTransition>("TBlendTransition"),
-        entry<BmpMaskTransition>("TBmpMaskTransition"),
-        entry<CircleTransition>("TCircleTransition"),
-        entry<DiagonalTransition>("TDiagonalTransition"),
-        entry<DripTransition>("TDripTransition"),
-        entry<FlickerFreeTransition>("TFlickerFreeTransition"),
-        entry<FuseTransition>("TFuseTransition"),
-        entry<InterlacedTransition>("TInterlacedTransition"),
-        entry<MaskedTransition>("TMaskedTransition"),
-        entry<PageTransition>("TPageTransition"),
-        entry<PixelateTransition>("TPixelateTransition"),
-        entry<PushTransition>("TPushTransition"),
-        entry<RadialTransition>("TRadialTransition"),
-        entry<RandomTransition>("TRandomTransition"),
-        entry<RollTransition>("TRollTransition"),
-        entry<SlideTransition>("TSlideTransition"),
-        entry<WaterfallTransition>("TWaterfallTransition"),
-        entry<WipeTransition>("TWipeTransition"),
+        entry<BlockTransition>(),      entry<BlurTransition>(),        entry<BlendTransition>(),
+        entry<BmpMaskTransition>(),    entry<CircleTransition>(),      entry<DiagonalTransition>(),
+        entry<DripTransition>(),       entry<FlickerFreeTransition>(), entry<FuseTransition>(),
+        entry<InterlacedTransition>(), entry<MaskedTransition>(),      entry<PageTransition>(),
+        entry<PixelateTransition>(),   entry<PushTransition>(),        entry<RadialTransition>(),
+        entry<RandomTransition>(),     entry<RollTransition>(),        entry<SlideTransition>(),
+        entry<WaterfallTransition>(),  entry<WipeTransition>(),
     };
     return all;
 }

@@ -21,7 +21,8 @@ enum Direction { DirectionLeft, DirectionRight, DirectionUp, DirectionDown };
 class BlockTransition final : public MaskTransition {
 public:
     BlockTransition();
-    const char* className() const override { return "TBlockTransition"; }
+    static constexpr char kClassName[] = "TBlockTransition"; // the stored name
+    const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
 
 protected:
@@ -32,7 +33,8 @@ protected:
 class BlurTransition final : public TransitionEffect {
 public:
     BlurTransition();
-    const char* className() const override { return "TBlurTransition"; }
+    static constexpr char kClassName[] = "TBlurTransition"; // the stored name
+    const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
 
 protected:
@@ -47,7 +49,8 @@ private:
 class BlendTransition final : public TransitionEffect {
 public:
     BlendTransition();
-    const char* className() const override { return "TBlendTransition"; }
+    static constexpr char kClassName[] = "TBlendTransition"; // the stored name
+    const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
 
 protected:
@@ -57,7 +60,8 @@ protected:
 class BmpMaskTransition final : public MaskTransition {
 public:
     BmpMaskTransition();
-    const char* className() const override { return "TBmpMaskTransition"; }
+    static constexpr char kClassName[] = "TBmpMaskTransition"; // the stored name
+    const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
 
 protected:
@@ -71,7 +75,8 @@ private:
 class CircleTransition final : public MaskTransition {
 public:
     CircleTransition();
-    const char* className() const override { return "TCircleTransition"; }
+    static constexpr char kClassName[] = "TCircleTransition"; // the stored name
+    const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
 
 protected:
@@ -82,7 +87,8 @@ protected:
 class DiagonalTransition final : public MaskTransition {
 public:
     DiagonalTransition();
-    const char* className() const override { return "TDiagonalTransition"; }
+    static constexpr char kClassName[] = "TDiagonalTransition"; // the stored name
+    const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
 
 protected:
@@ -93,7 +99,8 @@ protected:
 class DripTransition final : public MaskTransition {
 public:
     DripTransition();
-    const char* className() const override { return "TDripTransition"; }
+    static constexpr char kClassName[] = "TDripTransition"; // the stored name
+    const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
 
 protected:
@@ -104,7 +111,8 @@ protected:
 class FlickerFreeTransition final : public TransitionEffect {
 public:
     FlickerFreeTransition();
-    const char* className() const override { return "TFlickerFreeTransition"; }
+    static constexpr char kClassName[] = "TFlickerFreeTransition"; // the stored name
+    const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
 
 protected:
@@ -114,7 +122,8 @@ protected:
 class FuseTransition final : public MaskTransition {
 public:
     FuseTransition();
-    const char* className() const override { return "TFuseTransition"; }
+    static constexpr char kClassName[] = "TFuseTransition"; // the stored name
+    const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
 
 protected:
@@ -128,7 +137,8 @@ private:
 class InterlacedTransition final : public MaskTransition {
 public:
     InterlacedTransition();
-    const char* className() const override { return "TInterlacedTransition"; }
+    static constexpr char kClassName[] = "TInterlacedTransition"; // the stored name
+    const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
 
 protected:
@@ -139,7 +149,8 @@ protected:
 class MaskedTransition final : public MaskTransition {
 public:
     MaskedTransition();
-    const char* className() const override { return "TMaskedTransition"; }
+    static constexpr char kClassName[] = "TMaskedTransition"; // the stored name
+    const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
 
 protected:
@@ -150,7 +161,8 @@ protected:
 class PageTransition final : public TransitionEffect {
 public:
     PageTransition();
-    const char* className() const override { return "TPageTransition"; }
+    static constexpr char kClassName[] = "TPageTransition"; // the stored name
+    const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
 
 protected:
@@ -160,7 +172,8 @@ protected:
 class PixelateTransition final : public TransitionEffect {
 public:
     PixelateTransition();
-    const char* className() const override { return "TPixelateTransition"; }
+    static constexpr char kClassName[] = "TPixelateTransition"; // the stored name
+    const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
 
 protected:
@@ -170,7 +183,8 @@ protected:
 class PushTransition final : public TransitionEffect {
 public:
     PushTransition();
-    const char* className() const override { return "TPushTransition"; }
+    static constexpr char kClassName[] = "TPushTransition"; // the stored name
+    const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
 
 protected:
@@ -180,7 +194,8 @@ protected:
 class RadialTransition final : public MaskTransition {
 public:
     RadialTransition();
-    const char* className() const override { return "TRadialTransition"; }
+    static constexpr char kClassName[] = "TRadialTransition"; // the stored name
+    const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
 
 protected:
@@ -193,7 +208,8 @@ class RandomTransition final : public TransitionEffect {
 public:
     RandomTransition();
     ~RandomTransition() override;
-    const char* className() const override { return "TRandomTransition"; }
+    static constexpr char kClassName[] = "TRandomTransition"; // the stored name
+    const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
     void start() override;
     void setSeed(quint32 seed) override;
@@ -213,7 +229,8 @@ private:
 class RollTransition final : public TransitionEffect {
 public:
     RollTransition();
-    const char* className() const override { return "TRollTransition"; }
+    static constexpr char kClassName[] = "TRollTransition"; // the stored name
+    const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
 
 protected:
@@ -223,7 +240,8 @@ protected:
 class SlideTransition final : public TransitionEffect {
 public:
     SlideTransition();
-    const char* className() const override { return "TSlideTransition"; }
+    static constexpr char kClassName[] = "TSlideTransition"; // the stored name
+    const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
 
 protected:
@@ -233,7 +251,8 @@ protected:
 class WaterfallTransition final : public TransitionEffect {
 public:
     WaterfallTransition();
-    const char* className() const override { return "TWaterfallTransition"; }
+    static constexpr char kClassName[] = "TWaterfallTransition"; // the stored name
+    const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
 
 protected:
@@ -243,7 +262,8 @@ protected:
 class WipeTransition final : public MaskTransition {
 public:
     WipeTransition();
-    const char* className() const override { return "TWipeTransition"; }
+    static constexpr char kClassName[] = "TWipeTransition"; // the stored name
+    const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
 
 protected:

@@ -19,7 +19,7 @@ RandomTransition::~RandomTransition() = default;
 // The effects it picks from: every class but itself, with their own default settings.
 static QList<QByteArray> candidates() {
     QList<QByteArray> names = transitionClassNames();
-    names.removeAll("TRandomTransition");
+    names.removeAll(RandomTransition::kClassName);
     return names;
 }
 
