@@ -65,6 +65,7 @@ constexpr ActionSpec kActions[] = {
     {"mnuProjectRun", "Run", "F9", "media-playback-start", ICON("run"), "Preview Project",
      Rule::HasSlides},
     {"mnuProjectCompile", "Create Standalone...", "", "", "", "", Rule::HasSlides},
+    {"mnuProjectExportVideo", "Export Video...", "", "video-x-generic", "", "", Rule::HasSlides},
     {"mnuProjectAutorun", "Create Auto Play CD...", "", "media-optical", "", "", Rule::CanBurn},
     // Help
     {"Manual1", "Manual", "", "help-contents", "", "", Rule::Always},
@@ -99,7 +100,8 @@ constexpr const char* kEditMenu[] = {"mnuEditAddSlide",
                                      "Music1",
                                      "",
                                      "mnuEditAlign"};
-constexpr const char* kProjectMenu[] = {"mnuProjectRun", "mnuProjectCompile", "mnuProjectAutorun"};
+constexpr const char* kProjectMenu[] = {"mnuProjectRun", "mnuProjectCompile",
+                                        "mnuProjectExportVideo", "mnuProjectAutorun"};
 constexpr const char* kHelpMenu[] = {
     "Manual1", "NordwynHomepage1", "", "mnuHelpAutoCheck", "CheckForUpdate1", "", "AboutVelmix1"};
 

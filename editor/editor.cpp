@@ -14,6 +14,7 @@
 #include "editor/slidecommands.h"
 #include "editor/slidedialogcommands.h"
 #include "editor/updatecontroller.h"
+#include "editor/videocommands.h"
 #include "publish/startupstep.h"
 #include "store/projectstore.h"
 #include "update/updatesettings.h"
@@ -64,6 +65,7 @@ Editor::Editor(EditorOptions options)
     slideDialogs_ =
         new SlideDialogCommands(*window_, *document_, slideCommands_->canvasController());
     createUpdateController();
+    videoCommands_ = new VideoCommands(*window_, *document_);
     QObject::connect(window_.get(), &MainWindow::closing, window_.get(),
                      [this] { storeSettings(); });
     QObject::connect(document_.get(), &ProjectDocument::fileNameChanged, window_.get(),

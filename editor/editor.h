@@ -25,6 +25,7 @@ class ShowCommands;
 class SlideDialogCommands;
 class SlideCommands;
 class UpdateController;
+class VideoCommands;
 
 struct EditorOptions {
     // The command-line arguments after the program's name: the first is a project to open.
@@ -70,6 +71,7 @@ public:
     // "Check For Update" and the check at start-up (the program's entry hands it to
     // setStartupUpdateCheck, so an editor built for a test never asks the maker's site).
     UpdateController& updates() { return *updates_; }
+    VideoCommands& videoCommands() { return *videoCommands_; }
 
 private:
     void firstShow();
@@ -87,6 +89,7 @@ private:
     SlideDialogCommands* slideDialogs_ = nullptr;
     SlideCommands* slideCommands_ = nullptr;
     UpdateController* updates_ = nullptr;
+    VideoCommands* videoCommands_ = nullptr;
     std::function<void()> updateCheck_;
     bool updateCheckPending_ = true;
     bool openedFromCommandLine_ = false;

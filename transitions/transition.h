@@ -84,6 +84,10 @@ public:
     // Called once before each run of the effect; effects whose look varies from run to run
     // (the random one) make their choice here.
     virtual void start() {}
+    // Effects whose look varies from run to run draw their choices, from now on, from a
+    // generator started at `seed`: the same seed repeats the same runs (a video export is
+    // repeatable). The others ignore it.
+    virtual void setSeed(quint32 seed) { Q_UNUSED(seed); }
 
     // One frame. Pictures of another size or format are converted to the old picture's size
     // (a 32-bit format); progress is clamped to 0..1, and 0 gives exactly the old picture,

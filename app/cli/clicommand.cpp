@@ -28,6 +28,18 @@ void fail(const QString& why) {
     throw Error(why.toStdString());
 }
 
+QSize parseSizeOption(const char* usage, const QString& option, const QString& text) {
+    const QStringList parts = text.split(QLatin1Char('x'), Qt::KeepEmptyParts, Qt::CaseInsensitive);
+    bool okW = false, okH = false;
+    const int w = parts.size() == 2 ? parts[0].toInt(&okW) : 0;
+    const int h = parts.size() == 2 ? parts[1].toInt(&okH) : 0;
+    if (!okW || !okH || w <= 0 || h <= 0 || w > 16384 || h > 16384)
+        usageError(
+            usage,
+            QStringLiteral("%1 wants a size such as 1920x1080, not \"%2\"").arg(option, text));
+    return QSize(w, h);
+}
+
 void writePicture(const QImage& image, const QString& path) {
     QImageWriter writer(path);
     if (!writer.write(image))

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <QImage>
+#include <QSize>
 #include <QStringList>
 #include <vector>
 
@@ -28,6 +29,10 @@ struct Registration {
 [[noreturn]] void usageError(const char* usage, const QString& why);
 // Throws velmix::Error with the text.
 [[noreturn]] void fail(const QString& why);
+
+// A "WxH" option value such as 1920x1080, each side from 1 to 16384; a usage error naming
+// `option` otherwise.
+QSize parseSizeOption(const char* usage, const QString& option, const QString& text);
 
 // Writes a picture in the format its file name says; throws velmix::Error when it cannot.
 void writePicture(const QImage& image, const QString& path);

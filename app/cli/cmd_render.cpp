@@ -17,17 +17,6 @@ namespace {
 constexpr char kUsage[] =
     "render PROJECT.vlx --slide N -o OUT.png [--player [--navbar]] [--screen WxH]";
 
-QSize parseSize(const QString& text) {
-    const QStringList parts = text.split(QLatin1Char('x'), Qt::KeepEmptyParts, Qt::CaseInsensitive);
-    bool okW = false, okH = false;
-    const int w = parts.size() == 2 ? parts[0].toInt(&okW) : 0;
-    const int h = parts.size() == 2 ? parts[1].toInt(&okH) : 0;
-    if (!okW || !okH || w <= 0 || h <= 0 || w > 16384 || h > 16384)
-        usageError(kUsage,
-                   QStringLiteral("--screen wants a size such as 1920x1080, not \"%1\"").arg(text));
-    return QSize(w, h);
-}
-
 int run(const QStringList& args) {
     QString project, output;
     int slide = -1;
@@ -52,7 +41,7 @@ int run(const QStringList& args) {
         } else if (a == "--navbar") {
             navBar = true;
         } else if (a == "--screen") {
-            screen = parseSize(value());
+            screen = parseSizeOption(kUsage, QStringLiteral("--screen"), value());
         } else if (a.startsWith('-') || !project.isEmpty()) {
             usageError(kUsage, QStringLiteral("unexpected argument \"%1\"").arg(a));
         } else {

@@ -6,7 +6,9 @@
 #include "transitions/transition.h"
 
 #include <memory>
+#include <optional>
 #include <QList>
+#include <QRandomGenerator>
 #include <vector>
 
 namespace velmix {
@@ -210,6 +212,7 @@ public:
     const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
     void start() override;
+    void setSeed(quint32 seed) override;
     // The class name of the effect the current run uses.
     const char* chosenClassName() const;
 
@@ -220,6 +223,7 @@ private:
     void choose(int index);
     std::unique_ptr<TransitionEffect> chosen_;
     int chosenIndex_ = -1;
+    std::optional<QRandomGenerator> generator_; // set by setSeed; else the global one
 };
 
 class RollTransition final : public TransitionEffect {

@@ -2,8 +2,6 @@
 
 #include "transitions/registry.h"
 
-#include <QRandomGenerator>
-
 namespace velmix {
 
 // Another of the effects, picked afresh (and never the same twice in a row) at every run.
@@ -32,10 +30,15 @@ void RandomTransition::choose(int index) {
 
 void RandomTransition::start() {
     const int count = int(candidates().size());
-    int next = int(QRandomGenerator::global()->bounded(count - 1));
+    QRandomGenerator& random = generator_ ? *generator_ : *QRandomGenerator::global();
+    int next = int(random.bounded(count - 1));
     if (next >= chosenIndex_)
         ++next;
     choose(next);
+}
+
+void RandomTransition::setSeed(quint32 seed) {
+    generator_.emplace(seed);
 }
 
 const char* RandomTransition::chosenClassName() const {

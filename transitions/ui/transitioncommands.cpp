@@ -3,6 +3,7 @@
 #include "store/projectstore.h"
 #include "store/schema.h"
 #include "transitions/componentstream.h"
+#include "transitions/projecttransition.h"
 #include "transitions/registry.h"
 #include "transitions/ui/transitioneditor.h"
 
@@ -19,6 +20,11 @@ QString boxTitle() {
     return name.isEmpty() ? QStringLiteral("Velmix!") : name;
 }
 
+void showNotFound(const QString& message, QWidget* parent) {
+    QMessageBox box(QMessageBox::NoIcon, boxTitle(), message, QMessageBox::Ok, parent);
+    box.exec();
+}
+
 QByteArray storedStream(const ProjectStore& store) {
     return schema::read(store, schema::kGlobal, schema::Transition);
 }
@@ -28,10 +34,8 @@ QByteArray storedStream(const ProjectStore& store) {
 std::unique_ptr<TransitionEffect> createTransition(const QByteArray& name, QWidget* parent) {
     QString message;
     std::unique_ptr<TransitionEffect> effect = createTransition(name, &message);
-    if (!effect) {
-        QMessageBox box(QMessageBox::NoIcon, boxTitle(), message, QMessageBox::Ok, parent);
-        box.exec();
-    }
+    if (!effect)
+        showNotFound(message, parent);
     return effect;
 }
 
@@ -74,22 +78,10 @@ bool hasProjectTransition(const ProjectStore& store) {
 
 std::unique_ptr<TransitionEffect> createPlayerTransition(const ProjectStore& store,
                                                          QWidget* parent) {
-    const QByteArray name = schema::read(store, schema::kGlobal, schema::TransitionType);
-    if (name.isEmpty()) {
-        // No transition of the project's own: a wipe so short that the change is a cut.
-        std::unique_ptr<TransitionEffect> wipe =
-            createTransitionClass(schema::kTransitionEditorDefault);
-        wipe->setMilliseconds(1);
-        return wipe;
-    }
-    std::unique_ptr<TransitionEffect> effect = createTransition(name, parent);
-    const QByteArray stream = storedStream(store);
-    if (stream.isEmpty())
-        return effect;
-    if (effect)
-        readTransitionStream(stream, *effect);
-    else
-        effect = readTransitionStream(stream);
+    QString notFound;
+    std::unique_ptr<TransitionEffect> effect = projectTransition(store, &notFound);
+    if (!notFound.isEmpty())
+        showNotFound(notFound, parent);
     return effect;
 }
 

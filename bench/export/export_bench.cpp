@@ -1,0 +1,289 @@
+// Exports a 20-slide full-screen show (1920 x 1080, 5 seconds a slide, a 1.5-second cross-fade at
+// every change, looping music) with `velmix-cli export-video`, and sets its wall time, processor
+// time and peak memory beside the FFmpeg libraries encoding the same number of frames, made
+// beforehand, with the same settings (H.264 preset veryfast, CRF 20, 30 frames a second).
+//
+//   bench_export_video [ROUNDS]          default 1
+//
+// The reference holds every slide's picture and the frames of one change ready in memory and
+// encodes them in the show's order: the stills as often as the show shows them, the change's
+// frames at every change. It runs in a process of its own (this program with --reference), so
+// each side's peak memory is its own.
+#include "export/frameconverter.h"
+#include "export/slideframes.h"
+#include "export/timeline.h"
+#include "export/videowriter.h"
+#include "store/projectstore.h"
+#include "store/schema.h"
+#include "transitions/componentstream.h"
+#include "transitions/projecttransition.h"
+#include "transitions/registry.h"
+#include "transitions/transition.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fcntl.h>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QRadialGradient>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+using namespace velmix;
+
+namespace {
+
+constexpr int kSlides = 20;
+constexpr int kSeconds = 5;
+constexpr int kChangeMs = 1500;
+constexpr double kMusicSeconds = 40;
+
+struct Run {
+    double wall = 0, cpu = 0, reported = 0;
+    long peakKb = 0;
+};
+
+// Runs a program to its end; its wall and processor time, peak memory and the number it prints.
+Run run(const QStringList& command) {
+    std::vector<QByteArray> bytes;
+    for (const QString& part : command)
+        bytes.push_back(part.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& b : bytes)
+        argv.push_back(b.data());
+    argv.push_back(nullptr);
+    char outName[] = "/tmp/velmix-bench-out-XXXXXX";
+    const int out = mkstemp(outName);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out, 1);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    QElapsedTimer timer;
+    timer.start();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+        qFatal("cannot start %s", argv[0]);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    Run result;
+    result.wall = timer.nsecsElapsed() / 1e9;
+    result.cpu = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
+                 usage.ru_stime.tv_usec / 1e6;
+    result.peakKb = usage.ru_maxrss;
+    QFile printed(QString::fromLocal8Bit(outName));
+    printed.open(QIODevice::ReadOnly);
+    result.reported = printed.readAll().trimmed().split('\n').last().toDouble();
+    ::close(out);
+    ::unlink(outName);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        qFatal("%s failed", argv[0]);
+    return result;
+}
+
+// A photo-sized picture with smooth runs and fine grain, as a camera's are.
+void writePhoto(const QString& path, int index) {
+    QImage photo(3000, 2000, QImage::Format_RGB32);
+    QPainter p(&photo);
+    QLinearGradient sky(0, 0, 3000, 2000);
+    sky.setColorAt(0, QColor::fromHsv((index * 37) % 360, 120, 230));
+    sky.setColorAt(1, QColor::fromHsv((index * 37 + 90) % 360, 160, 90));
+    p.fillRect(photo.rect(), sky);
+    QRandomGenerator random(quint32(index + 1));
+    for (int i = 0; i < 40; ++i) {
+        QRadialGradient blob(QPointF(random.bounded(3000), random.bounded(2000)),
+                             100 + random.bounded(400));
+        blob.setColorAt(0, QColor::fromHsv(random.bounded(360), 150, 220, 200));
+        blob.setColorAt(1, Qt::transparent);
+        p.fillRect(photo.rect(), blob);
+    }
+    p.end();
+    for (int y = 0; y < photo.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(photo.scanLine(y));
+        for (int x = 0; x < photo.width(); ++x) {
+            const int grain = int(random.bounded(9)) - 4;
+            const QRgb c = row[x];
+            row[x] =
+                qRgb(std::clamp(qRed(c) + grain, 0, 255), std::clamp(qGreen(c) + grain, 0, 255),
+                     std::clamp(qBlue(c) + grain, 0, 255));
+        }
+    }
+    photo.save(path, "JPEG", 90);
+}
+
+void writeMusic(const QString& path) {
+    const int rate = 44100, samples = int(kMusicSeconds * rate);
+    QByteArray wav = "RIFF";
+    auto u32 = [&](quint32 v) {
+        char b[4];
+        qToLittleEndian(v, b);
+        wav.append(b, 4);
+    };
+    auto u16 = [&](quint16 v) {
+        char b[2];
+        qToLittleEndian(v, b);
+        wav.append(b, 2);
+    };
+    u32(quint32(36 + samples * 4));
+    wav += "WAVEfmt ";
+    u32(16), u16(1), u16(2), u32(rate), u32(rate * 4), u16(4), u16(16);
+    wav += "data";
+    u32(quint32(samples * 4));
+    for (int i = 0; i < samples; ++i) {
+        const double t = double(i) / rate;
+        const auto v = qint16(9000 * std::sin(2 * M_PI * (220 + 110 * std::sin(t)) * t));
+        u16(quint16(v)), u16(quint16(v));
+    }
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(wav);
+}
+
+QString makeShow(const QDir& dir) {
+    QList<QByteArray> slides;
+    for (int i = 0; i < kSlides; ++i) {
+        const QString path = dir.filePath(QStringLiteral("photo%1.jpg").arg(i, 2, 10, QChar('0')));
+        writePhoto(path, i);
+        slides << path.toUtf8();
+    }
+    writeMusic(dir.filePath("music.wav"));
+    ProjectStore store;
+    schema::write(store, schema::kGlobal, schema::ImageList, slides);
+    schema::write(store, schema::kGlobal, schema::Width, -1); // full screen: 1920 x 1080
+    schema::write(store, schema::kGlobal, schema::Seconds, kSeconds);
+    schema::write(store, schema::kGlobal, schema::Music, {dir.filePath("music.wav").toUtf8()});
+    auto effect = createTransitionClass("TBlendTransition");
+    effect->setMilliseconds(kChangeMs);
+    schema::write(store, schema::kGlobal, schema::TransitionType, "TBlendTransition");
+    store.writeBlob(schema::kGlobal, schema::Transition.id, writeTransitionStream(*effect));
+    store.setFileName(dir.filePath("show.vlx"));
+    store.saveToFile();
+    return store.fileName();
+}
+
+// The reference: frames made first, then only the encoder is timed. Prints its seconds.
+int reference(const QString& project, const QString& target) {
+    const auto store = ProjectStore::fromFile(project);
+    std::unique_ptr<TransitionEffect> effect = projectTransition(*store);
+    const video::ExportSettings settings;
+    const video::Timeline timeline = makeTimeline(*store, settings, effect->milliseconds());
+    video::SlideFrames drawing(*store, timeline, effect.get());
+    video::FrameConverter converter(timeline.showSize, timeline.videoSize, timeline.placed);
+    std::vector<video::FramePtr> stills;
+    std::vector<QImage> drawn;
+    for (size_t i = 0; i < timeline.slides.size(); ++i) {
+        drawn.push_back(drawing.drawSlide(int(i)));
+        stills.push_back(converter.convert(drawn.back()));
+    }
+    std::vector<video::FramePtr> change;
+    const qint64 changeFrames = timeline.slides[1].changeFrames;
+    QImage mixed;
+    for (qint64 f = 0; f < changeFrames; ++f) {
+        effect->renderFrame(drawn[0], drawn[1], video::SlideFrames::changeProgress(f, changeFrames),
+                            mixed);
+        change.push_back(converter.convert(mixed));
+    }
+    drawn.clear();
+
+    video::VideoFormat format;
+    format.size = timeline.videoSize;
+    format.fps = timeline.fps;
+    format.quality = settings.quality;
+    format.preset = settings.preset;
+    QElapsedTimer clock;
+    clock.start();
+    {
+        video::VideoWriter writer(target, target, format);
+        for (size_t i = 0; i < timeline.slides.size(); ++i) {
+            const video::SlideSpan& span = timeline.slides[i];
+            for (qint64 f = 0; f < span.changeFrames; ++f)
+                writer.writeVideo(change[size_t(f)].get());
+            for (qint64 f = span.changeFrames; f < span.frames; ++f)
+                writer.writeVideo(stills[i].get());
+        }
+        writer.finish();
+    }
+    std::printf("%.3f\n", clock.nsecsElapsed() / 1e9);
+    return 0;
+}
+
+// Reads the files so every run starts from the page cache.
+void warm(const QDir& dir) {
+    for (const QString& name : dir.entryList(QDir::Files)) {
+        QFile file(dir.filePath(name));
+        file.open(QIODevice::ReadOnly);
+        while (!file.read(1 << 20).isEmpty()) {
+        }
+    }
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 4 && QByteArray(argv[1]) == "--reference") {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        return reference(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    }
+    QGuiApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 1;
+    const QString cli = QStringLiteral(VELMIX_BIN_DIR) + "/velmix-cli";
+    QTemporaryDir dir(QDir::tempPath() + "/velmix-bench-XXXXXX");
+    std::printf("generating %d photos of 3000 x 2000 and %.0f s of music ...\n", kSlides,
+                kMusicSeconds);
+    const QString project = makeShow(QDir(dir.path()));
+    const QString ours = dir.filePath("export.mp4"), theirs = dir.filePath("reference.mp4");
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    std::vector<double> exportWall, exportCpu, referenceWall, referenceCpu;
+    long exportPeak = 0, referencePeak = 0;
+    for (int round = 0; round < rounds; ++round) {
+        warm(QDir(dir.path()));
+        const Run e = run({cli, "export-video", project, ours});
+        const Run r =
+            run({QCoreApplication::applicationFilePath(), "--reference", project, theirs});
+        exportWall.push_back(e.wall);
+        exportCpu.push_back(e.cpu);
+        referenceWall.push_back(r.reported);
+        referenceCpu.push_back(r.cpu);
+        exportPeak = std::max(exportPeak, e.peakKb);
+        referencePeak = std::max(referencePeak, r.peakKb);
+        std::printf("round %d: export %.2f s (%.2f s processor), reference encoder %.2f s\n",
+                    round + 1, e.wall, e.cpu, r.reported);
+    }
+    const double videoSeconds = kSlides * kSeconds;
+    const double frames = videoSeconds * 30;
+    std::printf("\n%d slides at 1920 x 1080, %.0f s of video (%.0f frames, %d changes of %d ms), "
+                "median of %d:\n",
+                kSlides, videoSeconds, frames, kSlides - 1, kChangeMs, rounds);
+    std::printf("  export-video        %6.2f s   %.1f x real time   (goal >= 2)\n",
+                median(exportWall), videoSeconds / median(exportWall));
+    std::printf("  encoder alone       %6.2f s   ratio export/encoder %.2f   (goal <= 1.25)\n",
+                median(referenceWall), median(exportWall) / median(referenceWall));
+    std::printf("  peak memory: export %.0f MB   (goal < 400 MB); reference process %.0f MB "
+                "(frames held ready included)\n",
+                exportPeak / 1024.0, referencePeak / 1024.0);
+    std::printf("  output: export %.1f MB, reference %.1f MB\n", QFileInfo(ours).size() / 1e6,
+                QFileInfo(theirs).size() / 1e6);
+    return 0;
+}

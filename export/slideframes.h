@@ -1,0 +1,49 @@
+#pragma once
+// Draws the video's frames: every slide as the player window shows it (the shared slide
+// renderer, without the navigation bar), and every change through the project's effect, then
+// hands them to the encoder's queue in timeline order.
+#include "export/framequeue.h"
+#include "export/timeline.h"
+#include "render/slide.h"
+
+#include <atomic>
+#include <functional>
+#include <QImage>
+#include <QString>
+
+namespace velmix {
+class ProjectStore;
+class TransitionEffect;
+} // namespace velmix
+
+namespace velmix::video {
+
+class SlideFrames {
+public:
+    // `effect` runs every change; null means cuts. Both must outlive this object.
+    SlideFrames(const ProjectStore& store, const Timeline& timeline, TransitionEffect* effect);
+
+    // Told about a slide shown without its picture or background picture; one line naming the
+    // file. Called on the drawing thread.
+    std::function<void(const QString&)> onWarning;
+
+    // Slide `index` of the timeline drawn at the show size, as `velmix-cli render --player`
+    // draws it. Slides are drawn in order: what one slide leaves in the slide area (a background
+    // picture), the next keeps, as in the player.
+    QImage drawSlide(int index);
+
+    // The progress of frame `frame` of a change of `frames` frames: the middle of its time.
+    static double changeProgress(qint64 frame, qint64 frames);
+
+    // Draws the whole timeline into `queue`, stopping early when `cancel` is set or the queue is
+    // closed; the queue is finished at the end. Throws velmix::Error.
+    void run(FrameQueue& queue, const std::atomic<bool>& cancel);
+
+private:
+    const ProjectStore& store_;
+    const Timeline& timeline_;
+    TransitionEffect* effect_;
+    render::SlideDescription slide_;
+};
+
+} // namespace velmix::video

@@ -1,0 +1,128 @@
+// "Export Video..." in the editor: the save dialog, the progress dialog with Cancel, the result.
+#include "document/projectdocument.h"
+#include "editor/editor.h"
+#include "editor/exportvideodialog.h"
+#include "editor/mainwindow.h"
+#include "editor/videocommands.h"
+#include "modalscript.h"
+#include "showfixture.h"
+#include "testutils.h"
+#include "videoreader.h"
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+using namespace velmix;
+
+namespace {
+
+struct EditorFixture {
+    explicit EditorFixture(const QString& project) {
+        EditorOptions o;
+        o.arguments = {project};
+        o.settingsFile = home.filePath("s.ini");
+        o.dataFolder = home.filePath("xdg");
+        o.refreshDesktopDatabases = false;
+        editor = std::make_unique<Editor>(std::move(o));
+        editor->show();
+    }
+    QTemporaryDir home;
+    std::unique_ptr<Editor> editor;
+};
+
+// Types a name into the save dialog and accepts it.
+test::ModalScript::Step saveAs(const QString& path, QString* offered = nullptr) {
+    return [=](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->objectName(), "dlgSaveVideo");
+        if (offered)
+            *offered = dialog->selectedFiles().value(0);
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept(); // QFileDialog's own is not public
+    };
+}
+
+} // namespace
+
+// From the Project menu to the file: the save dialog offers a name beside the project, the
+// progress runs while the window keeps answering, and the result is reported.
+TEST(ExportVideoCommand, ProjectMenuWritesTheVideo) {
+    test::ShowFixture show(QSize(320, 240), 2, 2);
+    const QString project = show.save();
+    EditorFixture fixture(project);
+    MainWindow& window = fixture.editor->window();
+    QAction* entry = window.action("mnuProjectExportVideo");
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->text(), "Export Video...");
+    EXPECT_TRUE(entry->isEnabled());
+    bool inProjectMenu = false;
+    for (QAction* menu : window.menuBar()->actions())
+        if (menu->menu() && menu->menu()->actions().contains(entry))
+            inProjectMenu = menu->text() == "&Project";
+    EXPECT_TRUE(inProjectMenu);
+
+    const QString target = show.path("made.mp4");
+    QString offered, report;
+    int progressSeen = 0;
+    QString timeLeftSeen;
+    test::ModalScript script({
+        saveAs(target, &offered),
+        [&](QWidget* w) {
+            auto* dialog = qobject_cast<ExportVideoDialog*>(w);
+            ASSERT_TRUE(dialog);
+            // The dialog's own events run while the export works: its bar moves.
+            EXPECT_TRUE(QTest::qWaitFor([&] {
+                progressSeen = std::max(progressSeen, dialog->pbExport->value());
+                timeLeftSeen = dialog->lblTimeLeft->text();
+                return progressSeen > 0;
+            }));
+        },
+        test::answerBox(QMessageBox::Ok, &report),
+    });
+    window.trigger("mnuProjectExportVideo");
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_EQ(offered, show.path("show.mp4"));
+    EXPECT_GT(progressSeen, 0);
+    EXPECT_FALSE(timeLeftSeen.isEmpty());
+    EXPECT_TRUE(report.contains("made.mp4")) << report.toStdString();
+    const test::VideoFacts f = test::readVideoFacts(target);
+    ASSERT_TRUE(f.ok);
+    EXPECT_EQ(QSize(f.width, f.height), QSize(320, 240));
+    EXPECT_NEAR(f.videoSeconds, 4.0, 0.001);
+}
+
+// Cancel stops the export at once and leaves no file; an error is shown in one line.
+TEST(ExportVideoCommand, CancelLeavesNoFileAndErrorsAreShown) {
+    test::ShowFixture show(QSize(320, 240), 2, 600);
+    const QString project = show.save();
+    EditorFixture fixture(project);
+    VideoCommands& commands = fixture.editor->videoCommands();
+
+    const QString target = show.path("long.mp4");
+    test::ModalScript cancel({[&](QWidget* w) {
+        auto* dialog = qobject_cast<ExportVideoDialog*>(w);
+        ASSERT_TRUE(dialog);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->pbExport->value() > 0; }));
+        dialog->btnCancel->click();
+        EXPECT_FALSE(dialog->btnCancel->isEnabled());
+    }});
+    EXPECT_FALSE(commands.exportVideoTo(target));
+    EXPECT_EQ(cancel.pending(), 0);
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_EQ(QDir(show.dir.path()).entryList({"*.part"}, QDir::Files), QStringList());
+
+    QString error;
+    test::ModalScript failure({test::answerBox(QMessageBox::Ok, &error)});
+    EXPECT_FALSE(commands.exportVideoTo(show.path("no/folder/out.mp4")));
+    EXPECT_TRUE(error.contains("no/folder/out.mp4")) << error.toStdString();
+}

@@ -1,0 +1,238 @@
+#include "export/soundsource.h"
+#include "export/videoexport.h"
+#include "showfixture.h"
+#include "store/errors.h"
+#include "store/schema.h"
+#include "testutils.h"
+#include "videoreader.h"
+
+#include <cmath>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <sys/resource.h>
+
+using namespace velmix;
+using namespace velmix::video;
+
+namespace {
+
+// The player's picture of a slide, from the command line's renderer.
+QImage rendered(const QString& project, int slide) {
+    QTemporaryDir dir;
+    const QString out = dir.filePath("slide.png");
+    const test::ProgramRun r =
+        test::runCli({"render", project, "--slide", QString::number(slide), "-o", out, "--player"});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    return QImage(out);
+}
+
+double rms(const std::vector<float>& samples, double fromSecond, double toSecond) {
+    const size_t a = size_t(fromSecond * kSampleRate), b = size_t(toSecond * kSampleRate);
+    double sum = 0;
+    for (size_t i = a; i < b && i < samples.size(); ++i)
+        sum += double(samples[i]) * samples[i];
+    return std::sqrt(sum / double(b - a));
+}
+
+ExportSettings tiny() {
+    ExportSettings s;
+    s.fps = 10;
+    return s;
+}
+
+// The files in a folder other than the fixture's own.
+QStringList leftovers(const QDir& dir) {
+    QStringList names = dir.entryList(QDir::Files);
+    names.removeIf([](const QString& n) {
+        return n.startsWith("slide") || n == "show.vlx" || n.endsWith(".wav");
+    });
+    return names;
+}
+
+} // namespace
+
+// Three slides of 1 second at 10 frames a second with a 400 ms blend: 30 frames, changes of 4.
+TEST(VideoExport, FileFollowsTheTimelineAndTheRenderer) {
+    test::ShowFixture show(QSize(320, 240), 3, 1);
+    show.setTransition("TBlendTransition", 400);
+    show.addMusic("tone.wav", 1.3);
+    const QString project = show.save();
+    const QString target = show.path("show.mp4");
+
+    VideoExport job(show.store, tiny());
+    QStringList warnings;
+    qint64 lastDone = -1, lastTotal = -1;
+    job.onWarning = [&](const QString& w) { warnings << w; };
+    job.onProgress = [&](qint64 done, qint64 total) {
+        EXPECT_GT(done, lastDone);
+        lastDone = done;
+        lastTotal = total;
+    };
+    ASSERT_TRUE(job.run(target));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+    EXPECT_EQ(lastDone, 30);
+    EXPECT_EQ(lastTotal, 30);
+    EXPECT_EQ(leftovers(show.dir.path()), QStringList{"show.mp4"});
+
+    const test::VideoFacts f = test::readVideoFacts(target);
+    ASSERT_TRUE(f.ok) << f.error.toStdString();
+    EXPECT_EQ(f.streams, 2);
+    EXPECT_EQ(f.videoCodec, "h264");
+    EXPECT_EQ(f.profile, "High");
+    EXPECT_EQ(f.pixelFormat, "yuv420p");
+    EXPECT_EQ(QSize(f.width, f.height), QSize(320, 240));
+    EXPECT_DOUBLE_EQ(f.fps, 10.0);
+    EXPECT_NEAR(f.videoSeconds, 3.0, 0.001);
+    EXPECT_TRUE(f.videoFirst) << "the index is at the front";
+    EXPECT_EQ(f.audioCodec, "aac");
+    EXPECT_EQ(f.sampleRate, kSampleRate);
+    EXPECT_EQ(f.channels, 2);
+    EXPECT_NEAR(f.audioSeconds, 3.0, 0.03);
+
+    const std::vector<QImage> frames = test::decodeAllFrames(target);
+    ASSERT_EQ(frames.size(), 30u);
+    const Timeline& t = job.timeline();
+    std::vector<QImage> slides;
+    for (int i = 0; i < 3; ++i) {
+        slides.push_back(rendered(project, i));
+        const SlideSpan& span = t.slides[size_t(i)];
+        const qint64 middle = (span.stillStart() + span.end()) / 2;
+        EXPECT_GT(test::psnr(frames[size_t(middle)], slides.back()), 35.0) << "slide " << i;
+    }
+    // In the middle of a change the picture is neither slide.
+    const QImage& change = frames[size_t(t.slides[1].start + 2)];
+    EXPECT_LT(test::psnr(change, slides[0]), 30.0);
+    EXPECT_LT(test::psnr(change, slides[1]), 30.0);
+    EXPECT_GT(test::psnr(frames[size_t(t.slides[1].start + 3)], slides[1]),
+              test::psnr(frames[size_t(t.slides[1].start)], slides[1]))
+        << "the change moves towards the new slide";
+
+    // The 1.3-second tone loops through the show and fades out at its end.
+    const std::vector<float> sound = test::decodeSound(target);
+    EXPECT_NEAR(double(sound.size()) / kSampleRate, 3.0, 0.03);
+    const double loud = rms(sound, 0.2, 1.1);
+    EXPECT_GT(loud, 0.1);
+    EXPECT_GT(rms(sound, 1.5, 1.9), 0.8 * loud) << "the loop goes on";
+    EXPECT_LT(rms(sound, 2.9, 3.0), 0.3 * loud) << "faded out";
+}
+
+// A slide whose picture cannot be read shows without it; music that cannot be played is left out,
+// and without any playable music there is no sound track.
+TEST(VideoExport, UnreadableFilesAreWarnedAbout) {
+    test::ShowFixture show(QSize(320, 240), 2, 1);
+    QFile broken(QString::fromUtf8(show.slides[1]));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("\x89PNG but not really");
+    broken.close();
+    show.addMusicEntry(show.path("gone.mp3"));
+    QFile noise(show.path("noise.wav"));
+    ASSERT_TRUE(noise.open(QIODevice::WriteOnly));
+    noise.write("RIFF this is no sound");
+    noise.close();
+    show.addMusicEntry(noise.fileName());
+    const QString project = show.save();
+    const QString target = show.path("show.mp4");
+
+    VideoExport job(show.store, tiny());
+    QStringList warnings;
+    job.onWarning = [&](const QString& w) { warnings << w; };
+    ASSERT_TRUE(job.run(target));
+    ASSERT_EQ(warnings.size(), 3) << warnings.join('\n').toStdString();
+    EXPECT_TRUE(warnings.filter("gone.mp3").size() == 1);
+    EXPECT_TRUE(warnings.filter("noise.wav").size() == 1);
+    EXPECT_TRUE(warnings.filter("slide1.png").size() == 1);
+
+    const test::VideoFacts f = test::readVideoFacts(target);
+    ASSERT_TRUE(f.ok);
+    EXPECT_EQ(f.streams, 1);
+    EXPECT_FALSE(f.hasAudio);
+    const std::vector<QImage> frames = test::decodeAllFrames(target);
+    ASSERT_EQ(frames.size(), 20u);
+    EXPECT_GT(test::psnr(frames[15], rendered(project, 1)), 35.0) << "drawn without its picture";
+}
+
+// RandomTransition picks from a fixed seed: the same project exports to the same file.
+TEST(VideoExport, RandomTransitionIsRepeatable) {
+    test::ShowFixture show(QSize(320, 240), 4, 1);
+    show.setTransition("TRandomTransition", 500);
+    show.save();
+    QByteArray first;
+    for (int round = 0; round < 2; ++round) {
+        const QString target = show.path(QStringLiteral("show%1.mp4").arg(round));
+        VideoExport job(show.store, tiny());
+        ASSERT_TRUE(job.run(target));
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        if (round == 0)
+            first = file.readAll();
+        else
+            EXPECT_TRUE(file.readAll() == first);
+    }
+}
+
+// Cancelled, or failed part way, the export leaves no file, and a file it would have replaced
+// stays as it was.
+TEST(VideoExport, CancelAndFailureLeaveNoFile) {
+    test::ShowFixture show(QSize(320, 240), 2, 2);
+    show.save();
+    const QString target = show.path("show.mp4");
+
+    {
+        VideoExport job(show.store, tiny());
+        job.onProgress = [&](qint64, qint64) { job.cancel(); };
+        EXPECT_FALSE(job.run(target));
+        EXPECT_TRUE(job.cancelled());
+        EXPECT_TRUE(leftovers(show.dir.path()).isEmpty())
+            << leftovers(show.dir.path()).join(' ').toStdString();
+    }
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the older video");
+        old.close();
+        VideoExport job(show.store, tiny());
+        job.onProgress = [&](qint64, qint64) { job.cancel(); };
+        EXPECT_FALSE(job.run(target));
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), "the older video");
+        old.remove();
+    }
+
+    // The disk fills up part way: the file size limit stands in for it.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 2000;
+    setrlimit(RLIMIT_FSIZE, &small);
+    std::string message;
+    try {
+        VideoExport(show.store, tiny()).run(target);
+    } catch (const Error& e) {
+        message = e.what();
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, SIG_DFL);
+    EXPECT_NE(message.find(target.toStdString()), std::string::npos) << message;
+    EXPECT_TRUE(leftovers(show.dir.path()).isEmpty())
+        << leftovers(show.dir.path()).join(' ').toStdString();
+
+    // Targets that cannot be written at all.
+    const std::pair<QString, const char*> targets[] = {
+        {show.path("missing/show.mp4"), "does not exist"},
+        {show.dir.path(), "is a folder"},
+    };
+    for (const auto& [path, why] : targets) {
+        try {
+            VideoExport(show.store, tiny()).run(path);
+            ADD_FAILURE() << why;
+        } catch (const Error& e) {
+            EXPECT_NE(std::string(e.what()).find(path.toStdString()), std::string::npos)
+                << e.what();
+            EXPECT_NE(std::string(e.what()).find(why), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_TRUE(leftovers(show.dir.path()).isEmpty());
+}
