@@ -2,13 +2,13 @@
 
 #include "editor/dialogs/backgroundpreview.h"
 #include "editor/dialogs/colorcombobox.h"
+#include "editor/dialogs/okcancel.h"
 #include "editor/dialogs/picturefilter.h"
 #include "editor/dialogs/radiogroup.h"
 #include "render/picturedecoder.h"
 #include "store/errors.h"
 
 #include <QApplication>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
@@ -70,11 +70,7 @@ BackgroundDialog::BackgroundDialog(const render::SlideBackground& background, QW
 
     applyTo_ = makeApplyScopeGroup(QStringLiteral("Apply Background To"), true, this);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOK"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnCancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &BackgroundDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &BackgroundDialog::reject);
+    auto* buttons = makeOkCancelButtons(this);
 
     auto* choices = new QGridLayout;
     choices->addWidget(rbGradient_, 0, 0, 1, 2);
