@@ -1,8 +1,8 @@
 #include "editor/dialogs/aligndialog.h"
 
+#include "editor/dialogs/okcancel.h"
 #include "editor/dialogs/radiogroup.h"
 
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QPushButton>
 
@@ -22,13 +22,8 @@ AlignDialog::AlignDialog(QWidget* parent) : QDialog(parent) {
     vertical_->setObjectName(QStringLiteral("rgVertical"));
     vertical_->setItemIndex(0);
 
-    auto* buttons = new QDialogButtonBox(Qt::Vertical, this);
-    auto* ok = buttons->addButton(QDialogButtonBox::Ok);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    ok->setDefault(true);
-    buttons->addButton(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnCancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &AlignDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &AlignDialog::reject);
+    auto* buttons = makeOkCancelButtons(this, "btnOK", Qt::Vertical);
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(horizontal_, 0, 0);

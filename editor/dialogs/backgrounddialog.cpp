@@ -2,13 +2,13 @@
 
 #include "editor/dialogs/backgroundpreview.h"
 #include "editor/dialogs/colorcombobox.h"
+#include "editor/dialogs/okcancel.h"
 #include "editor/dialogs/picturefilter.h"
 #include "editor/dialogs/radiogroup.h"
 #include "render/picturedecoder.h"
 #include "store/errors.h"
 
 #include <QApplication>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
@@ -22,11 +22,24 @@ namespace velmix {
 using render::BackgroundEffect;
 
 namespace {
+
 enum ImageOption { Tiled, Stretched };
+
+bool isPictureEffect(BackgroundEffect effect) {
+    return effect == BackgroundEffect::TileImage || effect == BackgroundEffect::StretchImage;
 }
 
+// The gradient "Gradient Background" stands for: the slide's own when it is drawn with one of
+// the colour effects (a project may hold any of them), else the top-to-bottom gradient.
+BackgroundEffect gradientOf(BackgroundEffect effect) {
+    return isPictureEffect(effect) || effect == BackgroundEffect::Unknown ? BackgroundEffect::Up
+                                                                          : effect;
+}
+
+} // namespace
+
 BackgroundDialog::BackgroundDialog(const render::SlideBackground& background, QWidget* parent)
-    : QDialog(parent), background_(background) {
+    : QDialog(parent), background_(background), gradient_(gradientOf(background.effect)) {
     setObjectName(QStringLiteral("frmBackground"));
     setWindowTitle(QStringLiteral("Edit Background"));
 
@@ -57,11 +70,7 @@ BackgroundDialog::BackgroundDialog(const render::SlideBackground& background, QW
 
     applyTo_ = makeApplyScopeGroup(QStringLiteral("Apply Background To"), true, this);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOK"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnCancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &BackgroundDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &BackgroundDialog::reject);
+    auto* buttons = makeOkCancelButtons(this);
 
     auto* choices = new QGridLayout;
     choices->addWidget(rbGradient_, 0, 0, 1, 2);
@@ -87,7 +96,7 @@ BackgroundDialog::BackgroundDialog(const render::SlideBackground& background, QW
     // Shown as the preview holds it.
     cboStart_->setColor(background.colorStart);
     cboEnd_->setColor(background.colorEnd);
-    (background.effect == BackgroundEffect::Up ? rbGradient_ : rbImage_)->setChecked(true);
+    (isPictureEffect(background.effect) ? rbImage_ : rbGradient_)->setChecked(true);
     imageOptions_->setItemIndex(background.effect == BackgroundEffect::StretchImage ? Stretched
                                                                                     : Tiled);
     refresh();
@@ -116,7 +125,7 @@ void BackgroundDialog::refresh() {
     btnChangeImage_->setEnabled(image);
     imageOptions_->setEnabled(image);
     if (!image)
-        pnlPreview_->setEffect(BackgroundEffect::Up);
+        pnlPreview_->setEffect(gradient_);
     else
         pnlPreview_->setEffect(imageOptions_->itemIndex() == Stretched
                                    ? BackgroundEffect::StretchImage
@@ -158,7 +167,7 @@ void BackgroundDialog::accept() {
     background_.effect = preview.effect;
     background_.colorStart = preview.colorStart;
     background_.colorEnd = preview.colorEnd;
-    if (preview.effect != BackgroundEffect::Up) {
+    if (isPictureEffect(preview.effect)) {
         background_.picture = preview.picture;
         background_.pictureError = preview.pictureError;
     }

@@ -38,6 +38,7 @@ private:
     void changeImage();
 
     render::SlideBackground background_;
+    render::BackgroundEffect gradient_; // what "Gradient Background" draws
     BackgroundPreview* pnlPreview_;
     QRadioButton* rbGradient_;
     QRadioButton* rbImage_;

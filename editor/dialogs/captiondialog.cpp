@@ -3,10 +3,10 @@
 #include "editor/dialogs/colorcombobox.h"
 #include "editor/dialogs/fontchoice.h"
 #include "editor/dialogs/numberedit.h"
+#include "editor/dialogs/okcancel.h"
 #include "editor/dialogs/radiogroup.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -127,11 +127,7 @@ CaptionDialog::CaptionDialog(const render::Caption& caption, QWidget* parent)
 
     applyTo_ = makeApplyScopeGroup(QStringLiteral("Apply Caption To"), false, this);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOK"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnCancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &CaptionDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CaptionDialog::reject);
+    auto* buttons = makeOkCancelButtons(this);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(textGroup, 0, 0, 1, 2);

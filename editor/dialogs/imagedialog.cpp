@@ -1,11 +1,11 @@
 #include "editor/dialogs/imagedialog.h"
 
 #include "editor/dialogs/numberedit.h"
+#include "editor/dialogs/okcancel.h"
 #include "editor/dialogs/radiogroup.h"
 #include "store/schema.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QPushButton>
@@ -79,11 +79,7 @@ ImageDialog::ImageDialog(const render::PictureBox& box, const PicturePositioning
 
     applyTo_ = makeApplyScopeGroup(QStringLiteral("Apply Image To"), false, this);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOK"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnCancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &ImageDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &ImageDialog::reject);
+    auto* buttons = makeOkCancelButtons(this);
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(options, 0, 0);

@@ -1,10 +1,10 @@
 #include "editor/dialogs/musicdialog.h"
 
+#include "editor/dialogs/okcancel.h"
 #include "player/mediatrack.h"
 #include "store/schema.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QListWidget>
@@ -75,9 +75,7 @@ MusicDialog::MusicDialog(const MusicSettings& settings, QWidget* parent,
     btnRemove_ = button(QStringLiteral("Remove"), "btnRemove", this);
     btnPlay_ = button(kPlay, "btnPlay", this);
     btnClear_ = button(QStringLiteral("Clear"), "btnClearMusic", this);
-    auto* closing = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    closing->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnDone"));
-    closing->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnCancel"));
+    auto* closing = makeOkCancelButtons(this, "btnDone");
 
     auto* side = new QVBoxLayout;
     side->addWidget(btnUp_);
@@ -104,8 +102,6 @@ MusicDialog::MusicDialog(const MusicSettings& settings, QWidget* parent,
     connect(btnDown_, &QPushButton::clicked, this, [this] { moveSelected(+1); });
     connect(btnClear_, &QPushButton::clicked, this, &MusicDialog::clear);
     connect(btnPlay_, &QPushButton::clicked, this, &MusicDialog::togglePlay);
-    connect(closing, &QDialogButtonBox::accepted, this, &MusicDialog::accept);
-    connect(closing, &QDialogButtonBox::rejected, this, &MusicDialog::reject);
 
     addFiles(settings.files);
     resize(372, 347);

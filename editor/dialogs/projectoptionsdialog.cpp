@@ -1,10 +1,10 @@
 #include "editor/dialogs/projectoptionsdialog.h"
 
+#include "editor/dialogs/okcancel.h"
 #include "editor/dialogs/radiogroup.h"
 #include "store/schema.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -139,11 +139,7 @@ ProjectOptionsDialog::ProjectOptionsDialog(const ProjectOptions& options, QWidge
     pages_->addTab(general, QStringLiteral("General"));
     pages_->setCurrentIndex(0);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOK"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnCancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &ProjectOptionsDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &ProjectOptionsDialog::reject);
+    auto* buttons = makeOkCancelButtons(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pages_);

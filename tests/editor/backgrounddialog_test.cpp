@@ -228,3 +228,20 @@ TEST(BackgroundDialog, CancelWritesNothing) {
     EXPECT_FALSE(p.store.isModified());
     EXPECT_TRUE(p.store.table().rows.empty());
 }
+
+TEST(BackgroundDialog, OtherColourEffectsOpenAsTheGradientAndStayWhenConfirmed) {
+    // Projects may hold any of the player's effects; confirming must not turn them into an
+    // empty tiled picture.
+    for (BackgroundEffect effect : {BackgroundEffect::HorzOut, BackgroundEffect::Flat}) {
+        render::SlideBackground bg;
+        bg.effect = effect;
+        bg.colorStart = 0x00FFFF;
+        bg.colorEnd = 0x008000;
+        BackgroundDialog d(bg);
+        d.show();
+        EXPECT_TRUE(child<QRadioButton>(&d, "rbGradient")->isChecked());
+        EXPECT_LE(maxChannelDifference(previewOf(&d), rendered({284, 223}, bg)), 0);
+        child<QPushButton>(&d, "btnOK")->click();
+        EXPECT_EQ(d.background().effect, effect);
+    }
+}

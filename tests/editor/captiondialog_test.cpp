@@ -3,12 +3,15 @@
 #include "editor/dialogs/captiondialog.h"
 #include "editor/dialogs/colorcombobox.h"
 #include "editor/dialogs/dialogcommands.h"
+#include "editor/dialogs/fontchoice.h"
 #include "editor/dialogs/numberedit.h"
 #include "editor/dialogs/radiogroup.h"
+#include "render/fonts.h"
 #include "store/schema.h"
 
 #include <gtest/gtest.h>
 #include <QCheckBox>
+#include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -195,4 +198,60 @@ TEST(CaptionDialog, SelectedScopeLeavesOtherSlidesAndCancelWritesNothing) {
     EXPECT_FALSE(confirmed);
     EXPECT_FALSE(untouched.store.isModified());
     EXPECT_TRUE(untouched.store.table().rows.empty());
+}
+
+TEST(CaptionDialog, TheFontDialogsChoiceIsStoredInTheFontText) {
+    SlideProject p;
+    runWithDialog(
+        [&] {
+            return editSlideCaption(nullptr, sampleCaption(), p.selection(), changeStore(p.store));
+        },
+        [](QWidget* d) {
+            ModalScript fontDialog({[](QWidget* w) {
+                auto* fonts = qobject_cast<QFontDialog*>(w);
+                ASSERT_NE(fonts, nullptr);
+                // Opened on the face that draws "Arial" here, at its size and style.
+                EXPECT_EQ(fonts->currentFont().family(), render::resolveFamily("Arial"));
+                EXPECT_EQ(fonts->currentFont().pointSize(), 12);
+                EXPECT_TRUE(fonts->currentFont().bold());
+                QFont chosen("DejaVu Serif", 20);
+                chosen.setItalic(true);
+                fonts->setCurrentFont(chosen);
+                fonts->accept();
+            }});
+            child<QPushButton>(d, "btnFont")->click();
+            EXPECT_EQ(fontDialog.pending(), 0);
+            EXPECT_EQ(child<QLineEdit>(d, "txtFont")->text(), "DejaVu Serif");
+            auto* colour = child<ColorComboBox>(d, "cboFontColor");
+            emit colour->activated(colour->findText("Navy"));
+            child<QPushButton>(d, "btnOK")->click();
+        });
+    EXPECT_EQ(p.store.readString(p.all[1], "CaptionFont", ""), "DejaVu Serif, 8388608, 20, ITALIC");
+}
+
+TEST(CaptionDialog, FontsKeepTheStoredFaceWhenItIsTheOneDrawnHere) {
+    FontSpec arial;
+    arial.name = "Arial";
+    arial.size = 10;
+    arial.color = 255;
+    struct Case {
+        QString family;
+        QByteArray stored;
+    };
+    const Case cases[] = {
+        {render::resolveFamily("Arial"), "Arial"}, // unchanged: the project keeps "Arial"
+        {"DejaVu Sans", "DejaVu Sans"},
+        {"Odd, Face", "Odd Face"}, // a comma would break the font text
+    };
+    for (const Case& c : cases) {
+        QFont chosen;
+        chosen.setFamilies({c.family});
+        chosen.setPointSize(14);
+        chosen.setBold(true);
+        const FontSpec font = fontFromDialog(chosen, arial);
+        EXPECT_EQ(font.name, c.stored) << c.family.toStdString();
+        EXPECT_EQ(font.size, 14);
+        EXPECT_TRUE(font.bold);
+        EXPECT_EQ(font.color, 255);
+    }
 }

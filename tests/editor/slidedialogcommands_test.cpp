@@ -66,7 +66,7 @@ TEST_F(PropertyDialogsTest, CaptionPropertiesEditTheShownCaptionAndTheCanvasFoll
         EXPECT_FALSE(store().keyExists(section(i), "CaptionString"));
     }
     EXPECT_TRUE(document().isModified());
-    EXPECT_TRUE(enabled("btnSave"));
+    EXPECT_TRUE(enabled("mnuFileSave"));
 }
 
 TEST_F(PropertyDialogsTest, DoubleClicksAndPropertiesOpenTheControlsDialogs) {
@@ -111,8 +111,11 @@ TEST_F(PropertyDialogsTest, DoubleClicksAndPropertiesOpenTheControlsDialogs) {
     ModalScript script({note, note, note});
     designer->select(Control::Caption);
     designer->propertiesAction()->trigger();
-    QTest::keyClick(window, Qt::Key_F4);
-    QTest::keyClick(window, Qt::Key_F2);
+    for (Qt::Key key : {Qt::Key_F4, Qt::Key_F2}) {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window, key);
+    }
     EXPECT_EQ(opened, (QStringList{"frmEditLabel", "frmBackground", "frmEditLabel"}));
 }
 
@@ -156,12 +159,12 @@ TEST_F(PropertyDialogsTest, ProjectOptionsReLayTheCanvasConfirmedOrNot) {
 }
 
 TEST_F(PropertyDialogsTest, MusicConfirmedEnablesSave) {
-    EXPECT_FALSE(enabled("btnSave"));
+    EXPECT_FALSE(enabled("mnuFileSave"));
     runEntry("Music1", [](QWidget* d) {
         EXPECT_EQ(d->objectName(), "frmMusic");
         child<QCheckBox>(d, "chkSynchronize")->click();
         child<QPushButton>(d, "btnDone")->click();
     });
     EXPECT_TRUE(store().readBool("Global", "Synchronize", false));
-    EXPECT_TRUE(enabled("btnSave"));
+    EXPECT_TRUE(enabled("mnuFileSave"));
 }
