@@ -4,6 +4,7 @@
 // beforehand, with the same settings (H.264 preset veryfast, CRF 20, 30 frames a second).
 //
 //   bench_export_video [ROUNDS]          default 1
+//   bench_export_video --make-show DIR   only writes the show into DIR (for profiling)
 //
 // The reference holds every slide's picture and the frames of one change ready in memory and
 // encodes them in the show's order: the stills as often as the show shows them, the change's
@@ -200,10 +201,18 @@ double median(std::vector<double> values) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && QByteArray(argv[1]) == "--reference") {
+    // Fonts and pictures without a display; the programs it starts inherit this.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 4 && QByteArray(argv[1]) == "--reference") {
         QGuiApplication app(argc, argv);
         return reference(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    }
+    if (argc == 3 && QByteArray(argv[1]) == "--make-show") { // for profiling by hand
+        QGuiApplication app(argc, argv);
+        QDir().mkpath(QString::fromLocal8Bit(argv[2]));
+        std::printf("%s\n", qPrintable(makeShow(QDir(QString::fromLocal8Bit(argv[2])))));
+        return 0;
     }
     QGuiApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 1;
@@ -213,7 +222,6 @@ int main(int argc, char** argv) {
                 kMusicSeconds);
     const QString project = makeShow(QDir(dir.path()));
     const QString ours = dir.filePath("export.mp4"), theirs = dir.filePath("reference.mp4");
-    qputenv("QT_QPA_PLATFORM", "offscreen");
 
     std::vector<double> exportWall, exportCpu, referenceWall, referenceCpu;
     long exportPeak = 0, referencePeak = 0;
