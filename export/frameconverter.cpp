@@ -1,5 +1,6 @@
 #include "export/frameconverter.h"
 
+#include "export/yuvconvert.h"
 #include "store/errors.h"
 
 extern "C" {
@@ -50,17 +51,19 @@ FrameConverter::FrameConverter(QSize source, QSize frame, QRect placed)
     d->source = source;
     d->frame = frame;
     d->placed = placed;
-    // Scaling only when the show's shape differs; an area filter keeps a shrunk show sharp.
-    const int flags = placed.size() == source ? SWS_POINT : SWS_AREA;
-    // QImage::Format_RGB32 is B, G, R, X in memory on the little-endian machines this runs on.
-    d->scaler = sws_getContext(source.width(), source.height(), AV_PIX_FMT_BGRA, placed.width(),
-                               placed.height(), AV_PIX_FMT_YUV420P, flags | SWS_ACCURATE_RND,
-                               nullptr, nullptr, nullptr);
-    if (!d->scaler)
-        throw Error("the picture converter does not start");
-    // BT.709 coefficients, limited range: what the stream is tagged with.
-    const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
-    sws_setColorspaceDetails(d->scaler, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
+    if (placed.size() != source) {
+        // A show drawn at another size than its place in the frame is scaled on the way.
+        // QImage::Format_RGB32 is B, G, R, X in memory on the little-endian machines this
+        // runs on.
+        d->scaler = sws_getContext(source.width(), source.height(), AV_PIX_FMT_BGRA, placed.width(),
+                                   placed.height(), AV_PIX_FMT_YUV420P,
+                                   SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
+        if (!d->scaler)
+            throw Error("the picture scaler does not start");
+        // BT.709 coefficients, limited range: what the stream is tagged with.
+        const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
+        sws_setColorspaceDetails(d->scaler, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
+    }
     d->bufferSize =
         av_image_get_buffer_size(AV_PIX_FMT_YUV420P, frame.width(), frame.height(), kAlign);
     d->pool = av_buffer_pool_init(size_t(d->bufferSize) + kAlign, nullptr);
@@ -99,9 +102,14 @@ FramePtr FrameConverter::convert(const QImage& picture) {
         f->data[1] + (r.y() / 2) * f->linesize[1] + r.x() / 2,
         f->data[2] + (r.y() / 2) * f->linesize[2] + r.x() / 2,
     };
-    const uint8_t* src[1] = {picture.constBits()};
-    const int srcStride[1] = {int(picture.bytesPerLine())};
-    sws_scale(d->scaler, src, srcStride, 0, d->source.height(), dst, f->linesize);
+    if (d->scaler) {
+        const uint8_t* src[1] = {picture.constBits()};
+        const int srcStride[1] = {int(picture.bytesPerLine())};
+        sws_scale(d->scaler, src, srcStride, 0, d->source.height(), dst, f->linesize);
+    } else {
+        rgbToYuv420(picture.constBits(), picture.bytesPerLine(), r.width(), r.height(),
+                    {dst[0], dst[1], dst[2], f->linesize[0], f->linesize[1], f->linesize[2]});
+    }
     return f;
 }
 

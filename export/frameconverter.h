@@ -1,7 +1,8 @@
 #pragma once
-// Turns drawn pictures into the encoder's frames: BT.709 YUV 4:2:0, scaled into the frame's
-// placed rectangle with black around it when the show's shape differs from the video's. Frame
-// memory comes from a pool, so a long export touches the same few buffers again and again.
+// Turns drawn pictures into the encoder's frames: BT.709 YUV 4:2:0 in the frame's placed
+// rectangle, scaled when the show is drawn at another size, with black around it when the
+// show's shape differs from the video's. Frame memory comes from a pool, so a long export
+// touches the same few buffers again and again.
 #include <memory>
 #include <QImage>
 #include <QRect>

@@ -28,6 +28,12 @@ void fail(const QString& why) {
     throw Error(why.toStdString());
 }
 
+QString optionValue(const char* usage, const QStringList& args, int& i) {
+    if (i + 1 >= args.size())
+        usageError(usage, args[i] + QStringLiteral(" needs a value"));
+    return args[++i];
+}
+
 QSize parseSizeOption(const char* usage, const QString& option, const QString& text) {
     const QStringList parts = text.split(QLatin1Char('x'), Qt::KeepEmptyParts, Qt::CaseInsensitive);
     bool okW = false, okH = false;

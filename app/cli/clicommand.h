@@ -30,6 +30,9 @@ struct Registration {
 // Throws velmix::Error with the text.
 [[noreturn]] void fail(const QString& why);
 
+// The value that follows the option args[i]; moves i onto it. A usage error when none follows.
+QString optionValue(const char* usage, const QStringList& args, int& i);
+
 // A "WxH" option value such as 1920x1080, each side from 1 to 16384; a usage error naming
 // `option` otherwise.
 QSize parseSizeOption(const char* usage, const QString& option, const QString& text);

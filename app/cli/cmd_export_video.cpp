@@ -45,11 +45,7 @@ int run(const QStringList& args) {
     video::ExportSettings settings;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
-        auto value = [&]() -> QString {
-            if (i + 1 >= args.size())
-                usageError(kUsage, a + " needs a value");
-            return args[++i];
-        };
+        auto value = [&] { return optionValue(kUsage, args, i); };
         if (a == QLatin1String("--size"))
             settings.size = parseSizeOption(kUsage, a, value());
         else if (a == QLatin1String("--fps"))

@@ -24,11 +24,7 @@ int run(const QStringList& args) {
     QSize screen;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
-        auto value = [&]() -> QString {
-            if (i + 1 >= args.size())
-                usageError(kUsage, a + " needs a value");
-            return args[++i];
-        };
+        auto value = [&] { return optionValue(kUsage, args, i); };
         if (a == "--slide") {
             bool ok = false;
             slide = value().toInt(&ok);

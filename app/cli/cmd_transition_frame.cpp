@@ -19,11 +19,7 @@ int run(const QStringList& args) {
     QStringList settings;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
-        auto value = [&]() -> QString {
-            if (i + 1 >= args.size())
-                usageError(kUsage, a + " needs a value");
-            return args[++i];
-        };
+        auto value = [&] { return optionValue(kUsage, args, i); };
         if (a == QLatin1String("--from")) {
             from = value();
         } else if (a == QLatin1String("--to")) {

@@ -4,11 +4,13 @@
 // beforehand, with the same settings (H.264 preset veryfast, CRF 20, 30 frames a second).
 //
 //   bench_export_video [ROUNDS]          default 1
+//   bench_export_video --make-show DIR   only writes the show into DIR (for profiling)
 //
 // The reference holds every slide's picture and the frames of one change ready in memory and
 // encodes them in the show's order: the stills as often as the show shows them, the change's
 // frames at every change. It runs in a process of its own (this program with --reference), so
 // each side's peak memory is its own.
+#include "benchprocess.h"
 #include "export/frameconverter.h"
 #include "export/slideframes.h"
 #include "export/timeline.h"
@@ -23,7 +25,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fcntl.h>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -35,13 +36,8 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtEndian>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 using namespace velmix;
 
@@ -51,50 +47,6 @@ constexpr int kSlides = 20;
 constexpr int kSeconds = 5;
 constexpr int kChangeMs = 1500;
 constexpr double kMusicSeconds = 40;
-
-struct Run {
-    double wall = 0, cpu = 0, reported = 0;
-    long peakKb = 0;
-};
-
-// Runs a program to its end; its wall and processor time, peak memory and the number it prints.
-Run run(const QStringList& command) {
-    std::vector<QByteArray> bytes;
-    for (const QString& part : command)
-        bytes.push_back(part.toLocal8Bit());
-    std::vector<char*> argv;
-    for (QByteArray& b : bytes)
-        argv.push_back(b.data());
-    argv.push_back(nullptr);
-    char outName[] = "/tmp/velmix-bench-out-XXXXXX";
-    const int out = mkstemp(outName);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out, 1);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    QElapsedTimer timer;
-    timer.start();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-        qFatal("cannot start %s", argv[0]);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    Run result;
-    result.wall = timer.nsecsElapsed() / 1e9;
-    result.cpu = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
-                 usage.ru_stime.tv_usec / 1e6;
-    result.peakKb = usage.ru_maxrss;
-    QFile printed(QString::fromLocal8Bit(outName));
-    printed.open(QIODevice::ReadOnly);
-    result.reported = printed.readAll().trimmed().split('\n').last().toDouble();
-    ::close(out);
-    ::unlink(outName);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        qFatal("%s failed", argv[0]);
-    return result;
-}
 
 // A photo-sized picture with smooth runs and fine grain, as a camera's are.
 void writePhoto(const QString& path, int index) {
@@ -176,6 +128,14 @@ QString makeShow(const QDir& dir) {
     return store.fileName();
 }
 
+// User and system time of this process, all its threads.
+double processorSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 // The reference: frames made first, then only the encoder is timed. Prints its seconds.
 int reference(const QString& project, const QString& target) {
     const auto store = ProjectStore::fromFile(project);
@@ -207,6 +167,7 @@ int reference(const QString& project, const QString& target) {
     format.preset = settings.preset;
     QElapsedTimer clock;
     clock.start();
+    const double cpuBefore = processorSeconds();
     {
         video::VideoWriter writer(target, target, format);
         for (size_t i = 0; i < timeline.slides.size(); ++i) {
@@ -218,7 +179,7 @@ int reference(const QString& project, const QString& target) {
         }
         writer.finish();
     }
-    std::printf("%.3f\n", clock.nsecsElapsed() / 1e9);
+    std::printf("%.3f %.3f\n", clock.nsecsElapsed() / 1e9, processorSeconds() - cpuBefore);
     return 0;
 }
 
@@ -240,10 +201,18 @@ double median(std::vector<double> values) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && QByteArray(argv[1]) == "--reference") {
+    // Fonts and pictures without a display; the programs it starts inherit this.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 4 && QByteArray(argv[1]) == "--reference") {
         QGuiApplication app(argc, argv);
         return reference(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    }
+    if (argc == 3 && QByteArray(argv[1]) == "--make-show") { // for profiling by hand
+        QGuiApplication app(argc, argv);
+        QDir().mkpath(QString::fromLocal8Bit(argv[2]));
+        std::printf("%s\n", qPrintable(makeShow(QDir(QString::fromLocal8Bit(argv[2])))));
+        return 0;
     }
     QGuiApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 1;
@@ -253,23 +222,25 @@ int main(int argc, char** argv) {
                 kMusicSeconds);
     const QString project = makeShow(QDir(dir.path()));
     const QString ours = dir.filePath("export.mp4"), theirs = dir.filePath("reference.mp4");
-    qputenv("QT_QPA_PLATFORM", "offscreen");
 
     std::vector<double> exportWall, exportCpu, referenceWall, referenceCpu;
     long exportPeak = 0, referencePeak = 0;
     for (int round = 0; round < rounds; ++round) {
         warm(QDir(dir.path()));
-        const Run e = run({cli, "export-video", project, ours});
-        const Run r =
-            run({QCoreApplication::applicationFilePath(), "--reference", project, theirs});
-        exportWall.push_back(e.wall);
-        exportCpu.push_back(e.cpu);
-        referenceWall.push_back(r.reported);
-        referenceCpu.push_back(r.cpu);
+        const bench::ProcessRun e = bench::runProcess({cli, "export-video", project, ours});
+        const bench::ProcessRun r = bench::runProcess(
+            {QCoreApplication::applicationFilePath(), "--reference", project, theirs}, true);
+        // The reference times its encoding itself: making its frames is not counted.
+        const QList<QByteArray> timed = r.out.trimmed().split(' ');
+        const double encoding = timed.value(0).toDouble();
+        exportWall.push_back(e.seconds);
+        exportCpu.push_back(e.cpuSeconds);
+        referenceWall.push_back(encoding);
+        referenceCpu.push_back(timed.value(1).toDouble());
         exportPeak = std::max(exportPeak, e.peakKb);
         referencePeak = std::max(referencePeak, r.peakKb);
         std::printf("round %d: export %.2f s (%.2f s processor), reference encoder %.2f s\n",
-                    round + 1, e.wall, e.cpu, r.reported);
+                    round + 1, e.seconds, e.cpuSeconds, encoding);
     }
     const double videoSeconds = kSlides * kSeconds;
     const double frames = videoSeconds * 30;
@@ -280,6 +251,8 @@ int main(int argc, char** argv) {
                 median(exportWall), videoSeconds / median(exportWall));
     std::printf("  encoder alone       %6.2f s   ratio export/encoder %.2f   (goal <= 1.25)\n",
                 median(referenceWall), median(exportWall) / median(referenceWall));
+    std::printf("  processor time: export %.2f s, encoder alone %.2f s   ratio %.2f\n",
+                median(exportCpu), median(referenceCpu), median(exportCpu) / median(referenceCpu));
     std::printf("  peak memory: export %.0f MB   (goal < 400 MB); reference process %.0f MB "
                 "(frames held ready included)\n",
                 exportPeak / 1024.0, referencePeak / 1024.0);

@@ -5,59 +5,27 @@
 //   bench_publish_build [GIGABYTES] [ROUNDS]      defaults: 2 and 3
 //
 // The generated files live in a temporary folder that is deleted at the end.
+#include "benchprocess.h"
 #include "store/projectstore.h"
 #include "store/schema.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <fcntl.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QStorageInfo>
 #include <QTemporaryDir>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
-struct Run {
-    double seconds = 0;
-    long peakKb = 0;
-};
+using Run = velmix::bench::ProcessRun;
 
-// Runs a program to its end; its wall time and its peak resident memory.
 Run run(const QStringList& command) {
-    std::vector<QByteArray> bytes;
-    for (const QString& part : command)
-        bytes.push_back(part.toLocal8Bit());
-    std::vector<char*> argv;
-    for (QByteArray& b : bytes)
-        argv.push_back(b.data());
-    argv.push_back(nullptr);
-    QElapsedTimer timer;
-    timer.start();
-    // Only the figures are printed: the program's own output goes nowhere.
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-        qFatal("cannot start %s", argv[0]);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    Run result{timer.nsecsElapsed() / 1e9, usage.ru_maxrss};
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        qFatal("%s failed", argv[0]);
-    return result;
+    return velmix::bench::runProcess(command);
 }
 
 void writeFile(const QString& name, qint64 size, uint64_t seed) {

@@ -19,6 +19,14 @@ TEST(ExportVideoCommand, WritesTheFileOrSaysWhy) {
     EXPECT_EQ(QSize(f.width, f.height), QSize(320, 240));
     EXPECT_DOUBLE_EQ(f.fps, 5.0);
     EXPECT_NEAR(f.videoSeconds, 2.0, 0.001);
+    // The 800 x 600 show, scaled into the smaller frame.
+    const std::vector<QImage> frames = test::decodeAllFrames(target);
+    ASSERT_EQ(frames.size(), 10u);
+    r = test::runCli({"render", project, "--slide", "1", "--player", "-o", show.path("1.png")});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QImage slide = QImage(show.path("1.png"))
+                             .scaled(320, 240, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    EXPECT_GT(test::psnr(frames[8], slide), 30.0);
 
     const std::pair<QStringList, const char*> errors[] = {
         {{"export-video", project}, "an output file"},
