@@ -22,6 +22,7 @@ class ProjectDocument;
 class ProjectFileDialogs;
 class RecentFiles;
 class ShowCommands;
+class DiscCommands;
 
 struct EditorOptions {
     // The command-line arguments after the program's name: the first is a project to open.
@@ -61,6 +62,7 @@ public:
     ProjectFileDialogs& fileDialogs() { return *dialogs_; }
     ProjectCommands& projectCommands() { return *projectCommands_; }
     ShowCommands& showCommands() { return *showCommands_; }
+    DiscCommands& discCommands() { return *discCommands_; }
     HelpCommands& helpCommands() { return *helpCommands_; }
 
 private:
@@ -74,6 +76,7 @@ private:
     std::unique_ptr<ProjectFileDialogs> dialogs_;
     ProjectCommands* projectCommands_ = nullptr;
     ShowCommands* showCommands_ = nullptr;
+    DiscCommands* discCommands_ = nullptr;
     HelpCommands* helpCommands_ = nullptr;
     std::function<void()> updateCheck_;
     bool updateCheckPending_ = true;
