@@ -49,6 +49,21 @@ void DiscCommands::writeDiscImage(const QString& target) {
 }
 
 void DiscCommands::write() {
+    QString error;
+    try {
+        // The burn reads files only; the project is written into the show program now. The
+        // question about staged files comes first, before any progress shows.
+        disc_->create(*document_.snapshot());
+    } catch (const std::exception& e) {
+        error = QString::fromUtf8(e.what());
+    }
+    if (!error.isEmpty()) {
+        burner_->setImageTarget(QString());
+        showError(&window_, error);
+        return;
+    }
+    if (!burner_->isBurning())
+        return; // it could not start and has said so
     progress_ = new QProgressDialog(QStringLiteral("Writing the disc..."), QStringLiteral("Cancel"),
                                     0, 100, &window_);
     progress_->setObjectName(QStringLiteral("dlgDiscProgress"));
@@ -60,17 +75,6 @@ void DiscCommands::write() {
     progress_->setValue(0);
     connect(burner_, &DiscBurner::progress, progress_, &QProgressDialog::setValue);
     connect(progress_, &QProgressDialog::canceled, burner_, &DiscBurner::cancel);
-    QString error;
-    try {
-        // The burn reads files only; the project is written into the show program now.
-        disc_->create(*document_.snapshot());
-        return;
-    } catch (const std::exception& e) {
-        error = QString::fromUtf8(e.what());
-    }
-    delete progress_;
-    burner_->setImageTarget(QString());
-    showError(&window_, error);
 }
 
 void DiscCommands::finished(int result, const QString& error) {

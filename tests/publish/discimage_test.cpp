@@ -6,25 +6,14 @@
 #include "testutils.h"
 
 #include <gtest/gtest.h>
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
-#include <QImage>
 #include <QRegularExpression>
 
 using namespace velmix;
 using namespace velmix::test;
 
 namespace {
-
-QByteArray png(Qt::GlobalColor colour) {
-    QImage image(64, 48, QImage::Format_RGB32);
-    image.fill(colour);
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return buffer.data();
-}
 
 ProgramRun xorriso(const QStringList& args) {
     return runProgram(QStringLiteral("xorriso"), QStringList{"-no_rc"} + args);
@@ -36,8 +25,8 @@ TEST(DiscImage, HoldsTheShowThatPlaysFromItsRoot) {
     QDir().mkpath(dir.filePath("media"));
     const QByteArray slides[] = {dir.filePath("media/red picture.png").toUtf8(),
                                  dir.filePath("media/blue.png").toUtf8()};
-    writeBytes(slides[0], png(Qt::red));
-    writeBytes(slides[1], png(Qt::blue));
+    writeBytes(slides[0], pngPicture(Qt::red));
+    writeBytes(slides[1], pngPicture(Qt::blue));
     const QByteArray track = dir.filePath("media/tune.mp3").toUtf8();
     writeBytes(track, "not really a tune");
     ProjectStore store;
