@@ -24,6 +24,8 @@ bool ruleHolds(Rule rule, const EditorState& s) {
         return s.canAlign;
     case Rule::CanBurn:
         return s.hasBurner && s.slideCount > 0;
+    case Rule::CanWriteDiscImage:
+        return s.hasDiscTool && s.slideCount > 0;
     }
     return false;
 }
@@ -67,6 +69,8 @@ constexpr ActionSpec kActions[] = {
     {"mnuProjectCompile", "Create Standalone...", "", "", "", "", Rule::HasSlides},
     {"mnuProjectExportVideo", "Export Video...", "", "video-x-generic", "", "", Rule::HasSlides},
     {"mnuProjectAutorun", "Create Auto Play CD...", "", "media-optical", "", "", Rule::CanBurn},
+    {"mnuProjectDiscImage", "Create Disc Image...", "", "media-optical", "", "",
+     Rule::CanWriteDiscImage},
     // Help
     {"Manual1", "Manual", "", "help-contents", "", "", Rule::Always},
     {"NordwynHomepage1", "Nordwyn Homepage", "", "go-home", "", "", Rule::Always},
@@ -101,7 +105,8 @@ constexpr const char* kEditMenu[] = {"mnuEditAddSlide",
                                      "",
                                      "mnuEditAlign"};
 constexpr const char* kProjectMenu[] = {"mnuProjectRun", "mnuProjectCompile",
-                                        "mnuProjectExportVideo", "mnuProjectAutorun"};
+                                        "mnuProjectExportVideo", "mnuProjectAutorun",
+                                        "mnuProjectDiscImage"};
 constexpr const char* kHelpMenu[] = {
     "Manual1", "NordwynHomepage1", "", "mnuHelpAutoCheck", "CheckForUpdate1", "", "AboutVelmix1"};
 

@@ -3,6 +3,7 @@
 #include "document/projectdocument.h"
 #include "document/recentfiles.h"
 #include "editor/busycursor.h"
+#include "editor/disccommands.h"
 #include "editor/editorsettings.h"
 #include "editor/fileassociation.h"
 #include "editor/helpcommands.h"
@@ -60,6 +61,7 @@ Editor::Editor(EditorOptions options)
     dialogs_ = std::make_unique<ProjectFileDialogs>(window_.get());
     projectCommands_ = new ProjectCommands(*window_, *document_, *recent_, *dialogs_);
     showCommands_ = new ShowCommands(*window_, *document_, *dialogs_);
+    discCommands_ = new DiscCommands(*window_, *document_, *dialogs_);
     helpCommands_ = new HelpCommands(*window_, *settings_, options.programFolder);
     slideCommands_ = new SlideCommands(*window_, *document_);
     slideDialogs_ =

@@ -26,6 +26,7 @@ class SlideDialogCommands;
 class SlideCommands;
 class UpdateController;
 class VideoCommands;
+class DiscCommands;
 
 struct EditorOptions {
     // The command-line arguments after the program's name: the first is a project to open.
@@ -65,6 +66,7 @@ public:
     ProjectFileDialogs& fileDialogs() { return *dialogs_; }
     ProjectCommands& projectCommands() { return *projectCommands_; }
     ShowCommands& showCommands() { return *showCommands_; }
+    DiscCommands& discCommands() { return *discCommands_; }
     HelpCommands& helpCommands() { return *helpCommands_; }
     SlideDialogCommands& slideDialogs() { return *slideDialogs_; }
     SlideCommands& slideCommands() { return *slideCommands_; }
@@ -85,6 +87,7 @@ private:
     std::unique_ptr<ProjectFileDialogs> dialogs_;
     ProjectCommands* projectCommands_ = nullptr;
     ShowCommands* showCommands_ = nullptr;
+    DiscCommands* discCommands_ = nullptr;
     HelpCommands* helpCommands_ = nullptr;
     SlideDialogCommands* slideDialogs_ = nullptr;
     SlideCommands* slideCommands_ = nullptr;

@@ -14,6 +14,8 @@ struct EditorState {
     bool canAlign = false;
     // Recording equipment for an AutoPlay disc is present.
     bool hasBurner = false;
+    // The tool that writes disc images (xorriso) is installed.
+    bool hasDiscTool = false;
 };
 
 // When an entry is enabled.
@@ -26,7 +28,8 @@ enum class Rule {
     HasCurrentSlide, // the caption, image and background properties
     CanClearTransitions,
     CanAlign,
-    CanBurn, // "Create Auto Play CD...": a burner and a slide
+    CanBurn,           // "Create Auto Play CD...": a burner and a slide
+    CanWriteDiscImage, // "Create Disc Image...": the disc tool and a slide
 };
 
 bool ruleHolds(Rule rule, const EditorState& state);

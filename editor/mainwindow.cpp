@@ -310,6 +310,7 @@ EditorState MainWindow::state() const {
     s.hasProjectTransition = hasProjectTransition(document_.store());
     s.canAlign = canAlign_ && canAlign_();
     s.hasBurner = hasBurner_ && hasBurner_();
+    s.hasDiscTool = hasDiscTool_ && hasDiscTool_();
     return s;
 }
 
@@ -319,6 +320,10 @@ void MainWindow::setAlignRule(std::function<bool()> canAlign) {
 
 void MainWindow::setBurnerRule(std::function<bool()> hasBurner) {
     hasBurner_ = std::move(hasBurner);
+}
+
+void MainWindow::setDiscToolRule(std::function<bool()> hasDiscTool) {
+    hasDiscTool_ = std::move(hasDiscTool);
 }
 
 void MainWindow::updateStatus() {

@@ -10,7 +10,8 @@
 //   - setSlidePanel(): the slide canvas replaces the placeholder `pnlSlide` inside `ScrollBox1`,
 //     which keeps it at its own size, centred, 10 pixels from the top, scrolling when larger;
 //   - setSlideShower(): how "select entry i and show it" is done (Open, deleting, navigation);
-//   - setAlignRule() / setBurnerRule(): the two enabling rules that ask the canvas or the burner;
+//   - setAlignRule() / setBurnerRule() / setDiscToolRule(): the enabling rules that ask the canvas,
+//     the burner or the disc tool;
 //   - selection(): the strip's selection and the canvas's current slide.
 #include "editor/editorstate.h"
 
@@ -73,6 +74,7 @@ public:
     EditorState state() const;
     void setAlignRule(std::function<bool()> canAlign);
     void setBurnerRule(std::function<bool()> hasBurner);
+    void setDiscToolRule(std::function<bool()> hasDiscTool);
     // Panel 0 "Total Slides: N" and the enabled state of every action.
     void updateStatus();
 
@@ -124,6 +126,7 @@ private:
     std::function<bool()> closeGuard_;
     std::function<bool()> canAlign_;
     std::function<bool()> hasBurner_;
+    std::function<bool()> hasDiscTool_;
     std::function<void(int)> shower_;
     QMenu* reopenMenu_ = nullptr;
     QToolBar* toolBar_ = nullptr;

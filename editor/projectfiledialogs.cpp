@@ -70,4 +70,15 @@ std::optional<QString> ProjectFileDialogs::chooseShowProgram() {
     return run(dialog);
 }
 
+std::optional<QString> ProjectFileDialogs::chooseDiscImage() {
+    QFileDialog dialog(parent_, QStringLiteral("Save As"));
+    dialog.setObjectName(QStringLiteral("dlgSaveDiscImage"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QStringLiteral("Disc Images (*.iso)"));
+    dialog.setDefaultSuffix(QStringLiteral("iso"));
+    dialog.setDirectory(startFolder());
+    return run(dialog);
+}
+
 } // namespace velmix

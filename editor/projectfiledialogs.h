@@ -28,6 +28,8 @@ public:
     std::optional<QString> chooseProjectToSave(const QString& preset = QString());
     // The show program to write.
     std::optional<QString> chooseShowProgram();
+    // The disc image to write; a name without an extension gets ".iso".
+    std::optional<QString> chooseDiscImage();
 
 private:
     QString startFolder() const;

@@ -1,7 +1,9 @@
 #pragma once
 // Files for the publishing tests: a folder of its own per test, bytes written and read back.
+#include <QBuffer>
 #include <QByteArray>
 #include <QFile>
+#include <QImage>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -29,6 +31,16 @@ inline QByteArray bytesWithMarkers(int size, char seed) {
     for (int i = 0; i < 3; ++i)
         bytes.replace(qsizetype(size) * (i + 1) / 5, traps[i].size(), traps[i]);
     return bytes.left(size);
+}
+
+// A 64x48 PNG picture of one colour.
+inline QByteArray pngPicture(Qt::GlobalColor colour) {
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(colour);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return buffer.data();
 }
 
 } // namespace velmix::test

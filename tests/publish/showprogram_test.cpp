@@ -20,13 +20,8 @@ using namespace velmix::test;
 namespace {
 
 QByteArray pngWithMarkers(Qt::GlobalColor colour) {
-    QImage image(64, 48, QImage::Format_RGB32);
-    image.fill(colour);
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
     // Bytes after the picture's end are ignored by its decoder but meet the show's reader.
-    return buffer.data() + bytesWithMarkers(2000, 'x');
+    return pngPicture(colour) + bytesWithMarkers(2000, 'x');
 }
 
 // A short mono 8-bit wave of silence, with the markers' bytes in its samples.

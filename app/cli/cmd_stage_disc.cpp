@@ -1,0 +1,83 @@
+// velmix-cli stage-disc: writes the AutoPlay disc of a project, as "Create Auto Play CD..." does
+// in the editor, into an ISO image file.
+#include "clicommand.h"
+
+#ifdef VELMIX_HAVE_PUBLISH
+#include "publish/autoplaydisc.h"
+#include "publish/discburner.h"
+#include "store/errors.h"
+#include "store/projectstore.h"
+
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr char kUsage[] = "stage-disc PROJECT.vlx --image OUT.iso [--player PATH]";
+
+int stageDisc(const QStringList& args) {
+    QStringList positional;
+    QString image, player;
+    for (int i = 0; i < args.size(); ++i) {
+        const bool valued =
+            args[i] == QLatin1String("--image") || args[i] == QLatin1String("--player");
+        if (valued && i + 1 >= args.size())
+            velmix::cli::usageError(kUsage, args[i] + QStringLiteral(" needs a file name"));
+        if (args[i] == QLatin1String("--image"))
+            image = args[++i];
+        else if (args[i] == QLatin1String("--player"))
+            player = args[++i];
+        else
+            positional << args[i];
+    }
+    if (positional.size() != 1 || image.isEmpty())
+        velmix::cli::usageError(kUsage, QStringLiteral("a project and --image are needed"));
+    const auto store = velmix::ProjectStore::fromFile(positional[0]);
+
+    // A staging and a build folder of this run's own: an editor writing a disc meanwhile keeps
+    // its files, and nothing is left behind.
+    QTemporaryDir work;
+    if (!work.isValid())
+        velmix::cli::fail(QStringLiteral("Cannot create a temporary folder: ") +
+                          work.errorString());
+    velmix::DiscBurner burner;
+    if (burner.toolProgram().isEmpty())
+        velmix::cli::fail(QStringLiteral("xorriso is not installed"));
+    burner.setStagingFolder(work.filePath(QStringLiteral("staging")));
+    burner.setImageTarget(QFileInfo(image).absoluteFilePath());
+    velmix::AutoPlayDisc disc(burner);
+    disc.setPlayerFile(player);
+    disc.setBuildFolder(work.filePath(QStringLiteral("build")));
+
+    QEventLoop loop;
+    int result = velmix::kBurnNotStarted;
+    QString reason;
+    QObject::connect(&disc, &velmix::AutoPlayDisc::finished, &loop,
+                     [&](int r, const QString& error) {
+                         result = r;
+                         reason = error;
+                         loop.quit();
+                     });
+    bool ended = false;
+    QObject::connect(&disc, &velmix::AutoPlayDisc::finished, [&] { ended = true; });
+    disc.create(*store);
+    if (!ended)
+        loop.exec();
+    if (result != velmix::kBurnSucceeded)
+        velmix::cli::fail(QLatin1String(velmix::kDiscFailedMessage) + QStringLiteral(": ") +
+                          reason);
+    velmix::cli::out(QFileInfo(image).absoluteFilePath().toUtf8() + '\n');
+    return 0;
+}
+
+velmix::cli::Registration reg{{
+    "stage-disc",
+    kUsage,
+    "write the project's AutoPlay disc (show program, Autorun.inf, pictures, music) as an ISO file",
+    false,
+    stageDisc,
+}};
+
+} // namespace
+#endif

@@ -1,0 +1,111 @@
+#include "publish/autoplaydisc.h"
+
+#include "publish/attachments.h"
+#include "publish/discburner.h"
+#include "publish/filewriting.h"
+#include "publish/standalonebuilder.h"
+#include "store/projectstore.h"
+#include "store/schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace velmix {
+
+namespace {
+
+constexpr QFileDevice::Permissions kRunnable =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+    QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+
+QString mediaFile(const QByteArray& entry) {
+    return QFile::decodeName(entry);
+}
+
+} // namespace
+
+QByteArray autorunInf() {
+    return QByteArrayLiteral("[autorun]\r\nopen=slideshow.exe\r\n");
+}
+
+QByteArray autorunScript() {
+    return QByteArrayLiteral("#!/bin/sh\n"
+                             "# Plays the slide show on this disc.\n"
+                             "cd \"$(dirname \"$0\")\" && exec ./slideshow.exe \"$@\"\n");
+}
+
+QString defaultDiscBuildFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
+           QStringLiteral("/Velmix");
+}
+
+AutoPlayDisc::AutoPlayDisc(DiscBurner& burner, QObject* parent)
+    : QObject(parent), burner_(burner), buildFolder_(defaultDiscBuildFolder()) {
+    connect(&burner_, &DiscBurner::burnDone, this, &AutoPlayDisc::burnEnded);
+}
+
+void AutoPlayDisc::create(const ProjectStore& store) {
+    if (burner_.isBurning()) {
+        // The running burn may still need the build files: they are left alone.
+        emit finished(kBurnNotStarted, QStringLiteral("A disc is being written already"));
+        return;
+    }
+    if (burner_.burnSize() > 0 && clearQuestion_ && clearQuestion_())
+        burner_.clearFiles();
+
+    for (const QByteArray& entry : schema::read(store, schema::kGlobal, schema::ImageList))
+        burner_.addFile(mediaFile(entry));
+    const QList<QByteArray> music = schema::read(store, schema::kGlobal, schema::Music);
+
+    const QString player = playerFile_.isEmpty() ? installedPlayerFile() : playerFile_;
+    if (buildFolder_.isEmpty() || !QDir().mkpath(buildFolder_))
+        throw Error(QStringLiteral("Cannot create the folder \"%1\"")
+                        .arg(QDir::toNativeSeparators(buildFolder_))
+                        .toStdString());
+    for (const QByteArray& entry : music)
+        burner_.addFile(mediaFile(entry));
+
+    // The show program carries the project as it is: its pictures and music go on the disc
+    // beside it, where the player looks for them by file name.
+    const QDir build(buildFolder_);
+    const QString program = build.filePath(QLatin1String(kDiscProgramName));
+    if (!QFileInfo(player).isFile())
+        throw PlayerMissingError();
+    QFile::remove(program);
+    if (!QFile::copy(player, program))
+        throw Error(QStringLiteral("Cannot copy the player program to \"%1\"")
+                        .arg(QDir::toNativeSeparators(program))
+                        .toStdString());
+    appendAttachment(kShowAttachment, program, store.saveToBytes());
+    QFile(program).setPermissions(kRunnable);
+    burner_.addFile(program);
+
+    const QString inf = build.filePath(QLatin1String(kAutorunInfName));
+    writeFileParts(inf, {autorunInf()});
+    burner_.addFile(inf);
+    const QString script = build.filePath(QLatin1String(kAutorunScriptName));
+    writeFileParts(script, {autorunScript()});
+    QFile(script).setPermissions(kRunnable);
+    burner_.addFile(script);
+
+    waiting_ = true;
+    burner_.startBurn();
+}
+
+void AutoPlayDisc::burnEnded(int result) {
+    if (!waiting_)
+        return;
+    waiting_ = false;
+    removeBuildFiles();
+    emit finished(result, result == kBurnSucceeded ? QString() : burner_.lastError());
+}
+
+void AutoPlayDisc::removeBuildFiles() {
+    const QDir build(buildFolder_);
+    for (const char* name : {kDiscProgramName, kAutorunInfName, kAutorunScriptName})
+        QFile::remove(build.filePath(QLatin1String(name)));
+}
+
+} // namespace velmix

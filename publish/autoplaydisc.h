@@ -1,0 +1,66 @@
+#pragma once
+// An AutoPlay disc of the project: the show program "slideshow.exe" (the player with the project
+// attached, its pictures and music left out: the player finds them beside itself by file name),
+// "Autorun.inf" naming it, an "autorun.sh" that starts it on Linux desktops, and every slide
+// picture and music file, all at the disc's root. The two programs' files are made in a build
+// folder, queued with the media on a DiscBurner and deleted again when the burn has ended.
+#include <functional>
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+namespace velmix {
+
+class DiscBurner;
+class ProjectStore;
+
+inline constexpr char kStagedFilesQuestion[] =
+    "There are files already in the CD staging area.  Do you wish to delete them?";
+inline constexpr char kDiscFailedMessage[] = "CD Creation failed";
+inline constexpr char kDiscProgramName[] = "slideshow.exe";
+inline constexpr char kAutorunInfName[] = "Autorun.inf";
+inline constexpr char kAutorunScriptName[] = "autorun.sh";
+
+// "[autorun]" and "open=slideshow.exe", each line ended by CR LF: 31 bytes.
+QByteArray autorunInf();
+// Starts slideshow.exe from the folder the script is in (the disc's root).
+QByteArray autorunScript();
+// The user's documents folder followed by "/Velmix".
+QString defaultDiscBuildFolder();
+
+class AutoPlayDisc : public QObject {
+    Q_OBJECT
+public:
+    explicit AutoPlayDisc(DiscBurner& burner, QObject* parent = nullptr);
+
+    // The player program copied into slideshow.exe; empty: the one beside the running program.
+    void setPlayerFile(const QString& file) { playerFile_ = file; }
+    void setBuildFolder(const QString& folder) { buildFolder_ = folder; }
+    QString buildFolder() const { return buildFolder_; }
+    // Asked when files are queued or staged already; answering true deletes them, false keeps
+    // them for the disc as well.
+    void setClearQuestion(std::function<bool()> question) { clearQuestion_ = std::move(question); }
+
+    // Queues the project's files and the build files and starts the burn; finished() follows.
+    // While a burn runs it touches nothing and finished(kBurnNotStarted) follows at once.
+    // Throws velmix::Error (PlayerMissingError when there is no player) when the build files
+    // cannot be made; nothing is burned then and the files queued so far stay queued.
+    void create(const ProjectStore& store);
+
+signals:
+    // The burn has ended (kBurnSucceeded), failed, was cancelled or could not start; the build
+    // files are gone. `error` is the burner's reason.
+    void finished(int result, const QString& error);
+
+private:
+    void burnEnded(int result);
+    void removeBuildFiles();
+
+    DiscBurner& burner_;
+    QString playerFile_;
+    QString buildFolder_;
+    std::function<bool()> clearQuestion_;
+    bool waiting_ = false;
+};
+
+} // namespace velmix

@@ -1,0 +1,125 @@
+// "Create Disc Image..." and "Create Auto Play CD...": the menu entries, the save dialog, the
+// question about staged files and the failure message.
+#include "editor/disccommands.h"
+#include "editor/mainwindow.h"
+#include "editorfixture.h"
+#include "publish/autoplaydisc.h"
+#include "publish/discburner.h"
+#include "testutils.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace velmix;
+using namespace velmix::test;
+
+namespace {
+
+// Answers every message box with `button`, noting the texts; progress dialogs are left alone.
+class MessageAnswerer {
+public:
+    explicit MessageAnswerer(QMessageBox::StandardButton button) {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this, button] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || box->property("answered").toBool())
+                return;
+            box->setProperty("answered", true);
+            texts << box->text();
+            box->button(button)->click();
+        });
+        timer_.start();
+    }
+    QStringList texts;
+
+private:
+    QTimer timer_;
+};
+
+class DiscCommandsTest : public EditorTest {
+protected:
+    void startWithSlides() {
+        start({project("show.vlx", {picture("a.jpg"), picture("b.jpg")})});
+        burner().setStagingFolder(path("staging"));
+        editor->discCommands().disc().setBuildFolder(path("build"));
+    }
+    DiscBurner& burner() { return editor->discCommands().burner(); }
+    bool burnOver() {
+        return QTest::qWaitFor(
+            [&] {
+                return !burner().isBurning() &&
+                       !editor->window().findChild<QProgressDialog*>("dlgDiscProgress");
+            },
+            60000);
+    }
+};
+
+} // namespace
+
+TEST_F(DiscCommandsTest, EntriesNeedTheToolAndSlides) {
+    start();
+    EXPECT_FALSE(enabled("mnuProjectDiscImage"));
+    EXPECT_FALSE(enabled("mnuProjectAutorun"));
+    editor.reset();
+    startWithSlides();
+    EXPECT_TRUE(enabled("mnuProjectDiscImage")); // xorriso is installed here
+    // Enabled only with a writable drive that xorriso lists.
+    EXPECT_EQ(enabled("mnuProjectAutorun"), !burner().drive().isEmpty());
+}
+
+TEST_F(DiscCommandsTest, CreateDiscImageWritesTheChosenFile) {
+    startWithSlides();
+    const QString iso = path("my disc.iso");
+    ModalScript script({chooseFile(iso)});
+    action("mnuProjectDiscImage")->trigger();
+    ASSERT_TRUE(burnOver());
+    EXPECT_EQ(script.pending(), 0);
+    const ProgramRun listing =
+        runProgram("xorriso", {"-no_rc", "-indev", iso, "-find", "/", "-type", "f"});
+    ASSERT_EQ(listing.status, 0) << listing.err.constData();
+    for (const char* name :
+         {"'/a.jpg'", "'/b.jpg'", "'/slideshow.exe'", "'/Autorun.inf'", "'/autorun.sh'"})
+        EXPECT_TRUE(listing.out.contains(name)) << name << listing.out.constData();
+    EXPECT_TRUE(QDir(path("build")).isEmpty());
+    EXPECT_TRUE(burner().imageTarget().isEmpty()); // the next Auto Play CD goes to the drive
+}
+
+TEST_F(DiscCommandsTest, StagedFilesBringUpTheQuestion) {
+    startWithSlides();
+    QDir().mkpath(path("staging"));
+    QFile old(path("staging/old.txt"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("left over");
+    old.close();
+    MessageAnswerer answer(QMessageBox::No);
+    editor->discCommands().writeDiscImage(path("disc.iso"));
+    ASSERT_TRUE(burnOver());
+    EXPECT_EQ(answer.texts, QStringList{kStagedFilesQuestion});
+    EXPECT_TRUE(QFile::exists(path("staging/old.txt")));
+    EXPECT_TRUE(QFile::exists(path("disc.iso")));
+}
+
+TEST_F(DiscCommandsTest, AFailedWriteShowsTheReason) {
+    startWithSlides();
+    const QString tool = path("failing-tool");
+    QFile script(tool);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\necho 'xorriso : FAILURE : Image file is read-only' >&2\nexit 5\n");
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    burner().setToolProgram(tool);
+    MessageAnswerer answer(QMessageBox::Ok);
+    editor->discCommands().writeDiscImage(path("disc.iso"));
+    ASSERT_TRUE(burnOver());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !answer.texts.isEmpty(); }, 10000));
+    EXPECT_EQ(answer.texts,
+              QStringList{"CD Creation failed\n\nxorriso : FAILURE : Image file is read-only"});
+    EXPECT_FALSE(QFile::exists(path("disc.iso")));
+    EXPECT_TRUE(QDir(path("build")).isEmpty());
+}
