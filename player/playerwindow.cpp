@@ -22,6 +22,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 namespace velmix {
 
@@ -38,6 +39,9 @@ constexpr int kMaxShowSide = 4096;
 PlayerWindow::PlayerWindow(QWidget* parent)
     : QWidget(parent, Qt::Tool), programFolder_(QCoreApplication::applicationDirPath()),
       runner_(std::make_unique<TransitionRunner>()) {
+    runner_->frameShown = [this](const QImage& frame, double progress) {
+        emit transitionFrame(frame, progress);
+    };
     setObjectName(QStringLiteral("frmRun"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFocusPolicy(Qt::StrongFocus);
@@ -56,8 +60,7 @@ PlayerWindow::PlayerWindow(QWidget* parent)
     connect(navBar_->lastButton(), &QToolButton::clicked, this, [this] { showLast(); });
     connect(navBar_->stopButton(), &QToolButton::clicked, this, [this] { stopShow(); });
 
-    // Started by startShow() once the slide list exists, so no tick can come before there is a
-    // show.
+    // Started with the first slide, so no tick can come before there is a show.
     timer_ = new QTimer(this);
     timer_->setObjectName(QStringLiteral("Timer1"));
     timer_->setInterval(1000);
@@ -138,6 +141,42 @@ void PlayerWindow::showEvent(QShowEvent* event) {
         if (const QScreen* s = screen())
             move(s->availableGeometry().center() - rect().center());
     }
+    watchExposure();
+}
+
+void PlayerWindow::watchExposure() {
+    QWindow* window = windowHandle();
+    if (!window || window == exposureWatched_)
+        return;
+    if (exposureWatched_)
+        exposureWatched_->removeEventFilter(this);
+    exposureWatched_ = window;
+    window->installEventFilter(this);
+    if (window->isExposed())
+        showFirstSlideSoon();
+}
+
+bool PlayerWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == exposureWatched_ && event->type() == QEvent::Expose &&
+        exposureWatched_->isExposed())
+        showFirstSlideSoon();
+    return QWidget::eventFilter(watched, event);
+}
+
+void PlayerWindow::showFirstSlideSoon() {
+    if (!firstSlidePending_)
+        return;
+    // Queued: the window paints what it shows now (the old appearance the change starts from)
+    // before the change begins.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (closed_ || !firstSlidePending_)
+                return;
+            currentIndex_ = 0;
+            showSlide(0);
+        },
+        Qt::QueuedConnection);
 }
 
 void PlayerWindow::changeEvent(QEvent* event) {
@@ -183,19 +222,11 @@ void PlayerWindow::startShow() {
     const qint64 interval = qint64(seconds_) * msPerSecond_;
     timer_->setInterval(interval > 0 && interval <= INT_MAX ? int(interval) : 0);
     shown_ = true;
-    resumeTimer();
     if (music_.isSynchronized())
         music_.setTrackIndex(-1);
-    if (standalone_) {
-        // The first slide comes in once the window is on screen, so its transition is seen.
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (!closed_)
-                    showSlide(0);
-            },
-            Qt::QueuedConnection);
-    }
+    // Shown, in both modes, once the window is on screen (a change on a window not yet seen
+    // would leave it blank for the change's whole length); the timer starts with it.
+    firstSlidePending_ = true;
 }
 
 void PlayerWindow::fitShowSize() {
@@ -256,6 +287,7 @@ void PlayerWindow::showImageDataMessage(const QString& text) {
 void PlayerWindow::showSlide(int index) {
     if (!store_ || !cache_)
         return;
+    firstSlidePending_ = false;
     resumeTimer();
     if (holdingTitle_ && index == 0)
         pauseTimer(); // the title screen stays until the user moves on

@@ -23,6 +23,7 @@
 
 class QTimer;
 class QToolButton;
+class QWindow;
 
 namespace velmix {
 
@@ -98,10 +99,14 @@ public:
 signals:
     // After a slide change has finished (its transition included), with the index shown.
     void slideShown(int index);
+    // Each frame of a slide change right after it was put on the window (the whole client area,
+    // navigation bar included), with the change's progress from 0 to 1.
+    void transitionFrame(const QImage& frame, double progress);
 
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -121,6 +126,9 @@ private:
                           render::SlidePicture& picture);
     void prefetchAround(int index, const render::SlideArea& area);
     void showImageDataMessage(const QString& text);
+    // The first slide comes in once the window is on screen, so that its change is seen.
+    void watchExposure();
+    void showFirstSlideSoon();
 
     ProjectStore* store_ = nullptr;
     bool standalone_ = false;
@@ -142,6 +150,8 @@ private:
 
     bool shown_ = false;
     bool closed_ = false;
+    bool firstSlidePending_ = false;
+    QPointer<QWindow> exposureWatched_;
     render::SlideDescription slide_;
     std::unique_ptr<TransitionRunner> runner_;
     std::unique_ptr<SlidePictureCache> cache_;

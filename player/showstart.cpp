@@ -27,8 +27,8 @@ PlayerWindow* startPreview(ProjectStore& store, QWidget* mainWindow, const Playe
     player->setStore(&store);
     player->setMainWindow(mainWindow);
     player->resize(player->showSize());
+    // The window shows the first slide itself, once it is on screen.
     showPlayer(player, setup);
-    player->showSlide(0);
     return player;
 }
 

@@ -152,6 +152,15 @@ std::optional<ByteRange> findImageAttachment(const char* data, qint64 size,
     return std::nullopt;
 }
 
+bool endsWithShow(const QString& programFile) {
+    const QByteArray end = attachmentEndMarker(kShowAttachment);
+    QFile file(programFile);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < end.size() ||
+        !file.seek(file.size() - end.size()))
+        return false;
+    return file.read(end.size()) == end;
+}
+
 std::unique_ptr<ProjectStore> loadAttachedShow(const QString& programFile) {
     QFile file(programFile);
     if (!file.open(QIODevice::ReadOnly))

@@ -29,6 +29,10 @@ std::optional<ByteRange> findImageAttachment(const char* data, qint64 size,
 // when the bytes do not hold a complete image. Walks the item structure without reading values.
 std::optional<qint64> projectImageLength(const char* data, qint64 size);
 
+// Whether the program file ends with the end marker of a show: a show program rather than the
+// bare player. Whether the show in it is whole is for loadAttachedShow() to find out.
+bool endsWithShow(const QString& programFile);
+
 // Loads the show attached to the program file into a new store; throws velmix::Error with a
 // clear message when the file cannot be read or carries no show.
 std::unique_ptr<ProjectStore> loadAttachedShow(const QString& programFile);

@@ -179,6 +179,10 @@ BuildResult buildStandalone(const ProjectStore& store, const QString& target,
         throw Error(QStringLiteral("Cannot write the show over the player program \"%1\"")
                         .arg(QDir::toNativeSeparators(playerFile))
                         .toStdString());
+    if (!store.fileName().isEmpty() && sameFile(target, store.fileName()))
+        throw Error(QStringLiteral("Cannot write the show over its project file \"%1\"")
+                        .arg(QDir::toNativeSeparators(store.fileName()))
+                        .toStdString());
 
     // A private copy of the project: the store itself is only read.
     ProjectStore copy;

@@ -38,7 +38,8 @@ QString installedPlayerFile();
 // with the size of the pictures and music, and it replaces the target only once complete: a
 // failure (a picture that cannot be read, a full disk) or a cancel leaves no target behind and
 // an existing one unchanged. Throws PlayerMissingError, or velmix::Error naming the file that
-// failed; refuses a target that is the player or one of the show's own files.
+// failed; refuses a target that is the player, the project's file or one of the show's own
+// files.
 BuildResult buildStandalone(const ProjectStore& store, const QString& target,
                             const BuildOptions& options = {});
 

@@ -54,6 +54,17 @@ void replaceWhenFree(const QString& fileName, const QByteArray& bytes, int waitL
     }
 }
 
+// The exchange's copy under the names it has in the folder: it is recognised in any letter case,
+// so on a file system that tells cases apart it must be deleted under its own spelling.
+QStringList exchangeCopies(const QDir& folder) {
+    QStringList copies;
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names)
+        if (name.toUpper() == QLatin1String(kExchangeCopyNameUpper))
+            copies << folder.absoluteFilePath(name);
+    return copies;
+}
+
 bool launchDetached(const QString& program, const QStringList& arguments) {
     return QProcess::startDetached(program, arguments);
 }
@@ -79,9 +90,10 @@ StartupOutcome runStartupStep(const StartupEnvironment& environment) {
     QDir::setCurrent(folder.absolutePath());
 
     const QString first = environment.arguments.value(0);
-    if (first == QLatin1String(kDeleteTempArgument))
-        deleteWhenFree(folder.absoluteFilePath(QLatin1String(kExchangeCopyName)),
-                       environment.waitLimitMs);
+    if (first == QLatin1String(kDeleteTempArgument)) {
+        for (const QString& copy : exchangeCopies(folder))
+            deleteWhenFree(copy, environment.waitLimitMs);
+    }
 
     // Without an argument the copy has nothing to replace: it starts like any program.
     if (program.fileName().toUpper() != QLatin1String(kExchangeCopyNameUpper) || first.isEmpty())

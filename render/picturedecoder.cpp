@@ -97,6 +97,30 @@ bool plausibleIconDirectory(const QByteArray& b) {
            dataOffset >= uint32_t(6 + 16 * count);
 }
 
+// Whether Qt's reader for the format scales a picture stored in `stored` pixels right: by
+// its colours. JPEG scales while it decodes, which is most of the gain; PNG averages
+// true-colour pixels while it reads. Pictures of palette entries or of fewer than 8 bits per
+// pixel are scaled by the reader in their own pixel format, which loses their colours (a 1-bit
+// palette picture becomes black and white dots): those are read at their own size and scaled
+// here once their pixels are colours.
+bool readerScalesColours(PictureFormat format, QImage::Format stored) {
+    if (format == PictureFormat::Jpeg)
+        return true;
+    return format == PictureFormat::Png && stored != QImage::Format_Invalid &&
+           QImage::toPixelFormat(stored).colorModel() == QPixelFormat::RGB &&
+           QImage::toPixelFormat(stored).bitsPerPixel() >= 24;
+}
+
+// Pixels the painter can blit without converting each time.
+void toPaintablePixels(QImage& image) {
+    if (image.hasAlphaChannel()) {
+        if (image.format() != QImage::Format_ARGB32_Premultiplied)
+            image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    } else if (image.format() != QImage::Format_RGB32) {
+        image.convertTo(QImage::Format_RGB32);
+    }
+}
+
 } // namespace
 
 PictureFormat formatFromFileName(const QString& fileName) {
@@ -316,7 +340,7 @@ QImage PictureReader::read(QSize scaledTo) {
         image = std::exchange(d->full, QImage());
     } else if (d->reader) {
         // The reader scales in the picture's stored orientation and turns it upright after.
-        if (scale)
+        if (scale && readerScalesColours(d->format, d->reader->imageFormat()))
             d->reader->setScaledSize(d->rotated ? scaledTo.transposed() : scaledTo);
         if (!d->reader->read(&image) || image.isNull())
             backend::failToRead(d->name, d->readerError());
@@ -325,14 +349,12 @@ QImage PictureReader::read(QSize scaledTo) {
     } else {
         image = backend::magickDecode(d->bytes, info(d->format).magick, d->name, d->density);
     }
-    if (scale && image.size() != scaledTo)
+    // Colours first, then scaling: a 1-bit picture scaled as it is stays 1-bit, its palette
+    // replaced by black and white dots.
+    toPaintablePixels(image);
+    if (scale && image.size() != scaledTo) {
         image = image.scaled(scaledTo, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    // Pixels the painter can blit without converting each time.
-    if (image.hasAlphaChannel()) {
-        if (image.format() != QImage::Format_ARGB32_Premultiplied)
-            image.convertTo(QImage::Format_ARGB32_Premultiplied);
-    } else if (image.format() != QImage::Format_RGB32) {
-        image.convertTo(QImage::Format_RGB32);
+        toPaintablePixels(image);
     }
     if (image.isNull())
         backend::failToRead(d->name, QStringLiteral("not enough memory for the picture"));

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian 12 package the build, the tests and the benchmarks need.
-# Safe to run again: apt-get skips what is already installed.
+# Safe to run again: it does nothing when every package is there. Run as a user, it asks for sudo
+# only to install what is missing.
 set -euo pipefail
 
 packages=(
@@ -21,8 +22,18 @@ if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -q
-$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+# Only the installing needs root: a user is asked through sudo, and only now.
+SUDO=()
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    echo "$(basename "$0"): these Debian packages are missing: ${missing[*]}" >&2
+    echo "Install them as root, then run this again:" >&2
+    echo "  apt-get install --no-install-recommends ${missing[*]}" >&2
+    exit 1
+  fi
+  echo "Installing the missing Debian packages through sudo: ${missing[*]}" >&2
+  SUDO=(sudo)
+fi
+apt=(env DEBIAN_FRONTEND=noninteractive apt-get) # sudo would drop an exported variable
+"${SUDO[@]}" "${apt[@]}" update -q
+"${SUDO[@]}" "${apt[@]}" install -y -q --no-install-recommends "${missing[@]}"

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is needed and builds everything; runs the store's tests under AddressSanitizer +
 # UndefinedBehaviorSanitizer and a bounded run of every fuzz target; then runs every test of the
-# release build, whose summary closes the output.
+# release build, whose summary closes the output. Run it as yourself: it asks for sudo only when
+# Debian packages are missing (CI runs it as root in a checkout of root's own).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/build-owner.sh
+check_build_owner build build-asan build-fuzz
 ./scripts/install-deps.sh
 jobs=$(nproc)
 

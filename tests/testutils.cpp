@@ -53,19 +53,36 @@ ProgramRun runCli(const QStringList& args) {
     return runProgram(binDir() + "/velmix-cli", args);
 }
 
-int maxChannelDifference(const QImage& a, const QImage& b) {
-    if (a.size() != b.size())
-        return -1;
+namespace {
+
+// Calls `visit` with the two values of every colour channel of two images of equal size.
+template <typename Visit> void forEachChannelPair(const QImage& a, const QImage& b, Visit visit) {
     const QImage x = a.convertToFormat(QImage::Format_ARGB32);
     const QImage y = b.convertToFormat(QImage::Format_ARGB32);
-    int worst = 0;
     for (int row = 0; row < x.height(); ++row) {
         const auto* p = reinterpret_cast<const uchar*>(x.constScanLine(row));
         const auto* q = reinterpret_cast<const uchar*>(y.constScanLine(row));
         for (int i = 0; i < x.width() * 4; ++i)
-            worst = std::max(worst, std::abs(int(p[i]) - int(q[i])));
+            visit(int(p[i]), int(q[i]));
     }
+}
+
+} // namespace
+
+int maxChannelDifference(const QImage& a, const QImage& b) {
+    if (a.size() != b.size())
+        return -1;
+    int worst = 0;
+    forEachChannelPair(a, b, [&](int p, int q) { worst = std::max(worst, std::abs(p - q)); });
     return worst;
+}
+
+double meanChannelDifference(const QImage& a, const QImage& b) {
+    if (a.size() != b.size() || a.isNull())
+        return -1;
+    qint64 sum = 0;
+    forEachChannelPair(a, b, [&](int p, int q) { sum += std::abs(p - q); });
+    return double(sum) / (qint64(a.width()) * a.height() * 4);
 }
 
 } // namespace velmix::test

@@ -34,5 +34,7 @@ ProgramRun runCli(const QStringList& args);
 
 // Largest difference of any colour channel between two images of equal size; -1 if sizes differ.
 int maxChannelDifference(const QImage& a, const QImage& b);
+// Mean difference of the colour channels over the whole picture; -1 if sizes differ.
+double meanChannelDifference(const QImage& a, const QImage& b);
 
 } // namespace velmix::test

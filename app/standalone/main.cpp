@@ -1,7 +1,8 @@
-// The show program: `standalone PROJECT.vlx` plays a project file as the editor's preview does;
-// without an argument the program plays the show attached to itself.
+// The show program: a program that carries a show plays it, whatever its arguments; the bare
+// player, `standalone PROJECT.vlx`, plays a project file as the editor's preview does.
 #include "player/playerwindow.h"
 #include "player/showstart.h"
+#include "playreport.h"
 #include "publish/attachedshow.h"
 #include "publish/startupstep.h"
 #include "showsource.h"
@@ -40,9 +41,13 @@ int main(int argc, char** argv) {
         fwrite(report.constData(), 1, size_t(report.size()), stdout);
         return 0;
     }
+    const velmix::PlayerSetup setup = [](velmix::PlayerWindow& player) {
+        if (qEnvironmentVariableIsSet(velmix::kPlayReportVariable))
+            velmix::reportShownSlides(player, stdout);
+    };
     QPointer<velmix::PlayerWindow> player = show.standalone
-                                                ? velmix::startStandalone(*show.store)
-                                                : velmix::startPreview(*show.store, nullptr);
+                                                ? velmix::startStandalone(*show.store, setup)
+                                                : velmix::startPreview(*show.store, nullptr, setup);
     // Closing the window ends the program (a tool window does not count as the last window for
     // Qt, so this is said explicitly); so does the end of a show that does not restart.
     QObject::connect(player, &QObject::destroyed, &app, &QCoreApplication::quit);

@@ -11,13 +11,16 @@ namespace velmix {
 
 ShowSource loadShow(const QStringList& arguments) {
     ShowSource source;
-    if (!arguments.isEmpty()) {
+    const QString program = QCoreApplication::applicationFilePath();
+    // A program that carries a show plays it whatever it was started with ("Open with", a file
+    // dropped onto it); only the bare player opens a project named on its command line.
+    if (arguments.isEmpty() || endsWithShow(program)) {
+        source.store = loadAttachedShow(program);
+        source.standalone = true;
+    } else {
         source.store =
             ProjectStore::fromFile(QDir(startDirectory()).absoluteFilePath(arguments.first()));
         source.standalone = false;
-    } else {
-        source.store = loadAttachedShow(QCoreApplication::applicationFilePath());
-        source.standalone = true;
     }
     return source;
 }

@@ -14,10 +14,10 @@ struct ShowSource {
     bool standalone = false;
 };
 
-// `arguments` without the program's name (and without the start-up step's "deltemp"). With a
-// project file named (relative to the folder the program was started from), that project, played
-// as a preview (pictures and music from their paths); with none, the show attached to the
-// program.
+// `arguments` without the program's name (and without the start-up step's "deltemp"). A program
+// that carries a show plays that show, whatever the arguments. The bare player plays the project
+// file named (relative to the folder the program was started from) as a preview, pictures and
+// music from their paths.
 // Throws velmix::Error with a line for the user.
 ShowSource loadShow(const QStringList& arguments);
 

@@ -21,12 +21,21 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 using namespace velmix;
 
 namespace {
 
 const QColor kSlideColors[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan};
+
+// The project's transition: a blend of `ms` milliseconds.
+void useBlend(ProjectStore& store, int ms) {
+    std::unique_ptr<TransitionEffect> blend = createTransition("TBlendTransition");
+    blend->setMilliseconds(ms);
+    schema::write(store, schema::kGlobal, schema::TransitionType, "TBlendTransition");
+    schema::write(store, schema::kGlobal, schema::Transition, writeTransitionStream(*blend));
+}
 
 template <typename F> bool waitFor(F done, int timeoutMs = 5000) {
     QElapsedTimer timer;
@@ -76,8 +85,10 @@ struct Show {
             QObject::connect(&p, &PlayerWindow::slideShown, [this](int i) { shown.push_back(i); });
         };
     }
+    // The window shows its first slide once it is on screen.
     PlayerWindow& preview(int msPerSecond = 1000) {
         player = startPreview(store, &editor, setup(msPerSecond));
+        EXPECT_TRUE(waitFor([this] { return !shown.empty(); }));
         return *player;
     }
     PlayerWindow& standalone(int msPerSecond = 1000) {
@@ -199,6 +210,34 @@ TEST(PlayerWindow, StepsWrapAround) {
         << "with 0 seconds the timer never runs";
     s.click(p.findChild<QToolButton*>("btnStop"));
     ASSERT_TRUE(waitFor([&] { return s.player.isNull(); }));
+}
+
+// The navigation buttons never end the title screen's holding, also when they land on it; only
+// a key does.
+TEST(PlayerWindow, ButtonsNeverEndTheTitleHold) {
+    Show s(3);
+    s.set(schema::Seconds, 1);
+    s.set(schema::DisplayTitle, true);
+    s.set(schema::ShowNavBar, true);
+    PlayerWindow& p = s.preview(60);
+    const std::pair<QToolButton*, QToolButton*> toFirst[] = {
+        {p.findChild<QToolButton*>("btnLast"), p.findChild<QToolButton*>("btnNext")},
+        {p.findChild<QToolButton*>("btnNext"), p.findChild<QToolButton*>("btnPrevious")},
+        {p.findChild<QToolButton*>("btnNext"), p.findChild<QToolButton*>("btnFirst")}};
+    for (const auto& [away, back] : toFirst) {
+        SCOPED_TRACE(back->objectName().toStdString());
+        s.click(away);
+        s.click(back);
+        EXPECT_EQ(p.currentIndex(), 0);
+        EXPECT_TRUE(p.isHoldingTitle());
+    }
+    // So the show holds on the title screen again after its last slide.
+    ASSERT_TRUE(waitFor(
+        [&] { return s.shown.size() >= 10 && !p.findChild<QTimer*>("Timer1")->isActive(); }));
+    EXPECT_EQ(s.shown.back(), 0);
+    s.key(Qt::Key_Left);
+    s.key(Qt::Key_Right);
+    EXPECT_FALSE(p.isHoldingTitle()) << "a key that lands on the title ends the holding";
 }
 
 // Holding a key down steps once: only the real release counts.
@@ -451,6 +490,90 @@ TEST(PlayerWindow, NextPictureIsDecodedAhead) {
     EXPECT_EQ(p.pictureCache()->hits(), 4);
 }
 
+// The first slide comes in on screen, in the preview and in the show program alike: its change
+// begins once the window is exposed, and the window shows the change as it runs.
+TEST(PlayerWindow, FirstSlideComesInOnScreen) {
+    for (bool standalone : {false, true}) {
+        SCOPED_TRACE(standalone ? "show program" : "preview");
+        Show s(2);
+        useBlend(s.store, 1500);
+        struct Frame {
+            bool exposed;
+            double progress;
+            QImage onScreen; // what the window system has of the window at that frame
+        };
+        std::vector<Frame> frames;
+        const PlayerSetup setup = [&](PlayerWindow& p) {
+            s.setup()(p);
+            QObject::connect(
+                &p, &PlayerWindow::transitionFrame, [&frames, &p](const QImage&, double t) {
+                    const QWindow* window = p.windowHandle();
+                    const bool exposed = window && window->isExposed();
+                    frames.push_back(
+                        {exposed, t,
+                         exposed ? p.screen()->grabWindow(p.winId()).toImage() : QImage()});
+                });
+        };
+        s.player =
+            standalone ? startStandalone(s.store, setup) : startPreview(s.store, &s.editor, setup);
+        ASSERT_TRUE(waitFor([&] { return !s.shown.empty(); }, 20000));
+        EXPECT_EQ(s.shown, std::vector<int>{0});
+        ASSERT_GE(frames.size(), 2u);
+        EXPECT_TRUE(frames.front().exposed) << "the change began on a window not yet on screen";
+        const Frame& end = frames.back();
+        EXPECT_EQ(end.progress, 1.0);
+        ASSERT_EQ(end.onScreen.size(), s.player->size());
+        EXPECT_EQ(s.pictureColour(), kSlideColors[0]);
+        // The frame nearest the middle of the change, before its end, is on screen and is not
+        // yet the end.
+        const Frame* middle = nullptr;
+        for (const Frame& f : frames)
+            if (f.progress < 1.0 &&
+                (!middle || std::abs(f.progress - 0.5) < std::abs(middle->progress - 0.5)))
+                middle = &f;
+        ASSERT_NE(middle, nullptr);
+        SCOPED_TRACE(testing::Message() << "frame at " << middle->progress);
+        ASSERT_EQ(middle->onScreen.size(), end.onScreen.size())
+            << "the change never reached the screen";
+        EXPECT_GT(test::maxChannelDifference(middle->onScreen, end.onScreen), 40);
+    }
+}
+
+// A change starts from what the window showed (its whole client area, navigation bar included)
+// and ends on the new slide: early frames are close to the old slide, late ones to the new.
+TEST(PlayerWindow, ChangeRunsFromTheOldSlideToTheNew) {
+    Show s(2);
+    s.set(schema::ShowNavBar, true);
+    useBlend(s.store, 1500);
+    PlayerWindow& p = s.preview();
+    const QImage before = p.grab().toImage();
+    std::vector<std::pair<double, QImage>> frames;
+    QObject::connect(&p, &PlayerWindow::transitionFrame, [&frames](const QImage& frame, double t) {
+        frames.emplace_back(t, frame.copy());
+    });
+    s.key(Qt::Key_Right);
+    const QImage after = p.grab().toImage();
+    ASSERT_EQ(before.size(), QSize(800, 600));
+    ASSERT_GE(frames.size(), 2u);
+    const QRect navBar = p.findChild<NavBar*>("pnlNavBar")->geometry();
+    ASSERT_EQ(navBar.height(), 38);
+    for (const auto& [t, frame] : frames) {
+        SCOPED_TRACE(testing::Message() << "frame at " << t);
+        ASSERT_EQ(frame.size(), before.size()) << "the whole client area, navigation bar included";
+        EXPECT_LE(test::maxChannelDifference(frame.copy(navBar), before.copy(navBar)), 2);
+        const double toOld = test::meanChannelDifference(frame, before);
+        const double toNew = test::meanChannelDifference(frame, after);
+        if (t < 0.3) {
+            EXPECT_LT(toOld, toNew) << "an early frame shows the old slide";
+        } else if (t > 0.7) {
+            EXPECT_LT(toNew, toOld) << "a late frame shows the new slide";
+        }
+    }
+    EXPECT_LT(frames.front().first, 0.3) << "the first frame comes at the change's start";
+    EXPECT_EQ(frames.back().first, 1.0);
+    EXPECT_LE(test::maxChannelDifference(frames.back().second, after), 2);
+}
+
 // Every change runs the project's transition to its end before the step returns; a project
 // without one changes with a 1-millisecond wipe.
 TEST(PlayerWindow, TransitionAroundEachChange) {
@@ -461,6 +584,7 @@ TEST(PlayerWindow, TransitionAroundEachChange) {
         EXPECT_STREQ(p.effect()->className(), "TWipeTransition");
         EXPECT_EQ(p.effect()->milliseconds(), 1);
         p.close();
+        s.shown.clear();
     }
     std::unique_ptr<TransitionEffect> blend = createTransition("TBlendTransition");
     blend->setMilliseconds(250);

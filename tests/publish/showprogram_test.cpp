@@ -103,11 +103,52 @@ TEST_F(ShowProgram, FindsItsShowAmongMarkerBytes) {
 TEST_F(ShowProgram, PlaysItsShowToTheEnd) {
     const QString show = buildAndMove();
     // Two slides of a second each, no restart: the program plays both and ends by itself.
+    env.insert("VELMIX_PLAY_REPORT", "1");
     QElapsedTimer timer;
     timer.start();
     const test::ProgramRun run = test::runProgram(show, {}, env);
     EXPECT_EQ(run.status, 0) << run.err.constData();
     EXPECT_GE(timer.elapsed(), 1900);
+    // The pictures it carries were decoded and drawn, their files being gone ("Image data not
+    // found" would not stop the show).
+    const QByteArray expected = "shown " + slides[0] + ": picture 64x48, middle #ff0000\n" +
+                                "shown " + slides[1] + ": picture 64x48, middle #0000ff\n";
+    EXPECT_EQ(run.out.toStdString(), expected.toStdString());
+}
+
+// "Open with", or a file dropped onto the program, starts it with an argument: a show program
+// plays the show it carries all the same, and "deltemp" stays the start-up step's.
+TEST_F(ShowProgram, PlaysItsOwnShowWhateverItIsStartedWith) {
+    const QString show = buildAndMove();
+    ProjectStore other;
+    schema::write(other, schema::kGlobal, schema::ProjectTitle, "Another project");
+    other.setFileName(elsewhere.filePath("other.vlx"));
+    other.saveToFile();
+    env.insert(kShowReportVariable, "1");
+    const QStringList argumentLists[] = {
+        {other.fileName()},
+        {"deltemp"},
+        {"deltemp", other.fileName()},
+        {elsewhere.filePath("no such file.vlx")},
+    };
+    for (const QStringList& arguments : argumentLists) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const test::ProgramRun run = test::runProgram(show, arguments, env);
+        EXPECT_EQ(run.status, 0) << run.err.constData();
+        EXPECT_TRUE(run.out.startsWith("title: EO!#~~~ a title with markers\nslides: 2\n"))
+            << run.out.constData();
+    }
+}
+
+// Building over the project's own file would replace the project with a program.
+TEST_F(ShowProgram, BuildingOverTheProjectIsRefused) {
+    const QString project = dir.filePath("show.vlx");
+    const QByteArray before = readBytes(project);
+    const test::ProgramRun run =
+        test::runProgram(binDir() + "/velmix-cli", {"build-standalone", project, project}, env);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.contains("project file")) << run.err.constData();
+    EXPECT_EQ(readBytes(project), before);
 }
 
 TEST_F(ShowProgram, APlayerWithoutAShowSaysSo) {

@@ -226,12 +226,16 @@ TEST_F(Builder, FailuresLeaveNoTarget) {
 }
 
 TEST_F(Builder, RefusesToWriteOverItsOwnInputs) {
-    const QByteArray playerBytes = readBytes(player);
-    EXPECT_THROW(buildStandalone(store, player, options()), Error);
-    EXPECT_EQ(readBytes(player), playerBytes);
-    const QByteArray pictureBytes = readBytes(pictures[1]);
-    EXPECT_THROW(buildStandalone(store, QString::fromUtf8(pictures[1]), options()), Error);
-    EXPECT_EQ(readBytes(pictures[1]), pictureBytes);
+    // The player, the project's own file (named as given or by another path) and a picture.
+    const QString inputs[] = {player, store.fileName(), dir.path() + "/./show.vlx",
+                              QString::fromUtf8(pictures[1])};
+    for (const QString& input : inputs) {
+        SCOPED_TRACE(input.toStdString());
+        const QByteArray before = readBytes(input);
+        ASSERT_FALSE(before.isEmpty());
+        EXPECT_THROW(buildStandalone(store, input, options()), Error);
+        EXPECT_EQ(readBytes(input), before);
+    }
 }
 
 TEST_F(Builder, ReportsProgressAndCancels) {

@@ -45,18 +45,27 @@ private:
 } // namespace
 
 TEST_F(StartupStep, DeltempDeletesAReadOnlyCopyAndGoesOn) {
-    QTemporaryDir dir;
-    const QString copy = dir.filePath("temp0a0.exe");
-    writeBytes(copy, "old copy");
-    QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
-    QList<Launch> launches;
-    const QString program = dir.filePath("velmix");
-    EXPECT_EQ(runStartupStep(environment(program, {"deltemp"}, launches)),
-              StartupOutcome::Continue);
-    EXPECT_FALSE(QFileInfo::exists(copy));
-    EXPECT_TRUE(launches.isEmpty());
-    // The program's folder is the current directory from now on.
-    EXPECT_EQ(QDir::current().canonicalPath(), QDir(dir.path()).canonicalPath());
+    // The copy is deleted under the name it has, whatever its letter case; files that only look
+    // alike stay.
+    for (const char* name : {"temp0a0.exe", "TEMP0A0.EXE", "Temp0a0.Exe"}) {
+        QTemporaryDir dir;
+        const QString copy = dir.filePath(name);
+        writeBytes(copy, "old copy");
+        QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+        for (const char* other : {"temp0a0.exe.bak", "xtemp0a0.exe"})
+            writeBytes(dir.filePath(other), "keep");
+        QList<Launch> launches;
+        const QString program = dir.filePath("velmix");
+        EXPECT_EQ(runStartupStep(environment(program, {"deltemp"}, launches)),
+                  StartupOutcome::Continue);
+        EXPECT_FALSE(QFileInfo::exists(copy)) << name;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+                  (QStringList{"temp0a0.exe.bak", "xtemp0a0.exe"}))
+            << name;
+        EXPECT_TRUE(launches.isEmpty());
+        // The program's folder is the current directory from now on.
+        EXPECT_EQ(QDir::current().canonicalPath(), QDir(dir.path()).canonicalPath());
+    }
 }
 
 TEST_F(StartupStep, StartsNormallyWhenThereIsNothingToDo) {

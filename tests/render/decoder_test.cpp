@@ -1,6 +1,7 @@
 #include "fixtures.h"
 #include "render/picturedecoder.h"
 #include "store/errors.h"
+#include "testutils.h"
 
 #include <gtest/gtest.h>
 #include <QBuffer>
@@ -40,16 +41,6 @@ QByteArray fixtureBytes(PictureFormat format) {
     return QByteArray();
 }
 
-uint32_t crc32(const QByteArray& data) {
-    uint32_t crc = 0xFFFFFFFFu;
-    for (char c : data) {
-        crc ^= uint8_t(c);
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
 QByteArray be32(uint32_t v) {
     const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
     return QByteArray(b, 4);
@@ -59,7 +50,7 @@ QByteArray be32(uint32_t v) {
 QByteArray pngClaiming(uint32_t w, uint32_t h) {
     QByteArray ihdr = "IHDR" + be32(w) + be32(h) + QByteArray("\x08\x02\x00\x00\x00", 5);
     QByteArray png("\x89PNG\r\n\x1A\n", 8);
-    png += be32(13) + ihdr + be32(crc32(ihdr));
+    png += be32(13) + ihdr + be32(test::pngCrc32(ihdr));
     return png;
 }
 
@@ -93,6 +84,42 @@ TEST(PictureDecoder, EveryFormatDecodesFromFileAndFromBytes) {
         expectHalves(fromBytes, f);
         if (f.format != PictureFormat::Wmf && f.format != PictureFormat::Emf) {
             EXPECT_EQ(fromFile.size(), QSize(test::kFixtureW, test::kFixtureH));
+        }
+    }
+}
+
+// Pictures of few bits per pixel come out in their own colours at every size: scaling works on
+// colours, never on packed pixels or palette indices.
+TEST(PictureDecoder, LowBitDepthsAtEverySize) {
+    QTemporaryDir dir;
+    for (const test::PixelFormatFixture& f : test::makePixelFormatFixtures()) {
+        SCOPED_TRACE(f.what);
+        if (f.fileName.endsWith(".gif")) {
+            // The fixture is what it claims: a global colour table of at most 4 or of 16 entries.
+            const int tableBits = (uint8_t(f.bytes[10]) & 7) + 1;
+            EXPECT_LE(tableBits, f.fileName.startsWith("2-") ? 2 : 4);
+        }
+        const QString path = test::writeFile(dir.path(), f.fileName, f.bytes);
+        const QSize own = f.reference.size();
+        for (const QSize size : {QSize(), own, QSize(40, 28), QSize(23, 16), QSize(30, 21),
+                                 QSize(7, 5), QSize(90, 64)}) {
+            SCOPED_TRACE(testing::Message()
+                         << "read at " << size.width() << " x " << size.height());
+            const QImage expected = size.isValid() ? f.reference.scaled(size, Qt::IgnoreAspectRatio,
+                                                                        Qt::SmoothTransformation)
+                                                   : f.reference;
+            for (bool fromFile : {true, false}) {
+                PictureReader reader = fromFile ? PictureReader::fromFile(path)
+                                                : PictureReader::fromBytes(f.bytes, f.fileName);
+                EXPECT_EQ(reader.size(), own);
+                const QImage image = reader.read(size);
+                ASSERT_EQ(image.size(), expected.size()) << (fromFile ? "file" : "bytes");
+                if (size == own || !size.isValid())
+                    EXPECT_EQ(test::maxChannelDifference(image, expected), 0);
+                else
+                    EXPECT_LE(test::meanChannelDifference(image, expected), 3.0)
+                        << (fromFile ? "file" : "bytes");
+            }
         }
     }
 }

@@ -151,6 +151,163 @@ QByteArray makeEmf(int w, int h) {
     return header.b + records.b;
 }
 
+uint32_t pngCrc32(const QByteArray& data) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (char c : data) {
+        crc ^= uint8_t(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+namespace {
+
+QByteArray be32(uint32_t v) {
+    const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    return QByteArray(b, 4);
+}
+
+// A picture as palette indices, row by row.
+struct Indexed {
+    int w = 61, h = 43;
+    std::vector<uint8_t> index;
+    QList<QRgb> palette;
+
+    QImage toImage() const {
+        QImage image(w, h, QImage::Format_RGB32);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                image.setPixel(x, y, palette[index[size_t(y * w + x)]]);
+        return image;
+    }
+    // One row with `depth` bits per pixel, the first pixel in the highest bits.
+    QByteArray packedRow(int y, int depth) const {
+        QByteArray row((w * depth + 7) / 8, '\0');
+        for (int x = 0; x < w; ++x) {
+            const int bit = x * depth;
+            row[bit / 8] =
+                char(uint8_t(row[bit / 8]) | index[size_t(y * w + x)] << (8 - depth - bit % 8));
+        }
+        return row;
+    }
+};
+
+// Bands of the palette's colours across the picture, and a disc in the middle that takes each
+// band's colour from the other end of the palette.
+Indexed bandsAndDisc(const QList<QRgb>& palette) {
+    Indexed p;
+    p.palette = palette;
+    const int n = int(palette.size());
+    const int bands = qMin(n, 8);
+    p.index.resize(size_t(p.w * p.h));
+    for (int y = 0; y < p.h; ++y) {
+        for (int x = 0; x < p.w; ++x) {
+            int i = (x * bands / p.w) * (n - 1) / (bands - 1);
+            const int dx = x - p.w / 2, dy = y - p.h / 2;
+            if (dx * dx + dy * dy < 12 * 12)
+                i = n - 1 - i;
+            p.index[size_t(y * p.w + x)] = uint8_t(i);
+        }
+    }
+    return p;
+}
+
+QList<QRgb> colourPalette(int n) {
+    QList<QRgb> palette;
+    for (int i = 0; i < n; ++i)
+        palette << QColor::fromHsv(i * 359 / n, 255, 230 - 100 * (i % 2)).rgb();
+    return palette;
+}
+
+QList<QRgb> greyPalette(int n) {
+    QList<QRgb> palette;
+    for (int i = 0; i < n; ++i)
+        palette << qRgb(i * 255 / (n - 1), i * 255 / (n - 1), i * 255 / (n - 1));
+    return palette;
+}
+
+QByteArray pngChunk(const char* type, const QByteArray& data) {
+    const QByteArray body = type + data;
+    return be32(uint32_t(data.size())) + body + be32(pngCrc32(body));
+}
+
+// A palette (colour type 3) or grey (colour type 0) PNG of `depth` bits per pixel.
+QByteArray pngBytes(const Indexed& p, int depth, bool grey) {
+    QByteArray header = be32(uint32_t(p.w)) + be32(uint32_t(p.h));
+    header += char(depth);
+    header += char(grey ? 0 : 3);
+    header += QByteArray(3, '\0');
+    QByteArray png("\x89PNG\r\n\x1A\n", 8);
+    png += pngChunk("IHDR", header);
+    if (!grey) {
+        QByteArray plte;
+        for (QRgb c : p.palette)
+            plte.append(char(qRed(c))).append(char(qGreen(c))).append(char(qBlue(c)));
+        png += pngChunk("PLTE", plte);
+    }
+    QByteArray raw;
+    for (int y = 0; y < p.h; ++y)
+        raw += '\0' + p.packedRow(y, depth);        // filter type none
+    png += pngChunk("IDAT", qCompress(raw).mid(4)); // a zlib stream behind Qt's length prefix
+    return png + pngChunk("IEND", {});
+}
+
+// An uncompressed BMP of `depth` (1, 4 or 8) bits per pixel, rows from the bottom up.
+QByteArray bmpBytes(const Indexed& p, int depth) {
+    const int rowBytes = (p.w * depth + 31) / 32 * 4;
+    const int colours = int(p.palette.size());
+    const uint32_t offset = 14 + 40 + 4 * uint32_t(colours);
+    Le bmp;
+    bmp.b = "BM";
+    bmp.u32(offset + uint32_t(rowBytes * p.h)).u32(0).u32(offset);
+    bmp.u32(40).u32(uint32_t(p.w)).u32(uint32_t(p.h)).u16(1).u16(depth).u32(0);
+    bmp.u32(uint32_t(rowBytes * p.h)).u32(2835).u32(2835).u32(uint32_t(colours)).u32(0);
+    for (QRgb c : p.palette)
+        bmp.b.append(char(qBlue(c))).append(char(qGreen(c))).append(char(qRed(c))).append('\0');
+    for (int y = p.h - 1; y >= 0; --y)
+        bmp.b += p.packedRow(y, depth).leftJustified(rowBytes, '\0');
+    return bmp.b;
+}
+
+} // namespace
+
+std::vector<PixelFormatFixture> makePixelFormatFixtures() {
+    std::vector<PixelFormatFixture> fixtures;
+    auto add = [&](const char* what, const QString& fileName, const QByteArray& bytes,
+                   const Indexed& p) {
+        fixtures.push_back({what, fileName, bytes, p.toImage()});
+    };
+    struct Png {
+        const char* what;
+        int depth;
+        bool grey;
+    };
+    for (const Png& png : {Png{"1-bit palette PNG", 1, false}, Png{"2-bit palette PNG", 2, false},
+                           Png{"4-bit palette PNG", 4, false}, Png{"8-bit palette PNG", 8, false},
+                           Png{"1-bit grey PNG", 1, true}, Png{"2-bit grey PNG", 2, true},
+                           Png{"4-bit grey PNG", 4, true}, Png{"8-bit grey PNG", 8, true}}) {
+        const int n = 1 << png.depth;
+        const Indexed p = bandsAndDisc(png.grey ? greyPalette(n) : colourPalette(n));
+        add(png.what,
+            QStringLiteral("%1-bit-%2.png").arg(png.depth).arg(png.grey ? "grey" : "palette"),
+            pngBytes(p, png.depth, png.grey), p);
+    }
+    for (int colours : {2, 16}) {
+        const Indexed p = bandsAndDisc(colourPalette(colours));
+        add(colours == 2 ? "2-colour GIF" : "16-colour GIF",
+            QStringLiteral("%1-colour.gif").arg(colours), magickBytes(p.toImage(), "GIF"), p);
+    }
+    for (int depth : {1, 4, 8}) {
+        const Indexed p = bandsAndDisc(colourPalette(1 << depth));
+        add(depth == 1   ? "1-bit BMP"
+            : depth == 4 ? "4-bit BMP"
+                         : "8-bit BMP",
+            QStringLiteral("%1-bit.bmp").arg(depth), bmpBytes(p, depth), p);
+    }
+    return fixtures;
+}
+
 QByteArray jpegWithOrientation(const QImage& image, int orientation) {
     const QByteArray jpeg = qtBytes(image, "jpeg");
     Le tiff; // "II", 42, first IFD at 8; one entry: Orientation (0x0112), SHORT, 1, value

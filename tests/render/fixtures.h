@@ -34,6 +34,21 @@ std::vector<Fixture> makeFixtures();
 QByteArray makeWmf(int w, int h, const QByteArray& text = QByteArray());
 QByteArray makeEmf(int w, int h);
 
+// Pictures stored with few bits per pixel, as diagrams, logos and scans often are: palette and
+// grey PNGs of 1, 2, 4 and 8 bits, GIFs of 2 and 16 colours, BMPs of 1, 4 and 8 bits. Each is a
+// 61 x 43 picture (an odd width, so rows end inside a byte) of vertical bands of its colours with
+// a disc of other colours in the middle.
+struct PixelFormatFixture {
+    const char* what; // "1-bit palette PNG"
+    QString fileName;
+    QByteArray bytes;
+    QImage reference; // the stored pixels, RGB32
+};
+std::vector<PixelFormatFixture> makePixelFormatFixtures();
+
+// The PNG chunk checksum.
+uint32_t pngCrc32(const QByteArray& data);
+
 // A JPEG of `image` with an EXIF orientation tag (1 to 8).
 QByteArray jpegWithOrientation(const QImage& image, int orientation);
 

@@ -89,6 +89,8 @@ void TransitionRunner::execute() {
         overlay.repaint();
         ++frames_;
         lastProgress_ = progress;
+        if (frameShown)
+            frameShown(overlay.frame, progress);
         if (progress >= 1.0 || !window_)
             break;
         // Wait for the next refresh; a frame that took longer is followed at once, with the

@@ -13,6 +13,7 @@
 // rectangle. Progress follows the elapsed time, so a slow frame is skipped, never stretched:
 // the change never takes longer than its duration plus one frame. It handles no input and runs
 // no other event handlers while it animates.
+#include <functional>
 #include <QImage>
 #include <QPointer>
 #include <QRect>
@@ -39,6 +40,9 @@ public:
     void release();
 
     bool prepared() const { return effect_ != nullptr; }
+    // Called with each frame right after it was put on the window, and the change's progress
+    // (0 to 1) at that frame.
+    std::function<void(const QImage& frame, double progress)> frameShown;
     // Frames painted by the last execute, and the progress of its last frame (1 when it ran to
     // the end).
     int framesShown() const { return frames_; }
