@@ -1,10 +1,17 @@
 // The editor: `velmix [PROJECT.vlx]` opens the editor, with the project when one is named.
 #include "editor/editor.h"
 #include "publish/startupstep.h"
+#include "velmix/version.h"
 
+#include <cstdio>
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    // Answered before any window system is needed.
+    if (argc == 2 && qstrcmp(argv[1], "--version") == 0) {
+        printf("velmix %s\n", VELMIX_VERSION);
+        return 0;
+    }
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("nordwynsoftware"));
     QApplication::setApplicationName(QStringLiteral("Velmix"));
