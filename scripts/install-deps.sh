@@ -12,6 +12,7 @@ packages=(
   gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly gstreamer1.0-libav
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 libgl1-mesa-dri xvfb xauth
   libvips-tools
+  librsvg2-bin desktop-file-utils appstream dpkg-dev
 )
 
 missing=()
