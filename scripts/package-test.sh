@@ -66,6 +66,11 @@ in_root appstreamcli validate --no-net /usr/share/metainfo/com.nordwynsoftware.v
   fail "metainfo"
 grep -q 'application/x-velmix' "$root/usr/share/mime/packages/velmix.xml" || fail "MIME type"
 
+# The programs find their files from their own folder: no path of this checkout is baked in.
+for program in velmix velmix-cli standalone; do
+  if grep -qF "$PWD" "$root/usr/bin/$program"; then fail "$program names $PWD"; fi
+done
+
 [ "$(in_root velmix-cli --version)" = "velmix-cli $version" ] || fail "velmix-cli --version"
 [ "$(in_root velmix --version)" = "velmix $version" ] || fail "velmix --version"
 
