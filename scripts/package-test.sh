@@ -7,7 +7,8 @@
 #
 # Without a package file it builds one with scripts/package.sh. It needs root and debootstrap
 # (it says so and skips otherwise) and downloads Debian 12 from the mirror apt uses here, or from
-# VELMIX_DEBIAN_MIRROR.
+# VELMIX_DEBIAN_MIRROR. VELMIX_DEBOOTSTRAP_TARBALL names a download kept from an earlier run
+# (`debootstrap --make-tarball`), used instead of fetching the base system again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -42,7 +43,11 @@ in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root 
   QT_QPA_PLATFORM=offscreen "$@"; }
 
 echo "package-test: Debian 12 from $mirror into $root"
-debootstrap --variant=minbase bookworm "$root" "$mirror" >"$root.log" 2>&1 ||
+tarball=()
+if [ -n "${VELMIX_DEBOOTSTRAP_TARBALL:-}" ]; then
+  tarball=(--unpack-tarball="$(realpath "$VELMIX_DEBOOTSTRAP_TARBALL")")
+fi
+debootstrap --variant=minbase "${tarball[@]}" bookworm "$root" "$mirror" >"$root.log" 2>&1 ||
   { tail -n 20 "$root.log"; rm -f "$root.log"; fail "debootstrap"; }
 rm -f "$root.log"
 mount -t proc proc "$root/proc"
