@@ -18,8 +18,8 @@ for f in bin/velmix bin/velmix-cli bin/standalone share/applications/velmix.desk
   share/velmix/sample/sample.vlx; do
   [ -s "$prefix/$f" ] || fail "$f is not installed"
 done
-file_size=$(od -An -tu4 -j16 -N8 "$prefix/share/icons/hicolor/48x48/apps/velmix.png" | tr -s ' ')
-[ "$file_size" = " 48 48" ] || fail "the 48x48 icon is$file_size"
+icon_size=$(od -An --endian=big -tu4 -j16 -N8 "$prefix/share/icons/hicolor/48x48/apps/velmix.png" | tr -s ' ')
+[ "$icon_size" = " 48 48" ] || fail "the 48x48 icon is$icon_size"
 
 desktop-file-validate "$prefix/share/applications/velmix.desktop" || fail "desktop entry"
 appstreamcli validate --no-net "$prefix/share/metainfo/com.nordwynsoftware.velmix.metainfo.xml" \
