@@ -27,8 +27,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 #   decoders and the audio sinks are in the "good" set.
 # - fonts-dejavu-core, fonts-liberation2: the faces share/velmix/magick/type.mgk names for text in
 #   WMF pictures, and the default caption faces.
+# - libemf2svg1: opened with dlopen() to draw EMF pictures.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "gstreamer1.0-plugins-good, fonts-dejavu-core, fonts-liberation2")
+    "gstreamer1.0-plugins-good, fonts-dejavu-core, fonts-liberation2, libemf2svg1")
 # - qt6-image-formats-plugins: TIFF and WebP pictures.
 # - qt6-wayland: native windows in a Wayland session (X11's plug-in comes with libqt6gui6).
 # - gstreamer1.0-libav, gstreamer1.0-plugins-ugly: music in formats the "good" set lacks.
