@@ -1,6 +1,7 @@
 #include "editor/aboutbox.h"
 
 #include "editor/dialogplacement.h"
+#include "velmix/version.h"
 
 #include <QDesktopServices>
 #include <QFrame>
@@ -38,7 +39,7 @@ AboutBox::AboutBox(const QUrl& homePage, QWidget* parent) : QDialog(parent) {
     product->setFont(big);
     grid->addWidget(product, 0, 1);
 
-    auto* version = new QLabel(QStringLiteral("V1.0"), panel);
+    auto* version = new QLabel(QStringLiteral("V" VELMIX_VERSION_SHORT), panel);
     version->setObjectName(QStringLiteral("Version"));
     grid->addWidget(version, 1, 1);
 

@@ -14,6 +14,7 @@
 //     the burner or the disc tool;
 //   - selection(): the strip's selection and the canvas's current slide.
 #include "editor/editorstate.h"
+#include "velmix/version.h"
 
 #include <functional>
 #include <QHash>
@@ -34,7 +35,7 @@ class RecentFiles;
 class SlideSelection;
 class SlideHost;
 
-inline constexpr char kWindowCaption[] = "Nordwyn Velmix! V1.0";
+inline constexpr char kWindowCaption[] = "Nordwyn Velmix! V" VELMIX_VERSION_SHORT;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT

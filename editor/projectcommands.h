@@ -54,7 +54,7 @@ private:
     ProjectFileDialogs& dialogs_;
 };
 
-// "Nordwyn Velmix! V1.0" + separator + the file's name without its folder.
+// "Nordwyn Velmix! V<version>" + separator + the file's name without its folder.
 QString captionWithFile(const QString& prefix, const QString& separator, const QString& fileName);
 
 } // namespace velmix

@@ -18,20 +18,14 @@ namespace velmix::render::backend {
 
 namespace {
 
-// WMF text is drawn with the faces our font map names (data/magick/type.mgk, installed in
-// "magick" beside the program); Debian's own map points at fonts bookworm does not ship.
+// WMF text is drawn with the faces our font map names (data/magick/type.mgk, in
+// share/velmix/magick beside the program's bin folder, as installed and in the build tree);
+// Debian's own map points at fonts bookworm does not ship.
 QString magickConfigDir() {
-    const QStringList candidates = {
-        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() + "/magick"
-                                     : QString(),
-#ifdef VELMIX_MAGICK_CONFIG_DIR
-        QStringLiteral(VELMIX_MAGICK_CONFIG_DIR),
-#endif
-    };
-    for (const QString& dir : candidates)
-        if (!dir.isEmpty() && QFileInfo::exists(dir + "/type.mgk"))
-            return dir;
-    return QString();
+    if (!QCoreApplication::instance())
+        return QString();
+    const QString dir = QCoreApplication::applicationDirPath() + "/../share/velmix/magick";
+    return QFileInfo::exists(dir + "/type.mgk") ? QDir::cleanPath(dir) : QString();
 }
 
 } // namespace

@@ -20,3 +20,11 @@ ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan --output-on-failure -R '
 ./scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
 
 ctest --test-dir build --output-on-failure --timeout 300
+
+# The Debian package installed into a fresh Debian 12 root: it downloads that root (about 100 MB)
+# and builds the package once more, so it runs only when asked.
+if [ "${VELMIX_PACKAGE_TEST:-0}" = 1 ]; then
+  ./scripts/package-test.sh
+else
+  echo "package-test: not run (set VELMIX_PACKAGE_TEST=1 to run it; it needs root and debootstrap)"
+fi

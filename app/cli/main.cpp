@@ -1,4 +1,5 @@
 #include "clicommand.h"
+#include "velmix/version.h"
 
 #include <algorithm>
 #include <exception>
@@ -9,8 +10,9 @@
 using namespace velmix::cli;
 
 static void printHelp() {
-    QByteArray text = "velmix-cli: work with Velmix! projects from the command line.\n\n"
-                      "Usage: velmix-cli COMMAND [ARGUMENTS]\n\nCommands:\n";
+    QByteArray text =
+        "velmix-cli: work with Velmix! projects from the command line.\n\n"
+        "Usage: velmix-cli COMMAND [ARGUMENTS]\n       velmix-cli --version\n\nCommands:\n";
     std::vector<Command> sorted = commands();
     std::sort(sorted.begin(), sorted.end(),
               [](const Command& a, const Command& b) { return qstrcmp(a.name, b.name) < 0; });
@@ -21,6 +23,10 @@ static void printHelp() {
 }
 
 int main(int argc, char** argv) {
+    if (argc == 2 && qstrcmp(argv[1], "--version") == 0) {
+        out("velmix-cli " VELMIX_VERSION "\n");
+        return 0;
+    }
     if (argc < 2 || qstrcmp(argv[1], "--help") == 0 || qstrcmp(argv[1], "-h") == 0 ||
         qstrcmp(argv[1], "help") == 0) {
         printHelp();

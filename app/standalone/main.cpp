@@ -6,6 +6,7 @@
 #include "publish/attachedshow.h"
 #include "publish/startupstep.h"
 #include "showsource.h"
+#include "velmix/version.h"
 
 #include <cstdio>
 #include <QApplication>
@@ -13,6 +14,12 @@
 #include <QPointer>
 
 int main(int argc, char** argv) {
+    // Only the bare player answers --version: a show program plays its show whatever it is given.
+    if (argc == 2 && qstrcmp(argv[1], "--version") == 0 &&
+        !velmix::endsWithShow(QStringLiteral("/proc/self/exe"))) {
+        printf("standalone %s\n", VELMIX_VERSION);
+        return 0;
+    }
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("nordwynsoftware"));
     QApplication::setApplicationName(QStringLiteral("Velmix"));

@@ -2,10 +2,17 @@
 #include "editor/editor.h"
 #include "editor/updatecontroller.h"
 #include "publish/startupstep.h"
+#include "velmix/version.h"
 
+#include <cstdio>
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    // Answered before any window system is needed.
+    if (argc == 2 && qstrcmp(argv[1], "--version") == 0) {
+        printf("velmix %s\n", VELMIX_VERSION);
+        return 0;
+    }
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("nordwynsoftware"));
     QApplication::setApplicationName(QStringLiteral("Velmix"));

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds the Debian package: an optimised build without the tests (the release preset's flags, so
+# ccache shares its objects; CPack strips the programs), installed under /usr and packed by CPack
+# into build-package/velmix_VERSION_amd64.deb (its path is printed last).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dir=${VELMIX_PACKAGE_BUILD:-build-package}
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
+  -DVELMIX_TESTS=OFF -DVELMIX_BENCH=OFF
+cmake --build "$dir" -j "$(nproc)"
+(cd "$dir" && cpack -G DEB)
+ls "$PWD/$dir"/velmix_*_amd64.deb
