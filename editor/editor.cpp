@@ -60,6 +60,11 @@ Editor::Editor(EditorOptions options)
     slideCommands_ = new SlideCommands(*window_, *document_);
     QObject::connect(window_.get(), &MainWindow::closing, window_.get(),
                      [this] { storeSettings(); });
+    QObject::connect(document_.get(), &ProjectDocument::fileNameChanged, window_.get(),
+                     [this](const QString& name) { dialogs_->setCurrentProject(name); });
+    // Recent projects whose file has gone leave the list whenever the window shows.
+    QObject::connect(window_.get(), &MainWindow::shown, window_.get(),
+                     [this] { recent_->dropMissing(); });
     QObject::connect(recent_.get(), &RecentFiles::changed, window_.get(),
                      [this] { settings_->saveRecent(*recent_); });
 

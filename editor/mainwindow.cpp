@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -35,6 +36,8 @@ constexpr QSize kNavButton(33, 27);
 constexpr int kPanelWidths[2] = {100, 200};
 // The window's client size as designed; it opens maximized the first time.
 constexpr QSize kDesignedSize(702, 918);
+// The largest side of a show-sized panel, unless the screen is larger still (as the player).
+constexpr int kMaxShowSide = 4096;
 
 QString gradientSheet(const char* selector, QColor end) {
     return QStringLiteral("%1 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff,"
@@ -167,6 +170,12 @@ void MainWindow::closeConfirmed() {
     closeConfirmed_ = true;
     close();
     closeConfirmed_ = false;
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous())
+        emit shown();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -344,12 +353,14 @@ void MainWindow::setSlideStrip(QWidget* strip) {
 }
 
 void MainWindow::sizeSlidePanel(int width, int height) {
-    QSize size(width, height);
-    if (width == schema::kFullScreen) {
-        const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-        size = s ? s->geometry().size() : QSize(schema::Width.def, schema::Height.def);
-    }
-    slideHost_->setPanelSize(size.expandedTo(QSize(1, 1)));
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QSize screenSize =
+        s ? s->geometry().size() : QSize(schema::Width.def, schema::Height.def);
+    const QSize size = width == schema::kFullScreen ? screenSize : QSize(width, height);
+    // A project edited by other hands must not ask for a panel of gigapixels, nor of no size.
+    const QSize limit(std::max(kMaxShowSide, 2 * screenSize.width()),
+                      std::max(kMaxShowSide, 2 * screenSize.height()));
+    slideHost_->setPanelSize(size.boundedTo(limit).expandedTo(QSize(1, 1)));
 }
 
 void MainWindow::sizeSlidePanelForProject() {

@@ -97,10 +97,13 @@ public:
     void hideCanvas();
 
 signals:
+    // The window has been shown (again, after a preview, or for the first time).
+    void shown();
     // The window is closing (its close was allowed): settings are stored now.
     void closing();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -152,6 +152,8 @@ void ProjectCommands::finishOpening(const QString& caption) {
     window_.sizeSlidePanelForProject();
     if (document_.slideCount() > 0)
         window_.showSlide(0);
+    else
+        window_.hideCanvas(); // nothing to show: no slide of the earlier project stays on view
     document_.setModified(false);
     window_.updateStatus();
 }

@@ -1,6 +1,9 @@
 #include "editor/projectfiledialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace velmix {
 
@@ -23,6 +26,13 @@ ProjectFileDialogs::~ProjectFileDialogs() {
     delete saveProject_;
 }
 
+QString ProjectFileDialogs::startFolder() const {
+    if (!currentProject_.isEmpty())
+        return QFileInfo(currentProject_).absolutePath();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
 std::optional<QString> ProjectFileDialogs::chooseProjectToOpen() {
     QFileDialog dialog(parent_, QStringLiteral("Open"));
     dialog.setObjectName(QStringLiteral("dlgOpenProject"));
@@ -30,6 +40,7 @@ std::optional<QString> ProjectFileDialogs::chooseProjectToOpen() {
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(kProjectFilter);
     dialog.setDefaultSuffix(QStringLiteral("vlx"));
+    dialog.setDirectory(startFolder());
     return run(dialog);
 }
 
@@ -41,6 +52,7 @@ std::optional<QString> ProjectFileDialogs::chooseProjectToSave(const QString& pr
         saveProject_->setFileMode(QFileDialog::AnyFile);
         saveProject_->setNameFilter(kProjectFilter);
         saveProject_->setDefaultSuffix(QStringLiteral("vlx"));
+        saveProject_->setDirectory(startFolder());
     }
     if (!preset.isEmpty())
         saveProject_->selectFile(preset);
@@ -54,6 +66,7 @@ std::optional<QString> ProjectFileDialogs::chooseShowProgram() {
     dialog.setFileMode(QFileDialog::AnyFile);
     // Programs here carry no extension of their own.
     dialog.setNameFilters({QStringLiteral("Programs (*)")});
+    dialog.setDirectory(startFolder());
     return run(dialog);
 }
 

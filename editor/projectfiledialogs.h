@@ -17,6 +17,10 @@ public:
     explicit ProjectFileDialogs(QWidget* parent);
     ~ProjectFileDialogs();
 
+    // Where the dialogs start the first time: the open project's folder, else the user's
+    // documents (the program's own folder is the current directory, which is no place to look).
+    void setCurrentProject(const QString& fileName) { currentProject_ = fileName; }
+
     // The chosen project to open (it exists), or nothing when cancelled.
     std::optional<QString> chooseProjectToOpen();
     // The chosen file to save to; `preset` (when not empty) is offered first. Asks before an
@@ -26,7 +30,10 @@ public:
     std::optional<QString> chooseShowProgram();
 
 private:
+    QString startFolder() const;
+
     QWidget* parent_;
+    QString currentProject_;
     QPointer<QFileDialog> saveProject_;
 };
 

@@ -1,5 +1,6 @@
 // Saves and loads a large project (10,000 slides of 25 keys plus 100 blobs of 1 MB) and prints
 // each time beside writing and reading the same bytes with one raw call, as ratios.
+#include "../benchutils.h"
 #include "store/projectstore.h"
 
 #include <algorithm>
@@ -12,20 +13,9 @@
 #include <vector>
 
 using namespace velmix;
+using velmix::bench::medianMs;
 
 namespace {
-
-double medianMs(int rounds, const std::function<void()>& work) {
-    std::vector<double> times;
-    for (int i = 0; i < rounds; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 void fill(ProjectStore& s) {
     for (int slide = 0; slide < 10000; ++slide) {

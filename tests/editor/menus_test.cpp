@@ -1,6 +1,7 @@
 // The menus and the tool bar: the entries in order, their enabling rules, and shortcuts that act
 // only while their entry is enabled.
 #include "document/projectdocument.h"
+#include "document/recentfiles.h"
 #include "editor/actiontable.h"
 #include "editor/mainwindow.h"
 #include "editor/slideselection.h"
@@ -11,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -140,8 +142,11 @@ TEST_F(EditorTest, ShortcutsActOnlyWhileTheirEntryIsEnabled) {
     action("mnuEditAlign")->trigger();
     EXPECT_EQ(aligned, 0);
 
-    // With a slide, F9 previews; closing the player brings the editor back.
+    // With a slide, F9 previews; closing the player brings the editor back, and a recent
+    // project deleted meanwhile has left the list by then.
     editor->document().addSlide(picture("a.jpg"), FontSpec{});
+    const QString gone = project("gone.vlx", {});
+    editor->recent().add(gone);
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     QTest::keyClick(&w, Qt::Key_F9);
@@ -149,6 +154,8 @@ TEST_F(EditorTest, ShortcutsActOnlyWhileTheirEntryIsEnabled) {
     ASSERT_NE(player, nullptr);
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(player->store(), &editor->document().store());
+    QFile::remove(gone);
     player->close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return w.isVisible(); }, 5000));
+    EXPECT_TRUE(editor->recent().isEmpty());
 }

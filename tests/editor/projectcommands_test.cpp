@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QScrollArea>
 
 using namespace velmix;
 using namespace velmix::test;
@@ -230,4 +231,15 @@ TEST_F(EditorTest, ClosingWithChangesIsGuardedByThePrompt) {
         EXPECT_FALSE(w.isVisible());
     }
     EXPECT_TRUE(QDir(dir.path()).entryList({"*.vlx"}).isEmpty());
+}
+
+TEST_F(EditorTest, OpeningAProjectWithoutSlidesHidesTheCanvas) {
+    start({project("one.vlx", {picture("a.jpg")})});
+    ASSERT_TRUE(editor->window().scrollBox()->isVisible());
+    ModalScript script({chooseFile(project("empty.vlx", {}))});
+    action("mnuFileOpen")->trigger();
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_FALSE(editor->window().scrollBox()->isVisible());
+    EXPECT_EQ(editor->window().statusText(0), "Total Slides: 0");
+    EXPECT_FALSE(enabled("mnuProjectRun"));
 }

@@ -83,6 +83,14 @@ TEST_F(EditorTest, FullScreenShowSizesThePanelToTheScreen) {
     EXPECT_EQ(e.window().slidePanel()->size(), screen->geometry().size());
 }
 
+TEST_F(EditorTest, AnOutsizedShowSizeIsBounded) {
+    project("huge.vlx", {picture("a.jpg")}, {}, 2000000000);
+    Editor& e = start({path("huge.vlx")});
+    EXPECT_LE(e.window().slidePanel()->width(),
+              2 * std::max(4096, e.window().screen()->geometry().width()));
+    EXPECT_EQ(e.window().slidePanel()->height(), 600);
+}
+
 TEST_F(EditorTest, AProjectThatFailsToLoadIsReportedAndTheEditorStartsEmpty) {
     QFile bad(path("bad.vlx"));
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
