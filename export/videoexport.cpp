@@ -135,7 +135,8 @@ bool VideoExport::run(const QString& target) {
                 writer.writeVideo(item->frame.get());
                 ++done;
                 writeSoundUntil(done);
-                if (onProgress && (done == 1 || sinceProgress.elapsed() >= kProgressIntervalMs)) {
+                if (onProgress && done < total &&
+                    (done == 1 || sinceProgress.elapsed() >= kProgressIntervalMs)) {
                     onProgress(done, total);
                     sinceProgress.restart();
                 }
