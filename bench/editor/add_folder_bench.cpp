@@ -85,11 +85,9 @@ EditorRound editorRound(bench::BenchEditor& b, const QString& folder) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::useOffscreenUnlessSet();
     QApplication app(argc, argv);
-    const QString root =
-        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::temp().filePath("velmix-bench-photos");
+    const QString root = bench::photoFolder(argc, argv);
     std::printf("Preparing %d photos of 4000 x 3000 (%d distinct, linked) in %s ...\n", kPhotos,
                 kDistinct, qPrintable(root));
     std::fflush(stdout);

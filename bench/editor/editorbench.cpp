@@ -21,6 +21,16 @@ BenchEditor::BenchEditor() {
     editor->window().resize(1280, 1000);
 }
 
+void useOffscreenUnlessSet() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+QString photoFolder(int argc, char** argv) {
+    return argc > 1 ? QString::fromLocal8Bit(argv[1])
+                    : QDir::temp().filePath(QStringLiteral("velmix-bench-photos"));
+}
+
 QStringList ensurePhotoSet(const QString& folder, int count, int distinct) {
     const QStringList sources = ensurePhotos(folder + "/distinct", distinct, 4000, 3000);
     const QString setFolder = folder + QStringLiteral("/set%1").arg(count);

@@ -35,11 +35,9 @@ void click(QWidget* target, QPoint at) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::useOffscreenUnlessSet();
     QApplication app(argc, argv);
-    const QString root =
-        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::temp().filePath("velmix-bench-photos");
+    const QString root = bench::photoFolder(argc, argv);
     const QStringList files = bench::ensurePhotos(root + "/distinct", kPhotos, 4000, 3000);
 
     bench::BenchEditor b;

@@ -140,12 +140,24 @@ TEST_F(CanvasTest, KeyboardSelectsMovesAndSizesTheCaption) {
     EXPECT_EQ(canvas->caption().bounds,
               QRect(start.x() + 1, start.y() + 8, start.width() + 1, start.height() - 1));
 
+    // The picture by keyboard: written as absolute bounds.
+    key(Qt::Key_Backtab);
+    ASSERT_EQ(designer->selected(), Control::Picture);
+    key(Qt::Key_Left, Qt::ControlModifier);
+    key(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(store().readInteger(section, "ImageLeft", -1), 29);
+    EXPECT_EQ(store().readInteger(section, "ImageTop", -1), 30);
+    EXPECT_EQ(store().readInteger(section, "ImageHeight", -1), 541);
+    EXPECT_EQ(store().readInteger(section, "ImagePositioning", 1), 0);
+    EXPECT_EQ(moved.count(), 6);
+
     // The locked panel neither moves nor sizes.
+    key(Qt::Key_Tab);
     key(Qt::Key_Tab);
     ASSERT_EQ(designer->selected(), Control::Panel);
     key(Qt::Key_Right, Qt::ControlModifier);
     key(Qt::Key_Right, Qt::ShiftModifier);
-    EXPECT_EQ(moved.count(), 4);
+    EXPECT_EQ(moved.count(), 6);
     EXPECT_EQ(canvas->pos().x(), (canvas->parentWidget()->width() - 800) / 2);
 }
 
