@@ -55,8 +55,9 @@ TEST_F(EditorTest, StartsEmptyWithTheDesignedState) {
         EXPECT_NE(w.findChild<QWidget*>(name), nullptr) << name;
     // Every button shows a picture.
     for (QToolButton* button : w.findChildren<QToolButton*>()) {
-        if (button->defaultAction())
+        if (button->defaultAction()) {
             EXPECT_FALSE(button->icon().isNull()) << button->objectName().toStdString();
+        }
     }
 }
 
