@@ -60,8 +60,8 @@ TEST_F(EditorTest, MenusHoldTheirEntriesInOrder) {
                            "Background Properties... [F4]", "-", "Clear Transitions",
                            "Transitions...", "Music...", "-", "Align..."}));
     EXPECT_EQ(entries(bar->findChild<QMenu*>("mnuProject")),
-              (QStringList{"Run [F9]", "Create Standalone...", "Create Auto Play CD...",
-                           "Create Disc Image..."}));
+              (QStringList{"Run [F9]", "Create Standalone...", "Export Video...",
+                           "Create Auto Play CD...", "Create Disc Image..."}));
     EXPECT_EQ(entries(bar->findChild<QMenu*>("mnuHelp")),
               (QStringList{"Manual", "Nordwyn Homepage", "-", "Check For Update on Startup",
                            "Check For Update", "-", "About Velmix!"}));
