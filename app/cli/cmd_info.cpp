@@ -14,11 +14,9 @@ QByteArray yesNo(bool value) {
 
 Registration info{
     {"info", "info PROJECT.vlx", "Print the show's settings, slides and music in readable form.",
-     false, [](const QStringList& args) {
-         if (args.size() != 1)
-             throw Error("usage: velmix-cli info PROJECT.vlx");
+     false, {}, 1, 1, [](const Arguments& args) {
          using namespace schema;
-         const auto store = ProjectStore::fromFile(args[0]);
+         const auto store = ProjectStore::fromFile(args.positional()[0]);
          const ProjectStore& s = *store;
          QByteArray text = "Title:       " + read(s, kGlobal, ProjectTitle) + "\n";
          const int32_t width = read(s, kGlobal, Width);

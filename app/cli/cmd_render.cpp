@@ -1,5 +1,4 @@
 // render: one slide drawn as the editor's canvas or the player's window draws it.
-#ifdef VELMIX_HAVE_RENDER
 #include "clicommand.h"
 
 #include "render/slide.h"
@@ -8,6 +7,7 @@
 #include "store/projectstore.h"
 #include "store/schema.h"
 
+#include <climits>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -17,53 +17,31 @@ namespace {
 constexpr char kUsage[] =
     "render PROJECT.vlx --slide N -o OUT.png [--player [--navbar]] [--screen WxH]";
 
-QSize parseSize(const QString& text) {
+QSize parseSize(const Arguments& args) {
+    const QString text = args.value(QStringLiteral("screen"));
     const QStringList parts = text.split(QLatin1Char('x'), Qt::KeepEmptyParts, Qt::CaseInsensitive);
     bool okW = false, okH = false;
     const int w = parts.size() == 2 ? parts[0].toInt(&okW) : 0;
     const int h = parts.size() == 2 ? parts[1].toInt(&okH) : 0;
     if (!okW || !okH || w <= 0 || h <= 0 || w > 16384 || h > 16384)
-        usageError(kUsage,
-                   QStringLiteral("--screen wants a size such as 1920x1080, not \"%1\"").arg(text));
+        args.usageError(
+            QStringLiteral("--screen wants a size such as 1920x1080, not \"%1\"").arg(text));
     return QSize(w, h);
 }
 
-int run(const QStringList& args) {
-    QString project, output;
-    int slide = -1;
-    bool player = false, navBar = false;
-    QSize screen;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        auto value = [&]() -> QString {
-            if (i + 1 >= args.size())
-                usageError(kUsage, a + " needs a value");
-            return args[++i];
-        };
-        if (a == "--slide") {
-            bool ok = false;
-            slide = value().toInt(&ok);
-            if (!ok || slide < 0)
-                usageError(kUsage, QStringLiteral("--slide wants a slide number from 0"));
-        } else if (a == "-o" || a == "--output") {
-            output = value();
-        } else if (a == "--player") {
-            player = true;
-        } else if (a == "--navbar") {
-            navBar = true;
-        } else if (a == "--screen") {
-            screen = parseSize(value());
-        } else if (a.startsWith('-') || !project.isEmpty()) {
-            usageError(kUsage, QStringLiteral("unexpected argument \"%1\"").arg(a));
-        } else {
-            project = a;
-        }
-    }
-    if (project.isEmpty() || output.isEmpty() || slide < 0)
-        usageError(kUsage, QStringLiteral("a project, --slide and -o are needed"));
+int run(const Arguments& args) {
+    args.require({"slide", "o"});
+    const QString project = args.positional()[0];
+    const QString output = args.value(QStringLiteral("o"));
+    const int slide = args.intValue(QStringLiteral("slide"), 0, INT_MAX, 0);
+    const bool player = args.isSet(QStringLiteral("player"));
+    const bool navBar = args.isSet(QStringLiteral("navbar"));
     if (navBar && !player)
-        usageError(kUsage, QStringLiteral("--navbar goes with --player"));
-    if (!screen.isValid()) {
+        args.usageError(QStringLiteral("--navbar goes with --player"));
+    QSize screen;
+    if (args.isSet(QStringLiteral("screen"))) {
+        screen = parseSize(args);
+    } else {
         const QScreen* s = QGuiApplication::primaryScreen();
         screen = s ? s->size() : QSize(1024, 768);
     }
@@ -106,8 +84,9 @@ Registration reg{{"render", kUsage,
                   "Draw slide N (0 = the first of the slide list) as the editor's canvas draws it, "
                   "or with --player as the player window does; --screen is the screen size a "
                   "full-screen show uses.",
-                  true, run}};
+                  true,
+                  {{"slide", "N"}, {"o,output", "OUT.png"}, {"player"}, {"navbar"}, {"screen", "WxH"}},
+                  1, 1, run}};
 
 } // namespace
 } // namespace velmix::cli
-#endif
