@@ -9,8 +9,8 @@
 #include "store/projectstore.h"
 #include "store/schema.h"
 #include "transitions/transition.h"
-#include "transitions/ui/transitioncommands.h"
-#include "transitions/ui/transitionrunner.h"
+#include "document/transitionstorage.h"
+#include "player/transitionrunner.h"
 
 #include <algorithm>
 #include <climits>
@@ -164,7 +164,10 @@ void PlayerWindow::startShow() {
     const ProjectStore& store = *store_;
     setWindowTitle(QString::fromUtf8(schema::read(store, schema::kGlobal, schema::ProjectTitle)));
 
-    effect_ = createPlayerTransition(store, this);
+    QString transitionError;
+    effect_ = loadPlayerTransition(store, &transitionError);
+    if (!transitionError.isEmpty())
+        showTransitionError(transitionError);
 
     music_.setLoop(schema::read(store, schema::kGlobal, schema::MusicLoop));
     music_.setSynchronized(schema::read(store, schema::kGlobal, schema::Synchronize));
@@ -237,6 +240,13 @@ void PlayerWindow::loadSlidePicture(const QByteArray& section, const render::Pic
         if (pictureError_ == QLatin1String(kImageDataNotFound))
             showImageDataMessage(pictureError_);
     }
+}
+
+void PlayerWindow::showTransitionError(const QString& text) {
+    const QString name = QGuiApplication::applicationDisplayName();
+    QMessageBox box(QMessageBox::NoIcon, name.isEmpty() ? QStringLiteral("Velmix!") : name, text,
+                    QMessageBox::Ok, this);
+    box.exec();
 }
 
 void PlayerWindow::showImageDataMessage(const QString& text) {

@@ -121,6 +121,8 @@ private:
                           render::SlidePicture& picture);
     void prefetchAround(int index, const render::SlideArea& area);
     void showImageDataMessage(const QString& text);
+    // "<name>: not found" for a stored transition that is no class; the show waits for OK.
+    void showTransitionError(const QString& text);
 
     ProjectStore* store_ = nullptr;
     bool standalone_ = false;

@@ -1,5 +1,6 @@
 // The player window, headless, driven the way its user drives it: timer, keys, buttons.
 #include "faketrack.h"
+#include "modalscript.h"
 #include "player/navbar.h"
 #include "player/playerwindow.h"
 #include "player/showstart.h"
@@ -449,6 +450,23 @@ TEST(PlayerWindow, NextPictureIsDecodedAhead) {
     }
     EXPECT_EQ(p.pictureCache()->misses(), 1);
     EXPECT_EQ(p.pictureCache()->hits(), 4);
+}
+
+// A stored transition name that is no class is reported; the show runs with the class its
+// stored settings name.
+TEST(PlayerWindow, UnknownTransitionIsReportedAndTheStoredEffectRuns) {
+    Show s(2);
+    auto circle = createTransition("TCircleTransition");
+    circle->setMilliseconds(5);
+    schema::write(s.store, schema::kGlobal, schema::TransitionType, "circle");
+    schema::write(s.store, schema::kGlobal, schema::Transition, writeTransitionStream(*circle));
+    QString message;
+    test::ModalScript script({test::answerBox(QMessageBox::Ok, &message)});
+    PlayerWindow& p = s.preview();
+    EXPECT_EQ(message, "circle: not found");
+    ASSERT_NE(p.effect(), nullptr);
+    EXPECT_STREQ(p.effect()->className(), "TCircleTransition");
+    EXPECT_EQ(p.effect()->milliseconds(), 5);
 }
 
 // Every change runs the project's transition to its end before the step returns; a project

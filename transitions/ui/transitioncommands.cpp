@@ -1,12 +1,10 @@
 #include "transitions/ui/transitioncommands.h"
 
-#include "store/projectstore.h"
-#include "store/schema.h"
-#include "transitions/componentstream.h"
+#include "document/transitionstorage.h"
 #include "transitions/registry.h"
+#include "transitions/transition.h"
 #include "transitions/ui/transitioneditor.h"
 
-#include <QBuffer>
 #include <QGuiApplication>
 #include <QMessageBox>
 
@@ -19,8 +17,9 @@ QString boxTitle() {
     return name.isEmpty() ? QStringLiteral("Velmix!") : name;
 }
 
-QByteArray storedStream(const ProjectStore& store) {
-    return schema::read(store, schema::kGlobal, schema::Transition);
+void showMessage(const QString& message, QWidget* parent) {
+    QMessageBox box(QMessageBox::NoIcon, boxTitle(), message, QMessageBox::Ok, parent);
+    box.exec();
 }
 
 } // namespace
@@ -28,32 +27,19 @@ QByteArray storedStream(const ProjectStore& store) {
 std::unique_ptr<TransitionEffect> createTransition(const QByteArray& name, QWidget* parent) {
     QString message;
     std::unique_ptr<TransitionEffect> effect = createTransition(name, &message);
-    if (!effect) {
-        QMessageBox box(QMessageBox::NoIcon, boxTitle(), message, QMessageBox::Ok, parent);
-        box.exec();
-    }
+    if (!effect)
+        showMessage(message, parent);
     return effect;
 }
 
 bool editProjectTransition(ProjectStore& store, QWidget* parent) {
-    const QByteArray name = store.readString(schema::kGlobal, schema::TransitionType.id,
-                                             schema::kTransitionEditorDefault);
-    std::unique_ptr<TransitionEffect> effect = createTransition(name, parent);
-    const QByteArray stream = storedStream(store);
-    if (effect && !stream.isEmpty())
-        readTransitionStream(stream, *effect);
-    if (!effect && !stream.isEmpty()) // an unknown name: what the stored settings describe
-        effect = readTransitionStream(stream);
-    if (!effect) // or else the editor's usual start
-        effect = createTransition(QByteArray(schema::kTransitionEditorDefault));
-
+    QString error;
+    std::unique_ptr<TransitionEffect> effect = loadEditorTransition(store, &error);
+    if (!error.isEmpty())
+        showMessage(error, parent);
     if (!TransitionEditor::edit(effect, parent))
         return false;
-    schema::write(store, schema::kGlobal, schema::TransitionType, effect->className());
-    QByteArray bytes = writeTransitionStream(*effect);
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    store.writeStream(schema::kGlobal, schema::Transition.id, buffer);
+    storeProjectTransition(store, *effect);
     return true;
 }
 
@@ -63,34 +49,8 @@ bool clearProjectTransition(ProjectStore& store, QWidget* parent) {
     box.setDefaultButton(QMessageBox::Ok);
     if (box.exec() != QMessageBox::Ok)
         return false;
-    store.deleteKey(schema::kGlobal, schema::Transition.id);
-    store.deleteKey(schema::kGlobal, schema::TransitionType.id);
+    removeProjectTransition(store);
     return true;
-}
-
-bool hasProjectTransition(const ProjectStore& store) {
-    return !schema::read(store, schema::kGlobal, schema::TransitionType).isEmpty();
-}
-
-std::unique_ptr<TransitionEffect> createPlayerTransition(const ProjectStore& store,
-                                                         QWidget* parent) {
-    const QByteArray name = schema::read(store, schema::kGlobal, schema::TransitionType);
-    if (name.isEmpty()) {
-        // No transition of the project's own: a wipe so short that the change is a cut.
-        std::unique_ptr<TransitionEffect> wipe =
-            createTransitionClass(schema::kTransitionEditorDefault);
-        wipe->setMilliseconds(1);
-        return wipe;
-    }
-    std::unique_ptr<TransitionEffect> effect = createTransition(name, parent);
-    const QByteArray stream = storedStream(store);
-    if (stream.isEmpty())
-        return effect;
-    if (effect)
-        readTransitionStream(stream, *effect);
-    else
-        effect = readTransitionStream(stream);
-    return effect;
 }
 
 } // namespace velmix
