@@ -24,9 +24,7 @@ QString magickConfigDir() {
     const QStringList candidates = {
         QCoreApplication::instance() ? QCoreApplication::applicationDirPath() + "/magick"
                                      : QString(),
-#ifdef VELMIX_MAGICK_CONFIG_DIR
         QStringLiteral(VELMIX_MAGICK_CONFIG_DIR),
-#endif
     };
     for (const QString& dir : candidates)
         if (!dir.isEmpty() && QFileInfo::exists(dir + "/type.mgk"))
