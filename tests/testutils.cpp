@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QTest>
 
 namespace velmix::test {
 
@@ -23,6 +24,17 @@ bool waitForSignal(QSignalSpy& spy, int timeoutMs, int count) {
     while (spy.count() < count && timer.elapsed() < timeoutMs)
         spy.wait(qMax<qint64>(1, timeoutMs - timer.elapsed()));
     return spy.count() >= count;
+}
+
+bool waitFor(const std::function<bool()>& condition, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() >= timeoutMs)
+            return false;
+        QTest::qWait(5);
+    }
+    return true;
 }
 
 QProcessEnvironment programEnvironment() {

@@ -24,18 +24,11 @@
 #include <QToolButton>
 
 using namespace velmix;
+using velmix::test::waitFor;
 
 namespace {
 
 const QColor kSlideColors[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan};
-
-template <typename F> bool waitFor(F done, int timeoutMs = 5000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < timeoutMs)
-        QTest::qWait(5);
-    return done();
-}
 
 // A project of solid-coloured pictures in a temporary folder, and the editor's window.
 struct Show {
@@ -445,7 +438,8 @@ TEST(PlayerWindow, NextPictureIsDecodedAhead) {
     PlayerWindow& p = s.preview();
     EXPECT_EQ(p.pictureCache()->misses(), 1);
     for (int i = 1; i <= 4; ++i) {
-        QTest::qWait(50);
+        // However slow the machine, the step comes once the neighbours have been decoded.
+        ASSERT_TRUE(waitFor([&] { return p.pictureCache()->isIdle(); }, 30000));
         s.key(i % 2 ? Qt::Key_Right : Qt::Key_Left);
     }
     EXPECT_EQ(p.pictureCache()->misses(), 1);
