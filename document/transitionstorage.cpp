@@ -37,8 +37,7 @@ bool hasProjectTransition(const ProjectStore& store) {
     return !schema::read(store, schema::kGlobal, schema::TransitionType).isEmpty();
 }
 
-std::unique_ptr<TransitionEffect> loadEditorTransition(const ProjectStore& store,
-                                                       QString* error) {
+std::unique_ptr<TransitionEffect> loadEditorTransition(const ProjectStore& store, QString* error) {
     const QByteArray name = store.readString(schema::kGlobal, schema::TransitionType.id,
                                              schema::kTransitionEditorDefault);
     std::unique_ptr<TransitionEffect> effect = storedEffect(store, name, error);
@@ -47,8 +46,7 @@ std::unique_ptr<TransitionEffect> loadEditorTransition(const ProjectStore& store
     return effect;
 }
 
-std::unique_ptr<TransitionEffect> loadPlayerTransition(const ProjectStore& store,
-                                                       QString* error) {
+std::unique_ptr<TransitionEffect> loadPlayerTransition(const ProjectStore& store, QString* error) {
     const QByteArray name = schema::read(store, schema::kGlobal, schema::TransitionType);
     if (name.isEmpty()) {
         std::unique_ptr<TransitionEffect> wipe =

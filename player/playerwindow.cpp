@@ -1,6 +1,8 @@
 #include "playerwindow.h"
 
+#include "document/transitionstorage.h"
 #include "navbar.h"
+#include "player/transitionrunner.h"
 #include "render/fonts.h"
 #include "render/wincolor.h"
 #include "slidepanel.h"
@@ -9,8 +11,6 @@
 #include "store/projectstore.h"
 #include "store/schema.h"
 #include "transitions/transition.h"
-#include "document/transitionstorage.h"
-#include "player/transitionrunner.h"
 
 #include <algorithm>
 #include <climits>
@@ -242,25 +242,26 @@ void PlayerWindow::loadSlidePicture(const QByteArray& section, const render::Pic
     }
 }
 
+QMessageBox* PlayerWindow::showNotice(const char* name, const QString& title, const QString& text) {
+    // Not modal: a show running on its timer must not wait for the box to be answered.
+    auto* box = new QMessageBox(QMessageBox::NoIcon, title, text, QMessageBox::Ok, this);
+    box->setObjectName(QLatin1String(name));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+    return box;
+}
+
 void PlayerWindow::showTransitionError(const QString& text) {
     const QString name = QGuiApplication::applicationDisplayName();
-    QMessageBox box(QMessageBox::NoIcon, name.isEmpty() ? QStringLiteral("Velmix!") : name, text,
-                    QMessageBox::Ok, this);
-    box.exec();
+    showNotice("msgTransitionNotFound", name.isEmpty() ? QStringLiteral("Velmix!") : name, text);
 }
 
 void PlayerWindow::showImageDataMessage(const QString& text) {
-    // Not modal: a show running on its timer must not wait for the box to be answered. One box
-    // at a time, however often a looping show meets the slide.
-    if (imageDataMessage_)
-        return;
-    auto* box = new QMessageBox(QMessageBox::NoIcon, QCoreApplication::applicationName(), text,
-                                QMessageBox::Ok, this);
-    box->setObjectName(QStringLiteral("msgImageDataNotFound"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setModal(false);
-    imageDataMessage_ = box;
-    box->show();
+    // One box at a time, however often a looping show meets the slide.
+    if (!imageDataMessage_)
+        imageDataMessage_ =
+            showNotice("msgImageDataNotFound", QCoreApplication::applicationName(), text);
 }
 
 void PlayerWindow::showSlide(int index) {

@@ -120,8 +120,10 @@ private:
     void loadSlidePicture(const QByteArray& section, const render::PictureBox& box,
                           render::SlidePicture& picture);
     void prefetchAround(int index, const render::SlideArea& area);
+    // A message box named `name` that the show does not wait for.
+    QMessageBox* showNotice(const char* name, const QString& title, const QString& text);
     void showImageDataMessage(const QString& text);
-    // "<name>: not found" for a stored transition that is no class; the show waits for OK.
+    // "<name>: not found" for a stored transition that is no class.
     void showTransitionError(const QString& text);
 
     ProjectStore* store_ = nullptr;

@@ -1,6 +1,5 @@
 // The player window, headless, driven the way its user drives it: timer, keys, buttons.
 #include "faketrack.h"
-#include "modalscript.h"
 #include "player/navbar.h"
 #include "player/playerwindow.h"
 #include "player/showstart.h"
@@ -454,10 +453,11 @@ TEST(PlayerWindow, UnknownTransitionIsReportedAndTheStoredEffectRuns) {
     circle->setMilliseconds(5);
     schema::write(s.store, schema::kGlobal, schema::TransitionType, "circle");
     schema::write(s.store, schema::kGlobal, schema::Transition, writeTransitionStream(*circle));
-    QString message;
-    test::ModalScript script({test::answerBox(QMessageBox::Ok, &message)});
     PlayerWindow& p = s.preview();
-    EXPECT_EQ(message, "circle: not found");
+    auto* message = p.findChild<QMessageBox*>("msgTransitionNotFound");
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(message->isVisible()) << "shown without stopping the show";
+    EXPECT_EQ(message->text(), "circle: not found");
     ASSERT_NE(p.effect(), nullptr);
     EXPECT_STREQ(p.effect()->className(), "TCircleTransition");
     EXPECT_EQ(p.effect()->milliseconds(), 5);

@@ -1,7 +1,7 @@
 // Running an effect over a window: the capture, the animation to what the window shows now,
 // and nothing left behind.
-#include "transitions/registry.h"
 #include "player/transitionrunner.h"
+#include "transitions/registry.h"
 
 #include <gtest/gtest.h>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 // "Transitions...", "Clear Transitions" and the player's effect over a project store.
-#include "modalscript.h"
 #include "document/transitionstorage.h"
+#include "modalscript.h"
 #include "store/projectstore.h"
 #include "store/schema.h"
 #include "transitions/componentstream.h"
