@@ -32,8 +32,8 @@ Arguments::Arguments(const Command& command, const QStringList& args) : command_
     QList<QStringList> names;
     for (const Option& option : command.options) {
         names << QString::fromLatin1(option.names).split(QLatin1Char(','));
-        parser.addOption(QCommandLineOption(names.last(), QString(),
-                                            QString::fromLatin1(option.valueName)));
+        parser.addOption(
+            QCommandLineOption(names.last(), QString(), QString::fromLatin1(option.valueName)));
     }
     // The parser's first argument is the program's name.
     if (!parser.parse(QStringList{QStringLiteral("velmix-cli")} + args))

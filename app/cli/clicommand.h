@@ -46,8 +46,7 @@ public:
     // The option's value as a whole number within [minimum, maximum]; `fallback` when absent.
     int intValue(const QString& name, int minimum, int maximum, int fallback) const;
     // The option's value as a number within [minimum, maximum]; `fallback` when absent.
-    double doubleValue(const QString& name, double minimum, double maximum,
-                       double fallback) const;
+    double doubleValue(const QString& name, double minimum, double maximum, double fallback) const;
     // Throws a usage error unless every named option was given.
     void require(std::initializer_list<const char*> names) const;
 

@@ -13,8 +13,14 @@ QByteArray yesNo(bool value) {
 }
 
 Registration info{
-    {"info", "info PROJECT.vlx", "Print the show's settings, slides and music in readable form.",
-     false, {}, 1, 1, [](const Arguments& args) {
+    {"info",
+     "info PROJECT.vlx",
+     "Print the show's settings, slides and music in readable form.",
+     false,
+     {},
+     1,
+     1,
+     [](const Arguments& args) {
          using namespace schema;
          const auto store = ProjectStore::fromFile(args.positional()[0]);
          const ProjectStore& s = *store;

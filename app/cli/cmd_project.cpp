@@ -35,10 +35,15 @@ int32_t versionOf(const QByteArray& image) {
     return r.isNext(kTagListStart) ? 100 : r.integer();
 }
 
-Registration dump{{"dump", "dump PROJECT.vlx",
+Registration dump{{"dump",
+                   "dump PROJECT.vlx",
                    "Print the whole project image as JSON (texts that are not UTF-8 and blobs as "
                    "base64).",
-                   false, {}, 1, 1, [](const Arguments& args) {
+                   false,
+                   {},
+                   1,
+                   1,
+                   [](const Arguments& args) {
                        const QByteArray image = readWholeFile(args.positional()[0]);
                        const Table table = readImage(image, makeProjectTable());
                        out(QJsonDocument(tableToJson(table, versionOf(image))).toJson());
@@ -46,11 +51,16 @@ Registration dump{{"dump", "dump PROJECT.vlx",
                    }}};
 
 Registration pack{
-    {"pack", "pack FILE.json PROJECT.vlx",
+    {"pack",
+     "pack FILE.json PROJECT.vlx",
      "Write a project image from JSON in the form that dump prints; rows may also be written "
      "as {\"section\", \"identifier\", \"string\"|\"integer\"|\"boolean\"|\"blob\"|"
      "\"lines\"}, and the standard columns may be left out.",
-     false, {}, 2, 2, [](const Arguments& args) {
+     false,
+     {},
+     2,
+     2,
+     [](const Arguments& args) {
          const QStringList& files = args.positional();
          QJsonParseError error;
          const QJsonDocument doc = QJsonDocument::fromJson(readWholeFile(files[0]), &error);
@@ -61,14 +71,19 @@ Registration pack{
          return 0;
      }}};
 
-Registration create{
-    {"new", "new PROJECT.vlx", "Write an empty project.", false, {}, 1, 1,
-     [](const Arguments& args) {
-         ProjectStore store;
-         store.setFileName(args.positional()[0]);
-         store.saveToFile();
-         return 0;
-     }}};
+Registration create{{"new",
+                     "new PROJECT.vlx",
+                     "Write an empty project.",
+                     false,
+                     {},
+                     1,
+                     1,
+                     [](const Arguments& args) {
+                         ProjectStore store;
+                         store.setFileName(args.positional()[0]);
+                         store.saveToFile();
+                         return 0;
+                     }}};
 
 } // namespace
 } // namespace velmix::cli

@@ -80,13 +80,17 @@ int run(const Arguments& args) {
     return 0;
 }
 
-Registration reg{{"render", kUsage,
-                  "Draw slide N (0 = the first of the slide list) as the editor's canvas draws it, "
-                  "or with --player as the player window does; --screen is the screen size a "
-                  "full-screen show uses.",
-                  true,
-                  {{"slide", "N"}, {"o,output", "OUT.png"}, {"player"}, {"navbar"}, {"screen", "WxH"}},
-                  1, 1, run}};
+Registration reg{
+    {"render",
+     kUsage,
+     "Draw slide N (0 = the first of the slide list) as the editor's canvas draws it, "
+     "or with --player as the player window does; --screen is the screen size a "
+     "full-screen show uses.",
+     true,
+     {{"slide", "N"}, {"o,output", "OUT.png"}, {"player"}, {"navbar"}, {"screen", "WxH"}},
+     1,
+     1,
+     run}};
 
 } // namespace
 } // namespace velmix::cli

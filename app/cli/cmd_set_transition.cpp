@@ -40,8 +40,13 @@ int run(const Arguments& args) {
     return 0;
 }
 
-Registration reg{{"set-transition", kUsage,
-                  "stores the project's transition effect and its settings", false, {}, 2, -1,
+Registration reg{{"set-transition",
+                  kUsage,
+                  "stores the project's transition effect and its settings",
+                  false,
+                  {},
+                  2,
+                  -1,
                   run}};
 
 } // namespace

@@ -83,10 +83,15 @@ int run(const Arguments& args) {
 }
 
 Registration reg{
-    {"thumbs", kUsage,
+    {"thumbs",
+     kUsage,
      "Make a 100 x 100 thumbnail of every picture in FOLDER the folder import would "
      "take (saved as PNG in OUTDIR when given); prints each size or error and the time.",
-     true, {{"o,output", "OUTDIR"}, {"threads", "N"}}, 1, 1, run}};
+     true,
+     {{"o,output", "OUTDIR"}, {"threads", "N"}},
+     1,
+     1,
+     run}};
 
 } // namespace
 } // namespace velmix::cli

@@ -35,10 +35,14 @@ int run(const Arguments& args) {
     return 0;
 }
 
-Registration reg{{"transition-frame", kUsage,
+Registration reg{{"transition-frame",
+                  kUsage,
                   "renders one frame of a transition effect between two pictures (progress 0..1)",
-                  true, {{"from", "A.png"}, {"to", "B.png"}, {"at", "0.5"}, {"o,output", "F.png"}},
-                  1, -1, run}};
+                  true,
+                  {{"from", "A.png"}, {"to", "B.png"}, {"at", "0.5"}, {"o,output", "F.png"}},
+                  1,
+                  -1,
+                  run}};
 
 } // namespace
 } // namespace velmix::cli

@@ -1,9 +1,9 @@
 // The transition editor dialog, driven headless through its controls' names.
 #include "modalscript.h"
+#include "testutils.h"
 #include "transitions/registry.h"
 #include "transitions/ui/transitioneditor.h"
 #include "transitions/ui/transitionpreview.h"
-#include "testutils.h"
 
 #include <gtest/gtest.h>
 #include <QCheckBox>
