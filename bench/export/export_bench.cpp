@@ -18,7 +18,7 @@
 #include "store/projectstore.h"
 #include "store/schema.h"
 #include "transitions/componentstream.h"
-#include "transitions/projecttransition.h"
+#include "document/transitionstorage.h"
 #include "transitions/registry.h"
 #include "transitions/transition.h"
 
@@ -139,7 +139,7 @@ double processorSeconds() {
 // The reference: frames made first, then only the encoder is timed. Prints its seconds.
 int reference(const QString& project, const QString& target) {
     const auto store = ProjectStore::fromFile(project);
-    std::unique_ptr<TransitionEffect> effect = projectTransition(*store);
+    std::unique_ptr<TransitionEffect> effect = loadPlayerTransition(*store);
     const video::ExportSettings settings;
     const video::Timeline timeline = makeTimeline(*store, settings, effect->milliseconds());
     video::SlideFrames drawing(*store, timeline, effect.get());
