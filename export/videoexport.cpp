@@ -1,5 +1,6 @@
 #include "export/videoexport.h"
 
+#include "document/transitionstorage.h"
 #include "export/partialfile.h"
 #include "export/slideframes.h"
 #include "export/soundfile.h"
@@ -8,7 +9,6 @@
 #include "store/errors.h"
 #include "store/projectstore.h"
 #include "store/schema.h"
-#include "document/transitionstorage.h"
 #include "transitions/transition.h"
 
 extern "C" {

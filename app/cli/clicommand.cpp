@@ -104,8 +104,8 @@ QSize Arguments::sizeValue(const QString& name, QSize fallback) const {
     const int w = parts.size() == 2 ? parts[0].toInt(&okW) : 0;
     const int h = parts.size() == 2 ? parts[1].toInt(&okH) : 0;
     if (!okW || !okH || w <= 0 || h <= 0 || w > 16384 || h > 16384)
-        usageError(QStringLiteral("%1 wants a size such as 1920x1080, not \"%2\"")
-                       .arg(spelt(name), text));
+        usageError(
+            QStringLiteral("%1 wants a size such as 1920x1080, not \"%2\"").arg(spelt(name), text));
     return QSize(w, h);
 }
 

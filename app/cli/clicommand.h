@@ -3,7 +3,6 @@
 #include <QHash>
 #include <QImage>
 #include <QSize>
-#include <QSize>
 #include <QStringList>
 #include <vector>
 

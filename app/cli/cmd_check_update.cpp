@@ -59,7 +59,8 @@ int run(const Arguments& args) {
 }
 
 Registration reg{
-    {"check-update", kUsage,
+    {"check-update",
+     kUsage,
      "Ask the update page whether a newer release exists: prints \"up to date\", or the new "
      "version and its download address; with --download also fetches the installer into DIR, "
      "verifies its signature and prints its path (it is never started).",

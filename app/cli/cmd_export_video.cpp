@@ -97,7 +97,8 @@ int run(const Arguments& args) {
     return 0;
 }
 
-Registration reg{{"export-video", kUsage,
+Registration reg{{"export-video",
+                  kUsage,
                   "Export the show as an MP4 video (H.264 and AAC), played once through as the "
                   "player shows it. --size WxH (even numbers; default the show size, full screen "
                   "1920x1080), --fps N (default 30), --seconds S for slides without a time of "

@@ -11,6 +11,7 @@
 // frames at every change. It runs in a process of its own (this program with --reference), so
 // each side's peak memory is its own.
 #include "benchprocess.h"
+#include "document/transitionstorage.h"
 #include "export/frameconverter.h"
 #include "export/slideframes.h"
 #include "export/timeline.h"
@@ -18,7 +19,6 @@
 #include "store/projectstore.h"
 #include "store/schema.h"
 #include "transitions/componentstream.h"
-#include "document/transitionstorage.h"
 #include "transitions/registry.h"
 #include "transitions/transition.h"
 
