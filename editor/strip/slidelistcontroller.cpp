@@ -14,6 +14,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace velmix {
 
@@ -69,6 +70,8 @@ SlideListController::SlideListController(MainWindow& window, ProjectDocument& do
 }
 
 void SlideListController::followDocument() {
+    if (batch_)
+        return; // a command adding many slides brings the strip up to date once, at its end
     QStringList paths;
     paths.reserve(document_.slideCount());
     for (const QByteArray& path : document_.slides())
@@ -129,6 +132,8 @@ void SlideListController::addFiles(const QStringList& paths) {
         BusyCursor busy;
         // The entries appear at once, in order; their thumbnails follow from the workers.
         adding_ = true;
+        batch_ = true;
+        auto endBatch = qScopeGuard([this] { batch_ = false; });
         const FontSpec font = windowFont();
         for (const QString& path : paths) {
             const QByteArray section = path.toUtf8();
@@ -137,6 +142,9 @@ void SlideListController::addFiles(const QStringList& paths) {
             else if (document_.addSlide(section, font) && first.isEmpty())
                 first = path; // a path that is a slide already is skipped without a word
         }
+        endBatch.dismiss();
+        batch_ = false;
+        followDocument();
         document_.syncImageList();
     }
     // Panel 1 shows the progress until the last thumbnail is in, then clears.

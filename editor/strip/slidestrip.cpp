@@ -8,9 +8,11 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 #include <ranges>
 
 namespace velmix {
@@ -272,6 +274,20 @@ void SlideStrip::resizeEvent(QResizeEvent* event) {
     updateScrollRange();
 }
 
+bool SlideStrip::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        // The whole path of the entry under the mouse; the line beneath the box may be cut.
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const int index = strip::entryAt(toContent(help->pos()), count());
+        if (index >= 0)
+            QToolTip::showText(help->globalPos(), fileName(index), viewport());
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
 void SlideStrip::paintEvent(QPaintEvent* event) {
     QPainter p(viewport());
     const QRect exposed = event->rect().translated(offset(), 0);
@@ -312,7 +328,7 @@ void SlideStrip::paintEvent(QPaintEvent* event) {
         p.setPen(palette().color(QPalette::Text));
         const QRect text = strip::textRect(i);
         p.drawText(text, Qt::AlignHCenter | Qt::AlignVCenter,
-                   p.fontMetrics().elidedText(e.path, Qt::ElideMiddle, text.width()));
+                   p.fontMetrics().elidedText(e.path, Qt::ElideLeft, text.width()));
     }
     if (dragging_ && dropTarget_ >= 0)
         p.fillRect(strip::insertionLine(dropTarget_), Qt::red);

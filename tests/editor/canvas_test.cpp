@@ -270,5 +270,45 @@ TEST_F(CanvasTest, VanishedPictureLeavesTheSlideAndTheDesignerUsable) {
     EXPECT_TRUE(canvasController->pictureError().isEmpty());
 }
 
+TEST_F(CanvasTest, FollowsTheShowSizeAndKeysWrittenElsewhere) {
+    const QString path = showOne();
+    const QByteArray section = path.toUtf8();
+    // The project options change the show size: the panel and the relative picture follow.
+    document().changeShowSettings([](ProjectStore& s) {
+        schema::write(s, schema::kGlobal, schema::Width, 1024);
+        schema::write(s, schema::kGlobal, schema::Height, 768);
+    });
+    EXPECT_EQ(canvas->size(), QSize(1024, 768));
+    EXPECT_EQ(canvas->pictureBox().bounds, QRect(30, 30, 964, 708));
+    // A dialog writes the current slide's keys: the canvas shows them.
+    document().changeSlide(section, [&](ProjectStore& s) {
+        schema::write(s, section, schema::CaptionLeft, 200);
+        schema::write(s, section, schema::ColorStart, 255);
+    });
+    EXPECT_EQ(canvas->caption().bounds.x(), 200);
+    EXPECT_EQ(canvas->findChild<QWidget*>("lblCaption")->x(), 200);
+    EXPECT_EQ(canvas->background().colorStart, 255);
+}
+
+TEST_F(CanvasTest, OpeningAProjectFillsTheStripAndShowsTheFirstSlide) {
+    const QString a = makePicture("a.png", QSize(300, 200), Qt::blue);
+    const QString b = makePicture("b.png");
+    const QString file =
+        project("show.vlx", {a.toUtf8(), dir.filePath("gone.png").toUtf8(), b.toUtf8()});
+    editor.reset();
+    // The missing picture is reported by the report window; answer it.
+    ModalScript script({[](QWidget* w) { clickButton("btnOK")(w); }});
+    start({file});
+    attach();
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_TRUE(waitForThumbnails());
+    EXPECT_EQ(stripNames(), (QStringList{"a.png", "b.png"}));
+    EXPECT_EQ(strip->selection(), QList<int>{0});
+    EXPECT_EQ(currentSlide(), a);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_FALSE(document().isModified());
+    EXPECT_EQ(strip->thumbnail(0).size(), QSize(100, 66)); // fitted, rounded down
+}
+
 } // namespace
 } // namespace velmix::test

@@ -12,6 +12,10 @@ namespace velmix::test {
 
 void CanvasFixture::SetUp() {
     start();
+    attach();
+}
+
+void CanvasFixture::attach() {
     window = &editor->window();
     window->showNormal();
     window->resize(1100, 900);

@@ -23,6 +23,8 @@ namespace velmix::test {
 class CanvasFixture : public EditorTest {
 protected:
     void SetUp() override;
+    // Finds the strip, the canvas and their controllers in the running editor.
+    void attach();
 
     ProjectDocument& document() { return editor->document(); }
     ProjectStore& store() { return editor->document().store(); }
