@@ -36,8 +36,15 @@ Arguments::Arguments(const Command& command, const QStringList& args) : command_
             QCommandLineOption(names.last(), QString(), QString::fromLatin1(option.valueName)));
     }
     // The parser's first argument is the program's name.
-    if (!parser.parse(QStringList{QStringLiteral("velmix-cli")} + args))
-        usageError(parser.errorText());
+    if (!parser.parse(QStringList{QStringLiteral("velmix-cli")} + args)) {
+        // The parser's sentences ("Unknown option 'x'.") read like the other reasons.
+        QString why = parser.errorText();
+        if (why.endsWith(QLatin1Char('.')))
+            why.chop(1);
+        if (!why.isEmpty())
+            why[0] = why[0].toLower();
+        usageError(why);
+    }
     positional_ = parser.positionalArguments();
     for (qsizetype i = 0; i < names.size(); ++i) {
         const QString& first = names[i].first();
