@@ -1,5 +1,6 @@
 #include "export/videoexport.h"
 
+#include "document/transitionstorage.h"
 #include "export/partialfile.h"
 #include "export/slideframes.h"
 #include "export/soundfile.h"
@@ -8,7 +9,6 @@
 #include "store/errors.h"
 #include "store/projectstore.h"
 #include "store/schema.h"
-#include "transitions/projecttransition.h"
 #include "transitions/transition.h"
 
 extern "C" {
@@ -39,7 +39,7 @@ VideoExport::VideoExport(const ProjectStore& store, const ExportSettings& settin
     av_log_set_level(AV_LOG_QUIET);
     store_->loadFromBytes(store.saveToBytes());
     store_->setFileName(store.fileName());
-    effect_ = projectTransition(*store_);
+    effect_ = loadPlayerTransition(*store_);
     if (effect_)
         effect_->setSeed(settings.seed);
     timeline_ = makeTimeline(*store_, settings_, effect_ ? effect_->milliseconds() : 0);

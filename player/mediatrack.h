@@ -15,7 +15,8 @@ namespace velmix {
 class MediaTrack final : public AudioTrack {
 public:
     // Opens the file; throws MediaTrackError when it does not exist or cannot be read. Whether
-    // the data holds sound is known only once the media framework has read it: OnError reports it.
+    // the data holds sound is known only once the media framework has read it: the error handler
+    // reports it.
     explicit MediaTrack(const QString& fileName);
     ~MediaTrack() override;
 

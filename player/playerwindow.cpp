@@ -1,6 +1,8 @@
 #include "playerwindow.h"
 
+#include "document/transitionstorage.h"
 #include "navbar.h"
+#include "player/transitionrunner.h"
 #include "render/fonts.h"
 #include "render/wincolor.h"
 #include "slidepanel.h"
@@ -10,8 +12,6 @@
 #include "store/schema.h"
 #include "store/text.h"
 #include "transitions/transition.h"
-#include "transitions/ui/transitioncommands.h"
-#include "transitions/ui/transitionrunner.h"
 
 #include <algorithm>
 #include <climits>
@@ -204,7 +204,10 @@ void PlayerWindow::startShow() {
     const ProjectStore& store = *store_;
     setWindowTitle(decodeText(schema::read(store, schema::kGlobal, schema::ProjectTitle)));
 
-    effect_ = createPlayerTransition(store, this);
+    QString transitionError;
+    effect_ = loadPlayerTransition(store, &transitionError);
+    if (!transitionError.isEmpty())
+        showTransitionError(transitionError);
 
     music_.setLoop(schema::read(store, schema::kGlobal, schema::MusicLoop));
     music_.setSynchronized(schema::read(store, schema::kGlobal, schema::Synchronize));
@@ -271,18 +274,26 @@ void PlayerWindow::loadSlidePicture(const QByteArray& section, const render::Pic
     }
 }
 
-void PlayerWindow::showImageDataMessage(const QString& text) {
-    // Not modal: a show running on its timer must not wait for the box to be answered. One box
-    // at a time, however often a looping show meets the slide.
-    if (imageDataMessage_)
-        return;
-    auto* box = new QMessageBox(QMessageBox::NoIcon, QCoreApplication::applicationName(), text,
-                                QMessageBox::Ok, this);
-    box->setObjectName(QStringLiteral("msgImageDataNotFound"));
+QMessageBox* PlayerWindow::showNotice(const char* name, const QString& title, const QString& text) {
+    // Not modal: a show running on its timer must not wait for the box to be answered.
+    auto* box = new QMessageBox(QMessageBox::NoIcon, title, text, QMessageBox::Ok, this);
+    box->setObjectName(QLatin1String(name));
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setModal(false);
-    imageDataMessage_ = box;
+    box->setWindowModality(Qt::NonModal);
     box->show();
+    return box;
+}
+
+void PlayerWindow::showTransitionError(const QString& text) {
+    const QString name = QGuiApplication::applicationDisplayName();
+    showNotice("msgTransitionNotFound", name.isEmpty() ? QStringLiteral("Velmix!") : name, text);
+}
+
+void PlayerWindow::showImageDataMessage(const QString& text) {
+    // One box at a time, however often a looping show meets the slide.
+    if (!imageDataMessage_)
+        imageDataMessage_ =
+            showNotice("msgImageDataNotFound", QCoreApplication::applicationName(), text);
 }
 
 void PlayerWindow::showSlide(int index) {

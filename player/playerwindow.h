@@ -125,10 +125,14 @@ private:
     void loadSlidePicture(const QByteArray& section, const render::PictureBox& box,
                           render::SlidePicture& picture);
     void prefetchAround(int index, const render::SlideArea& area);
+    // A message box named `name` that the show does not wait for.
+    QMessageBox* showNotice(const char* name, const QString& title, const QString& text);
     void showImageDataMessage(const QString& text);
     // The first slide comes in once the window is on screen, so that its change is seen.
     void watchExposure();
     void showFirstSlideSoon();
+    // "<name>: not found" for a stored transition that is no class.
+    void showTransitionError(const QString& text);
 
     ProjectStore* store_ = nullptr;
     bool standalone_ = false;

@@ -9,7 +9,8 @@ namespace velmix {
 namespace {
 
 // A child of the slide area that draws one layer of the slide in the area's inner coordinates,
-// translated to its own corner so the widget's bounds clip the layer like the original controls.
+// translated to its own corner, so the widget's bounds clip the layer as a control of that
+// size would.
 class Layer : public QWidget {
 public:
     using Paint = void (*)(QPainter&, const SlidePanel&);

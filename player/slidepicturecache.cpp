@@ -63,6 +63,11 @@ render::SlidePicture SlidePictureCache::take(const QByteArray& section,
     return result.picture;
 }
 
+bool SlidePictureCache::isIdle() const {
+    return std::all_of(entries_.begin(), entries_.end(),
+                       [](const Entry& e) { return e.future.isFinished(); });
+}
+
 void SlidePictureCache::retain(const QList<QByteArray>& sections) {
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (sections.contains(it->section)) {

@@ -39,6 +39,8 @@ public:
     // How many pictures were found decoded ahead, and how many had to be decoded at the step.
     int hits() const { return hits_; }
     int misses() const { return misses_; }
+    // Whether no decode of a kept picture is running.
+    bool isIdle() const;
 
 private:
     struct Result {

@@ -34,7 +34,7 @@ enum class BuildResult { Built, Cancelled };
 QString installedPlayerFile();
 
 // Writes the show program to `target`. The project is only read: the store, its file and its
-// Modified flag stay as they were. The file is streamed piece by piece, so memory does not grow
+// modified flag stay as they were. The file is streamed piece by piece, so memory does not grow
 // with the size of the pictures and music, and it replaces the target only once complete: a
 // failure (a picture that cannot be read, a full disk) or a cancel leaves no target behind and
 // an existing one unchanged. Throws PlayerMissingError, or velmix::Error naming the file that

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
+#include <QRegularExpression>
 
 #include "render/picturedecoder.h"
 
@@ -24,8 +25,12 @@ namespace {
 QString magickConfigDir() {
     if (!QCoreApplication::instance())
         return QString();
-    const QString dir = QCoreApplication::applicationDirPath() + "/../share/velmix/magick";
-    return QFileInfo::exists(dir + "/type.mgk") ? QDir::cleanPath(dir) : QString();
+    // Beside the program in the build tree, or in the installed data folder.
+    const QString programDir = QCoreApplication::applicationDirPath();
+    for (const QString& dir : {programDir + "/magick", programDir + "/../share/velmix/magick"})
+        if (QFileInfo::exists(dir + "/type.mgk"))
+            return QDir::cleanPath(dir);
+    return QString();
 }
 
 } // namespace
@@ -55,10 +60,15 @@ QMutex& wmfMutex() {
 }
 
 QString reason(const std::exception& e) {
-    // GraphicsMagick's messages start with the program name and a colon; keep the reason only.
+    // GraphicsMagick's messages start with the program name and a colon and end with where in
+    // its own sources the failure was seen, "(file) reported by coders/pcx.c:554 (ReadPCXImage)":
+    // keep the reason only.
     QString text = QString::fromLocal8Bit(e.what());
     const int colon = text.indexOf(QLatin1String(": "));
-    return colon >= 0 && colon < 40 ? text.mid(colon + 2) : text;
+    if (colon >= 0 && colon < 40)
+        text = text.mid(colon + 2);
+    static const QRegularExpression where(QStringLiteral("\\s*\\([^()]*\\) reported by .*$"));
+    return text.remove(where);
 }
 
 // Runs `work` on an image prepared for `magick`, turning every failure into an Error.

@@ -1,29 +1,53 @@
 #!/usr/bin/env bash
 # Builds every fuzz target with clang and runs each for a bounded time: the project image reader
-# for SECONDS (default 60), the show finder for half that, the picture decoder, the transition
-# stream reader and the update information page reader for a quarter.
+# for SECONDS (default 60), the show finder for half that, the picture decoder and the transition
+# stream reader and the update information page reader for a quarter. Each target keeps its corpus in build-fuzz/corpus/<target>, so a
+# run goes on from what the earlier ones found; the seeds are made here from the sample show.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
+targets=(fuzz_project_image fuzz_show_attachment fuzz_picture_decoder fuzz_transition_stream
+  fuzz_information_page)
 cmake --preset fuzz >/dev/null
-cmake --build build-fuzz --target fuzz_project_image fuzz_show_attachment fuzz_picture_decoder \
-  fuzz_transition_stream fuzz_information_page
-corpus=build-fuzz/corpus
-mkdir -p "$corpus"
-# Seeds: an empty project and the sample show, made by the release build when there is one.
-cli=build/bin/velmix-cli
-if [ ! -x "$cli" ]; then
-  cmake --build build-fuzz --target velmix-cli
-  cli=build-fuzz/bin/velmix-cli
-fi
-"$cli" new "$corpus/empty.vlx"
-cp build/sample/sample.vlx "$corpus/" 2>/dev/null || true
-export ASAN_OPTIONS=detect_leaks=0
-./build-fuzz/bin/fuzz_project_image -max_total_time="$seconds" -max_len=65536 -timeout=10 \
-  -print_final_stats=1 "$corpus"
-./build-fuzz/bin/fuzz_show_attachment -max_total_time="$((seconds / 2))" -max_len=65536 \
-  -timeout=10 -print_final_stats=1
-for target in fuzz_picture_decoder fuzz_transition_stream fuzz_information_page; do
-  ./build-fuzz/bin/$target -max_total_time="$((seconds / 4))" -max_len=65536 -timeout=10 \
-    -print_final_stats=1
+cmake --build build-fuzz --target "${targets[@]}" fuzz_transition_seeds velmix-cli
+for target in "${targets[@]}"; do
+  mkdir -p "build-fuzz/corpus/$target"
 done
+cli=build-fuzz/bin/velmix-cli
+seeds=$(mktemp -d)
+trap 'rm -rf "$seeds"' EXIT
+
+# Projects: an empty one and the sample show.
+"$cli" new "$seeds/empty.vlx"
+"$cli" pack build-fuzz/sample/sample.json "$seeds/sample.vlx"
+cp "$seeds/empty.vlx" "$seeds/sample.vlx" build-fuzz/corpus/fuzz_project_image/
+
+# Show programs built from them: the start of the real player (its first 16 KiB, so an input
+# stays small) followed by the project with its pictures and music.
+head -c 16384 build-fuzz/bin/velmix-cli > "$seeds/player"
+for project in empty sample; do
+  "$cli" build-standalone "$seeds/$project.vlx" \
+    "build-fuzz/corpus/fuzz_show_attachment/$project-show" --player "$seeds/player" >/dev/null
+done
+
+# Pictures: the sample's photos and the decoder's fixtures (the first byte picks a scaled read).
+for picture in data/sample/*.jpg data/fixtures/*.*; do
+  [ -f "$picture" ] || continue
+  name=$(basename "$picture")
+  { printf '\001'; cat "$picture"; } > "build-fuzz/corpus/fuzz_picture_decoder/$name"
+done
+
+# Transition streams: every class, with its defaults and with its settings changed.
+./build-fuzz/bin/fuzz_transition_seeds build-fuzz/corpus/fuzz_transition_stream
+
+# Leaks are reported: a target whose memory grows from run to run fails.
+export ASAN_OPTIONS=detect_leaks=1
+run() { # target seconds max_len
+  ./build-fuzz/bin/"$1" -max_total_time="$2" -max_len="$3" -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 "build-fuzz/corpus/$1"
+}
+run fuzz_project_image "$seconds" 65536
+run fuzz_show_attachment "$((seconds / 2))" 1048576
+run fuzz_picture_decoder "$((seconds / 4))" 65536
+run fuzz_transition_stream "$((seconds / 4))" 65536
+run fuzz_information_page "$((seconds / 4))" 65536

@@ -18,8 +18,7 @@ QByteArray fontToText(const FontSpec& font) {
 }
 
 int32_t parseWholeNumber(const QByteArray& text) {
-    // Leading blanks and a sign are accepted, as the original's number conversion does;
-    // anything after the digits is not.
+    // Leading blanks and a sign are accepted; anything after the digits is not.
     qsizetype i = 0;
     while (i < text.size() && text[i] == ' ')
         ++i;

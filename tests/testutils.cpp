@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QTest>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,6 +32,17 @@ bool waitForSignal(QSignalSpy& spy, int timeoutMs, int count) {
     while (spy.count() < count && timer.elapsed() < timeoutMs)
         spy.wait(qMax<qint64>(1, timeoutMs - timer.elapsed()));
     return spy.count() >= count;
+}
+
+bool waitFor(const std::function<bool()>& condition, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() >= timeoutMs)
+            return false;
+        QTest::qWait(5);
+    }
+    return true;
 }
 
 QProcessEnvironment programEnvironment() {

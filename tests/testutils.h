@@ -20,6 +20,10 @@ QString binDir();
 // Waits until the spy has seen at least `count` signals, or the timeout passes.
 bool waitForSignal(QSignalSpy& spy, int timeoutMs = 5000, int count = 1);
 
+// Runs the event loop until `condition` holds or `timeoutMs` has passed; returns whether it
+// holds. The condition is checked every few milliseconds.
+bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
+
 // Headless, with the private HOME the test main sets up, so a program under test never writes into
 // the user's own documents or settings.
 QProcessEnvironment programEnvironment();

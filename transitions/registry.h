@@ -20,7 +20,7 @@ std::unique_ptr<TransitionEffect> createTransitionClass(const QByteArray& classN
 // The registry as the editor and the player use it: a class name of the table, or "None" for
 // the wipe, gives a new effect with Milliseconds 1500. An unknown name gives null and, when
 // `error` is given, the message "<name>: not found". The message box that shows it belongs
-// to the caller (transitions/ui/transitioncommands.h has the variant that shows it).
+// to the caller (transitions/ui/transitioncommands.h has the editor's variant that shows it).
 std::unique_ptr<TransitionEffect> createTransition(const QByteArray& name,
                                                    QString* error = nullptr);
 

@@ -2,7 +2,6 @@
 // does in the editor.
 #include "clicommand.h"
 
-#ifdef VELMIX_HAVE_PUBLISH
 #include "publish/standalonebuilder.h"
 #include "store/errors.h"
 #include "store/projectstore.h"
@@ -11,20 +10,10 @@
 
 namespace {
 
-int buildStandalone(const QStringList& args) {
-    QStringList positional;
+int buildStandalone(const velmix::cli::Arguments& args) {
+    const QStringList& positional = args.positional();
     velmix::BuildOptions options;
-    for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--player")) {
-            if (i + 1 >= args.size())
-                throw velmix::Error("--player needs the player program's file name");
-            options.playerFile = args[++i];
-        } else {
-            positional << args[i];
-        }
-    }
-    if (positional.size() != 2)
-        throw velmix::Error("usage: velmix-cli build-standalone PROJECT.vlx OUT [--player PATH]");
+    options.playerFile = args.value(QStringLiteral("player"));
     const auto store = velmix::ProjectStore::fromFile(positional[0]);
     velmix::buildStandalone(*store, QFileInfo(positional[1]).absoluteFilePath(), options);
     velmix::cli::out(QFileInfo(positional[1]).absoluteFilePath().toUtf8() + '\n');
@@ -36,8 +25,10 @@ velmix::cli::Registration reg{{
     "build-standalone PROJECT.vlx OUT [--player PATH]",
     "write a show program: the player with the project and all its pictures and music",
     false,
+    {{"player", "PATH"}},
+    2,
+    2,
     buildStandalone,
 }};
 
 } // namespace
-#endif

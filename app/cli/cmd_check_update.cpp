@@ -1,6 +1,5 @@
 // check-update: asks the update-information page for a newer release, as the editor does, and
 // can fetch and verify its installer (never starting it).
-#ifdef VELMIX_HAVE_UPDATE
 #include "clicommand.h"
 
 #include "update/messages.h"
@@ -14,29 +13,18 @@ namespace {
 
 constexpr char kUsage[] = "check-update [--url URL] [--public-key HEX] [--download DIR]";
 
-int run(const QStringList& args) {
+int run(const Arguments& args) {
     using namespace velmix::update;
     UpdateSettings settings = UpdateSettings::fromBuild();
-    QString folder;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        const bool takesValue = a == "--url" || a == "--public-key" || a == "--download";
-        if (!takesValue)
-            usageError(kUsage, QStringLiteral("unexpected argument \"%1\"").arg(a));
-        if (i + 1 >= args.size())
-            usageError(kUsage, a + " needs a value");
-        const QString value = args[++i];
-        if (a == "--url") {
-            settings.informationPage = QUrl(value);
-        } else if (a == "--public-key") {
-            const auto key = publicKeyFromHex(value);
-            if (!key)
-                usageError(kUsage, QStringLiteral("--public-key wants 64 hexadecimal digits"));
-            settings.publicKey = *key;
-        } else {
-            folder = value;
-        }
+    if (args.isSet(QStringLiteral("url")))
+        settings.informationPage = QUrl(args.value(QStringLiteral("url")));
+    if (args.isSet(QStringLiteral("public-key"))) {
+        const auto key = publicKeyFromHex(args.value(QStringLiteral("public-key")));
+        if (!key)
+            args.usageError(QStringLiteral("--public-key wants 64 hexadecimal digits"));
+        settings.publicKey = *key;
     }
+    const QString folder = args.value(QStringLiteral("download"));
     if (!folder.isEmpty() && !QDir().mkpath(folder))
         fail(QStringLiteral("cannot make the folder \"%1\"").arg(folder));
 
@@ -71,12 +59,16 @@ int run(const QStringList& args) {
 }
 
 Registration reg{
-    {"check-update", kUsage,
+    {"check-update",
+     kUsage,
      "Ask the update page whether a newer release exists: prints \"up to date\", or the new "
      "version and its download address; with --download also fetches the installer into DIR, "
      "verifies its signature and prints its path (it is never started).",
-     false, run}};
+     false,
+     {{"url", "URL"}, {"public-key", "HEX"}, {"download", "DIR"}},
+     0,
+     0,
+     run}};
 
 } // namespace
 } // namespace velmix::cli
-#endif

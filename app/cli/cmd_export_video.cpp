@@ -1,5 +1,4 @@
 // export-video: the show as an MP4 video file.
-#ifdef VELMIX_HAVE_EXPORT
 #include "clicommand.h"
 
 #include "export/timeleft.h"
@@ -7,6 +6,7 @@
 #include "store/projectstore.h"
 
 #include <atomic>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <QElapsedTimer>
@@ -26,47 +26,22 @@ void interrupt(int) {
         job->cancel();
 }
 
-int intOption(const QString& option, const QString& text) {
-    bool ok = false;
-    const int n = text.toInt(&ok);
-    if (!ok)
-        usageError(kUsage, QStringLiteral("%1 wants a whole number, not \"%2\"").arg(option, text));
-    return n;
-}
-
 QString duration(double seconds) {
     const qint64 s = qint64(seconds + 0.5);
     return s < 60 ? QStringLiteral("%1 s").arg(s)
                   : QStringLiteral("%1 min %2 s").arg(s / 60).arg(s % 60);
 }
 
-int run(const QStringList& args) {
-    QString project, output;
+int run(const Arguments& args) {
+    const QString project = args.positional()[0];
+    const QString output = args.positional()[1];
     video::ExportSettings settings;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        auto value = [&] { return optionValue(kUsage, args, i); };
-        if (a == QLatin1String("--size"))
-            settings.size = parseSizeOption(kUsage, a, value());
-        else if (a == QLatin1String("--fps"))
-            settings.fps = intOption(a, value());
-        else if (a == QLatin1String("--seconds"))
-            settings.seconds = intOption(a, value());
-        else if (a == QLatin1String("--quality"))
-            settings.quality = intOption(a, value());
-        else if (a.startsWith(QLatin1Char('-')))
-            usageError(kUsage, QStringLiteral("unknown option %1").arg(a));
-        else if (project.isEmpty())
-            project = a;
-        else if (output.isEmpty())
-            output = a;
-        else
-            usageError(kUsage, QStringLiteral("unexpected argument \"%1\"").arg(a));
-    }
-    if (project.isEmpty() || output.isEmpty())
-        usageError(kUsage, QStringLiteral("a project and an output file are needed"));
+    settings.size = args.sizeValue(QStringLiteral("size"), settings.size);
+    settings.fps = args.intValue(QStringLiteral("fps"), INT_MIN, INT_MAX, settings.fps);
+    settings.seconds = args.intValue(QStringLiteral("seconds"), INT_MIN, INT_MAX, settings.seconds);
+    settings.quality = args.intValue(QStringLiteral("quality"), INT_MIN, INT_MAX, settings.quality);
     if (const QString problem = video::checkSettings(settings); !problem.isEmpty())
-        usageError(kUsage, problem);
+        args.usageError(problem);
 
     const auto store = ProjectStore::fromFile(project);
     video::VideoExport job(*store, settings);
@@ -122,14 +97,18 @@ int run(const QStringList& args) {
     return 0;
 }
 
-Registration reg{{"export-video", kUsage,
+Registration reg{{"export-video",
+                  kUsage,
                   "Export the show as an MP4 video (H.264 and AAC), played once through as the "
                   "player shows it. --size WxH (even numbers; default the show size, full screen "
                   "1920x1080), --fps N (default 30), --seconds S for slides without a time of "
                   "their own and the held title (default 5), --quality Q from 0 (best) to 51 "
                   "(smallest), default 20.",
-                  true, run}};
+                  true,
+                  {{"size", "WxH"}, {"fps", "N"}, {"seconds", "S"}, {"quality", "Q"}},
+                  2,
+                  2,
+                  run}};
 
 } // namespace
 } // namespace velmix::cli
-#endif

@@ -19,12 +19,16 @@ QByteArray shown(const QByteArray& text) {
 }
 
 Registration info{
-    {"info", "info PROJECT.vlx", "Print the show's settings, slides and music in readable form.",
-     false, [](const QStringList& args) {
-         if (args.size() != 1)
-             throw Error("usage: velmix-cli info PROJECT.vlx");
+    {"info",
+     "info PROJECT.vlx",
+     "Print the show's settings, slides and music in readable form.",
+     false,
+     {},
+     1,
+     1,
+     [](const Arguments& args) {
          using namespace schema;
-         const auto store = ProjectStore::fromFile(args[0]);
+         const auto store = ProjectStore::fromFile(args.positional()[0]);
          const ProjectStore& s = *store;
          QByteArray text = "Title:       " + shown(read(s, kGlobal, ProjectTitle)) + "\n";
          const int32_t width = read(s, kGlobal, Width);

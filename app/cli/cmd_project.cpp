@@ -36,46 +36,55 @@ int32_t versionOf(const QByteArray& image) {
     return r.isNext(kTagListStart) ? 100 : r.integer();
 }
 
-void needArgs(const QStringList& args, int count, const char* usage) {
-    if (args.size() != count)
-        throw Error(std::string("usage: velmix-cli ") + usage);
-}
-
-Registration dump{{"dump", "dump PROJECT.vlx",
+Registration dump{{"dump",
+                   "dump PROJECT.vlx",
                    "Print the whole project image as JSON (texts that are not UTF-8 and blobs as "
                    "base64).",
-                   false, [](const QStringList& args) {
-                       needArgs(args, 1, "dump PROJECT.vlx");
-                       const QByteArray image = readWholeFile(args[0]);
+                   false,
+                   {},
+                   1,
+                   1,
+                   [](const Arguments& args) {
+                       const QByteArray image = readWholeFile(args.positional()[0]);
                        const Table table = readImage(image, Table{});
                        out(QJsonDocument(tableToJson(table, versionOf(image))).toJson());
                        return 0;
                    }}};
 
 Registration pack{
-    {"pack", "pack FILE.json PROJECT.vlx",
+    {"pack",
+     "pack FILE.json PROJECT.vlx",
      "Write a project image from JSON in the form that dump prints; rows may also be written "
      "as {\"section\", \"identifier\", \"string\"|\"integer\"|\"boolean\"|\"blob\"|"
      "\"lines\"}, and the standard columns may be left out.",
-     false, [](const QStringList& args) {
-         needArgs(args, 2, "pack FILE.json PROJECT.vlx");
+     false,
+     {},
+     2,
+     2,
+     [](const Arguments& args) {
+         const QStringList& files = args.positional();
          QJsonParseError error;
-         const QJsonDocument doc = QJsonDocument::fromJson(readWholeFile(args[0]), &error);
+         const QJsonDocument doc = QJsonDocument::fromJson(readWholeFile(files[0]), &error);
          if (!doc.isObject())
-             throw Error("\"" + args[0].toStdString() +
+             throw Error("\"" + files[0].toStdString() +
                          "\" is not JSON: " + error.errorString().toStdString());
-         writeWholeFile(args[1], imageBytes(tableFromJson(doc.object())));
+         writeWholeFile(files[1], imageBytes(tableFromJson(doc.object())));
          return 0;
      }}};
 
-Registration create{
-    {"new", "new PROJECT.vlx", "Write an empty project.", false, [](const QStringList& args) {
-         needArgs(args, 1, "new PROJECT.vlx");
-         ProjectStore store;
-         store.setFileName(args[0]);
-         store.saveToFile();
-         return 0;
-     }}};
+Registration create{{"new",
+                     "new PROJECT.vlx",
+                     "Write an empty project.",
+                     false,
+                     {},
+                     1,
+                     1,
+                     [](const Arguments& args) {
+                         ProjectStore store;
+                         store.setFileName(args.positional()[0]);
+                         store.saveToFile();
+                         return 0;
+                     }}};
 
 } // namespace
 } // namespace velmix::cli

@@ -1,5 +1,4 @@
 // render: one slide drawn as the editor's canvas or the player's window draws it.
-#ifdef VELMIX_HAVE_RENDER
 #include "clicommand.h"
 
 #include "render/slide.h"
@@ -8,6 +7,7 @@
 #include "store/projectstore.h"
 #include "store/schema.h"
 
+#include <climits>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -17,38 +17,19 @@ namespace {
 constexpr char kUsage[] =
     "render PROJECT.vlx --slide N -o OUT.png [--player [--navbar]] [--screen WxH]";
 
-int run(const QStringList& args) {
-    QString project, output;
-    int slide = -1;
-    bool player = false, navBar = false;
-    QSize screen;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        auto value = [&] { return optionValue(kUsage, args, i); };
-        if (a == "--slide") {
-            bool ok = false;
-            slide = value().toInt(&ok);
-            if (!ok || slide < 0)
-                usageError(kUsage, QStringLiteral("--slide wants a slide number from 0"));
-        } else if (a == "-o" || a == "--output") {
-            output = value();
-        } else if (a == "--player") {
-            player = true;
-        } else if (a == "--navbar") {
-            navBar = true;
-        } else if (a == "--screen") {
-            screen = parseSizeOption(kUsage, QStringLiteral("--screen"), value());
-        } else if (a.startsWith('-') || !project.isEmpty()) {
-            usageError(kUsage, QStringLiteral("unexpected argument \"%1\"").arg(a));
-        } else {
-            project = a;
-        }
-    }
-    if (project.isEmpty() || output.isEmpty() || slide < 0)
-        usageError(kUsage, QStringLiteral("a project, --slide and -o are needed"));
+int run(const Arguments& args) {
+    args.require({"slide", "o"});
+    const QString project = args.positional()[0];
+    const QString output = args.value(QStringLiteral("o"));
+    const int slide = args.intValue(QStringLiteral("slide"), 0, INT_MAX, 0);
+    const bool player = args.isSet(QStringLiteral("player"));
+    const bool navBar = args.isSet(QStringLiteral("navbar"));
     if (navBar && !player)
-        usageError(kUsage, QStringLiteral("--navbar goes with --player"));
-    if (!screen.isValid()) {
+        args.usageError(QStringLiteral("--navbar goes with --player"));
+    QSize screen;
+    if (args.isSet(QStringLiteral("screen"))) {
+        screen = args.sizeValue(QStringLiteral("screen"));
+    } else {
         const QScreen* s = QGuiApplication::primaryScreen();
         screen = s ? s->size() : QSize(1024, 768);
     }
@@ -87,12 +68,17 @@ int run(const QStringList& args) {
     return 0;
 }
 
-Registration reg{{"render", kUsage,
-                  "Draw slide N (0 = the first of the slide list) as the editor's canvas draws it, "
-                  "or with --player as the player window does; --screen is the screen size a "
-                  "full-screen show uses.",
-                  true, run}};
+Registration reg{
+    {"render",
+     kUsage,
+     "Draw slide N (0 = the first of the slide list) as the editor's canvas draws it, "
+     "or with --player as the player window does; --screen is the screen size a "
+     "full-screen show uses.",
+     true,
+     {{"slide", "N"}, {"o,output", "OUT.png"}, {"player"}, {"navbar"}, {"screen", "WxH"}},
+     1,
+     1,
+     run}};
 
 } // namespace
 } // namespace velmix::cli
-#endif

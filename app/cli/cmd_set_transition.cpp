@@ -1,5 +1,4 @@
 // set-transition: stores a project's transition as the transition editor's OK does.
-#ifdef VELMIX_HAVE_TRANSITIONS
 #include "clicommand.h"
 
 #include "store/errors.h"
@@ -14,12 +13,11 @@ namespace {
 
 constexpr char kUsage[] = "set-transition PROJECT.vlx CLASS [NAME=VALUE ...]";
 
-int run(const QStringList& args) {
-    if (args.size() < 2)
-        fail(QStringLiteral("a project and a class are needed (usage: velmix-cli %1)").arg(kUsage));
-    std::unique_ptr<ProjectStore> store = ProjectStore::fromFile(args[0]);
+int run(const Arguments& args) {
+    std::unique_ptr<ProjectStore> store = ProjectStore::fromFile(args.positional()[0]);
     QString error;
-    std::unique_ptr<TransitionEffect> effect = createTransition(args[1].toUtf8(), &error);
+    std::unique_ptr<TransitionEffect> effect =
+        createTransition(args.positional()[1].toUtf8(), &error);
     if (!effect)
         fail(error);
     // The same class again starts from its stored settings, so settings can be changed one at
@@ -28,7 +26,7 @@ int run(const QStringList& args) {
     if (schema::read(*store, schema::kGlobal, schema::TransitionType) == effect->className() &&
         !stored.isEmpty())
         readTransitionStream(stored, *effect);
-    if (!setValuesFromText(*effect, args.mid(2), &error))
+    if (!setValuesFromText(*effect, args.positional().mid(2), &error))
         fail(error);
 
     schema::write(*store, schema::kGlobal, schema::TransitionType, effect->className());
@@ -42,9 +40,14 @@ int run(const QStringList& args) {
     return 0;
 }
 
-Registration reg{{"set-transition", kUsage,
-                  "stores the project's transition effect and its settings", false, run}};
+Registration reg{{"set-transition",
+                  kUsage,
+                  "stores the project's transition effect and its settings",
+                  false,
+                  {},
+                  2,
+                  -1,
+                  run}};
 
 } // namespace
 } // namespace velmix::cli
-#endif

@@ -2,7 +2,6 @@
 // in the editor, into an ISO image file.
 #include "clicommand.h"
 
-#ifdef VELMIX_HAVE_PUBLISH
 #include "publish/autoplaydisc.h"
 #include "publish/discburner.h"
 #include "store/errors.h"
@@ -16,24 +15,11 @@ namespace {
 
 constexpr char kUsage[] = "stage-disc PROJECT.vlx --image OUT.iso [--player PATH]";
 
-int stageDisc(const QStringList& args) {
-    QStringList positional;
-    QString image, player;
-    for (int i = 0; i < args.size(); ++i) {
-        const bool valued =
-            args[i] == QLatin1String("--image") || args[i] == QLatin1String("--player");
-        if (valued && i + 1 >= args.size())
-            velmix::cli::usageError(kUsage, args[i] + QStringLiteral(" needs a file name"));
-        if (args[i] == QLatin1String("--image"))
-            image = args[++i];
-        else if (args[i] == QLatin1String("--player"))
-            player = args[++i];
-        else
-            positional << args[i];
-    }
-    if (positional.size() != 1 || image.isEmpty())
-        velmix::cli::usageError(kUsage, QStringLiteral("a project and --image are needed"));
-    const auto store = velmix::ProjectStore::fromFile(positional[0]);
+int stageDisc(const velmix::cli::Arguments& args) {
+    args.require({"image"});
+    const QString image = args.value(QStringLiteral("image"));
+    const QString player = args.value(QStringLiteral("player"));
+    const auto store = velmix::ProjectStore::fromFile(args.positional()[0]);
 
     // A staging and a build folder of this run's own: an editor writing a disc meanwhile keeps
     // its files, and nothing is left behind.
@@ -76,8 +62,10 @@ velmix::cli::Registration reg{{
     kUsage,
     "write the project's AutoPlay disc (show program, Autorun.inf, pictures, music) as an ISO file",
     false,
+    {{"image", "OUT.iso"}, {"player", "PATH"}},
+    1,
+    1,
     stageDisc,
 }};
 
 } // namespace
-#endif

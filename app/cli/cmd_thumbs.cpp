@@ -1,5 +1,4 @@
 // thumbs: thumbnails of every picture in a folder, made as the editor's slide strip makes them.
-#ifdef VELMIX_HAVE_RENDER
 #include "clicommand.h"
 
 #include "render/picturedecoder.h"
@@ -17,28 +16,10 @@ namespace {
 
 constexpr char kUsage[] = "thumbs FOLDER [-o OUTDIR] [--threads N]";
 
-int run(const QStringList& args) {
-    QString folder, outDir;
-    int threads = 2;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if ((a == "-o" || a == "--threads") && i + 1 >= args.size())
-            usageError(kUsage, a + " needs a value");
-        if (a == "-o") {
-            outDir = args[++i];
-        } else if (a == "--threads") {
-            bool ok = false;
-            threads = args[++i].toInt(&ok);
-            if (!ok || threads < 1 || threads > 64)
-                usageError(kUsage, QStringLiteral("--threads wants a number from 1 to 64"));
-        } else if (a.startsWith('-') || !folder.isEmpty()) {
-            usageError(kUsage, QStringLiteral("unexpected argument \"%1\"").arg(a));
-        } else {
-            folder = a;
-        }
-    }
-    if (folder.isEmpty())
-        usageError(kUsage, QStringLiteral("a folder is needed"));
+int run(const Arguments& args) {
+    const QString folder = args.positional()[0];
+    const QString outDir = args.value(QStringLiteral("o"));
+    const int threads = args.intValue(QStringLiteral("threads"), 1, 64, 2);
     const QDir dir(folder);
     if (!dir.exists())
         throw Error(QStringLiteral("there is no folder \"%1\"").arg(folder).toStdString());
@@ -102,11 +83,15 @@ int run(const QStringList& args) {
 }
 
 Registration reg{
-    {"thumbs", kUsage,
+    {"thumbs",
+     kUsage,
      "Make a 100 x 100 thumbnail of every picture in FOLDER the folder import would "
      "take (saved as PNG in OUTDIR when given); prints each size or error and the time.",
-     true, run}};
+     true,
+     {{"o,output", "OUTDIR"}, {"threads", "N"}},
+     1,
+     1,
+     run}};
 
 } // namespace
 } // namespace velmix::cli
-#endif

@@ -50,8 +50,8 @@ int main(int argc, char** argv) {
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
-    QStringList args = QCoreApplication::arguments().mid(2);
     try {
+        const Arguments args(*it, QCoreApplication::arguments().mid(2));
         return it->run(args);
     } catch (const std::exception& e) {
         err(QStringLiteral("velmix-cli %1: %2").arg(it->name, QString::fromUtf8(e.what())));

@@ -11,6 +11,7 @@
 // frames at every change. It runs in a process of its own (this program with --reference), so
 // each side's peak memory is its own.
 #include "benchprocess.h"
+#include "document/transitionstorage.h"
 #include "export/frameconverter.h"
 #include "export/slideframes.h"
 #include "export/timeline.h"
@@ -18,7 +19,6 @@
 #include "store/projectstore.h"
 #include "store/schema.h"
 #include "transitions/componentstream.h"
-#include "transitions/projecttransition.h"
 #include "transitions/registry.h"
 #include "transitions/transition.h"
 
@@ -139,7 +139,7 @@ double processorSeconds() {
 // The reference: frames made first, then only the encoder is timed. Prints its seconds.
 int reference(const QString& project, const QString& target) {
     const auto store = ProjectStore::fromFile(project);
-    std::unique_ptr<TransitionEffect> effect = projectTransition(*store);
+    std::unique_ptr<TransitionEffect> effect = loadPlayerTransition(*store);
     const video::ExportSettings settings;
     const video::Timeline timeline = makeTimeline(*store, settings, effect->milliseconds());
     video::SlideFrames drawing(*store, timeline, effect.get());

@@ -14,20 +14,12 @@
 #include <QTest>
 
 using namespace velmix;
+using velmix::test::waitFor;
 
 namespace {
 
 QString fixture(const char* name) {
     return velmix::test::dataDir() + "/fixtures/music/" + name;
-}
-
-// Runs the event loop until `done` holds or the time is up.
-template <typename F> bool waitFor(F done, int timeoutMs) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < timeoutMs)
-        QTest::qWait(10);
-    return done();
 }
 
 } // namespace

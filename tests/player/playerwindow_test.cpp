@@ -24,6 +24,7 @@
 #include <QWindow>
 
 using namespace velmix;
+using velmix::test::waitFor;
 
 namespace {
 
@@ -35,14 +36,6 @@ void useBlend(ProjectStore& store, int ms) {
     blend->setMilliseconds(ms);
     schema::write(store, schema::kGlobal, schema::TransitionType, "TBlendTransition");
     schema::write(store, schema::kGlobal, schema::Transition, writeTransitionStream(*blend));
-}
-
-template <typename F> bool waitFor(F done, int timeoutMs = 5000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < timeoutMs)
-        QTest::qWait(5);
-    return done();
 }
 
 // A project of solid-coloured pictures in a temporary folder, and the editor's window.
@@ -488,7 +481,8 @@ TEST(PlayerWindow, NextPictureIsDecodedAhead) {
     PlayerWindow& p = s.preview();
     EXPECT_EQ(p.pictureCache()->misses(), 1);
     for (int i = 1; i <= 4; ++i) {
-        QTest::qWait(50);
+        // However slow the machine, the step comes once the neighbours have been decoded.
+        ASSERT_TRUE(waitFor([&] { return p.pictureCache()->isIdle(); }, 30000));
         s.key(i % 2 ? Qt::Key_Right : Qt::Key_Left);
     }
     EXPECT_EQ(p.pictureCache()->misses(), 1);
@@ -577,6 +571,24 @@ TEST(PlayerWindow, ChangeRunsFromTheOldSlideToTheNew) {
     EXPECT_LT(frames.front().first, 0.3) << "the first frame comes at the change's start";
     EXPECT_EQ(frames.back().first, 1.0);
     EXPECT_LE(test::maxChannelDifference(frames.back().second, after), 2);
+}
+
+// A stored transition name that is no class is reported; the show runs with the class its
+// stored settings name.
+TEST(PlayerWindow, UnknownTransitionIsReportedAndTheStoredEffectRuns) {
+    Show s(2);
+    auto circle = createTransition("TCircleTransition");
+    circle->setMilliseconds(5);
+    schema::write(s.store, schema::kGlobal, schema::TransitionType, "circle");
+    schema::write(s.store, schema::kGlobal, schema::Transition, writeTransitionStream(*circle));
+    PlayerWindow& p = s.preview();
+    auto* message = p.findChild<QMessageBox*>("msgTransitionNotFound");
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(message->isVisible()) << "shown without stopping the show";
+    EXPECT_EQ(message->text(), "circle: not found");
+    ASSERT_NE(p.effect(), nullptr);
+    EXPECT_STREQ(p.effect()->className(), "TCircleTransition");
+    EXPECT_EQ(p.effect()->milliseconds(), 5);
 }
 
 // Every change runs the project's transition to its end before the step returns; a project

@@ -57,7 +57,7 @@ public:
         return o;
     }
 
-    // The show program as the original builder makes it: the whole project copied in memory,
+    // The show program built the simple way: the whole project copied in memory,
     // every file read whole into it, the player copied and the image appended.
     QByteArray builtInMemory(const QString& target) const {
         ProjectStore copy;

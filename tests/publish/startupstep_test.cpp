@@ -135,10 +135,8 @@ TEST_F(StartupStep, ExchangeBetweenRealProcesses) {
     process.start(copy, {"program"});
     ASSERT_TRUE(process.waitForFinished(10000));
 
-    QElapsedTimer waited;
-    waited.start();
-    while ((QFileInfo::exists(copy) || readBytes(log).count('\n') < 2) && waited.elapsed() < 10000)
-        QThread::msleep(20);
+    test::waitFor([&] { return !QFileInfo::exists(copy) && readBytes(log).count('\n') >= 2; },
+                  10000);
     // The two programs run side by side, so their lines may come in either order.
     QStringList lines = QString::fromUtf8(readBytes(log)).split('\n', Qt::SkipEmptyParts);
     lines.sort();

@@ -241,24 +241,36 @@ TEST(PictureDecoder, HostileBytesGiveAnError) {
     emfNoEof.chop(20);
     const QByteArray png = fixtureBytes(PictureFormat::Png);
 
-    const std::pair<const char*, QByteArray> cases[] = {
-        {"empty", QByteArray()},
-        {"text", QByteArray("this is not a picture at all, just some words")},
-        {"truncated PNG", png.left(png.size() / 2)},
-        {"PNG claiming 100000 x 100000", pngClaiming(100000, 100000)},
-        {"JPEG claiming 65000 x 65000", jpegClaiming(65000, 65000)},
-        {"BMP claiming 268 million squared", bmpHuge},
-        {"TGA claiming 65535 x 65535 without pixels", tgaHuge},
-        {"EMF record past the end", emfBadRecord},
-        {"EMF without end record", emfNoEof},
-        {"WMF cut after its header", test::makeWmf(32, 16).left(30)},
-        {"PCX header only", fixtureBytes(PictureFormat::Pcx).left(128)},
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* message; // after "Cannot read "hostile": "
+    } cases[] = {
+        {"empty", QByteArray(), "there are no picture data"},
+        {"text", QByteArray("this is not a picture at all, just some words"),
+         "the data are not a picture in a format Velmix! reads"},
+        {"truncated PNG", png.left(png.size() / 2), "Unable to read image data"},
+        {"PNG claiming 100000 x 100000", pngClaiming(100000, 100000), "Unable to read image data"},
+        {"JPEG claiming 65000 x 65000", jpegClaiming(65000, 65000), "Unable to read image data"},
+        {"BMP claiming 268 million squared", bmpHuge, "Unable to read image data"},
+        {"TGA claiming 65535 x 65535 without pixels", tgaHuge,
+         "the picture is too large (65535 x 65535 pixels)"},
+        {"EMF record past the end", emfBadRecord, "damaged EMF record at offset 108"},
+        {"EMF without end record", emfNoEof, "the EMF records end early"},
+        {"WMF cut after its header", test::makeWmf(32, 16).left(30), "Failed to scan file"},
+        {"PCX header only", fixtureBytes(PictureFormat::Pcx).left(128),
+         "Insufficient image data in file"},
         {"DCX with a page offset past the end",
-         QByteArray("\xB1\x68\xDE\x3A\xFF\xFF\xFF\x7F\0\0\0\0", 12)},
+         QByteArray("\xB1\x68\xDE\x3A\xFF\xFF\xFF\x7F\0\0\0\0", 12), "Unexpected end-of-file"},
     };
-    for (const auto& [what, bytes] : cases) {
-        SCOPED_TRACE(what);
-        EXPECT_THROW(decodePictureBytes(bytes, "hostile"), Error);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            decodePictureBytes(c.bytes, "hostile");
+            ADD_FAILURE() << "decoded";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.what(), "Cannot read \"hostile\": " + std::string(c.message));
+        }
     }
 }
 

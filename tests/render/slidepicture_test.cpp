@@ -100,7 +100,7 @@ struct Reports {
         QObject::connect(&t, &Thumbnailer::finished, &context, [this] { ++finished; });
     }
     bool waitFinished(int count = 1) {
-        return QTest::qWaitFor([&] { return finished >= count; }, 20000);
+        return test::waitFor([&] { return finished >= count; }, 20000);
     }
 };
 

@@ -79,3 +79,30 @@ TEST(Cli, InfoShowsTextsFromTheWindowsCodePageAsUtf8) {
     EXPECT_TRUE(info.out.contains("1. C:\\\xc3\x84pfel.jpg  \"\xe2\x80\x9cRed\xe2\x80\x9d\"\n"))
         << info.out.constData();
 }
+
+// Every command checks its arguments the same way and reports a mistake in one shape.
+TEST(Cli, UsageErrorsHaveOneShape) {
+    const struct {
+        QStringList args;
+        const char* line;
+    } cases[] = {
+        {{"dump"}, "velmix-cli dump: too few arguments (usage: velmix-cli dump PROJECT.vlx)"},
+        {{"new", "a.vlx", "b.vlx"},
+         "velmix-cli new: unexpected argument \"b.vlx\" (usage: velmix-cli new PROJECT.vlx)"},
+        {{"info", "--verbose", "a.vlx"},
+         "velmix-cli info: unknown option 'verbose' (usage: velmix-cli info PROJECT.vlx)"},
+        {{"pack", "a.json"},
+         "velmix-cli pack: too few arguments (usage: velmix-cli pack FILE.json PROJECT.vlx)"},
+        {{"build-standalone", "a.vlx", "show", "--player"},
+         "velmix-cli build-standalone: missing value after '--player' (usage: velmix-cli "
+         "build-standalone PROJECT.vlx OUT [--player PATH])"},
+        {{"set-transition", "a.vlx"},
+         "velmix-cli set-transition: too few arguments (usage: velmix-cli set-transition "
+         "PROJECT.vlx CLASS [NAME=VALUE ...])"},
+    };
+    for (const auto& c : cases) {
+        const test::ProgramRun r = test::runCli(c.args);
+        EXPECT_EQ(r.status, 1) << c.line;
+        EXPECT_EQ(r.err, QByteArray(c.line) + '\n');
+    }
+}

@@ -18,7 +18,7 @@ TEST(Font, WritesItsTextAndReadsItBack) {
     EXPECT_EQ(fontToText({"Tahoma", kColorWindowText, 8}), "Tahoma, -16777208, 8");
 }
 
-TEST(Font, ParsesTheStoredTextLikeTheOriginal) {
+TEST(Font, ParsesEveryStoredForm) {
     const FontSpec arial8{}; // 8-point Arial, window-text colour, no style
     struct Case {
         const char* text;

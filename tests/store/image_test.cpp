@@ -215,22 +215,21 @@ TEST(ProjectImage, BadImagesFailWithClearErrorsAndLeaveTheStoreAlone) {
     struct Case {
         const char* name;
         QByteArray image;
-        std::string message; // empty: any clear message
+        std::string message;
     } cases[] = {
-        {"wrong signature", "TPF1" + before.mid(4), ""},
-        {"empty", QByteArray(), ""},
+        {"wrong signature", "TPF1" + before.mid(4),
+         "Invalid stream format: not a project image (no TPF0 signature)"},
+        {"empty", QByteArray(), "Invalid stream format: not a project image (no TPF0 signature)"},
         {"type name in another case", lowerType, "Unknown field type (integer)"},
-        {"unknown version", QByteArray("TPF0\x03\x2c\x01\x01\x00", 9), ""},
+        {"unknown version", QByteArray("TPF0\x03\x2c\x01\x01\x00", 9),
+         "Unsupported project image version 300"},
     };
     for (const Case& c : cases) {
         try {
             s.loadFromBytes(c.image);
             ADD_FAILURE() << c.name << " loaded";
         } catch (const Error& e) {
-            if (!c.message.empty()) {
-                EXPECT_EQ(e.what(), c.message) << c.name;
-            }
-            EXPECT_GT(std::string(e.what()).size(), 5u) << c.name;
+            EXPECT_EQ(e.what(), c.message) << c.name;
         }
         EXPECT_EQ(s.saveToBytes(), before) << c.name;
     }

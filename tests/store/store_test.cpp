@@ -209,7 +209,7 @@ TEST(Store, FilesRoundTripAndAFailedSaveKeepsThePreviousFile) {
     EXPECT_EQ(loaded->readString("Global", "ProjectTitle", {}), "Holiday");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"show.vlx"}); // no leftovers
 
-    // A folder where the file should be: the save fails, Modified stays set.
+    // A folder where the file should be: the save fails, the project stays modified.
     s.writeInteger("Global", "Width", 1024);
     s.setFileName(dir.filePath("sub"));
     QDir(dir.path()).mkdir("sub");

@@ -1,4 +1,5 @@
 // "Transitions...", "Clear Transitions" and the player's effect over a project store.
+#include "document/transitionstorage.h"
 #include "modalscript.h"
 #include "store/projectstore.h"
 #include "store/schema.h"
@@ -50,7 +51,7 @@ TEST(TransitionCommands, NewProjectOpensTheWipeAndCancelWritesNothing) {
     EXPECT_FALSE(store.isModified());
     EXPECT_FALSE(hasProjectTransition(store));
     // The player still makes the practically instant wipe.
-    auto effect = createPlayerTransition(store, nullptr);
+    auto effect = loadPlayerTransition(store);
     EXPECT_STREQ(effect->className(), "TWipeTransition");
     EXPECT_EQ(effect->milliseconds(), 1);
 }
@@ -90,7 +91,7 @@ TEST(TransitionCommands, OkStoresTheChosenClassAndReopensWithItsSettings) {
     EXPECT_EQ(columnWidth, 60);
     EXPECT_EQ(ms, 2000);
     // And the player gets the same effect.
-    auto effect = createPlayerTransition(reopened, nullptr);
+    auto effect = loadPlayerTransition(reopened);
     EXPECT_STREQ(effect->className(), "TWaterfallTransition");
     EXPECT_EQ(effect->value("ColumnWidth"), 60);
 }
@@ -128,44 +129,4 @@ TEST(TransitionCommands, ClearAsksFirstAndRemovesBothKeys) {
     EXPECT_FALSE(store.keyExists(kGlobal, schema::Transition.id));
     EXPECT_TRUE(store.isModified());
     EXPECT_FALSE(hasProjectTransition(store));
-}
-
-TEST(TransitionCommands, PlayerEffectFromWhatTheProjectHolds) {
-    auto circle = createTransition("TCircleTransition");
-    circle->setMilliseconds(800);
-    circle->setValue("Inward", 1);
-    const QByteArray circleStream = writeTransitionStream(*circle);
-    struct Case {
-        QByteArray type, stream;
-        const char* className; // null: no effect
-        int ms;
-        const char* message; // the box shown, if any
-    } cases[] = {
-        {"", "", "TWipeTransition", 1, nullptr},
-        {"None", "", "TWipeTransition", 1500, nullptr},
-        {"TCircleTransition", "", "TCircleTransition", 1500, nullptr},
-        {"TCircleTransition", circleStream, "TCircleTransition", 800, nullptr},
-        {"TBlendTransition", circleStream, "TBlendTransition", 800, nullptr},
-        {"TCircleTransition", "garbage", "TCircleTransition", 1500, nullptr},
-        {"circle", circleStream, "TCircleTransition", 800, "circle: not found"},
-        {"circle", "", nullptr, 0, "circle: not found"},
-    };
-    for (const Case& c : cases) {
-        ProjectStore store;
-        if (!c.type.isEmpty())
-            storeTransition(store, c.type, c.stream);
-        QString message;
-        test::ModalScript script({test::answerBox(QMessageBox::Ok, &message)});
-        auto effect = createPlayerTransition(store, nullptr);
-        const std::string label = c.type.toStdString() + "/" + std::to_string(c.stream.size());
-        EXPECT_EQ(message, QString::fromLatin1(c.message ? c.message : "")) << label;
-        if (!c.className) {
-            EXPECT_FALSE(effect) << label;
-            continue;
-        }
-        ASSERT_TRUE(effect) << label;
-        EXPECT_STREQ(effect->className(), c.className) << label;
-        EXPECT_EQ(effect->milliseconds(), c.ms) << label;
-        EXPECT_FALSE(store.isModified()) << label;
-    }
 }

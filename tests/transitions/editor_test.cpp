@@ -1,5 +1,6 @@
 // The transition editor dialog, driven headless through its controls' names.
 #include "modalscript.h"
+#include "testutils.h"
 #include "transitions/registry.h"
 #include "transitions/ui/transitioneditor.h"
 #include "transitions/ui/transitionpreview.h"
@@ -109,12 +110,14 @@ TEST(TransitionEditor, PreviewRunsTheEffectBetweenTwoSlides) {
     QTest::qWait(100);
     EXPECT_EQ(preview->currentFrame(), a);
     bool sawMiddle = false, sawB = false;
-    for (int i = 0; i < 120 && !(sawMiddle && sawB); ++i) {
-        QTest::qWait(10);
-        const QImage& f = preview->currentFrame();
-        sawB = sawB || f == b;
-        sawMiddle = sawMiddle || (f != a && f != b);
-    }
+    test::waitFor(
+        [&] {
+            const QImage& f = preview->currentFrame();
+            sawB = sawB || f == b;
+            sawMiddle = sawMiddle || (f != a && f != b);
+            return sawMiddle && sawB;
+        },
+        5000);
     EXPECT_TRUE(sawMiddle);
     EXPECT_TRUE(sawB);
 }

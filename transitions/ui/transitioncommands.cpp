@@ -1,13 +1,10 @@
 #include "transitions/ui/transitioncommands.h"
 
-#include "store/projectstore.h"
-#include "store/schema.h"
-#include "transitions/componentstream.h"
-#include "transitions/projecttransition.h"
+#include "document/transitionstorage.h"
 #include "transitions/registry.h"
+#include "transitions/transition.h"
 #include "transitions/ui/transitioneditor.h"
 
-#include <QBuffer>
 #include <QGuiApplication>
 #include <QMessageBox>
 
@@ -20,13 +17,9 @@ QString boxTitle() {
     return name.isEmpty() ? QStringLiteral("Velmix!") : name;
 }
 
-void showNotFound(const QString& message, QWidget* parent) {
+void showMessage(const QString& message, QWidget* parent) {
     QMessageBox box(QMessageBox::NoIcon, boxTitle(), message, QMessageBox::Ok, parent);
     box.exec();
-}
-
-QByteArray storedStream(const ProjectStore& store) {
-    return schema::read(store, schema::kGlobal, schema::Transition);
 }
 
 } // namespace
@@ -35,29 +28,18 @@ std::unique_ptr<TransitionEffect> createTransition(const QByteArray& name, QWidg
     QString message;
     std::unique_ptr<TransitionEffect> effect = createTransition(name, &message);
     if (!effect)
-        showNotFound(message, parent);
+        showMessage(message, parent);
     return effect;
 }
 
 bool editProjectTransition(ProjectStore& store, QWidget* parent) {
-    const QByteArray name = store.readString(schema::kGlobal, schema::TransitionType.id,
-                                             schema::kTransitionEditorDefault);
-    std::unique_ptr<TransitionEffect> effect = createTransition(name, parent);
-    const QByteArray stream = storedStream(store);
-    if (effect && !stream.isEmpty())
-        readTransitionStream(stream, *effect);
-    if (!effect && !stream.isEmpty()) // an unknown name: what the stored settings describe
-        effect = readTransitionStream(stream);
-    if (!effect) // or else the editor's usual start
-        effect = createTransition(QByteArray(schema::kTransitionEditorDefault));
-
+    QString error;
+    std::unique_ptr<TransitionEffect> effect = loadEditorTransition(store, &error);
+    if (!error.isEmpty())
+        showMessage(error, parent);
     if (!TransitionEditor::edit(effect, parent))
         return false;
-    schema::write(store, schema::kGlobal, schema::TransitionType, effect->className());
-    QByteArray bytes = writeTransitionStream(*effect);
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    store.writeStream(schema::kGlobal, schema::Transition.id, buffer);
+    storeProjectTransition(store, *effect);
     return true;
 }
 
@@ -67,22 +49,8 @@ bool clearProjectTransition(ProjectStore& store, QWidget* parent) {
     box.setDefaultButton(QMessageBox::Ok);
     if (box.exec() != QMessageBox::Ok)
         return false;
-    store.deleteKey(schema::kGlobal, schema::Transition.id);
-    store.deleteKey(schema::kGlobal, schema::TransitionType.id);
+    removeProjectTransition(store);
     return true;
-}
-
-bool hasProjectTransition(const ProjectStore& store) {
-    return !schema::read(store, schema::kGlobal, schema::TransitionType).isEmpty();
-}
-
-std::unique_ptr<TransitionEffect> createPlayerTransition(const ProjectStore& store,
-                                                         QWidget* parent) {
-    QString notFound;
-    std::unique_ptr<TransitionEffect> effect = projectTransition(store, &notFound);
-    if (!notFound.isEmpty())
-        showNotFound(notFound, parent);
-    return effect;
 }
 
 } // namespace velmix

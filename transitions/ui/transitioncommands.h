@@ -1,8 +1,7 @@
 #pragma once
-// The project's transition as the editor and the player use it: the registry with its message
-// box, the menu commands "Transitions..." and "Clear Transitions", and the player's effect.
-// The two keys are `Global`/"TransitionType" (class name) and `Global`/"Transition" (the
-// effect's component stream, transitions/componentstream.h).
+// The editor's transition commands over a project store: "Transitions..." and
+// "Clear Transitions", with their dialog and message boxes. What they store is
+// document/transitionstorage.h.
 #include <memory>
 #include <QByteArray>
 
@@ -23,15 +22,5 @@ bool editProjectTransition(ProjectStore& store, QWidget* parent);
 // "Clear Transitions": asks "Ok to remove transitions?"; OK deletes both keys. Returns true
 // when they were deleted.
 bool clearProjectTransition(ProjectStore& store, QWidget* parent);
-
-// Whether "Clear Transitions" is offered: a transition class is stored.
-bool hasProjectTransition(const ProjectStore& store);
-
-// The player's effect for a project: with no stored class a wipe of 1 millisecond; otherwise
-// createTransition (showing its message for an unknown name) with the stored settings read into
-// it, or, when the name is unknown, the effect of the class named in the stored stream. Null
-// only when neither gives an effect: the show then runs without a transition.
-std::unique_ptr<TransitionEffect> createPlayerTransition(const ProjectStore& store,
-                                                         QWidget* parent);
 
 } // namespace velmix

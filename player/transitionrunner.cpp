@@ -1,4 +1,4 @@
-#include "transitions/ui/transitionrunner.h"
+#include "player/transitionrunner.h"
 
 #include "transitions/transition.h"
 

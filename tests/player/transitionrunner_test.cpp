@@ -1,7 +1,7 @@
 // Running an effect over a window: the capture, the animation to what the window shows now,
 // and nothing left behind.
+#include "player/transitionrunner.h"
 #include "transitions/registry.h"
-#include "transitions/ui/transitionrunner.h"
 
 #include <gtest/gtest.h>
 #include <QElapsedTimer>
