@@ -7,6 +7,7 @@
 #include "editor/slideselection.h"
 #include "store/projectstore.h"
 #include "store/schema.h"
+#include "document/transitionstorage.h"
 #include "transitions/ui/transitioncommands.h"
 
 #include <QAction>

@@ -3,13 +3,13 @@
 // commands run modally with their dialogs answered from the test.
 #include "editor/dialogs/scopedwrites.h"
 #include "store/projectstore.h"
+#include "testutils.h"
 #include "transitions/modalscript.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTest>
 
 namespace velmix::test {
@@ -19,15 +19,6 @@ template <typename T> T* child(const QWidget* parent, const char* name) {
     T* w = parent->findChild<T*>(QLatin1String(name));
     EXPECT_NE(w, nullptr) << name;
     return w;
-}
-
-// Runs the event loop until `done` holds or the time is up.
-inline bool waitFor(const std::function<bool()>& done, int timeoutMs = 5000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < timeoutMs)
-        QTest::qWait(10);
-    return done();
 }
 
 // Three slides; the middle one is on the canvas.
