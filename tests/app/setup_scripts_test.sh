@@ -19,7 +19,7 @@ fail() {
 
 # The real tools the scripts use, and nothing else (no sudo unless a case provides one).
 mkdir -p "$work/sys"
-for tool in bash env dirname basename cat grep sed nproc mkdir rm cp tr head tail; do
+for tool in bash env dirname basename cat grep sed nproc mkdir rm cp tr head tail xargs; do
   ln -s "$(command -v "$tool")" "$work/sys/$tool"
 done
 
@@ -33,6 +33,8 @@ stub dpkg-query 'p=${!#}; case " $MISSING " in *" $p "*) exit 1;; esac; echo "in
 stub apt-get 'echo "apt-get $*" >>"$LOG"'
 stub cmake 'echo "cmake $*" >>"$LOG"'
 stub ctest 'echo "ctest $*" >>"$LOG"'
+stub git 'echo "git $*" >>"$LOG"'
+stub clang-format 'echo "clang-format $*" >>"$LOG"'
 mkdir -p "$work/with-sudo"
 printf '#!/bin/bash\necho "sudo $*" >>"$LOG"\nexec "$@"\n' >"$work/with-sudo/sudo"
 chmod +x "$work/with-sudo/sudo"
@@ -96,6 +98,7 @@ run "every test, as a user" test-all.sh 1000 1000 "" yes
 expect_status 0
 grep -q '^sudo' "$work/log" && fail "sudo asked for although nothing is missing"
 grep -q '^ctest --test-dir build ' "$work/log" || fail "the tests did not run"
+grep -q '^clang-format --dry-run --Werror' "$work/log" || fail "the formatting was not checked"
 
 run "every test, as root in root's checkout (CI)" test-all.sh 0 0 "" no
 expect_status 0

@@ -29,7 +29,7 @@ TEST(ExportVideoCommand, WritesTheFileOrSaysWhy) {
     EXPECT_GT(test::psnr(frames[8], slide), 30.0);
 
     const std::pair<QStringList, const char*> errors[] = {
-        {{"export-video", project}, "an output file"},
+        {{"export-video", project}, "too few arguments"},
         {{"export-video", project, target, "--size", "321x240"}, "even"},
         {{"export-video", project, target, "--fps", "0"}, "frame rate"},
         {{"export-video", project, target, "--seconds", "x"}, "whole number"},
