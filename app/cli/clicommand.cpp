@@ -2,6 +2,7 @@
 
 #include "store/errors.h"
 
+#include <climits>
 #include <cstdio>
 #include <QCommandLineParser>
 #include <QImageWriter>
@@ -78,12 +79,14 @@ int Arguments::intValue(const QString& name, int minimum, int maximum, int fallb
         return fallback;
     bool ok = false;
     const int number = value(name).toInt(&ok);
-    if (!ok || number < minimum || number > maximum)
-        usageError(QStringLiteral("%1 wants a whole number from %2 to %3, not \"%4\"")
-                       .arg(spelt(name))
-                       .arg(minimum)
-                       .arg(maximum)
-                       .arg(value(name)));
+    if (!ok || number < minimum || number > maximum) {
+        // Commands that check the range themselves, with their own reasons, ask for any number.
+        const QString range = minimum == INT_MIN && maximum == INT_MAX
+                                  ? QString()
+                                  : QStringLiteral(" from %1 to %2").arg(minimum).arg(maximum);
+        usageError(QStringLiteral("%1 wants a whole number%2, not \"%3\"")
+                       .arg(spelt(name), range, value(name)));
+    }
     return number;
 }
 
