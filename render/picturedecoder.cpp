@@ -242,6 +242,10 @@ PictureReader PictureReader::fromFile(const QString& path) {
     if (d->format == PictureFormat::Unknown)
         backend::failToRead(path,
                             QStringLiteral("its file type is not a picture type Velmix! reads"));
+    // Opening a pipe waits for a writer: only plain files are opened.
+    const QFileInfo fileInfo(path);
+    if (fileInfo.exists() && !fileInfo.isFile())
+        backend::failToRead(path, QStringLiteral("it is not a file"));
     auto file = std::make_unique<QFile>(path);
     if (!file->open(QIODevice::ReadOnly))
         backend::failToRead(path, file->errorString());

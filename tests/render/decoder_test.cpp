@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 #include <QBuffer>
+#include <QDir>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 using namespace velmix;
 using namespace velmix::render;
@@ -284,4 +286,18 @@ TEST(PictureDecoder, FileErrorsNameTheFile) {
     }
     const QString txt = test::writeFile(dir.path(), "notes.txt", "hello");
     EXPECT_THROW(decodePictureFile(txt), Error);
+
+    // A project may name a pipe or a folder: reading one would wait for a writer forever or fail
+    // obscurely. Each is refused at once by name.
+    const QString pipe = dir.path() + "/pipe.jpg";
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.png"));
+    for (const QString& path : {pipe, dir.path() + "/folder.png"}) {
+        try {
+            decodePictureFile(path);
+            ADD_FAILURE() << "decoded " << path.toStdString();
+        } catch (const Error& e) {
+            EXPECT_EQ(e.what(), "Cannot read \"" + path.toStdString() + "\": it is not a file");
+        }
+    }
 }
