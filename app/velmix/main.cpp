@@ -13,6 +13,15 @@ int main(int argc, char** argv) {
         printf("velmix %s\n", VELMIX_VERSION);
         return 0;
     }
+    if (argc == 2 && (qstrcmp(argv[1], "--help") == 0 || qstrcmp(argv[1], "-h") == 0)) {
+        printf("Usage: velmix [PROJECT.vlx]\n"
+               "Opens the Velmix! slideshow editor, with the project when one is named.\n"
+               "  --version  print the version and end\n"
+               "  --help     print this text and end\n"
+               "Shows are played with `standalone PROJECT.vlx`; velmix-cli works on projects "
+               "without a window.\n");
+        return 0;
+    }
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("nordwynsoftware"));
     QApplication::setApplicationName(QStringLiteral("Velmix"));

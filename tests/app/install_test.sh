@@ -13,7 +13,7 @@ cmake --install "$build" --prefix "$prefix" --strip >/dev/null
 for f in bin/velmix bin/velmix-cli bin/standalone share/applications/velmix.desktop \
   share/mime/packages/velmix.xml share/icons/hicolor/scalable/apps/velmix.svg \
   share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/velmix.png \
-  share/metainfo/com.nordwynsoftware.velmix.metainfo.xml share/man/man1/velmix-cli.1 \
+  share/metainfo/com.nordwynsoftware.velmix.metainfo.xml share/man/man1/velmix-cli.1 share/man/man1/velmix.1 \
   share/doc/velmix/COPYING share/doc/velmix/manual/index.html share/velmix/magick/type.mgk \
   share/velmix/sample/sample.vlx; do
   [ -s "$prefix/$f" ] || fail "$f is not installed"
@@ -34,6 +34,7 @@ for program in velmix velmix-cli standalone; do
 done
 
 [ "$("$prefix/bin/velmix-cli" --version)" = "velmix-cli $version" ] || fail "--version"
+"$prefix/bin/velmix" --help | grep -q "^Usage: velmix \[PROJECT.vlx\]" || fail "velmix --help"
 export QT_QPA_PLATFORM=offscreen
 "$prefix/bin/velmix-cli" build-standalone "$prefix/share/velmix/sample/sample.vlx" "$prefix/show" \
   >/dev/null || fail "build-standalone from the installed sample"
