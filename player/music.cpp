@@ -42,7 +42,7 @@ bool writeWhole(const QString& path, const QByteArray& bytes) {
 } // namespace
 
 Music::Music()
-    : musicFolder_(defaultMusicFolder()), programFolder_(programFolder()),
+    : musicFolder_(defaultMusicFolder()), programFolder_(velmix::programFolder()),
       createTrack_(&MediaTrack::create) {
 }
 

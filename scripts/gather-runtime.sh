@@ -69,7 +69,8 @@ for name in "${gst_plugin_names[@]}"; do
 done
 
 # libemf2svg is opened with dlopen() by name, so ldd over the player does not see it.
-emf2svg=$(ldconfig -p | awk '$1 == "libemf2svg.so.1" && /x86-64/ { print $NF; exit }')
+emf2svg=$(ldconfig -p | awk '$1 == "libemf2svg.so.1" && /x86-64/ { print $NF }')
+emf2svg=${emf2svg%%$'\n'*}
 [ -n "$emf2svg" ] || fail "libemf2svg.so.1 is not installed"
 install -m 644 "$(readlink -f "$emf2svg")" "$tree/lib/libemf2svg.so.1"
 
