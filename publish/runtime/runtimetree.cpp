@@ -1,0 +1,193 @@
+#include "runtimetree.h"
+
+#include "fileio.h"
+#include "zstdstream.h"
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_map>
+
+namespace velmix::runtime {
+
+namespace {
+
+constexpr std::size_t kBuffer = 1 << 20;
+
+std::string_view parentOf(std::string_view path) {
+    auto slash = path.rfind('/');
+    return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
+}
+
+// Number of entries in the folder `path` ("" for the root), or -1 when it cannot be listed.
+long countChildren(int rootFd, const std::string& path) {
+    int fd = ::openat(rootFd, path.empty() ? "." : path.c_str(),
+                      O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return -1;
+    }
+    long count = 0;
+    while (dirent* e = ::readdir(dir)) {
+        std::string_view name = e->d_name;
+        if (name != "." && name != "..")
+            ++count;
+    }
+    ::closedir(dir);
+    return count;
+}
+
+std::string checkFile(int rootFd, const Entry& e, std::string& buffer) {
+    UniqueFd fd(::openat(rootFd, e.path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd.valid())
+        return e.path + ": missing or not a file";
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return e.path + ": not a file";
+    if ((st.st_mode & 07777) != e.mode)
+        return e.path + ": mode changed";
+    if (static_cast<std::uint64_t>(st.st_size) != e.size)
+        return e.path + ": size changed";
+    FileHasher hasher;
+    std::uint64_t total = 0;
+    while (std::size_t n = readSome(fd.get(), buffer.data(), buffer.size(), e.path)) {
+        hasher.add(buffer.data(), n);
+        total += n;
+    }
+    if (total != e.size || hasher.finish() != e.digest)
+        return e.path + ": content differs";
+    return {};
+}
+
+std::string checkEntry(int rootFd, const Entry& e, std::string& buffer) {
+    struct stat st;
+    switch (e.kind) {
+    case EntryKind::Directory:
+        if (::fstatat(rootFd, e.path.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISDIR(st.st_mode))
+            return e.path + ": missing or not a folder";
+        if ((st.st_mode & 07777) != e.mode)
+            return e.path + ": mode changed";
+        return {};
+    case EntryKind::Symlink: {
+        char target[kMaxPathLength + 1];
+        ssize_t n = ::readlinkat(rootFd, e.path.c_str(), target, sizeof target);
+        if (n < 0 || std::string_view(target, static_cast<std::size_t>(n)) != e.target)
+            return e.path + ": link missing or changed";
+        return {};
+    }
+    case EntryKind::File:
+        return checkFile(rootFd, e, buffer);
+    }
+    return e.path + ": unknown entry";
+}
+
+} // namespace
+
+std::string verifyTree(int rootFd, const std::vector<Entry>& entries) {
+    std::string buffer(kBuffer, '\0');
+    std::unordered_map<std::string_view, long> children{{std::string_view(), 0}};
+    for (const Entry& e : entries) {
+        if (std::string problem = checkEntry(rootFd, e, buffer); !problem.empty())
+            return problem;
+        ++children[parentOf(e.path)];
+        if (e.kind == EntryKind::Directory)
+            children.try_emplace(e.path, 0);
+    }
+    // Every listed entry is there; equal counts mean nothing was added.
+    for (const auto& [folder, count] : children) {
+        if (countChildren(rootFd, std::string(folder)) != count)
+            return (folder.empty() ? std::string(".") : std::string(folder)) +
+                   ": holds entries the runtime does not list";
+    }
+    return {};
+}
+
+void unpackTree(const Payload& payload, int rootFd, const std::string& where) {
+    const auto writeFailed = [&](int err) {
+        if (isDiskFull(err))
+            fail("not enough disk space to unpack the show's runtime into " + where +
+                 " (it needs " + std::to_string(payload.header.dataSize / 1000000 + 1) + " MB)");
+        failErrno("cannot unpack the show's runtime into " + where, err);
+    };
+    ZstdReader data(payload.fd, payload.dataOffset(), payload.header.dataPackedSize);
+    std::string buffer(kBuffer, '\0');
+    for (const Entry& e : payload.entries) {
+        switch (e.kind) {
+        case EntryKind::Directory:
+            if (::mkdirat(rootFd, e.path.c_str(), e.mode) != 0 ||
+                ::fchmodat(rootFd, e.path.c_str(), e.mode, 0) != 0)
+                writeFailed(errno);
+            break;
+        case EntryKind::Symlink:
+            if (::symlinkat(e.target.c_str(), rootFd, e.path.c_str()) != 0)
+                writeFailed(errno);
+            break;
+        case EntryKind::File: {
+            UniqueFd fd(::openat(rootFd, e.path.c_str(),
+                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, e.mode));
+            if (!fd.valid() || ::fchmod(fd.get(), e.mode) != 0)
+                writeFailed(errno);
+            FileHasher hasher;
+            for (std::uint64_t left = e.size; left > 0;) {
+                std::size_t n =
+                    left < buffer.size() ? static_cast<std::size_t>(left) : buffer.size();
+                data.read(buffer.data(), n);
+                hasher.add(buffer.data(), n);
+                if (int err = tryWriteAll(fd.get(), buffer.data(), n))
+                    writeFailed(err);
+                left -= n;
+            }
+            if (hasher.finish() != e.digest)
+                fail("the show program's runtime is damaged (" + e.path +
+                     " does not match its "
+                     "digest)");
+            if (::close(fd.release()) != 0)
+                writeFailed(errno);
+            break;
+        }
+        }
+    }
+    data.expectEnd();
+}
+
+void removeTree(int parentFd, const std::string& name, const std::string& where) {
+    if (::unlinkat(parentFd, name.c_str(), 0) == 0 || errno == ENOENT)
+        return;
+    if (errno != EISDIR && errno != EPERM)
+        failErrno("cannot remove " + where + "/" + name, errno);
+    // A folder: make sure it can be listed and emptied, whatever mode it was left with.
+    ::fchmodat(parentFd, name.c_str(), 0700, AT_SYMLINK_NOFOLLOW);
+    int fd = ::openat(parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        failErrno("cannot remove " + where + "/" + name, errno);
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        failErrno("cannot remove " + where + "/" + name, errno);
+    }
+    std::vector<std::string> names;
+    while (dirent* e = ::readdir(dir)) {
+        std::string_view n = e->d_name;
+        if (n != "." && n != "..")
+            names.emplace_back(n);
+    }
+    try {
+        for (const std::string& child : names)
+            removeTree(::dirfd(dir), child, where + "/" + name);
+    } catch (...) {
+        ::closedir(dir);
+        throw;
+    }
+    ::closedir(dir);
+    if (::unlinkat(parentFd, name.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT)
+        failErrno("cannot remove " + where + "/" + name, errno);
+}
+
+} // namespace velmix::runtime
