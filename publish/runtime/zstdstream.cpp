@@ -79,7 +79,7 @@ std::size_t ZstdReader::decode(void* buffer, std::size_t size) {
     ZSTD_outBuffer out{buffer, size, 0};
     std::size_t hint = ZSTD_decompressStream(ctx_, &out, &in);
     if (ZSTD_isError(hint))
-        damagedData(ZSTD_getErrorName(hint));
+        damagedData(std::string("compressed data: ") + ZSTD_getErrorName(hint));
     inPos_ = in.pos;
     frameDone_ = hint == 0;
     if (out.pos == 0 && inPos_ == in_.size() && remaining_ == 0 && !frameDone_ && size > 0)
