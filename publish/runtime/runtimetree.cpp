@@ -3,11 +3,14 @@
 #include "fileio.h"
 #include "zstdstream.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string_view>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <unordered_map>
 
@@ -43,7 +46,7 @@ long countChildren(int rootFd, const std::string& path) {
     return count;
 }
 
-std::string checkFile(int rootFd, const Entry& e, std::string& buffer) {
+std::string checkFile(int rootFd, const Entry& e) {
     UniqueFd fd(::openat(rootFd, e.path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (!fd.valid())
         return e.path + ": missing or not a file";
@@ -54,6 +57,8 @@ std::string checkFile(int rootFd, const Entry& e, std::string& buffer) {
         return e.path + ": mode changed";
     if (static_cast<std::uint64_t>(st.st_size) != e.size)
         return e.path + ": size changed";
+    // Read, not mapped: a file cut short under a mapping would kill the launcher.
+    thread_local std::string buffer(kBuffer, '\0');
     FileHasher hasher;
     std::uint64_t total = 0;
     while (std::size_t n = readSome(fd.get(), buffer.data(), buffer.size(), e.path)) {
@@ -65,7 +70,7 @@ std::string checkFile(int rootFd, const Entry& e, std::string& buffer) {
     return {};
 }
 
-std::string checkEntry(int rootFd, const Entry& e, std::string& buffer) {
+std::string checkEntry(int rootFd, const Entry& e) {
     struct stat st;
     switch (e.kind) {
     case EntryKind::Directory:
@@ -83,7 +88,7 @@ std::string checkEntry(int rootFd, const Entry& e, std::string& buffer) {
         return {};
     }
     case EntryKind::File:
-        return checkFile(rootFd, e, buffer);
+        return checkFile(rootFd, e);
     }
     return e.path + ": unknown entry";
 }
@@ -91,11 +96,26 @@ std::string checkEntry(int rootFd, const Entry& e, std::string& buffer) {
 } // namespace
 
 std::string verifyTree(int rootFd, const std::vector<Entry>& entries) {
-    std::string buffer(kBuffer, '\0');
+    // Files are hashed on every core: this check runs before every start.
+    std::vector<std::string> problems(entries.size());
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < entries.size();)
+            problems[i] = checkEntry(rootFd, entries[i]);
+    };
+    const unsigned helpers = std::clamp(std::thread::hardware_concurrency(), 1u, 3u) - 1;
+    std::vector<std::thread> threads;
+    for (unsigned i = 0; i < helpers && entries.size() > 1; ++i)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads)
+        t.join();
+    for (const std::string& problem : problems)
+        if (!problem.empty())
+            return problem;
+
     std::unordered_map<std::string_view, long> children{{std::string_view(), 0}};
     for (const Entry& e : entries) {
-        if (std::string problem = checkEntry(rootFd, e, buffer); !problem.empty())
-            return problem;
         ++children[parentOf(e.path)];
         if (e.kind == EntryKind::Directory)
             children.try_emplace(e.path, 0);

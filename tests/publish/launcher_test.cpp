@@ -77,13 +77,16 @@ TEST(Launcher, UnpacksOnceThenRunsFromTheCache) {
     EXPECT_EQ(fixture.cacheEntries(), QStringList{QFileInfo(fixture.cachedTree()).fileName()});
     ASSERT_EQ(::stat((fixture.cachedTree() + "/bin/standalone").toUtf8(), &before), 0);
 
-    // A second start, and a second show built from the same player, use the same tree.
+    // A second start uses the same tree, and clears what an interrupted unpack left behind.
+    const QString leftover = fixture.cachedTree() + ".tmp-4242";
+    QDir().mkpath(leftover + "/lib");
+    QFile::setPermissions(leftover + "/lib", QFile::ReadOwner);
     const ProgramRun second = fixture.start(args);
     expectPlayerRan(fixture, second, args);
     ASSERT_EQ(::stat((fixture.cachedTree() + "/bin/standalone").toUtf8(), &after), 0);
     EXPECT_EQ(before.st_ino, after.st_ino);
     EXPECT_EQ(before.st_mtim.tv_nsec, after.st_mtim.tv_nsec);
-    EXPECT_EQ(fixture.cacheEntries().size(), 1);
+    EXPECT_EQ(fixture.cacheEntries(), QStringList{QFileInfo(fixture.cachedTree()).fileName()});
 }
 
 TEST(Launcher, DamagedCacheIsReplacedNeverRun) {
