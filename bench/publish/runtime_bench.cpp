@@ -2,9 +2,10 @@
 // first start's unpacking and the check every later start makes, beside the reference those
 // starts are held to: the lean show program's time to its first picture.
 //
-//   bench_publish_runtime [TREE] [ROUNDS]
+//   bench_publish_runtime [TREE] [ROUNDS] [LEVEL]
 //
-// TREE is a gathered runtime tree (default: $VELMIX_RUNTIME_TREE); ROUNDS defaults to 5. The
+// TREE is a gathered runtime tree (default: $VELMIX_RUNTIME_TREE); ROUNDS defaults to 5; LEVEL
+// is the zstd level (default the packer's own: the size figure is only right with it). The
 // reference is the lean show program of the sample, built with velmix-cli, played offscreen.
 #include "benchutils.h"
 #include "publish/runtime/fileio.h"
@@ -72,6 +73,9 @@ int main(int argc, char** argv) {
     const QString tree =
         argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("VELMIX_RUNTIME_TREE");
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    PackOptions options;
+    if (argc > 3)
+        options.level = std::atoi(argv[3]);
     if (tree.isEmpty() || !QFileInfo(tree).isDir()) {
         std::printf("usage: bench_publish_runtime TREE [ROUNDS]  (or set VELMIX_RUNTIME_TREE)\n");
         return 2;
@@ -83,12 +87,13 @@ int main(int argc, char** argv) {
     try {
         QElapsedTimer timer;
         timer.start();
-        const PackResult packed = packRuntimeTree(tree.toStdString(), pack);
+        const PackResult packed = packRuntimeTree(tree.toStdString(), pack, options);
         const double packSeconds = double(timer.nsecsElapsed()) / 1e9;
         std::printf("tree      %8.1f MB in %zu entries\n", packed.treeBytes / 1e6, packed.entries);
-        std::printf("payload   %8.1f MB  ratio %.3f (goal: at most 40 MB)  packed in %.1f s\n",
+        std::printf("payload   %8.1f MB  ratio %.3f (goal: at most 40 MB)  zstd level %d, packed "
+                    "in %.1f s\n",
                     packed.payloadBytes / 1e6, double(packed.payloadBytes) / packed.treeBytes,
-                    packSeconds);
+                    options.level, packSeconds);
 
         UniqueFd fd(::open(pack.c_str(), O_RDONLY | O_CLOEXEC));
         const Payload payload = readPayload(fd.get(), 0, packed.payloadBytes);

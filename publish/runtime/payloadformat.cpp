@@ -60,16 +60,16 @@ private:
     bool ok_ = true;
 };
 
-std::string_view parentOf(std::string_view path) {
-    auto slash = path.rfind('/');
-    return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
-}
-
 [[noreturn]] void damaged(const std::string& detail) {
     fail("the show program's runtime is damaged (" + detail + ")");
 }
 
 } // namespace
+
+std::string_view parentPath(std::string_view path) {
+    auto slash = path.rfind('/');
+    return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
+}
 
 bool isConfinedPath(std::string_view path) {
     if (path.empty() || path.size() > kMaxPathLength || path.find('\0') != std::string_view::npos)
@@ -191,7 +191,7 @@ std::vector<Entry> decodeManifest(std::string_view bytes, std::uint64_t entryCou
         std::memcpy(e.digest.data(), digest.data(), e.digest.size());
         if (!isConfinedPath(path))
             damaged("a path leaves the runtime folder");
-        std::string_view parent = parentOf(path);
+        std::string_view parent = parentPath(path);
         if (!parent.empty() && !folders.count(parent))
             damaged("\"" + std::string(path) + "\" comes before its folder");
         if (!seen.insert(path).second)

@@ -69,6 +69,8 @@ std::vector<Entry> decodeManifest(std::string_view bytes, std::uint64_t entryCou
 // Whether `path` is a plain relative path inside the tree: no empty, "." or ".." component, not
 // absolute, no NUL, within the length limits.
 bool isConfinedPath(std::string_view path);
+// The folder part of a tree path: "lib" for "lib/libc.so.6", empty for a top-level name.
+std::string_view parentPath(std::string_view path);
 // Whether a symlink at `linkPath` pointing at `target` resolves inside the tree: the target is
 // relative, climbs with leading ".." only (never deeper than the link's folder) and then names
 // plain components only, so no symlink met on the way can lead it out.

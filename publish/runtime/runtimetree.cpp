@@ -20,11 +20,6 @@ namespace {
 
 constexpr std::size_t kBuffer = 1 << 20;
 
-std::string_view parentOf(std::string_view path) {
-    auto slash = path.rfind('/');
-    return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
-}
-
 // Number of entries in the folder `path` ("" for the root), or -1 when it cannot be listed.
 long countChildren(int rootFd, const std::string& path) {
     int fd = ::openat(rootFd, path.empty() ? "." : path.c_str(),
@@ -116,7 +111,7 @@ std::string verifyTree(int rootFd, const std::vector<Entry>& entries) {
 
     std::unordered_map<std::string_view, long> children{{std::string_view(), 0}};
     for (const Entry& e : entries) {
-        ++children[parentOf(e.path)];
+        ++children[parentPath(e.path)];
         if (e.kind == EntryKind::Directory)
             children.try_emplace(e.path, 0);
     }
