@@ -4,10 +4,15 @@
 #include "zstdstream.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <deque>
 #include <dirent.h>
+#include <exception>
 #include <fcntl.h>
+#include <mutex>
 #include <string_view>
 #include <sys/stat.h>
 #include <thread>
@@ -124,6 +129,101 @@ std::string verifyTree(int rootFd, const std::vector<Entry>& entries) {
     return {};
 }
 
+namespace {
+
+// Hands the unpacked data from the thread that decompresses it to the one that writes the
+// files, through a few recycled buffers, so decompressing and writing overlap.
+class ChunkPipe {
+public:
+    struct Chunk {
+        std::string bytes;
+        std::size_t size = 0;
+    };
+    ChunkPipe() {
+        for (Chunk& c : pool_) {
+            c.bytes.resize(kBuffer);
+            free_.push_back(&c);
+        }
+    }
+    // Producer side. acquire() returns nothing once the consumer has given up.
+    Chunk* acquire() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return cancelled_ || !free_.empty(); });
+        if (cancelled_)
+            return nullptr;
+        Chunk* c = free_.front();
+        free_.pop_front();
+        return c;
+    }
+    void publish(Chunk* c) {
+        std::lock_guard lock(mutex_);
+        full_.push_back(c);
+        changed_.notify_all();
+    }
+    void finish(std::exception_ptr error) {
+        std::lock_guard lock(mutex_);
+        finished_ = true;
+        error_ = error;
+        changed_.notify_all();
+    }
+    // Consumer side. take() returns nothing when the producer ended (see error()).
+    Chunk* take() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return finished_ || !full_.empty(); });
+        if (full_.empty())
+            return nullptr;
+        Chunk* c = full_.front();
+        full_.pop_front();
+        return c;
+    }
+    void release(Chunk* c) {
+        std::lock_guard lock(mutex_);
+        free_.push_back(c);
+        changed_.notify_all();
+    }
+    void cancel() {
+        std::lock_guard lock(mutex_);
+        cancelled_ = true;
+        changed_.notify_all();
+    }
+    std::exception_ptr error() {
+        std::lock_guard lock(mutex_);
+        return error_;
+    }
+
+private:
+    std::array<Chunk, 4> pool_;
+    std::deque<Chunk*> free_, full_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool finished_ = false, cancelled_ = false;
+    std::exception_ptr error_;
+};
+
+// Decompresses every file's contents in manifest order, one file never sharing a chunk.
+void produceData(const Payload& payload, ChunkPipe& pipe) {
+    try {
+        ZstdReader data(payload.fd, payload.dataOffset(), payload.header.dataPackedSize);
+        for (const Entry& e : payload.entries) {
+            for (std::uint64_t left = e.kind == EntryKind::File ? e.size : 0; left > 0;) {
+                ChunkPipe::Chunk* c = pipe.acquire();
+                if (!c)
+                    return pipe.finish(nullptr);
+                c->size = left < kBuffer ? static_cast<std::size_t>(left) : kBuffer;
+                data.read(c->bytes.data(), c->size);
+                pipe.publish(c);
+                left -= c->size;
+            }
+        }
+        data.expectEnd();
+        pipe.finish(nullptr);
+    } catch (...) {
+        pipe.finish(std::current_exception());
+    }
+}
+
+} // namespace
+
 void unpackTree(const Payload& payload, int rootFd, const std::string& where) {
     const auto writeFailed = [&](int err) {
         if (isDiskFull(err))
@@ -131,8 +231,27 @@ void unpackTree(const Payload& payload, int rootFd, const std::string& where) {
                  " (it needs " + std::to_string(payload.header.dataSize / 1000000 + 1) + " MB)");
         failErrno("cannot unpack the show's runtime into " + where, err);
     };
-    ZstdReader data(payload.fd, payload.dataOffset(), payload.header.dataPackedSize);
-    std::string buffer(kBuffer, '\0');
+    ChunkPipe pipe;
+    std::thread producer(produceData, std::cref(payload), std::ref(pipe));
+    // Whatever ends the writing, the producer is stopped and joined before the pipe goes.
+    struct Join {
+        ChunkPipe& pipe;
+        std::thread& thread;
+        ~Join() {
+            pipe.cancel();
+            thread.join();
+        }
+    } join{pipe, producer};
+    const auto nextChunk = [&] {
+        ChunkPipe::Chunk* c = pipe.take();
+        if (!c) {
+            if (std::exception_ptr error = pipe.error())
+                std::rethrow_exception(error);
+            fail("the show program's runtime is damaged (its data ends early)");
+        }
+        return c;
+    };
+
     for (const Entry& e : payload.entries) {
         switch (e.kind) {
         case EntryKind::Directory:
@@ -151,25 +270,28 @@ void unpackTree(const Payload& payload, int rootFd, const std::string& where) {
                 writeFailed(errno);
             FileHasher hasher;
             for (std::uint64_t left = e.size; left > 0;) {
-                std::size_t n =
-                    left < buffer.size() ? static_cast<std::size_t>(left) : buffer.size();
-                data.read(buffer.data(), n);
-                hasher.add(buffer.data(), n);
-                if (int err = tryWriteAll(fd.get(), buffer.data(), n))
+                ChunkPipe::Chunk* c = nextChunk();
+                hasher.add(c->bytes.data(), c->size);
+                const int err = tryWriteAll(fd.get(), c->bytes.data(), c->size);
+                left -= c->size;
+                pipe.release(c);
+                if (err)
                     writeFailed(err);
-                left -= n;
             }
             if (hasher.finish() != e.digest)
                 fail("the show program's runtime is damaged (" + e.path +
-                     " does not match its "
-                     "digest)");
+                     " does not match its digest)");
             if (::close(fd.release()) != 0)
                 writeFailed(errno);
             break;
         }
         }
     }
-    data.expectEnd();
+    // The producer ends after checking that the data ended where the manifest said.
+    if (pipe.take())
+        fail("the show program's runtime is damaged (more data than its manifest lists)");
+    if (std::exception_ptr error = pipe.error())
+        std::rethrow_exception(error);
 }
 
 void removeTree(int parentFd, const std::string& name, const std::string& where) {
