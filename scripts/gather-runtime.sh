@@ -139,6 +139,7 @@ GST_REGISTRY_FORK=no
 GIO_MODULE_DIR=@RUNTIME@/lib/gio-modules
 GSETTINGS_BACKEND=memory
 MAGICK_CONFIGURE_PATH=@RUNTIME@/share/velmix/magick
+LD_PRELOAD=
 EOF
 
 if [ -n "$report" ]; then
