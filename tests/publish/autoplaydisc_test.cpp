@@ -104,8 +104,8 @@ TEST_F(DiscStaging, StagesTheProjectAndItsBuildFiles) {
     // pictures or music inside.
     const QByteArray program = readBytes(staged("slideshow.exe"));
     EXPECT_EQ(program, readBytes(path(kLauncherName)) + readBytes(path(kRuntimePackName)) +
-                           attachmentStartMarker(kShowAttachment) +
-                           store.saveToBytes() + attachmentEndMarker(kShowAttachment));
+                           attachmentStartMarker(kShowAttachment) + store.saveToBytes() +
+                           attachmentEndMarker(kShowAttachment));
 
     // The build folder stays, without its files; the image was written.
     EXPECT_TRUE(QFileInfo(path("documents/Velmix")).isDir());

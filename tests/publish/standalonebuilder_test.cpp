@@ -344,6 +344,7 @@ TEST(SavingOver, ShowProgramsAndAttachmentsWhereTheFolderAllowsNoNewFile) {
     const std::optional<QString> error = shared.run(
         [&]() -> QString {
             BuildOptions options;
+            options.form = ProgramForm::Lean;
             options.playerFile = shared.filePath("player");
             if (buildStandalone(store, shared.filePath("show"), options) != BuildResult::Built)
                 return "the build stopped";
