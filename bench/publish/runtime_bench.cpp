@@ -14,14 +14,18 @@
 #include "publish/runtime/runtimepacker.h"
 #include "publish/runtime/runtimetree.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <vector>
 
 namespace {
 
@@ -64,6 +68,31 @@ QString buildLeanShow(const QString& bin, const QString& dir) {
             return show;
     }
     return {};
+}
+
+// The median time to the first picture over the rounds, each with the cache folder given.
+double medianFirstPicture(const QString& program, int rounds,
+                          const std::function<QString(int round)>& cache) {
+    std::vector<double> times;
+    for (int round = 0; round < rounds; ++round) {
+        const double ms = timeToFirstPicture(program, cache(round));
+        if (ms < 0)
+            qFatal("%s showed no picture", qPrintable(program));
+        times.push_back(ms);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// The sample's self-contained show program (the default form), or an empty string.
+QString buildSelfContainedShow(const QString& bin, const QString& dir) {
+    const QString show = dir + "/whole-show";
+    QProcess cli;
+    cli.start(bin + "/velmix-cli",
+              {"build-standalone", QStringLiteral(VELMIX_SAMPLE_PROJECT), show});
+    cli.waitForFinished(120000);
+    const bool built = cli.exitStatus() == QProcess::NormalExit && cli.exitCode() == 0;
+    return built && QFile::exists(show) ? show : QString();
 }
 
 } // namespace
@@ -126,6 +155,32 @@ int main(int argc, char** argv) {
         std::printf("lean show program, first picture %.1f ms\n", leanMs);
         std::printf("verify / lean first picture = %.3f  (later starts may add at most 0.2)\n",
                     verifyMs / leanMs);
+
+        // The whole self-contained show program of the sample, as a user starts it: with an empty
+        // cache (unpacking) and again (the check only), beside the lean one in this same run.
+        const QString whole = buildSelfContainedShow(bin, dir.path());
+        if (whole.isEmpty()) {
+            std::printf("the self-contained show program could not be built here\n");
+            return 0;
+        }
+        std::printf("added size %8.1f MB  (self-contained %.1f MB - lean %.1f MB; goal: at most "
+                    "40 MB)\n",
+                    (QFileInfo(whole).size() - QFileInfo(lean).size()) / 1e6,
+                    QFileInfo(whole).size() / 1e6, QFileInfo(lean).size() / 1e6);
+        const QString warm = dir.filePath("warm");
+        const double firstMs = medianFirstPicture(whole, std::max(1, rounds / 2), [&](int round) {
+            return dir.filePath(QStringLiteral("fresh%1").arg(round));
+        });
+        timeToFirstPicture(whole, warm);
+        const double laterMs = medianFirstPicture(whole, rounds, [&](int) { return warm; });
+        const double leanNowMs =
+            medianFirstPicture(lean, rounds, [&](int) { return dir.filePath("cache"); });
+        std::printf("self-contained first start, first picture %8.1f ms  (goal: at most 2000 ms)\n",
+                    firstMs);
+        std::printf("lean start, first picture                 %8.1f ms\n", leanNowMs);
+        std::printf("self-contained later start, first picture %8.1f ms  = %.2f x lean (goal: at "
+                    "most 1.2)\n",
+                    laterMs, laterMs / leanNowMs);
     } catch (const RuntimeError& e) {
         std::printf("failed: %s\n", e.what());
         return 1;
