@@ -61,6 +61,13 @@ gst_plugins=$(dirname "$(readlink -f "$gst_core")")/gstreamer-1.0
 gst_plugin_names=(coreelements playback typefindfunctions app audioconvert audioresample volume
   autodetect alsa pulseaudio wavparse audioparsers id3demux apetag icydemux mpg123 pbtypes)
 [ "$wma" = 1 ] && gst_plugin_names+=(asf libav)
+# Qt's back end builds its video branch even for music: videoconvert and videoscale, one plug-in
+# since GStreamer 1.22.
+if [ -f "$gst_plugins/libgstvideoconvertscale.so" ]; then
+  gst_plugin_names+=(videoconvertscale)
+else
+  gst_plugin_names+=(videoconvert videoscale)
+fi
 mkdir -p "$tree/lib/gstreamer-1.0"
 for name in "${gst_plugin_names[@]}"; do
   f=$gst_plugins/libgst$name.so
