@@ -2,6 +2,7 @@
 
 #include "document/projectdocument.h"
 #include "document/recentfiles.h"
+#include "document/transitionstorage.h"
 #include "editor/actiontable.h"
 #include "editor/slidehost.h"
 #include "editor/slideselection.h"

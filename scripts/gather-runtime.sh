@@ -81,8 +81,42 @@ emf2svg=${emf2svg%%$'\n'*}
 [ -n "$emf2svg" ] || fail "libemf2svg.so.1 is not installed"
 install -m 644 "$(readlink -f "$emf2svg")" "$tree/lib/libemf2svg.so.1"
 
+# GraphicsMagick links the HEIF and JPEG XL codecs, and through them x265, aom and dav1d: about
+# 28 MB, a fifth of the runtime. The player reads neither format (the renderer names the coder
+# for each picture, and GraphicsMagick's HEIF and JXL coders are removed when it starts, see
+# render/magickbackend.cpp), so these libraries are replaced by stand-ins that only satisfy the
+# loader: every function they export returns pointers to an empty block.
+stubs=$tree.stubs
+rm -rf "$stubs"
+mkdir -p "$stubs"
+magick_lib=$(ldd "$tree/bin/standalone" | awk '$1 ~ /^libGraphicsMagick-Q16/ { print $3 }')
+for name in libheif.so.1 libjxl.so.0.7 libjxl_threads.so.0.7; do
+  real=$(ldd "$magick_lib" | awk -v n="$name" '$1 == n { print $3 }')
+  [ -n "$real" ] || continue
+  objdump -T "$real" | awk '$2 == "g" && $3 == "DF" && $4 == ".text" { print $(NF-1), $NF }' \
+    >"$stubs/$name.symbols"
+  versions=$(awk '{ print $1 }' "$stubs/$name.symbols" | sort -u)
+  {
+    echo 'struct velmix_stub_pair { const void* a; const void* b; };'
+    echo 'static const char velmix_stub_empty[64];'
+    awk '{ print "struct velmix_stub_pair " $2 "(void) { struct velmix_stub_pair p = " \
+      "{velmix_stub_empty, velmix_stub_empty}; return p; }" }' "$stubs/$name.symbols"
+  } >"$stubs/$name.c"
+  link=(-Wl,-soname,"$name")
+  if [ "$versions" != Base ]; then
+    [ "$(wc -l <<<"$versions")" = 1 ] || fail "$name has several symbol versions: $versions"
+    { echo "$versions {"; echo " global:"; awk '{ print "  " $2 ";" }' "$stubs/$name.symbols"
+      echo " local: *;"; echo "};"; } >"$stubs/$name.map"
+    link+=(-Wl,--version-script="$stubs/$name.map")
+  fi
+  ${CC:-cc} -x c -shared -fPIC -O1 -o "$stubs/$name" "${link[@]}" "$stubs/$name.c" ||
+    fail "cannot build the stand-in for $name"
+done
+export LD_LIBRARY_PATH=$stubs
+
 # The shared-library closure of everything above, from ldd, each library under the name it is
-# asked for. ldd names the dynamic loader by its absolute path.
+# asked for (the stand-ins above in place of the codecs). ldd names the dynamic loader by its
+# absolute path.
 roots=("$tree/bin/standalone" "$tree/lib/libemf2svg.so.1")
 while IFS= read -r f; do roots+=("$f"); done < <(find "$tree/plugins" "$tree/lib/gstreamer-1.0" -name '*.so')
 declare -A seen
@@ -148,6 +182,9 @@ GSETTINGS_BACKEND=memory
 MAGICK_CONFIGURE_PATH=@RUNTIME@/share/velmix/magick
 LD_PRELOAD=
 EOF
+
+unset LD_LIBRARY_PATH
+rm -rf "$stubs"
 
 if [ -n "$report" ]; then
   # What the runtime is made of, largest first, for the size figures.
