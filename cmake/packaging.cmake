@@ -35,6 +35,9 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
 # - gstreamer1.0-libav, gstreamer1.0-plugins-ugly: music in formats the "good" set lacks.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
     "qt6-image-formats-plugins, qt6-wayland, gstreamer1.0-libav, gstreamer1.0-plugins-ugly")
+# The package also carries lib/velmix/velmix-launcher and velmix-runtime.pack (the runtime of
+# self-contained show programs, gathered from the build machine's libraries); they are data for
+# the show program builder, so they add no dependency.
 # Nothing runs at install or removal: the desktop's own triggers (menu, MIME and icon caches)
 # pick the files up, and the file association each user's editor writes is the user's own.
 include(CPack)

@@ -1,4 +1,5 @@
 #include "music.h"
+#include "store/programfile.h"
 
 #include "mediatrack.h"
 #include "store/schema.h"
@@ -6,7 +7,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -42,7 +42,7 @@ bool writeWhole(const QString& path, const QByteArray& bytes) {
 } // namespace
 
 Music::Music()
-    : musicFolder_(defaultMusicFolder()), programFolder_(QCoreApplication::applicationDirPath()),
+    : musicFolder_(defaultMusicFolder()), programFolder_(velmix::programFolder()),
       createTrack_(&MediaTrack::create) {
 }
 

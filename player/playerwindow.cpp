@@ -1,4 +1,5 @@
 #include "playerwindow.h"
+#include "store/programfile.h"
 
 #include "document/transitionstorage.h"
 #include "navbar.h"
@@ -38,7 +39,7 @@ constexpr int kMaxShowSide = 4096;
 } // namespace
 
 PlayerWindow::PlayerWindow(QWidget* parent)
-    : QWidget(parent, Qt::Tool), programFolder_(QCoreApplication::applicationDirPath()),
+    : QWidget(parent, Qt::Tool), programFolder_(velmix::programFolder()),
       runner_(std::make_unique<TransitionRunner>()) {
     runner_->frameShown = [this](const QImage& frame, double progress) {
         emit transitionFrame(frame, progress);

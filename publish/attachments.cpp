@@ -1,4 +1,5 @@
 #include "publish/attachments.h"
+#include "store/programfile.h"
 
 #include "publish/filewriting.h"
 #include "store/errors.h"
@@ -37,7 +38,7 @@ QByteArray attachmentEndMarker(const QByteArray& name) {
 QString inProgramFolder(const QString& fileName) {
     if (fileName.isEmpty() || QFileInfo(fileName).isAbsolute())
         return fileName;
-    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(fileName);
+    return QDir(programFolder()).absoluteFilePath(fileName);
 }
 
 QByteArray readFileBytes(const QString& fileName) {
@@ -76,7 +77,7 @@ QByteArray bufferBytes(QBuffer& stream) {
 }
 
 void readOwnProgram() {
-    readOwnProgram(QCoreApplication::applicationFilePath());
+    readOwnProgram(programFile());
 }
 
 void readOwnProgram(const QString& programFile) {

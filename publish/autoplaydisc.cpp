@@ -59,7 +59,6 @@ void AutoPlayDisc::create(const ProjectStore& store) {
         burner_.addFile(mediaFile(entry));
     const QList<QByteArray> music = schema::read(store, schema::kGlobal, schema::Music);
 
-    const QString player = playerFile_.isEmpty() ? installedPlayerFile() : playerFile_;
     if (buildFolder_.isEmpty() || !QDir().mkpath(buildFolder_))
         throw Error(QStringLiteral("Cannot create the folder \"%1\"")
                         .arg(QDir::toNativeSeparators(buildFolder_))
@@ -71,14 +70,10 @@ void AutoPlayDisc::create(const ProjectStore& store) {
     // beside it, where the player looks for them by file name.
     const QDir build(buildFolder_);
     const QString program = build.filePath(QLatin1String(kDiscProgramName));
-    if (!QFileInfo(player).isFile())
-        throw PlayerMissingError();
+    // Self-contained: the disc plays on machines without Velmix! installed.
+    const QStringList head = programHead(ProgramForm::SelfContained, playerFile_);
     QFile::remove(program);
-    if (!QFile::copy(player, program))
-        throw Error(QStringLiteral("Cannot copy the player program to \"%1\"")
-                        .arg(QDir::toNativeSeparators(program))
-                        .toStdString());
-    appendAttachment(kShowAttachment, program, store.saveToBytes());
+    writeProgramFile(head, program, kShowAttachment, store.saveToBytes());
     QFile(program).setPermissions(kRunnable);
     burner_.addFile(program);
 

@@ -10,12 +10,14 @@
 
 #include <limits>
 #include <map>
+#include <memory>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <vector>
 
 namespace velmix {
 
@@ -161,6 +163,14 @@ bool writeMediaRow(ItemWriter& out, const Table& table, const Row& row, const Me
 
 } // namespace
 
+RuntimeMissingError::RuntimeMissingError(const QString& missingFile)
+    : Error(QStringLiteral("A show program that plays without Velmix! needs \"%1\", which is "
+                           "missing: reinstall the application, or build a lean show program "
+                           "for machines that have Velmix! installed")
+                .arg(QDir::toNativeSeparators(missingFile))
+                .toStdString()) {
+}
+
 QString installedPlayerFile() {
 #ifdef Q_OS_WIN
     const QString name = QStringLiteral("standalone.exe");
@@ -170,17 +180,61 @@ QString installedPlayerFile() {
     return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(name);
 }
 
+QString besidePlayer(const QString& playerFile, const QString& name) {
+    const QDir folder = QFileInfo(playerFile).absoluteDir();
+    const QString inFolder = folder.absoluteFilePath(name);
+    const QString inLib =
+        QDir::cleanPath(folder.absoluteFilePath(QStringLiteral("../lib/velmix/") + name));
+    return !QFileInfo(inFolder).isFile() && QFileInfo(inLib).isFile() ? inLib : inFolder;
+}
+
+QStringList programHead(ProgramForm form, const QString& playerFile) {
+    const QString player = playerFile.isEmpty() ? installedPlayerFile() : playerFile;
+    if (!QFileInfo(player).isFile())
+        throw PlayerMissingError();
+    if (form == ProgramForm::Lean)
+        return {player};
+    QStringList head;
+    for (const char* name : {kLauncherName, kRuntimePackName}) {
+        head << besidePlayer(player, QLatin1String(name));
+        if (!QFileInfo(head.last()).isFile())
+            throw RuntimeMissingError(head.last());
+    }
+    return head;
+}
+
+void writeProgramFile(const QStringList& head, const QString& target, const QByteArray& name,
+                      const QByteArray& data) {
+    QSaveFile output(target);
+    if (!openForSaving(output))
+        fileError("Cannot write file", target, output.errorString());
+    QByteArray chunk(kChunk, Qt::Uninitialized);
+    for (const QString& fileName : head) {
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            fileError("Cannot open file", fileName, file.errorString());
+        qint64 got;
+        while ((got = file.read(chunk.data(), kChunk)) > 0)
+            if (output.write(chunk.constData(), got) != got)
+                fileError("Cannot write file", target, output.errorString());
+        if (got < 0)
+            fileError("Cannot read file", fileName, file.errorString());
+    }
+    for (const QByteArray& part : {attachmentStartMarker(name), data, attachmentEndMarker(name)})
+        if (output.write(part) != part.size())
+            fileError("Cannot write file", target, output.errorString());
+    if (!output.commit())
+        fileError("Cannot write file", target, output.errorString());
+}
+
 BuildResult buildStandalone(const ProjectStore& store, const QString& target,
                             const BuildOptions& options) {
-    const QString playerFile =
-        options.playerFile.isEmpty() ? installedPlayerFile() : options.playerFile;
-    if (!QFileInfo(playerFile).isFile())
-        throw PlayerMissingError();
-
-    if (sameFile(target, playerFile))
-        throw Error(QStringLiteral("Cannot write the show over the player program \"%1\"")
-                        .arg(QDir::toNativeSeparators(playerFile))
-                        .toStdString());
+    const QStringList head = programHead(options.form, options.playerFile);
+    for (const QString& file : head)
+        if (sameFile(target, file))
+            throw Error(QStringLiteral("Cannot write the show over the program file \"%1\"")
+                            .arg(QDir::toNativeSeparators(file))
+                            .toStdString());
     if (!store.fileName().isEmpty() && sameFile(target, store.fileName()))
         throw Error(QStringLiteral("Cannot write the show over its project file \"%1\"")
                         .arg(QDir::toNativeSeparators(store.fileName()))
@@ -215,10 +269,14 @@ BuildResult buildStandalone(const ProjectStore& store, const QString& target,
     for (const QByteArray& entry : schema::read(store, schema::kGlobal, schema::Music))
         plan(schema::kMusicFiles, entry, entry);
 
-    QFile player(playerFile);
-    if (!player.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        fileError("Cannot open file", playerFile, player.errorString());
-    qint64 total = player.size();
+    std::vector<std::unique_ptr<QFile>> headFiles;
+    qint64 total = 0;
+    for (const QString& file : head) {
+        headFiles.push_back(std::make_unique<QFile>(file));
+        if (!headFiles.back()->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            fileError("Cannot open file", file, headFiles.back()->errorString());
+        total += headFiles.back()->size();
+    }
     for (const auto& [key, m] : media)
         total += m.size;
     Progress progress(options, total);
@@ -228,16 +286,18 @@ BuildResult buildStandalone(const ProjectStore& store, const QString& target,
     QSaveFile output(target);
     if (!openForSaving(output))
         fileError("Cannot write file", target, output.errorString());
-    // The show program runs like the player it was copied from.
-    output.setPermissions(player.permissions());
+    // The show program runs like the program its head starts with (the launcher or the player).
+    output.setPermissions(headFiles.front()->permissions());
     auto writeFailed = [&](ItemWriter& out) {
         fileError("Cannot write file", target, out.ok() ? output.errorString() : out.errorString());
     };
 
     ItemWriter out(output, kChunk);
-    copyFile(player, out, progress);
-    if (progress.cancelled())
-        return BuildResult::Cancelled;
+    for (const auto& file : headFiles) {
+        copyFile(*file, out, progress);
+        if (progress.cancelled())
+            return BuildResult::Cancelled;
+    }
     out.raw(attachmentStartMarker(kShowAttachment));
 
     const Table& table = copy.table();

@@ -1,4 +1,5 @@
 #include "publish/startupstep.h"
+#include "store/programfile.h"
 
 #include "publish/attachments.h"
 #include "store/errors.h"
@@ -73,7 +74,7 @@ bool launchDetached(const QString& program, const QStringList& arguments) {
 
 StartupEnvironment currentStartupEnvironment() {
     StartupEnvironment environment;
-    environment.programFile = QCoreApplication::applicationFilePath();
+    environment.programFile = programFile();
     environment.arguments = QCoreApplication::arguments().mid(1);
     return environment;
 }

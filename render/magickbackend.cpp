@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QRegularExpression>
+#include <string>
+#include <vector>
 
 #include "render/picturedecoder.h"
 
@@ -33,6 +35,26 @@ QString magickConfigDir() {
     return QString();
 }
 
+// The HEIF and JPEG XL coders are never named here, and a picture must not reach them by its
+// content: they go. The show program's runtime then carries stand-ins for their codec libraries
+// (x265, aom, dav1d: a fifth of its size), see scripts/gather-runtime.sh.
+void removeUnusedCoders() {
+    MagickLib::ExceptionInfo exception;
+    MagickLib::GetExceptionInfo(&exception);
+    std::vector<std::string> unused;
+    if (MagickLib::MagickInfo** coders = MagickLib::GetMagickInfoArray(&exception)) {
+        for (MagickLib::MagickInfo** coder = coders; *coder; ++coder) {
+            const char* module = (*coder)->module;
+            if (module && (qstrcmp(module, "HEIF") == 0 || qstrcmp(module, "JXL") == 0))
+                unused.emplace_back((*coder)->name);
+        }
+        MagickLib::MagickFree(coders);
+    }
+    MagickLib::DestroyExceptionInfo(&exception);
+    for (const std::string& name : unused)
+        MagickLib::UnregisterMagickInfo(name.c_str());
+}
+
 } // namespace
 
 void magickInitialise() {
@@ -44,6 +66,7 @@ void magickInitialise() {
                 qputenv("MAGICK_CONFIGURE_PATH", QDir::toNativeSeparators(dir).toLocal8Bit());
         }
         Magick::InitializeMagick(nullptr);
+        removeUnusedCoders();
         // The same limit as every other decoder: checked by GraphicsMagick before it allocates.
         MagickLib::SetMagickResourceLimit(MagickLib::PixelsResource, kMaxPicturePixels);
         MagickLib::SetMagickResourceLimit(MagickLib::WidthResource, 1 << 20);

@@ -1,5 +1,5 @@
 // velmix-cli build-standalone: writes a show program from a project, as "Create Standalone..."
-// does in the editor.
+// does in the editor: self-contained, or with --lean the player alone with the show.
 #include "clicommand.h"
 
 #include "publish/standalonebuilder.h"
@@ -14,6 +14,8 @@ int buildStandalone(const velmix::cli::Arguments& args) {
     const QStringList& positional = args.positional();
     velmix::BuildOptions options;
     options.playerFile = args.value(QStringLiteral("player"));
+    if (args.isSet(QStringLiteral("lean")))
+        options.form = velmix::ProgramForm::Lean;
     const auto store = velmix::ProjectStore::fromFile(positional[0]);
     velmix::buildStandalone(*store, QFileInfo(positional[1]).absoluteFilePath(), options);
     velmix::cli::out(QFileInfo(positional[1]).absoluteFilePath().toUtf8() + '\n');
@@ -22,10 +24,10 @@ int buildStandalone(const velmix::cli::Arguments& args) {
 
 velmix::cli::Registration reg{{
     "build-standalone",
-    "build-standalone PROJECT.vlx OUT [--player PATH]",
-    "write a show program: the player with the project and all its pictures and music",
+    "build-standalone PROJECT.vlx OUT [--lean] [--player PATH]",
+    "write a show program that plays without Velmix! installed (--lean: one that needs it)",
     false,
-    {{"player", "PATH"}},
+    {{"lean"}, {"player", "PATH"}},
     2,
     2,
     buildStandalone,

@@ -6,6 +6,7 @@
 #include "publish/attachedshow.h"
 #include "publish/startupstep.h"
 #include "showsource.h"
+#include "store/programfile.h"
 #include "velmix/version.h"
 
 #include <cstdio>
@@ -16,7 +17,7 @@
 int main(int argc, char** argv) {
     // Only the bare player answers --version: a show program plays its show whatever it is given.
     if (argc == 2 && qstrcmp(argv[1], "--version") == 0 &&
-        !velmix::endsWithShow(QStringLiteral("/proc/self/exe"))) {
+        !velmix::endsWithShow(velmix::programFile())) {
         printf("standalone %s\n", VELMIX_VERSION);
         return 0;
     }

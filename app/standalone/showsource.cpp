@@ -1,17 +1,17 @@
 #include "showsource.h"
+#include "store/programfile.h"
 
 #include "publish/attachedshow.h"
 #include "publish/startupstep.h"
 #include "store/errors.h"
 
-#include <QCoreApplication>
 #include <QDir>
 
 namespace velmix {
 
 ShowSource loadShow(const QStringList& arguments) {
     ShowSource source;
-    const QString program = QCoreApplication::applicationFilePath();
+    const QString program = programFile();
     // A program that carries a show plays it whatever it was started with ("Open with", a file
     // dropped onto it); only the bare player opens a project named on its command line.
     if (arguments.isEmpty() || endsWithShow(program)) {

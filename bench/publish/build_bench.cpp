@@ -86,7 +86,13 @@ int main(int argc, char** argv) {
     std::printf("generating %.2f GB of pictures and music in %s ...\n", total / 1e9,
                 qPrintable(dir.path()));
     QList<QByteArray> pictures, music;
-    QStringList files{player};
+    // The self-contained form when this build has its launcher and runtime: cat copies them in
+    // the player's place.
+    const bool selfContained = QFile::exists(bin + "/velmix-launcher") &&
+                               QFile::exists(bin + "/velmix-runtime.pack") && player != cli;
+    QStringList files = selfContained
+                            ? QStringList{bin + "/velmix-launcher", bin + "/velmix-runtime.pack"}
+                            : QStringList{player};
     const qint64 pictureSize = 8'000'000, musicSize = 40'000'000;
     for (qint64 made = 0; made < total * 3 / 4; made += pictureSize)
         pictures << dir.filePath(QStringLiteral("picture%1.jpg").arg(pictures.size())).toUtf8();
@@ -131,7 +137,10 @@ int main(int argc, char** argv) {
 
         QFile::remove(show);
         warm(files);
-        const Run b = run({cli, "build-standalone", store.fileName(), show, "--player", player});
+        QStringList command{cli, "build-standalone", store.fileName(), show, "--player", player};
+        if (!selfContained)
+            command << "--lean";
+        const Run b = run(command);
         build.push_back(b.seconds);
         buildPeak = std::max(buildPeak, b.peakKb);
         std::printf("round %d: build %.2f s, cat %.2f s, cat+sync %.2f s\n", round + 1,
@@ -140,8 +149,9 @@ int main(int argc, char** argv) {
     const double showSize = QFileInfo(show).size() / 1e9;
     QFile::remove(show);
 
-    std::printf("\nshow program of %.2f GB (%lld pictures, %lld music files), median of %d:\n",
-                showSize, qlonglong(pictures.size()), qlonglong(music.size()), rounds);
+    std::printf("\n%s show program of %.2f GB (%lld pictures, %lld music files), median of %d:\n",
+                selfContained ? "self-contained" : "lean", showSize, qlonglong(pictures.size()),
+                qlonglong(music.size()), rounds);
     std::printf("  build-standalone   %6.2f s\n", median(build));
     std::printf("  cat                %6.2f s   ratio build/cat      %.2f\n", median(cat),
                 median(build) / median(cat));

@@ -15,7 +15,7 @@ for f in bin/velmix bin/velmix-cli bin/standalone share/applications/velmix.desk
   share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/velmix.png \
   share/metainfo/com.nordwynsoftware.velmix.metainfo.xml share/man/man1/velmix-cli.1 share/man/man1/velmix.1 \
   share/doc/velmix/COPYING share/doc/velmix/manual/index.html share/velmix/magick/type.mgk \
-  share/velmix/sample/sample.vlx; do
+  share/velmix/sample/sample.vlx lib/velmix/velmix-launcher lib/velmix/velmix-runtime.pack; do
   [ -s "$prefix/$f" ] || fail "$f is not installed"
 done
 icon_size=$(od -An --endian=big -tu4 -j16 -N8 "$prefix/share/icons/hicolor/48x48/apps/velmix.png" | tr -s ' ')
@@ -36,8 +36,18 @@ done
 [ "$("$prefix/bin/velmix-cli" --version)" = "velmix-cli $version" ] || fail "--version"
 "$prefix/bin/velmix" --help | grep -q "^Usage: velmix \[PROJECT.vlx\]" || fail "velmix --help"
 export QT_QPA_PLATFORM=offscreen
+export XDG_CACHE_HOME=$prefix/cache
+# Self-contained (the launcher and the runtime from lib/velmix) and lean (the installed player).
 "$prefix/bin/velmix-cli" build-standalone "$prefix/share/velmix/sample/sample.vlx" "$prefix/show" \
   >/dev/null || fail "build-standalone from the installed sample"
+cmp -n "$(stat -c %s "$prefix/lib/velmix/velmix-launcher")" "$prefix/show" \
+  "$prefix/lib/velmix/velmix-launcher" || fail "the show program does not start with the launcher"
+"$prefix/bin/velmix-cli" build-standalone --lean "$prefix/share/velmix/sample/sample.vlx" \
+  "$prefix/lean-show" >/dev/null || fail "build-standalone --lean from the installed sample"
+cmp -n "$(stat -c %s "$prefix/bin/standalone")" "$prefix/lean-show" "$prefix/bin/standalone" ||
+  fail "the lean show program does not start with the player"
+[ "$(VELMIX_SHOW_REPORT=1 "$prefix/lean-show" 2>/dev/null | head -2)" = \
+  "$(VELMIX_SHOW_REPORT=1 "$prefix/show" 2>/dev/null | head -2)" ] || fail "the two forms differ"
 report=$(VELMIX_SHOW_REPORT=1 "$prefix/show" 2>/dev/null)
 echo "$report" | grep -qx 'slides: 4' || fail "show report: $report"
 echo "$report" | grep -q "^slide $prefix/share/velmix/sample/01-sunrise.jpg: [0-9]* bytes$" ||

@@ -40,6 +40,9 @@ protected:
         disc.setBuildFolder(path("documents/Velmix"));
         player = path("player");
         writeBytes(player, bytesWithMarkers(3000, 'P'));
+        // The self-contained program's head, found beside the player.
+        writeBytes(path(kLauncherName), bytesWithMarkers(2000, 'L'));
+        writeBytes(path(kRuntimePackName), bytesWithMarkers(4000, 'R'));
         disc.setPlayerFile(player);
         disc.setClearQuestion([this] {
             ++questions;
@@ -97,10 +100,12 @@ TEST_F(DiscStaging, StagesTheProjectAndItsBuildFiles) {
     EXPECT_TRUE(QFileInfo(staged("autorun.sh")).isExecutable());
     EXPECT_TRUE(QFileInfo(staged("slideshow.exe")).isExecutable());
 
-    // The show program is the player with the project as it is: no pictures or music inside.
+    // The show program is self-contained (launcher and runtime) with the project as it is: no
+    // pictures or music inside.
     const QByteArray program = readBytes(staged("slideshow.exe"));
-    EXPECT_EQ(program, readBytes(player) + attachmentStartMarker(kShowAttachment) +
-                           store.saveToBytes() + attachmentEndMarker(kShowAttachment));
+    EXPECT_EQ(program, readBytes(path(kLauncherName)) + readBytes(path(kRuntimePackName)) +
+                           attachmentStartMarker(kShowAttachment) + store.saveToBytes() +
+                           attachmentEndMarker(kShowAttachment));
 
     // The build folder stays, without its files; the image was written.
     EXPECT_TRUE(QFileInfo(path("documents/Velmix")).isDir());
@@ -165,6 +170,22 @@ TEST_F(DiscStaging, AMissingPlayerStopsBeforeAnyBurn) {
     EXPECT_TRUE(finished.isEmpty());
     EXPECT_EQ(burner.queuedFiles().size(), 3); // queued so far: pictures and music
     EXPECT_FALSE(QFileInfo::exists(path("disc.iso")));
+}
+
+TEST_F(DiscStaging, AMissingLauncherOrRuntimeIsNamed) {
+    for (const char* name : {kLauncherName, kRuntimePackName}) {
+        SCOPED_TRACE(name);
+        const QString file = path(name);
+        ASSERT_TRUE(QFile::rename(file, file + ".away"));
+        try {
+            disc.create(store);
+            ADD_FAILURE() << "no error";
+        } catch (const RuntimeMissingError& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(file)) << e.what();
+        }
+        ASSERT_TRUE(QFile::rename(file + ".away", file));
+        EXPECT_FALSE(QFileInfo::exists(path("disc.iso")));
+    }
 }
 
 // While a burn runs the staging folder is left alone and a second command changes nothing.

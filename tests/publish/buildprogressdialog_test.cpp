@@ -19,6 +19,7 @@ TEST(BuildProgressDialog, CancelStopsTheBuildAndLeavesNoTarget) {
     schema::write(store, schema::kGlobal, schema::ImageList, {dir.filePath("a.jpg").toUtf8()});
     BuildOptions options;
     options.playerFile = dir.filePath("player");
+    options.form = ProgramForm::Lean;
 
     for (bool cancel : {false, true}) {
         BuildProgressDialog dialog;

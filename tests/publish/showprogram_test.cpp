@@ -1,5 +1,7 @@
 // The show program end to end: velmix-cli builds it from a project, it is copied alone to
-// another folder (its pictures and music gone from their places), and started headless.
+// another folder (its pictures and music gone from their places), and started headless. Each
+// case runs for both forms: self-contained (the launcher unpacks its runtime into an empty
+// cache) and lean (the player of this build).
 #include "publish/attachedshow.h"
 #include "publishfixture.h"
 #include "store/projectstore.h"
@@ -39,10 +41,12 @@ QByteArray waveWithMarkers() {
            u32(8000) + u16(1) + u16(8) + "data" + u32(samples.size()) + samples;
 }
 
-class ShowProgram : public ::testing::Test {
+// The parameter: true for the lean form.
+class ShowProgram : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         env = test::programEnvironment(); // the show writes its music below the documents folder
+        env.insert("XDG_CACHE_HOME", cache.path());
         slides = {dir.filePath("red picture.png").toUtf8(), dir.filePath("blue.png").toUtf8()};
         writeBytes(slides[0], pngWithMarkers(Qt::red));
         writeBytes(slides[1], pngWithMarkers(Qt::blue));
@@ -61,10 +65,18 @@ protected:
     // Builds with velmix-cli, then moves the show program alone to a folder of its own and
     // removes the pictures and music it was made from.
     QString buildAndMove() {
-        const test::ProgramRun built = test::runProgram(
-            binDir() + "/velmix-cli",
-            {"build-standalone", dir.filePath("show.vlx"), dir.filePath("show")}, env);
+        QStringList arguments{"build-standalone", dir.filePath("show.vlx"), dir.filePath("show")};
+        if (GetParam())
+            arguments << "--lean";
+        const test::ProgramRun built = test::runProgram(binDir() + "/velmix-cli", arguments, env);
         EXPECT_EQ(built.status, 0) << built.err.constData();
+        // The head of the program: the player, or the launcher and the packed runtime.
+        const QByteArray program = readBytes(dir.filePath("show"));
+        const QByteArray head = GetParam() ? readBytes(binDir() + "/standalone")
+                                           : readBytes(binDir() + "/velmix-launcher") +
+                                                 readBytes(binDir() + "/velmix-runtime.pack");
+        EXPECT_TRUE(program.startsWith(head));
+        EXPECT_TRUE(program.mid(head.size()).startsWith(attachmentStartMarker(kShowAttachment)));
         const QString moved = elsewhere.filePath("my show");
         EXPECT_TRUE(QFile::rename(dir.filePath("show"), moved));
         for (const QByteArray& file : slides + QList<QByteArray>{track})
@@ -72,7 +84,7 @@ protected:
         return moved;
     }
 
-    QTemporaryDir dir, elsewhere;
+    QTemporaryDir dir, elsewhere, cache;
     QProcessEnvironment env;
     QList<QByteArray> slides;
     QByteArray track;
@@ -80,7 +92,7 @@ protected:
 
 } // namespace
 
-TEST_F(ShowProgram, FindsItsShowAmongMarkerBytes) {
+TEST_P(ShowProgram, FindsItsShowAmongMarkerBytes) {
     const qint64 pictureSize = pngWithMarkers(Qt::red).size();
     const QString show = buildAndMove();
     env.insert(kShowReportVariable, "1");
@@ -95,7 +107,7 @@ TEST_F(ShowProgram, FindsItsShowAmongMarkerBytes) {
     EXPECT_EQ(run.out, expected);
 }
 
-TEST_F(ShowProgram, PlaysItsShowToTheEnd) {
+TEST_P(ShowProgram, PlaysItsShowToTheEnd) {
     const QString show = buildAndMove();
     // Two slides of a second each, no restart: the program plays both and ends by itself.
     env.insert("VELMIX_PLAY_REPORT", "1");
@@ -113,7 +125,7 @@ TEST_F(ShowProgram, PlaysItsShowToTheEnd) {
 
 // "Open with", or a file dropped onto the program, starts it with an argument: a show program
 // plays the show it carries all the same, and "deltemp" stays the start-up step's.
-TEST_F(ShowProgram, PlaysItsOwnShowWhateverItIsStartedWith) {
+TEST_P(ShowProgram, PlaysItsOwnShowWhateverItIsStartedWith) {
     const QString show = buildAndMove();
     ProjectStore other;
     schema::write(other, schema::kGlobal, schema::ProjectTitle, "Another project");
@@ -134,6 +146,11 @@ TEST_F(ShowProgram, PlaysItsOwnShowWhateverItIsStartedWith) {
             << run.out.constData();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Forms, ShowProgram, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Lean" : "SelfContained";
+                         });
 
 // Building over the project's own file would replace the project with a program.
 TEST_F(ShowProgram, BuildingOverTheProjectIsRefused) {

@@ -53,6 +53,7 @@ public:
 
     BuildOptions options() const {
         BuildOptions o;
+        o.form = ProgramForm::Lean;
         o.playerFile = player;
         return o;
     }
@@ -121,6 +122,54 @@ TEST_F(Builder, TheShowIsThePlayerThenTheProjectCopyWithEveryFile) {
     EXPECT_TRUE(QFileInfo(target).isExecutable());
     // The show program finds its show.
     EXPECT_EQ(loadAttachedShow(target)->saveToBytes(), image);
+}
+
+// The self-contained form puts the launcher and the packed runtime found beside the player
+// where the lean form has the player; the show after them is the same, and found the same way.
+TEST_F(Builder, SelfContainedIsLauncherThenRuntimeThenTheSameShow) {
+    const QByteArray launcher = bytesWithMarkers(7000, 'L');
+    const QByteArray runtime = bytesWithMarkers(50000, 'R') + attachmentEndMarker("~~~");
+    writeBytes(path(kLauncherName), launcher);
+    writeBytes(path(kRuntimePackName), runtime);
+    QFile::setPermissions(path(kLauncherName), QFile::permissions(player));
+    ASSERT_EQ(buildStandalone(store, path("lean"), options()), BuildResult::Built);
+    BuildOptions o = options();
+    o.form = ProgramForm::SelfContained;
+    ASSERT_EQ(buildStandalone(store, path("whole"), o), BuildResult::Built);
+
+    const QByteArray lean = readBytes(path("lean"));
+    const QByteArray whole = readBytes(path("whole"));
+    EXPECT_EQ(whole, launcher + runtime + lean.mid(readBytes(player).size()));
+    EXPECT_TRUE(QFileInfo(path("whole")).isExecutable());
+    EXPECT_EQ(loadAttachedShow(path("whole"))->saveToBytes(),
+              loadAttachedShow(path("lean"))->saveToBytes());
+
+    // Either part missing: the build names it and writes nothing.
+    for (const char* name : {kLauncherName, kRuntimePackName}) {
+        const QString file = path(name);
+        ASSERT_TRUE(QFile::rename(file, file + ".away"));
+        try {
+            buildStandalone(store, path("none"), o);
+            ADD_FAILURE() << name << ": no error";
+        } catch (const RuntimeMissingError& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(file)) << e.what();
+        }
+        EXPECT_FALSE(QFileInfo::exists(path("none")));
+        ASSERT_TRUE(QFile::rename(file + ".away", file));
+    }
+}
+
+// An installed tree keeps the launcher and the runtime in lib/velmix/, not in bin/.
+TEST(BuilderFiles, TheRuntimeIsFoundBesideThePlayerOrInLibVelmix) {
+    QTemporaryDir dir;
+    const QString player = dir.filePath("bin/standalone");
+    QDir().mkpath(dir.filePath("bin"));
+    QDir().mkpath(dir.filePath("lib/velmix"));
+    EXPECT_EQ(besidePlayer(player, kLauncherName), dir.filePath("bin/velmix-launcher"));
+    writeBytes(dir.filePath("lib/velmix/velmix-launcher"), "L");
+    EXPECT_EQ(besidePlayer(player, kLauncherName), dir.filePath("lib/velmix/velmix-launcher"));
+    writeBytes(dir.filePath("bin/velmix-launcher"), "L");
+    EXPECT_EQ(besidePlayer(player, kLauncherName), dir.filePath("bin/velmix-launcher"));
 }
 
 TEST_F(Builder, StreamingGivesTheSameBytesAsBuildingInMemory) {
@@ -295,6 +344,7 @@ TEST(SavingOver, ShowProgramsAndAttachmentsWhereTheFolderAllowsNoNewFile) {
     const std::optional<QString> error = shared.run(
         [&]() -> QString {
             BuildOptions options;
+            options.form = ProgramForm::Lean;
             options.playerFile = shared.filePath("player");
             if (buildStandalone(store, shared.filePath("show"), options) != BuildResult::Built)
                 return "the build stopped";

@@ -1,0 +1,35 @@
+#pragma once
+#include "fileio.h"
+#include "payload.h"
+
+#include <string>
+
+namespace velmix::runtime {
+
+// The per-user cache folder: $XDG_CACHE_HOME/velmix when that is an absolute path, else
+// $HOME/.cache/velmix. Either argument may be null. Throws RuntimeError when neither is usable.
+std::string cacheFolderPath(const char* xdgCacheHome, const char* home);
+
+// Creates the cache folder (and missing parents) with mode 0700, and refuses one that is not a
+// plain folder, belongs to another user or may be written by others. Throws RuntimeError.
+void prepareCacheFolder(const std::string& cacheFolder);
+
+// Name of the unpacked tree of a payload inside the cache folder: "runtime-<digest prefix>".
+std::string treeName(const TreeDigest& digest);
+
+struct PreparedTree {
+    std::string path;      // absolute path of the unpacked tree
+    bool unpacked = false; // unpacked now (first start, or replacing a damaged tree)
+    std::string damage;    // what was wrong with the tree found in the cache, if anything
+    // The lock on the tree: keep it until the player is started (it is closed on exec), so no
+    // other start replaces the tree in between.
+    UniqueFd lock;
+};
+
+// Makes the payload's tree ready in the cache folder, under a lock on "<tree>.lock": removes
+// temporary folders left by an interrupted unpack, checks the tree there against the payload's
+// manifest, and when it is missing or differs unpacks the payload into a temporary folder beside
+// it, renamed into place only when complete. Throws RuntimeError.
+PreparedTree prepareTree(const Payload& payload, const std::string& cacheFolder);
+
+} // namespace velmix::runtime

@@ -1,0 +1,256 @@
+// The launcher at the head of a self-contained show program, run for real: it unpacks the
+// runtime into the cache once, checks it before every start, and runs the bundled player
+// through the bundled loader.
+#include "runtimefixture.h"
+
+#include "publish/runtime/fileio.h"
+#include "publish/runtime/payload.h"
+#include "publish/runtime/runtimetree.h"
+
+#include <fcntl.h>
+#include <functional>
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using velmix::test::ProgramRun;
+using velmix::test::RuntimeFixture;
+
+namespace {
+
+// Whether the cached tree matches the show program's payload, as the launcher checks it.
+std::string treeDamage(const RuntimeFixture& fixture) {
+    using namespace velmix::runtime;
+    UniqueFd show(::open(fixture.show().toUtf8(), O_RDONLY));
+    const Payload payload = readAppendedPayload(show.get());
+    UniqueFd tree(::open(fixture.cachedTree().toUtf8(), O_RDONLY | O_DIRECTORY));
+    return tree.valid() ? verifyTree(tree.get(), payload.entries) : "no tree";
+}
+
+// The player ran from the cache with the show program's own name and arguments.
+void expectPlayerRan(const RuntimeFixture& fixture, const ProgramRun& run,
+                     const QStringList& args) {
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    QStringList expected = {"arg " + fixture.show()};
+    for (const QString& a : args)
+        expected << "arg " + a;
+    const QStringList lines = QString::fromUtf8(run.out).split('\n');
+    EXPECT_EQ(lines.mid(0, expected.size()), expected);
+    EXPECT_EQ(velmix::test::printedVariable(run.out, "VELMIX_SHOW_PROGRAM"), fixture.show());
+    const QString tree = fixture.cachedTree();
+    EXPECT_EQ(velmix::test::printedVariable(run.out, "FAKE_FONTS"), tree + "/share/fonts");
+    EXPECT_EQ(velmix::test::printedVariable(run.out, "FAKE_REGISTRY"),
+              fixture.cache() + "/registry-" + tree);
+    EXPECT_EQ(velmix::test::printedVariable(run.out, "HOME"),
+              fixture.environment().value("HOME")); // the rest passes through
+}
+
+bool isRoot() {
+    return ::geteuid() == 0;
+}
+
+bool mountTmpfs(const QString& where, const QString& options) {
+    return QProcess::execute("mount", {"-t", "tmpfs", "-o", options, "tmpfs", where}) == 0;
+}
+
+struct Unmount {
+    QString where;
+    ~Unmount() { QProcess::execute("umount", {where}); }
+};
+
+} // namespace
+
+TEST(Launcher, UnpacksOnceThenRunsFromTheCache) {
+    RuntimeFixture fixture;
+    fixture.makeShow();
+    const QStringList args = {"--flag", "two words", ""};
+    const ProgramRun first = fixture.start(args);
+    expectPlayerRan(fixture, first, args);
+    EXPECT_TRUE(first.err.isEmpty()) << first.err.toStdString();
+
+    struct stat cacheInfo, before, after;
+    ASSERT_EQ(::stat(fixture.cache().toUtf8(), &cacheInfo), 0);
+    EXPECT_EQ(cacheInfo.st_mode & 0777, 0700u);
+    EXPECT_EQ(fixture.cacheEntries(), QStringList{QFileInfo(fixture.cachedTree()).fileName()});
+    ASSERT_EQ(::stat((fixture.cachedTree() + "/bin/standalone").toUtf8(), &before), 0);
+
+    // A second start uses the same tree, and clears what an interrupted unpack left behind.
+    const QString leftover = fixture.cachedTree() + ".tmp-4242";
+    QDir().mkpath(leftover + "/lib");
+    QFile::setPermissions(leftover + "/lib", QFile::ReadOwner);
+    const ProgramRun second = fixture.start(args);
+    expectPlayerRan(fixture, second, args);
+    ASSERT_EQ(::stat((fixture.cachedTree() + "/bin/standalone").toUtf8(), &after), 0);
+    EXPECT_EQ(before.st_ino, after.st_ino);
+    EXPECT_EQ(before.st_mtim.tv_nsec, after.st_mtim.tv_nsec);
+    EXPECT_EQ(fixture.cacheEntries(), QStringList{QFileInfo(fixture.cachedTree()).fileName()});
+}
+
+TEST(Launcher, DamagedCacheIsReplacedNeverRun) {
+    struct Case {
+        const char* name;
+        std::function<void(const QString& tree)> damage;
+    } cases[] = {
+        {"changed byte",
+         [](const QString& tree) {
+             QFile f(tree + "/bin/standalone");
+             f.open(QIODevice::ReadWrite);
+             f.seek(f.size() / 2);
+             char c;
+             f.getChar(&c);
+             f.seek(f.size() / 2);
+             f.putChar(char(c ^ 1));
+         }},
+        {"removed file", [](const QString& tree) { QFile::remove(tree + "/share/doc/notes.txt"); }},
+        {"added symlink",
+         [](const QString& tree) { QFile::link("/bin/sh", tree + "/lib/libextra.so"); }},
+        {"file replaced by a link",
+         [](const QString& tree) {
+             QFile::remove(tree + "/lib/libc.so.6");
+             QFile::link("/lib/x86_64-linux-gnu/libc.so.6", tree + "/lib/libc.so.6");
+         }},
+        {"changed mode",
+         [](const QString& tree) { QFile::setPermissions(tree + "/bin/standalone", {}); }},
+        {"changed launch.env",
+         [](const QString& tree) {
+             QFile f(tree + "/launch.env");
+             f.open(QIODevice::Append);
+             f.write("LD_PRELOAD=/tmp/evil.so\n");
+         }},
+        {"tree replaced by a file",
+         [](const QString& tree) {
+             QDir(tree).removeRecursively();
+             QFile f(tree);
+             f.open(QIODevice::WriteOnly);
+         }},
+    };
+    RuntimeFixture fixture;
+    fixture.makeShow();
+    ASSERT_EQ(fixture.start().status, 0);
+    for (const Case& c : cases) {
+        const QString tree = fixture.cachedTree().isEmpty()
+                                 ? fixture.cache() + "/" + fixture.cacheEntries().value(0)
+                                 : fixture.cachedTree();
+        c.damage(tree);
+        const ProgramRun run = fixture.start({c.name});
+        expectPlayerRan(fixture, run, {c.name});
+        EXPECT_TRUE(run.err.contains("damaged")) << c.name << ": " << run.err.toStdString();
+        EXPECT_EQ(treeDamage(fixture), "") << c.name;
+        EXPECT_EQ(fixture.cacheEntries().size(), 1) << c.name;
+    }
+}
+
+TEST(Launcher, DamagedPayloadGivesOneClearLine) {
+    RuntimeFixture fixture;
+    fixture.makeShow();
+    const QByteArray good = velmix::test::readBytes(fixture.show());
+    const qsizetype launcherSize = QFileInfo(velmix::test::binDir() + "/velmix-launcher").size();
+    const qsizetype packSize = QFileInfo(fixture.pack()).size();
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* message;
+    } cases[] = {
+        {"no payload", good.left(launcherSize), "carries no runtime"},
+        {"cut in the data", good.left(launcherSize + packSize / 2), "damaged"},
+        {"changed magic", QByteArray(good).replace(launcherSize, 1, "X"), "carries no runtime"},
+        {"changed manifest", QByteArray(good).replace(launcherSize + 100, 1, "\xff"), "damaged"},
+        {"changed data", QByteArray(good).replace(launcherSize + packSize * 3 / 4, 2, "\xff\xfe"),
+         "damaged"},
+        {"huge manifest size",
+         QByteArray(good).replace(launcherSize + 16, 8, QByteArray("\xff\xff\xff\x7f\0\0\0\0", 8)),
+         "damaged"},
+    };
+    for (const Case& c : cases) {
+        velmix::test::writeBytes(fixture.show(), c.bytes);
+        const ProgramRun run = fixture.start();
+        EXPECT_NE(run.status, 0) << c.name;
+        EXPECT_TRUE(run.out.isEmpty()) << c.name;
+        const QString err = QString::fromUtf8(run.err);
+        EXPECT_EQ(err.count('\n'), 1) << c.name << ": " << err.toStdString();
+        EXPECT_TRUE(err.startsWith("My Show: ")) << c.name << ": " << err.toStdString();
+        EXPECT_TRUE(err.contains(c.message)) << c.name << ": " << err.toStdString();
+        EXPECT_EQ(fixture.cacheEntries(), QStringList()) << c.name;
+    }
+}
+
+TEST(Launcher, TwoShowsStartedAtOnceShareOneTree) {
+    RuntimeFixture fixture;
+    fixture.makeShow();
+    QProcess a, b;
+    for (QProcess* p : {&a, &b}) {
+        p->setProcessEnvironment(fixture.environment());
+        p->start(fixture.show(), {});
+    }
+    for (QProcess* p : {&a, &b}) {
+        ASSERT_TRUE(p->waitForFinished(20000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        EXPECT_TRUE(p->readAllStandardOutput().contains("env VELMIX_SHOW_PROGRAM="));
+    }
+    EXPECT_EQ(fixture.cacheEntries().size(), 1) << fixture.cacheEntries().join(' ').toStdString();
+    EXPECT_EQ(treeDamage(fixture), "");
+}
+
+TEST(Launcher, UnusableCacheFolderGivesOneClearLine) {
+    struct Case {
+        const char* name;
+        std::function<bool(const RuntimeFixture&)> spoil; // false: cannot be made here
+        const char* message;
+    } cases[] = {
+        {"writable by others",
+         [](const RuntimeFixture& f) {
+             QDir().mkpath(f.cache());
+             return ::chmod(f.cache().toUtf8(), 0777) == 0;
+         },
+         "other users may write to it"},
+        {"another user's",
+         [](const RuntimeFixture& f) {
+             QDir().mkpath(f.cache());
+             return isRoot() && ::chown(f.cache().toUtf8(), 65534, 65534) == 0;
+         },
+         "belongs to another user"},
+        {"a link", [](const RuntimeFixture& f) { return QFile::link(f.path("tree"), f.cache()); },
+         "not a folder"},
+        {"read-only",
+         [](const RuntimeFixture& f) {
+             if (isRoot())
+                 return mountTmpfs(f.path("cache"), "ro,size=64k");
+             return ::chmod(f.path("cache").toUtf8(), 0500) == 0;
+         },
+         "cannot create the cache folder"},
+    };
+    for (const Case& c : cases) {
+        RuntimeFixture fixture;
+        fixture.makeShow();
+        if (!c.spoil(fixture)) {
+            std::printf("skipped \"%s\": it cannot be set up by this user\n", c.name);
+            continue;
+        }
+        Unmount unmount{fixture.path("cache")};
+        const ProgramRun run = fixture.start();
+        EXPECT_NE(run.status, 0) << c.name;
+        EXPECT_TRUE(run.out.isEmpty()) << c.name;
+        const QString err = QString::fromUtf8(run.err);
+        EXPECT_EQ(err.count('\n'), 1) << c.name << ": " << err.toStdString();
+        EXPECT_TRUE(err.contains(c.message)) << c.name << ": " << err.toStdString();
+    }
+}
+
+TEST(Launcher, FullDiskGivesOneClearLineAndLeavesNothingHalfUnpacked) {
+    if (!isRoot())
+        GTEST_SKIP() << "mounting a small filesystem needs root";
+    RuntimeFixture fixture;
+    fixture.makeShow();
+    // Room for the folders and part of the files only.
+    ASSERT_TRUE(mountTmpfs(fixture.path("cache"), "size=1m,mode=0700"));
+    Unmount unmount{fixture.path("cache")};
+    const ProgramRun run = fixture.start();
+    EXPECT_NE(run.status, 0);
+    const QString err = QString::fromUtf8(run.err);
+    EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
+    EXPECT_TRUE(err.contains("not enough disk space")) << err.toStdString();
+    EXPECT_EQ(fixture.cacheEntries(), QStringList());
+}
