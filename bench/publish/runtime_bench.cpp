@@ -4,9 +4,10 @@
 //
 //   bench_publish_runtime [TREE] [ROUNDS] [LEVEL]
 //
-// TREE is a gathered runtime tree (default: $VELMIX_RUNTIME_TREE); ROUNDS defaults to 5; LEVEL
-// is the zstd level (default the packer's own: the size figure is only right with it). The
-// reference is the lean show program of the sample, built with velmix-cli, played offscreen.
+// TREE is a gathered runtime tree (default: $VELMIX_RUNTIME_TREE, else the build's runtime/);
+// ROUNDS defaults to 5; LEVEL is the zstd level (default the packer's own: the size figure is only
+// right with it). The reference is the lean show program of the sample, built with velmix-cli,
+// played offscreen.
 #include "benchutils.h"
 #include "publish/runtime/fileio.h"
 #include "publish/runtime/payload.h"
@@ -99,14 +100,17 @@ QString buildSelfContainedShow(const QString& bin, const QString& dir) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QString tree =
+    QString tree =
         argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("VELMIX_RUNTIME_TREE");
+    if (tree.isEmpty())
+        tree = QStringLiteral(VELMIX_BUILD_DIR "/runtime");
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     PackOptions options;
     if (argc > 3)
         options.level = std::atoi(argv[3]);
     if (tree.isEmpty() || !QFileInfo(tree).isDir()) {
-        std::printf("usage: bench_publish_runtime TREE [ROUNDS]  (or set VELMIX_RUNTIME_TREE)\n");
+        std::printf(
+            "usage: bench_publish_runtime [TREE] [ROUNDS] [LEVEL]  (TREE: a runtime tree)\n");
         return 2;
     }
     const QString bin = QStringLiteral(VELMIX_BIN_DIR);
