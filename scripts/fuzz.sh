@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Builds every fuzz target with clang and runs each for a bounded time: the project image reader
 # for SECONDS (default 60), the show finder for half that, the picture decoder and the transition
-# stream reader and the update information page reader for a quarter. Each target keeps its corpus in build-fuzz/corpus/<target>, so a
-# run goes on from what the earlier ones found; the seeds are made here from the sample show.
+# stream reader, the update information page reader and the show programs' runtime reader for a
+# quarter. Each target keeps its corpus in build-fuzz/corpus/<target>, so a run goes on from what
+# the earlier ones found; the seeds are made here from the sample show.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 targets=(fuzz_project_image fuzz_show_attachment fuzz_picture_decoder fuzz_transition_stream
-  fuzz_information_page)
+  fuzz_information_page fuzz_runtime_payload)
 cmake --preset fuzz >/dev/null
-cmake --build build-fuzz --target "${targets[@]}" fuzz_transition_seeds velmix-cli
+cmake --build build-fuzz --target "${targets[@]}" fuzz_transition_seeds velmix-cli \
+  velmix-pack-runtime
 for target in "${targets[@]}"; do
   mkdir -p "build-fuzz/corpus/$target"
 done
@@ -27,7 +29,7 @@ cp "$seeds/empty.vlx" "$seeds/sample.vlx" build-fuzz/corpus/fuzz_project_image/
 head -c 16384 build-fuzz/bin/velmix-cli > "$seeds/player"
 for project in empty sample; do
   "$cli" build-standalone "$seeds/$project.vlx" \
-    "build-fuzz/corpus/fuzz_show_attachment/$project-show" --player "$seeds/player" >/dev/null
+    "build-fuzz/corpus/fuzz_show_attachment/$project-show" --lean --player "$seeds/player" >/dev/null
 done
 
 # Pictures: the sample's photos and the decoder's fixtures (the first byte picks a scaled read).
@@ -40,6 +42,15 @@ done
 # Transition streams: every class, with its defaults and with its settings changed.
 ./build-fuzz/bin/fuzz_transition_seeds build-fuzz/corpus/fuzz_transition_stream
 
+# A runtime payload: a small tree with the files every runtime must have.
+tree="$seeds/runtime"
+mkdir -p "$tree/bin" "$tree/lib/sub"
+printf 'player' >"$tree/bin/standalone" && chmod +x "$tree/bin/standalone"
+printf 'loader' >"$tree/lib/ld-linux-x86-64.so.2"
+printf 'QT_PLUGIN_PATH=@RUNTIME@/plugins\n' >"$tree/launch.env"
+ln -s ../ld-linux-x86-64.so.2 "$tree/lib/sub/link"
+build-fuzz/bin/velmix-pack-runtime --level=1 "$tree" build-fuzz/corpus/fuzz_runtime_payload/small >/dev/null
+
 # Leaks are reported: a target whose memory grows from run to run fails.
 export ASAN_OPTIONS=detect_leaks=1
 run() { # target seconds max_len
@@ -51,3 +62,4 @@ run fuzz_show_attachment "$((seconds / 2))" 1048576
 run fuzz_picture_decoder "$((seconds / 4))" 65536
 run fuzz_transition_stream "$((seconds / 4))" 65536
 run fuzz_information_page "$((seconds / 4))" 65536
+run fuzz_runtime_payload "$((seconds / 4))" 65536
