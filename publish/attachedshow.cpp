@@ -2,6 +2,7 @@
 
 #include "store/errors.h"
 #include "store/itemio.h"
+#include "store/mappedfile.h"
 #include "store/projectimage.h"
 #include "store/projectstore.h"
 #include "store/schema.h"
@@ -163,40 +164,33 @@ bool endsWithShow(const QString& programFile) {
 }
 
 std::unique_ptr<ProjectStore> loadAttachedShow(const QString& programFile) {
-    QFile file(programFile);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Cannot open file \"%1\": %2")
-                        .arg(QDir::toNativeSeparators(programFile), file.errorString())
-                        .toStdString());
-    // Mapped rather than read: the show may be large, and only its image is copied (into the
-    // store).
-    QByteArray readBytes;
-    const char* data = nullptr;
-    const qint64 size = file.size();
-    if (size > 0) {
-        if (uchar* mapped = file.map(0, size)) {
-            data = reinterpret_cast<const char*>(mapped);
-        } else {
-            readBytes = file.readAll();
-            data = readBytes.constData();
-        }
+    // Mapped, and the store keeps the mapping: the pictures and music stay in the file until they
+    // are shown or played, so neither the time to start nor the memory grows with the show.
+    std::shared_ptr<const MappedFile> file;
+    try {
+        file = MappedFile::open(programFile);
+    } catch (const Error&) {
+        QFile plain(programFile);
+        if (!plain.open(QIODevice::ReadOnly))
+            throw Error(QStringLiteral("Cannot open file \"%1\": %2")
+                            .arg(QDir::toNativeSeparators(programFile), plain.errorString())
+                            .toStdString());
+        noShow(programFile); // empty, or nothing that can hold a show
     }
-    const std::optional<ByteRange> range =
-        data ? findImageAttachment(data, size) : std::optional<ByteRange>{};
+    const std::optional<ByteRange> range = findImageAttachment(file->data(), file->size());
     if (!range)
         noShow(programFile);
     try {
-        // The store copies what it keeps, so the mapped bytes need not be copied first.
-        return ProjectStore::fromImage(QByteArray::fromRawData(data + range->offset, range->size));
+        return ProjectStore::fromMappedImage(file, range->offset, range->size);
     } catch (const Error&) {
         noShow(programFile);
     }
 }
 
 QByteArray describeShow(const ProjectStore& store) {
-    auto stored = [](const QByteArray& blob) {
-        return blob.isEmpty() ? QByteArray("not stored")
-                              : QByteArray::number(blob.size()) + " bytes";
+    // Sizes only: the stored bytes stay where they are.
+    auto stored = [](qint64 size) {
+        return size == 0 ? QByteArray("not stored") : QByteArray::number(size) + " bytes";
     };
     // Texts as a terminal shows them (UTF-8), whatever code page they were written in.
     auto shown = [](const QByteArray& text) { return decodeText(text).toUtf8(); };
@@ -206,12 +200,12 @@ QByteArray describeShow(const ProjectStore& store) {
     text += "slides: " + QByteArray::number(slides.size()) + '\n';
     for (const QByteArray& slide : slides)
         text += "slide " + shown(slide) + ": " +
-                stored(schema::read(store, slide, schema::ImageData)) + '\n';
+                stored(store.blobSize(slide, schema::ImageData.id)) + '\n';
     const QList<QByteArray> music = schema::read(store, schema::kGlobal, schema::Music);
     text += "music: " + QByteArray::number(music.size()) + '\n';
     for (const QByteArray& track : music)
         text += "music " + shown(track) + ": " +
-                stored(store.readBlob(schema::kMusicFiles, track)) + '\n';
+                stored(store.blobSize(schema::kMusicFiles, track)) + '\n';
     return text;
 }
 

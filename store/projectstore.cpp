@@ -1,6 +1,7 @@
 #include "projectstore.h"
 
 #include "errors.h"
+#include "mappedfile.h"
 #include "projectimage.h"
 #include "savefile.h"
 #include "stringlist.h"
@@ -52,6 +53,12 @@ std::unique_ptr<ProjectStore> ProjectStore::fromFile(const QString& fileName) {
 
 std::unique_ptr<ProjectStore> ProjectStore::fromImage(const QByteArray& image) {
     return std::unique_ptr<ProjectStore>(new ProjectStore(readImage(image, Table{})));
+}
+
+std::unique_ptr<ProjectStore> ProjectStore::fromMappedImage(std::shared_ptr<const MappedFile> file,
+                                                            qint64 offset, qint64 size) {
+    return std::unique_ptr<ProjectStore>(
+        new ProjectStore(readImage(std::move(file), offset, size)));
 }
 
 ProjectStore::ProjectStore(Table table) {
@@ -167,9 +174,51 @@ void ProjectStore::writeBool(const QByteArray& section, const QByteArray& ident,
     writeCell(section, ident, col_.boolean, value);
 }
 
+namespace {
+[[noreturn]] void fileCut(const MappedFile& file) {
+    throw Error("The file \"" + file.fileName().toStdString() +
+                "\" was cut short while it was open: its stored data cannot be read");
+}
+} // namespace
+
+QByteArray ProjectStore::ownBytes(const QByteArray& value) const {
+    const MappedFile* file = table_.mappingOf(value);
+    if (!file)
+        return value;
+    QByteArray copy(value.constData(), value.size());
+    if (!file->intact(value.constData(), value.size()))
+        fileCut(*file);
+    return copy;
+}
+
+void ProjectStore::checkMappings() const {
+    for (const auto& file : table_.mappings)
+        if (!file->intact(file->data(), file->size()))
+            fileCut(*file);
+}
+
+void ProjectStore::copyMappedBlobs() {
+    if (table_.mappings.empty())
+        return;
+    for (auto& [id, row] : table_.rows)
+        if (Cell& cell = row.cells[size_t(col_.stream)])
+            std::get<QByteArray>(*cell) = ownBytes(std::get<QByteArray>(*cell));
+    table_.mappings.clear();
+}
+
 QByteArray ProjectStore::readBlob(const QByteArray& section, const QByteArray& ident) const {
     const Cell* cell = findCell(section, ident, col_.stream);
-    return cell ? textOf(*cell) : QByteArray();
+    return cell ? ownBytes(textOf(*cell)) : QByteArray();
+}
+
+qint64 ProjectStore::blobSize(const QByteArray& section, const QByteArray& ident) const {
+    const Cell* cell = findCell(section, ident, col_.stream);
+    return cell ? textOf(*cell).size() : 0;
+}
+
+bool ProjectStore::isBlobMapped(const QByteArray& section, const QByteArray& ident) const {
+    const Cell* cell = findCell(section, ident, col_.stream);
+    return cell && *cell && table_.mappingOf(std::get<QByteArray>(**cell)) != nullptr;
 }
 
 void ProjectStore::writeBlob(const QByteArray& section, const QByteArray& ident,
@@ -187,9 +236,18 @@ int32_t ProjectStore::readStream(const QByteArray& section, const QByteArray& id
     const Cell* cell = findCell(section, ident, col_.stream);
     if (!cell)
         return 0;
+    // Written straight from where the blob is kept, a mapped file's blob too: only the target
+    // holds a copy.
     const QByteArray blob = textOf(*cell);
-    if (!blob.isEmpty() && target.write(blob) != blob.size())
-        throw Error("Cannot copy a stored blob: " + target.errorString().toStdString());
+    constexpr qint64 kChunk = 1 << 20;
+    for (qint64 done = 0; done < blob.size(); done += kChunk) {
+        const qint64 count = qMin(kChunk, blob.size() - done);
+        if (target.write(blob.constData() + done, count) != count)
+            throw Error("Cannot copy a stored blob: " + target.errorString().toStdString());
+    }
+    if (const MappedFile* file = table_.mappingOf(blob);
+        file && !file->intact(blob.constData(), blob.size()))
+        fileCut(*file);
     const qint64 size = target.size();
     target.seek(0);
     return int32_t(size);
@@ -258,11 +316,14 @@ void ProjectStore::saveToStream(QBuffer& stream) const {
     stream.setData(QByteArray());
     stream.open(QIODevice::ReadWrite);
     writeImage(stream, table_);
+    checkMappings();
     stream.seek(0);
 }
 
 QByteArray ProjectStore::saveToBytes() const {
-    return imageBytes(table_);
+    QByteArray image = imageBytes(table_);
+    checkMappings();
+    return image;
 }
 
 void ProjectStore::loadFromStream(QBuffer& stream) {
@@ -281,6 +342,7 @@ void ProjectStore::loadFromBytes(const QByteArray& image) {
 void ProjectStore::saveToFile() {
     if (fileName_.isEmpty())
         throw Error("Cannot save a project without a file name");
+    copyMappedBlobs();
     QSaveFile file(fileName_);
     if (!openForSaving(file))
         throw Error("Cannot create file \"" + fileName_.toStdString() + "\". " +

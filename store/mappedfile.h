@@ -1,0 +1,43 @@
+#pragma once
+// A file mapped read-only into memory that survives being shortened by another program.
+//
+// Reading a mapped page that lies past the file's end (the file was cut while mapped) raises
+// SIGBUS. Every MappedFile is registered with one process-wide SIGBUS handler that, for an address
+// inside a registered mapping, replaces the mapping from that page to its end with zero-filled
+// memory and records where the file was cut; the read then goes on and sees zeros instead of
+// ending the program. Readers copy what they need out of the mapping and ask intact() afterwards:
+// bytes at or past the cut are not the file's.
+#include <memory>
+#include <QString>
+
+namespace velmix {
+
+class MappedFile {
+public:
+    // Maps the whole file; throws velmix::Error when it cannot be opened or mapped (an empty
+    // file, a pipe or a device is not mapped either).
+    static std::shared_ptr<const MappedFile> open(const QString& fileName);
+    ~MappedFile();
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    const char* data() const { return data_; }
+    qint64 size() const { return size_; }
+    const QString& fileName() const { return fileName_; }
+
+    // Whether [bytes, bytes + count) lies inside the mapping.
+    bool contains(const char* bytes, qint64 count) const;
+    // Whether [bytes, bytes + count) was read from the file: false once the file was found cut
+    // at or before the range's end.
+    bool intact(const char* bytes, qint64 count) const;
+
+private:
+    MappedFile(QString fileName, const char* data, qint64 size, int slot);
+
+    QString fileName_;
+    const char* data_;
+    qint64 size_;
+    int slot_; // the mapping's place among the ones the SIGBUS handler knows
+};
+
+} // namespace velmix
