@@ -208,7 +208,13 @@ void ProjectStore::copyMappedBlobs() {
 
 QByteArray ProjectStore::readBlob(const QByteArray& section, const QByteArray& ident) const {
     const Cell* cell = findCell(section, ident, col_.stream);
-    return cell ? ownBytes(textOf(*cell)) : QByteArray();
+    if (!cell)
+        return {};
+    try {
+        return ownBytes(textOf(*cell));
+    } catch (const Error&) {
+        return {};
+    }
 }
 
 qint64 ProjectStore::blobSize(const QByteArray& section, const QByteArray& ident) const {
@@ -236,18 +242,25 @@ int32_t ProjectStore::readStream(const QByteArray& section, const QByteArray& id
     const Cell* cell = findCell(section, ident, col_.stream);
     if (!cell)
         return 0;
-    // Written straight from where the blob is kept, a mapped file's blob too: only the target
-    // holds a copy.
+    // A mapped file's blob goes through a chunk of memory: only the target holds a whole copy, and
+    // the target's writer never reads the mapping itself (a file cut short would make it fail
+    // without saying why).
     const QByteArray blob = textOf(*cell);
+    const MappedFile* file = table_.mappingOf(blob);
     constexpr qint64 kChunk = 1 << 20;
+    QByteArray chunk;
     for (qint64 done = 0; done < blob.size(); done += kChunk) {
         const qint64 count = qMin(kChunk, blob.size() - done);
-        if (target.write(blob.constData() + done, count) != count)
+        const char* bytes = blob.constData() + done;
+        if (file) {
+            chunk = QByteArray(bytes, count);
+            if (!file->intact(bytes, count))
+                fileCut(*file);
+            bytes = chunk.constData();
+        }
+        if (target.write(bytes, count) != count)
             throw Error("Cannot copy a stored blob: " + target.errorString().toStdString());
     }
-    if (const MappedFile* file = table_.mappingOf(blob);
-        file && !file->intact(blob.constData(), blob.size()))
-        fileCut(*file);
     const qint64 size = target.size();
     target.seek(0);
     return int32_t(size);

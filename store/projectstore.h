@@ -47,7 +47,9 @@ public:
     // Replaces the blob with the source's whole content; returns the blob's size.
     int32_t writeStream(const QByteArray& section, const QByteArray& ident, QIODevice& source);
     // Blob convenience: empty when absent or null. The bytes are the caller's own: a blob kept in
-    // a mapped file is copied out of it, and the copy outlives the store.
+    // a mapped file is copied out of it, and the copy outlives the store. Empty too when the
+    // mapped file was cut short since and no longer holds the blob (blobSize() still tells its
+    // size); readStream() and saving report that as an error.
     QByteArray readBlob(const QByteArray& section, const QByteArray& ident) const;
     // The blob's size without reading it; 0 when absent or null.
     qint64 blobSize(const QByteArray& section, const QByteArray& ident) const;

@@ -1,5 +1,6 @@
 #include "faketrack.h"
 #include "player/music.h"
+#include "store/mappedfile.h"
 #include "store/projectstore.h"
 #include "store/schema.h"
 #include "testutils.h"
@@ -277,4 +278,39 @@ TEST(Music, StandaloneWithoutDataPlaysFilesBesideTheProgram) {
     EXPECT_TRUE(QFile::exists(dir.filePath("program/one.mp3")));
     EXPECT_TRUE(QDir(music.musicFolder()).exists());
     EXPECT_TRUE(QDir(music.musicFolder()).isEmpty());
+}
+
+// A show program's music comes straight from its mapped file; music the file no longer holds (cut
+// short by another program while the show runs) is left out like a file the component cannot open.
+TEST(Music, StandaloneWritesTheMusicOfAMappedShow) {
+    QTemporaryDir dir;
+    ProjectStore show;
+    const QList<QByteArray> entries = {"C:\\Music\\one.mp3", "C:\\Music\\two.mp3"};
+    const QByteArray first(300000, '1'), second(200000, '2');
+    schema::write(show, schema::kGlobal, schema::Music, entries);
+    show.writeBlob(schema::kMusicFiles, entries[0], first);
+    show.writeBlob(schema::kMusicFiles, entries[1], second);
+    const QByteArray image = show.saveToBytes();
+    for (bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut before the second piece" : "whole");
+        const QString name = dir.filePath(cut ? "cut" : "whole");
+        touch(name, image);
+        const auto store = ProjectStore::fromMappedImage(MappedFile::open(name), 0, image.size());
+        ASSERT_TRUE(store->isBlobMapped(schema::kMusicFiles, entries[1]));
+        if (cut)
+            ASSERT_TRUE(QFile::resize(name, image.indexOf(second.left(64)) + 1000));
+        QStringList log;
+        Music music;
+        music.setMusicFolder(dir.filePath("music"));
+        music.setTrackFactory(velmix::test::fakeFactory(log));
+        music.loadMusic(*store, true);
+        ASSERT_EQ(music.tracks().size(), cut ? 1u : 2u);
+        EXPECT_EQ(fake(music.tracks()[0]).content, first);
+        if (cut)
+            EXPECT_NE(music.lastError().indexOf("cut short"), -1)
+                << music.lastError().toStdString();
+        else
+            EXPECT_EQ(fake(music.tracks()[1]).content, second);
+        EXPECT_TRUE(QDir(music.musicFolder()).isEmpty()) << "no copy is left behind";
+    }
 }
