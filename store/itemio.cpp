@@ -118,6 +118,11 @@ ItemReader::ItemReader(QIODevice& device, qsizetype bufferSize)
     size_ = device.size();
 }
 
+ItemReader::ItemReader(QIODevice& device, const char* memory, qint64 end) : ItemReader(device) {
+    memory_ = memory;
+    size_ = qMin(size_, end);
+}
+
 ItemReader::ItemReader(const QByteArray& bytes)
     : ownBuffer_(new QBuffer), device_(*ownBuffer_), buf_(1 << 16, Qt::Uninitialized) {
     ownBuffer_->setData(bytes);

@@ -66,6 +66,9 @@ public:
     explicit ItemReader(QIODevice& device, qsizetype bufferSize = 1 << 16);
     // Reads bytes held in memory; string views (see stringView) refer to them.
     explicit ItemReader(const QByteArray& bytes);
+    // Reads the device from its position up to `end`; string views refer to `memory`, which
+    // holds the same bytes as the device from its offset 0 (a mapping of the file it reads).
+    ItemReader(QIODevice& device, const char* memory, qint64 end);
     ~ItemReader();
     ItemReader(const ItemReader&) = delete;
     ItemReader& operator=(const ItemReader&) = delete;

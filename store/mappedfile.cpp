@@ -165,4 +165,24 @@ bool MappedFile::intact(const char* bytes, qint64 count) const {
     return fstat(s.fd, &info) == 0 && (bytes - data_) + count <= info.st_size;
 }
 
+qint64 MappedFile::read(qint64 offset, char* into, qint64 count) const {
+    qint64 done = 0;
+    while (done < count) {
+        const ssize_t got =
+            pread(mappingSlots[slot_].fd, into + done, size_t(count - done), off_t(offset + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return -1;
+        if (got == 0)
+            break;
+        done += got;
+    }
+    return done;
+}
+
+bool MappedFile::copy(const char* bytes, qint64 count, char* into) const {
+    return contains(bytes, count) && read(bytes - data_, into, count) == count;
+}
+
 } // namespace velmix

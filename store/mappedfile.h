@@ -30,6 +30,13 @@ public:
     // Whether [bytes, bytes + count) was read from the file: false once the file was found cut
     // at or before the range's end.
     bool intact(const char* bytes, qint64 count) const;
+    // Copies [bytes, bytes + count) of the mapping into `into` by reading the file itself, which
+    // leaves the mapping untouched (no page of it is faulted in); false when the file no longer
+    // holds them all.
+    bool copy(const char* bytes, qint64 count, char* into) const;
+    // Reads the file at `offset` like copy(); returns the count read, short at the file's end, or
+    // -1 on an error.
+    qint64 read(qint64 offset, char* into, qint64 count) const;
 
 private:
     MappedFile(QString fileName, const char* data, qint64 size, int slot);

@@ -185,8 +185,9 @@ QByteArray ProjectStore::ownBytes(const QByteArray& value) const {
     const MappedFile* file = table_.mappingOf(value);
     if (!file)
         return value;
-    QByteArray copy(value.constData(), value.size());
-    if (!file->intact(value.constData(), value.size()))
+    // Read from the file rather than copied from the mapping: no page of the mapping is touched.
+    QByteArray copy(value.size(), Qt::Uninitialized);
+    if (!file->copy(value.constData(), value.size(), copy.data()))
         fileCut(*file);
     return copy;
 }
@@ -242,9 +243,9 @@ int32_t ProjectStore::readStream(const QByteArray& section, const QByteArray& id
     const Cell* cell = findCell(section, ident, col_.stream);
     if (!cell)
         return 0;
-    // A mapped file's blob goes through a chunk of memory: only the target holds a whole copy, and
-    // the target's writer never reads the mapping itself (a file cut short would make it fail
-    // without saying why).
+    // A mapped file's blob is read from the file a chunk at a time: only the target holds a whole
+    // copy, and the target's writer never reads the mapping itself (a file cut short would make
+    // it fail without saying why).
     const QByteArray blob = textOf(*cell);
     const MappedFile* file = table_.mappingOf(blob);
     constexpr qint64 kChunk = 1 << 20;
@@ -253,8 +254,8 @@ int32_t ProjectStore::readStream(const QByteArray& section, const QByteArray& id
         const qint64 count = qMin(kChunk, blob.size() - done);
         const char* bytes = blob.constData() + done;
         if (file) {
-            chunk = QByteArray(bytes, count);
-            if (!file->intact(bytes, count))
+            chunk.resize(count);
+            if (!file->copy(bytes, count, chunk.data()))
                 fileCut(*file);
             bytes = chunk.constData();
         }

@@ -4,9 +4,11 @@
 // largest seen, sampled from /proc. Printed beside the same figures of an earlier player when one
 // is named, and as ratios to the smallest show.
 //
-//   bench_show_start [--before STANDALONE] [--rounds N] [SIZE_MB ...]   defaults: 3, 6 200 600
+//   bench_show_start [--before STANDALONE] [--rounds N] [--keep DIR] [SIZE_MB ...]
+//                                                              defaults: 3 rounds, 6 200 600 MB
 //
-// Everything is made in a temporary folder that is deleted at the end (and after each size).
+// Everything is made in a temporary folder that is deleted at the end (and after each size);
+// --keep moves each size's show program into DIR instead, to look at it further.
 #include "benchprocess.h"
 #include "render/benchphotos.h"
 #include "store/projectstore.h"
@@ -172,13 +174,15 @@ void printFigures(const char* who, double mb, const Figures& f, const Figures& s
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QString before;
+    QString before, keep;
     int rounds = 3;
     QList<int> sizes;
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
         if (a == "--before" && i + 1 < argc)
             before = QString::fromLocal8Bit(argv[++i]);
+        else if (a == "--keep" && i + 1 < argc)
+            keep = QString::fromLocal8Bit(argv[++i]);
         else if (a == "--rounds" && i + 1 < argc)
             rounds = std::max(1, atoi(argv[++i]));
         else
@@ -227,6 +231,10 @@ int main(int argc, char** argv) {
             printFigures("before", mb, old, smallestOld);
         }
         printFigures("now", mb, now, smallestNew);
+        if (!keep.isEmpty()) {
+            buildShow(cli, project, show, {});
+            QFile::rename(show, QDir(keep).filePath(QStringLiteral("show%1").arg(size)));
+        }
         QFile::remove(show);
     }
     std::printf("\n(ratios are to the smallest show of the same player; goals: the largest within "

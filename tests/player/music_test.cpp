@@ -297,8 +297,9 @@ TEST(Music, StandaloneWritesTheMusicOfAMappedShow) {
         touch(name, image);
         const auto store = ProjectStore::fromMappedImage(MappedFile::open(name), 0, image.size());
         ASSERT_TRUE(store->isBlobMapped(schema::kMusicFiles, entries[1]));
-        if (cut)
+        if (cut) {
             ASSERT_TRUE(QFile::resize(name, image.indexOf(second.left(64)) + 1000));
+        }
         QStringList log;
         Music music;
         music.setMusicFolder(dir.filePath("music"));
