@@ -87,6 +87,10 @@ void installHandler() {
     });
 }
 
+qint64 modificationTime(const struct stat& info) {
+    return qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+}
+
 int takeSlot() {
     for (int i = 0; i < kSlots; ++i) {
         bool expected = false;
@@ -131,12 +135,12 @@ std::shared_ptr<const MappedFile> MappedFile::open(const QString& fileName) {
     s.end =
         (reinterpret_cast<uintptr_t>(data) + uintptr_t(size) + pageSize() - 1) & ~(pageSize() - 1);
     s.begin = reinterpret_cast<uintptr_t>(data);
-    return std::shared_ptr<const MappedFile>(
-        new MappedFile(fileName, static_cast<const char*>(data), size, slot));
+    return std::shared_ptr<const MappedFile>(new MappedFile(
+        fileName, static_cast<const char*>(data), size, slot, modificationTime(info)));
 }
 
-MappedFile::MappedFile(QString fileName, const char* data, qint64 size, int slot)
-    : fileName_(std::move(fileName)), data_(data), size_(size), slot_(slot) {
+MappedFile::MappedFile(QString fileName, const char* data, qint64 size, int slot, qint64 modified)
+    : fileName_(std::move(fileName)), data_(data), size_(size), slot_(slot), modified_(modified) {
 }
 
 MappedFile::~MappedFile() {
@@ -159,10 +163,11 @@ bool MappedFile::intact(const char* bytes, qint64 count) const {
     const uintptr_t end = reinterpret_cast<uintptr_t>(bytes) + uintptr_t(count);
     if (end > s.cut.load())
         return false;
-    // Cut inside the last page (which reads as zeros past the end without a fault), or cut where
-    // nothing was read yet.
+    // Cut inside the last page (which reads as zeros past the end without a fault), cut where
+    // nothing was read yet, or written in place.
     struct stat info {};
-    return fstat(s.fd, &info) == 0 && (bytes - data_) + count <= info.st_size;
+    return fstat(s.fd, &info) == 0 && (bytes - data_) + count <= info.st_size &&
+           modificationTime(info) == modified_;
 }
 
 qint64 MappedFile::read(qint64 offset, char* into, qint64 count) const {
@@ -182,7 +187,9 @@ qint64 MappedFile::read(qint64 offset, char* into, qint64 count) const {
 }
 
 bool MappedFile::copy(const char* bytes, qint64 count, char* into) const {
-    return contains(bytes, count) && read(bytes - data_, into, count) == count;
+    // Checked after reading: a change during the read shows too.
+    return contains(bytes, count) && read(bytes - data_, into, count) == count &&
+           intact(bytes, count);
 }
 
 } // namespace velmix

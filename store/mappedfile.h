@@ -27,24 +27,27 @@ public:
 
     // Whether [bytes, bytes + count) lies inside the mapping.
     bool contains(const char* bytes, qint64 count) const;
-    // Whether [bytes, bytes + count) was read from the file: false once the file was found cut
-    // at or before the range's end.
+    // Whether [bytes, bytes + count) still holds the file's bytes as they were when it was
+    // mapped: false once the file was found cut at or before the range's end, or written since
+    // (its modification time changed; a file replaced by renaming another over it is not
+    // written: the mapping keeps the old one).
     bool intact(const char* bytes, qint64 count) const;
     // Copies [bytes, bytes + count) of the mapping into `into` by reading the file itself, which
     // leaves the mapping untouched (no page of it is faulted in); false when the file no longer
-    // holds them all.
+    // holds them all or was written since it was mapped.
     bool copy(const char* bytes, qint64 count, char* into) const;
     // Reads the file at `offset` like copy(); returns the count read, short at the file's end, or
     // -1 on an error.
     qint64 read(qint64 offset, char* into, qint64 count) const;
 
 private:
-    MappedFile(QString fileName, const char* data, qint64 size, int slot);
+    MappedFile(QString fileName, const char* data, qint64 size, int slot, qint64 modified);
 
     QString fileName_;
     const char* data_;
     qint64 size_;
-    int slot_; // the mapping's place among the ones the SIGBUS handler knows
+    int slot_;        // the mapping's place among the ones the SIGBUS handler knows
+    qint64 modified_; // the file's modification time when it was mapped, in nanoseconds
 };
 
 } // namespace velmix

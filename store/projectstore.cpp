@@ -51,6 +51,20 @@ std::unique_ptr<ProjectStore> ProjectStore::fromFile(const QString& fileName) {
     return store;
 }
 
+std::unique_ptr<ProjectStore> ProjectStore::fromMappedFile(const QString& fileName) {
+    std::shared_ptr<const MappedFile> file;
+    try {
+        file = MappedFile::open(fileName);
+    } catch (const Error&) {
+        return fromFile(fileName);
+    }
+    const qint64 size = file->size();
+    auto store =
+        std::unique_ptr<ProjectStore>(new ProjectStore(readImage(std::move(file), 0, size)));
+    store->setFileName(fileName);
+    return store;
+}
+
 std::unique_ptr<ProjectStore> ProjectStore::fromImage(const QByteArray& image) {
     return std::unique_ptr<ProjectStore>(new ProjectStore(readImage(image, Table{})));
 }
@@ -177,7 +191,7 @@ void ProjectStore::writeBool(const QByteArray& section, const QByteArray& ident,
 namespace {
 [[noreturn]] void fileCut(const MappedFile& file) {
     throw Error("The file \"" + file.fileName().toStdString() +
-                "\" was cut short while it was open: its stored data cannot be read");
+                "\" was changed or cut short while it was open: its stored data cannot be read");
 }
 } // namespace
 

@@ -25,6 +25,11 @@ public:
     // Loads a project file; throws velmix::Error when it cannot be opened or is not a project
     // image. The columns come from the file alone: an image without any fails.
     static std::unique_ptr<ProjectStore> fromFile(const QString& fileName);
+    // The same, the file's blobs left in it (mapped) as by fromMappedImage(): for a reader that
+    // only plays the project. A file that cannot be mapped (empty, not a regular file) is read as
+    // by fromFile(). Written in place while open, the file's blobs then fail to read rather than
+    // give other bytes; a file replaced by renaming another over it keeps its old content.
+    static std::unique_ptr<ProjectStore> fromMappedFile(const QString& fileName);
     // The same for an image held in memory (a show program's project).
     static std::unique_ptr<ProjectStore> fromImage(const QByteArray& image);
     // The same for the image at [offset, offset + size) of a mapped file (a show program's own

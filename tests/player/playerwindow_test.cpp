@@ -13,6 +13,7 @@
 #include "transitions/registry.h"
 
 #include <gtest/gtest.h>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPointer>
@@ -620,49 +621,57 @@ TEST(PlayerWindow, TransitionAroundEachChange) {
 }
 
 // A show program reads its pictures from its own mapped file: they are drawn as from a copy in
-// memory. When another program cuts the file short, the slides whose pictures are gone come
-// without them and say why, and the show still runs to its end.
-TEST(PlayerWindow, StandalonePicturesFromAMappedFileCutShort) {
-    Show s(3);
-    const QList<QByteArray> files = schema::read(s.store, schema::kGlobal, schema::ImageList);
-    const QList<QByteArray> list{"C:\\Pictures\\a.png", "C:\\Pictures\\b.png",
-                                 "C:\\Pictures\\c.png"};
-    QList<QByteArray> pictures;
-    for (int i = 0; i < 3; ++i) {
-        QFile file(files[i]);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        pictures << file.readAll();
-        file.remove();
-        schema::write(s.store, list[i], schema::ImageData, pictures[i]);
+// memory. When another program cuts the file short, the slides read after it come without their
+// pictures and say why, and the show still runs to its end.
+TEST(PlayerWindow, StandalonePicturesFromAMappedFile) {
+    for (bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut short" : "whole");
+        Show s(6);
+        const QList<QByteArray> files = schema::read(s.store, schema::kGlobal, schema::ImageList);
+        QList<QByteArray> list;
+        for (int i = 0; i < 6; ++i) {
+            list << QByteArray("C:\\Pictures\\") + char('a' + i) + ".png";
+            QFile file(files[i]);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            schema::write(s.store, list[i], schema::ImageData, file.readAll());
+            file.remove();
+        }
+        schema::write(s.store, schema::kGlobal, schema::ImageList, list);
+        s.set(schema::Seconds, 1);
+        s.set(schema::Restart, false);
+        const QString name = s.dir.filePath("show");
+        const QByteArray image = s.store.saveToBytes();
+        {
+            QFile file(name);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(image);
+            // Dated back, so that cutting it surely changes its time.
+            file.setFileTime(QDateTime::currentDateTime().addDays(-1),
+                             QFileDevice::FileModificationTime);
+        }
+        s.store =
+            std::move(*ProjectStore::fromMappedImage(MappedFile::open(name), 0, image.size()));
+        ASSERT_TRUE(s.store.isBlobMapped(list[1], schema::ImageData.id));
+        bool ended = false;
+        s.player = startStandalone(s.store, [&](PlayerWindow& p) {
+            s.setup(300)(p); // time to cut the file while the first slide shows
+            p.setQuitHandler([&ended] { ended = true; });
+        });
+        ASSERT_TRUE(waitFor([&] { return !s.shown.empty(); }));
+        EXPECT_EQ(s.pictureColour(), kSlideColors[0]);
+        // Cut while the first slide is shown: the next two and the last may be decoded already,
+        // the fourth is read after the cut.
+        if (cut) {
+            ASSERT_TRUE(QFile::resize(name, image.size() / 2));
+        }
+        ASSERT_TRUE(waitFor([&] { return s.shown.size() == 4; }));
+        if (cut) {
+            EXPECT_NE(s.player->pictureError().indexOf("cut short"), -1)
+                << s.player->pictureError().toStdString();
+        } else {
+            EXPECT_EQ(s.pictureColour(), kSlideColors[3]);
+        }
+        ASSERT_TRUE(waitFor([&] { return ended; })) << "the show runs to its end";
+        EXPECT_EQ(s.shown, (std::vector<int>{0, 1, 2, 3, 4, 5}));
     }
-    schema::write(s.store, schema::kGlobal, schema::ImageList, list);
-    s.set(schema::Seconds, 1);
-    s.set(schema::Restart, false);
-    const QString name = s.dir.filePath("show");
-    const QByteArray image = s.store.saveToBytes();
-    {
-        QFile file(name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(image);
-    }
-    s.store = std::move(*ProjectStore::fromMappedImage(MappedFile::open(name), 0, image.size()));
-    ASSERT_TRUE(s.store.isBlobMapped(list[1], schema::ImageData.id));
-    // Cut where the second picture starts.
-    const qint64 second = image.lastIndexOf(pictures[1]);
-    ASSERT_GT(second, image.lastIndexOf(pictures[0]));
-    ASSERT_TRUE(QFile::resize(name, second));
-
-    bool ended = false;
-    s.player = startStandalone(s.store, [&](PlayerWindow& p) {
-        s.setup(80)(p);
-        p.setQuitHandler([&ended] { ended = true; });
-    });
-    ASSERT_TRUE(waitFor([&] { return !s.shown.empty(); }));
-    EXPECT_EQ(s.pictureColour(), kSlideColors[0]);
-    EXPECT_TRUE(s.player->pictureError().isEmpty());
-    ASSERT_TRUE(waitFor([&] { return s.shown.size() == 2; }));
-    EXPECT_NE(s.player->pictureError().indexOf("cut short"), -1)
-        << s.player->pictureError().toStdString();
-    ASSERT_TRUE(waitFor([&] { return ended; })) << "the show runs to its end";
-    EXPECT_EQ(s.shown, (std::vector<int>{0, 1, 2}));
 }

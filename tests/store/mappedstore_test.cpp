@@ -6,8 +6,10 @@
 #include "store/schema.h"
 #include "testutils.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <QBuffer>
+#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
 #include <unistd.h>
@@ -47,10 +49,13 @@ struct Image {
     }
 };
 
+// Written, and dated a day back, so that any later write surely changes the file's time.
 void writeFile(const QString& name, const QByteArray& bytes) {
     QFile file(name);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     ASSERT_EQ(file.write(bytes), bytes.size());
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addDays(-1),
+                                 QFileDevice::FileModificationTime));
 }
 
 // Where a blob's bytes start in the image (its content is unique there).
@@ -165,10 +170,9 @@ TEST(MappedStore, SavingOverItsOwnFileKeepsEveryBlob) {
     EXPECT_EQ(inPlace.readAll(), after);
 }
 
-// Another program shortens the file while it is mapped: what lies before the cut still reads
-// right, what lay after it is no longer read (an error where one can be reported), whether the cut
-// falls on a page boundary or inside a page (whose rest the system fills with zeros instead of
-// faulting).
+// Another program shortens the file while it is mapped: no blob is read from it any more (an error
+// where one can be reported), whether the cut falls on a page boundary or inside a page (whose
+// rest the system fills with zeros instead of faulting) - saving reads the mapping itself.
 TEST(MappedStore, AFileCutShortWhileMappedGivesErrorsNotACrash) {
     const Image image;
     const qint64 page = sysconf(_SC_PAGESIZE);
@@ -190,12 +194,8 @@ TEST(MappedStore, AFileCutShortWhileMappedGivesErrorsNotACrash) {
         auto store = ProjectStore::fromMappedImage(MappedFile::open(name), 0, image.bytes.size());
         ASSERT_EQ(::truncate(QFile::encodeName(name).constData(), c.size), 0);
 
-        if (c.size > second) {
-            EXPECT_EQ(schema::read(*store, image.slides[0], schema::ImageData), image.pictures[0]);
-            EXPECT_EQ(schema::read(*store, schema::kGlobal, schema::ImageList), image.slides);
-        }
-        // A blob no longer there reads as none; its size is still known.
-        for (int i : {1, 2}) {
+        // A blob reads as none; its size is still known.
+        for (int i : {0, 1, 2}) {
             EXPECT_EQ(schema::read(*store, image.slides[i], schema::ImageData), QByteArray());
             EXPECT_EQ(store->blobSize(image.slides[i], schema::ImageData.id),
                       image.pictures[i].size());
@@ -207,11 +207,66 @@ TEST(MappedStore, AFileCutShortWhileMappedGivesErrorsNotACrash) {
             store->saveToBytes();
             ADD_FAILURE() << "saved from a cut file";
         } catch (const Error& e) {
-            EXPECT_NE(std::string(e.what()).find("was cut short while it was open"),
-                      std::string::npos)
+            EXPECT_NE(std::string(e.what()).find("cut short while it was open"), std::string::npos)
                 << e.what();
         }
         // Texts were copied when the store was read.
         EXPECT_EQ(schema::read(*store, schema::kGlobal, schema::ProjectTitle), "Mapped");
     }
+}
+
+// A project file played from its mapping: replaced by renaming another over it, the open project
+// keeps what it held; written in place, its blobs are no longer read (never other bytes).
+TEST(MappedStore, AProjectFileChangedWhileOpen) {
+    const Image image;
+    const ProjectStore other = [] {
+        ProjectStore s;
+        s.writeBlob("/p/a.jpg", schema::ImageData.id, QByteArray(300000, 'o'));
+        return s;
+    }();
+    struct Case {
+        const char* what;
+        std::function<void(const QString&)> change;
+        bool keeps;
+    };
+    const Case cases[] = {
+        {"replaced by renaming another over it",
+         [&](const QString& name) {
+             writeFile(name + ".new", other.saveToBytes());
+             ASSERT_TRUE(QFile::remove(name) && QFile::rename(name + ".new", name));
+         },
+         true},
+        {"written in place",
+         [&](const QString& name) {
+             QFile file(name);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             file.seek(offsetOf(image.bytes, image.pictures[0]));
+             file.write(QByteArray(1000, 'w'));
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString name = dir.filePath("show.vlx");
+        writeFile(name, image.bytes);
+        const auto store = ProjectStore::fromMappedFile(name);
+        EXPECT_EQ(store->fileName(), name);
+        ASSERT_TRUE(store->isBlobMapped(image.slides[0], schema::ImageData.id));
+        c.change(name);
+        EXPECT_EQ(schema::read(*store, image.slides[0], schema::ImageData),
+                  c.keeps ? image.pictures[0] : QByteArray());
+        QBuffer music;
+        music.open(QIODevice::ReadWrite);
+        if (c.keeps)
+            EXPECT_EQ(store->readStream(schema::kMusicFiles, "/m/a.mp3", music),
+                      image.music.size());
+        else
+            EXPECT_THROW(store->readStream(schema::kMusicFiles, "/m/a.mp3", music), Error);
+    }
+    // Files that cannot be mapped are read as ever, with the same errors.
+    QTemporaryDir dir;
+    writeFile(dir.filePath("empty.vlx"), "");
+    for (const QString& name : {dir.filePath("empty.vlx"), dir.filePath("missing.vlx")})
+        EXPECT_THROW(ProjectStore::fromMappedFile(name), Error) << name.toStdString();
 }
