@@ -6,6 +6,7 @@
 #include "testutils.h"
 
 #include <gtest/gtest.h>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QRegularExpression>
@@ -280,8 +281,8 @@ TEST(Music, StandaloneWithoutDataPlaysFilesBesideTheProgram) {
     EXPECT_TRUE(QDir(music.musicFolder()).isEmpty());
 }
 
-// A show program's music comes straight from its mapped file; music the file no longer holds (cut
-// short by another program while the show runs) is left out like a file the component cannot open.
+// A show program's music comes straight from its mapped file; once another program cuts the file
+// short while the show runs, its music is left out like a file the component cannot open.
 TEST(Music, StandaloneWritesTheMusicOfAMappedShow) {
     QTemporaryDir dir;
     ProjectStore show;
@@ -292,26 +293,33 @@ TEST(Music, StandaloneWritesTheMusicOfAMappedShow) {
     show.writeBlob(schema::kMusicFiles, entries[1], second);
     const QByteArray image = show.saveToBytes();
     for (bool cut : {false, true}) {
-        SCOPED_TRACE(cut ? "cut before the second piece" : "whole");
+        SCOPED_TRACE(cut ? "cut short" : "whole");
         const QString name = dir.filePath(cut ? "cut" : "whole");
         touch(name, image);
+        // Dated back, so that cutting it surely changes its time.
+        QFile(name).setFileTime(QDateTime::currentDateTime().addDays(-1),
+                                QFileDevice::FileModificationTime);
         const auto store = ProjectStore::fromMappedImage(MappedFile::open(name), 0, image.size());
         ASSERT_TRUE(store->isBlobMapped(schema::kMusicFiles, entries[1]));
         if (cut) {
-            ASSERT_TRUE(QFile::resize(name, image.indexOf(second.left(64)) + 1000));
+            // The list as the player holds it from its start; then the file is cut.
+            schema::write(*store, schema::kGlobal, schema::Music, entries);
+            ASSERT_TRUE(QFile::resize(name, image.size() - 1000));
         }
         QStringList log;
         Music music;
         music.setMusicFolder(dir.filePath("music"));
         music.setTrackFactory(velmix::test::fakeFactory(log));
         music.loadMusic(*store, true);
-        ASSERT_EQ(music.tracks().size(), cut ? 1u : 2u);
-        EXPECT_EQ(fake(music.tracks()[0]).content, first);
-        if (cut)
+        if (cut) {
+            EXPECT_TRUE(music.tracks().empty());
             EXPECT_NE(music.lastError().indexOf("cut short"), -1)
                 << music.lastError().toStdString();
-        else
+        } else {
+            ASSERT_EQ(music.tracks().size(), 2u);
+            EXPECT_EQ(fake(music.tracks()[0]).content, first);
             EXPECT_EQ(fake(music.tracks()[1]).content, second);
+        }
         EXPECT_TRUE(QDir(music.musicFolder()).isEmpty()) << "no copy is left behind";
     }
 }
