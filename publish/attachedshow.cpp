@@ -259,7 +259,9 @@ std::unique_ptr<ProjectStore> loadAttachedShow(const QString& programFile) {
             throw Error(QStringLiteral("Cannot open file \"%1\": %2")
                             .arg(QDir::toNativeSeparators(programFile), plain.errorString())
                             .toStdString());
-        noShow(programFile); // empty, or nothing that can hold a show
+        if (plain.size() == 0 || plain.isSequential())
+            noShow(programFile); // nothing that can hold a show
+        throw;
     }
     FileSource source(*file);
     const std::optional<ByteRange> range = findImage(source, kShowAttachment);

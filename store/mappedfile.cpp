@@ -28,7 +28,7 @@ struct Slot {
     std::atomic<uintptr_t> begin{0}; // 0 while the slot describes no mapping
     std::atomic<uintptr_t> end{0};   // the mapping's end, a page boundary
     std::atomic<uintptr_t> cut{kNotCut};
-    int fd = -1; // the file, kept open to learn its present size
+    int fd = -1; // the file, kept open to read it and to learn its present size and time
 };
 Slot mappingSlots[kSlots];
 struct sigaction previousAction;

@@ -6,6 +6,7 @@
 #include "store/schema.h"
 #include "testutils.h"
 
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
 #include <QBuffer>
@@ -269,4 +270,16 @@ TEST(MappedStore, AProjectFileChangedWhileOpen) {
     writeFile(dir.filePath("empty.vlx"), "");
     for (const QString& name : {dir.filePath("empty.vlx"), dir.filePath("missing.vlx")})
         EXPECT_THROW(ProjectStore::fromMappedFile(name), Error) << name.toStdString();
+}
+
+// The guard takes only bus errors inside mapped files: any other still ends the program.
+TEST(MappedStoreDeathTest, OtherBusErrorsStillEndTheProgram) {
+    QTemporaryDir dir;
+    writeFile(dir.filePath("file"), "bytes");
+    EXPECT_EXIT(
+        {
+            const auto file = MappedFile::open(dir.filePath("file"));
+            raise(SIGBUS);
+        },
+        testing::KilledBySignal(SIGBUS), "");
 }
