@@ -2,6 +2,7 @@
 #include "store/programfile.h"
 
 #include "mediatrack.h"
+#include "store/errors.h"
 #include "store/schema.h"
 #include "store/text.h"
 
@@ -30,13 +31,15 @@ QString safeFileName(const QByteArray& entry) {
 
 namespace {
 
-bool writeWhole(const QString& path, const QByteArray& bytes) {
+// Writes the stored music file for the media component, straight from where the store keeps it.
+// Throws velmix::Error when the stored bytes cannot be read.
+void writeStored(const ProjectStore& store, const QByteArray& entry, const QString& path) {
     // Written beside and renamed over: a file of that name (or a link) is replaced, not followed.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(bytes);
-    return file.commit();
+        return;
+    store.readStream(schema::kMusicFiles, entry, file);
+    file.commit();
 }
 
 } // namespace
@@ -76,11 +79,16 @@ void Music::loadMusic(const ProjectStore& store, bool standalone) {
     } else {
         bool besideProgram = false;
         for (qsizetype i = 0; i < entries.size(); ++i) {
-            const QByteArray data = store.readBlob(schema::kMusicFiles, entries[i]);
-            if (!data.isEmpty()) {
+            if (store.blobSize(schema::kMusicFiles, entries[i]) > 0) {
                 const QString name = safeFileName(entries[i]);
-                if (!name.isEmpty())
-                    writeWhole(folder + QLatin1Char('/') + name, data);
+                if (name.isEmpty())
+                    continue;
+                try {
+                    writeStored(store, entries[i], folder + QLatin1Char('/') + name);
+                } catch (const Error& error) {
+                    // Left out like a file the component cannot open.
+                    lastError_ = QString::fromStdString(error.what());
+                }
             } else if (i == 0) {
                 // A show without music data finds its sound files beside the program.
                 folder = programFolder_;

@@ -2,6 +2,7 @@
 
 #include "store/errors.h"
 #include "store/itemio.h"
+#include "store/mappedfile.h"
 #include "store/projectimage.h"
 #include "store/projectstore.h"
 #include "store/schema.h"
@@ -16,14 +17,72 @@ namespace velmix {
 
 namespace {
 
+// Bytes the finder reads: in memory, or a mapped file read through the file itself, so finding
+// the show faults in none of the mapping's pages (each costs more than reading the few bytes).
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    virtual qint64 size() const = 0;
+    // `count` bytes from `pos` (inside the source), in `buffer` or where they are.
+    virtual QByteArrayView bytes(qint64 pos, qint64 count, QByteArray& buffer) = 0;
+    // The byte at `pos`, -1 past the end or when it cannot be read.
+    virtual int byteAt(qint64 pos) = 0;
+};
+
+class MemorySource : public ByteSource {
+public:
+    MemorySource(const char* data, qint64 size) : data_(data), size_(size) {}
+    qint64 size() const override { return size_; }
+    QByteArrayView bytes(qint64 pos, qint64 count, QByteArray&) override {
+        return QByteArrayView(data_ + pos, count);
+    }
+    int byteAt(qint64 pos) override {
+        return pos >= 0 && pos < size_ ? static_cast<unsigned char>(data_[pos]) : -1;
+    }
+
+private:
+    const char* data_;
+    qint64 size_;
+};
+
+class FileSource : public ByteSource {
+public:
+    explicit FileSource(const MappedFile& file) : file_(file) {}
+    qint64 size() const override { return file_.size(); }
+    QByteArrayView bytes(qint64 pos, qint64 count, QByteArray& buffer) override {
+        buffer.resize(count);
+        const qint64 got = file_.read(pos, buffer.data(), count);
+        return QByteArrayView(buffer.constData(), qMax<qint64>(got, 0));
+    }
+    int byteAt(qint64 pos) override {
+        if (pos < 0 || pos >= file_.size())
+            return -1;
+        if (pos < windowStart_ || pos >= windowStart_ + window_.size()) {
+            window_.resize(4096);
+            const qint64 got = file_.read(pos, window_.data(), window_.size());
+            window_.resize(qMax<qint64>(got, 0));
+            windowStart_ = pos;
+            if (window_.isEmpty())
+                return -1;
+        }
+        return static_cast<unsigned char>(window_[pos - windowStart_]);
+    }
+
+private:
+    const MappedFile& file_;
+    QByteArray window_;
+    qint64 windowStart_ = 0;
+};
+
 // A bounded walk over tagged items: every length is checked against what is left before it is
 // skipped, so hostile bytes end the walk, never overrun it.
 class ItemWalker {
 public:
-    ItemWalker(const char* data, qint64 size) : data_(data), size_(size) {}
+    ItemWalker(ByteSource& source, qint64 start, qint64 size)
+        : source_(source), start_(start), size_(size) {}
 
     qint64 position() const { return pos_; }
-    int peek() const { return pos_ < size_ ? static_cast<unsigned char>(data_[pos_]) : -1; }
+    int peek() const { return pos_ < size_ ? source_.byteAt(start_ + pos_) : -1; }
 
     bool skip(qint64 count) {
         if (count < 0 || count > size_ - pos_)
@@ -32,12 +91,17 @@ public:
         return true;
     }
 
+    // A little-endian number of `bytes` bytes; -1 when they are not there.
     qint64 length(int bytes) {
         if (bytes > size_ - pos_)
             return -1;
         uint32_t value = 0;
-        for (int i = 0; i < bytes; ++i)
-            value |= uint32_t(static_cast<unsigned char>(data_[pos_ + i])) << (8 * i);
+        for (int i = 0; i < bytes; ++i) {
+            const int b = source_.byteAt(start_ + pos_ + i);
+            if (b < 0)
+                return -1;
+            value |= uint32_t(b) << (8 * i);
+        }
         pos_ += bytes;
         return value;
     }
@@ -90,19 +154,18 @@ public:
     bool integer(int32_t& value) {
         const int tag = peek();
         const int bytes = tag == kTagInt8 ? 1 : tag == kTagInt16 ? 2 : tag == kTagInt32 ? 4 : 0;
-        if (bytes == 0 || !skip(1) || bytes > size_ - pos_)
+        if (bytes == 0 || !skip(1))
             return false;
-        const auto* p = reinterpret_cast<const unsigned char*>(data_ + pos_);
-        value = bytes == 1   ? int32_t(int8_t(p[0]))
-                : bytes == 2 ? int32_t(int16_t(uint16_t(p[0] | p[1] << 8)))
-                             : int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 |
-                                       uint32_t(p[3]) << 24);
-        pos_ += bytes;
+        const qint64 u = length(bytes);
+        if (u < 0)
+            return false;
+        value = bytes == 1 ? int32_t(int8_t(u)) : bytes == 2 ? int32_t(int16_t(u)) : int32_t(u);
         return true;
     }
 
 private:
-    const char* data_;
+    ByteSource& source_;
+    qint64 start_;
     qint64 size_;
     qint64 pos_ = 0;
 };
@@ -113,13 +176,13 @@ private:
                     .toStdString());
 }
 
-} // namespace
-
-std::optional<qint64> projectImageLength(const char* data, qint64 size) {
+std::optional<qint64> imageLength(ByteSource& source, qint64 start, qint64 size) {
     const qint64 signatureSize = qint64(sizeof kImageSignature) - 1;
-    if (size < signatureSize || std::memcmp(data, kImageSignature, size_t(signatureSize)) != 0)
+    QByteArray buffer;
+    if (size < signatureSize ||
+        source.bytes(start, signatureSize, buffer) != QByteArrayView(kImageSignature))
         return std::nullopt;
-    ItemWalker walker(data + signatureSize, size - signatureSize);
+    ItemWalker walker(source, start + signatureSize, size - signatureSize);
     // Images without a version count as the oldest one, which has no index list.
     int32_t version = 100;
     if (walker.peek() != kTagListStart && !walker.integer(version))
@@ -131,26 +194,48 @@ std::optional<qint64> projectImageLength(const char* data, qint64 size) {
     return signatureSize + walker.position();
 }
 
-std::optional<ByteRange> findImageAttachment(const char* data, qint64 size,
-                                             const QByteArray& name) {
+std::optional<ByteRange> findImage(ByteSource& source, const QByteArray& name) {
     const QByteArray start = attachmentStartMarker(name);
     const QByteArray end = attachmentEndMarker(name);
+    const qint64 size = source.size();
     if (size < start.size() + end.size())
         return std::nullopt;
     const qint64 endAt = size - end.size();
-    if (std::memcmp(data + endAt, end.constData(), size_t(end.size())) != 0)
+    QByteArray buffer;
+    if (source.bytes(endAt, end.size(), buffer) != QByteArrayView(end))
         return std::nullopt;
     // The first start marker whose image reaches exactly to the end marker. Earlier candidates
     // (in the program's code) do not hold an image; later ones (inside stored pictures or music)
-    // cannot reach the end, since the real image's own row ends follow them.
-    const QByteArrayView bytes(data, endAt);
-    for (qint64 at = bytes.indexOf(start); at >= 0; at = bytes.indexOf(start, at + 1)) {
-        const qint64 from = at + start.size();
-        const std::optional<qint64> length = projectImageLength(data + from, endAt - from);
-        if (length && from + *length == endAt)
-            return ByteRange{from, *length};
+    // cannot reach the end, since the real image's own row ends follow them. Searched a chunk at
+    // a time, chunks overlapping by a marker's length less one.
+    constexpr qint64 kChunk = 1 << 20;
+    for (qint64 chunkAt = 0; chunkAt < endAt; chunkAt += kChunk) {
+        const qint64 count = qMin(kChunk + start.size() - 1, endAt - chunkAt);
+        const QByteArrayView chunk = source.bytes(chunkAt, count, buffer);
+        if (chunk.size() < count)
+            return std::nullopt;
+        for (qint64 at = chunk.indexOf(start); at >= 0 && at < kChunk;
+             at = chunk.indexOf(start, at + 1)) {
+            const qint64 from = chunkAt + at + start.size();
+            const std::optional<qint64> length = imageLength(source, from, endAt - from);
+            if (length && from + *length == endAt)
+                return ByteRange{from, *length};
+        }
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<qint64> projectImageLength(const char* data, qint64 size) {
+    MemorySource source(data, size);
+    return imageLength(source, 0, size);
+}
+
+std::optional<ByteRange> findImageAttachment(const char* data, qint64 size,
+                                             const QByteArray& name) {
+    MemorySource source(data, size);
+    return findImage(source, name);
 }
 
 bool endsWithShow(const QString& programFile) {
@@ -163,40 +248,36 @@ bool endsWithShow(const QString& programFile) {
 }
 
 std::unique_ptr<ProjectStore> loadAttachedShow(const QString& programFile) {
-    QFile file(programFile);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Cannot open file \"%1\": %2")
-                        .arg(QDir::toNativeSeparators(programFile), file.errorString())
-                        .toStdString());
-    // Mapped rather than read: the show may be large, and only its image is copied (into the
-    // store).
-    QByteArray readBytes;
-    const char* data = nullptr;
-    const qint64 size = file.size();
-    if (size > 0) {
-        if (uchar* mapped = file.map(0, size)) {
-            data = reinterpret_cast<const char*>(mapped);
-        } else {
-            readBytes = file.readAll();
-            data = readBytes.constData();
-        }
+    // Mapped, and the store keeps the mapping: the pictures and music stay in the file until they
+    // are shown or played, so neither the time to start nor the memory grows with the show.
+    std::shared_ptr<const MappedFile> file;
+    try {
+        file = MappedFile::open(programFile);
+    } catch (const Error&) {
+        QFile plain(programFile);
+        if (!plain.open(QIODevice::ReadOnly))
+            throw Error(QStringLiteral("Cannot open file \"%1\": %2")
+                            .arg(QDir::toNativeSeparators(programFile), plain.errorString())
+                            .toStdString());
+        if (plain.size() == 0 || plain.isSequential())
+            noShow(programFile); // nothing that can hold a show
+        throw;
     }
-    const std::optional<ByteRange> range =
-        data ? findImageAttachment(data, size) : std::optional<ByteRange>{};
+    FileSource source(*file);
+    const std::optional<ByteRange> range = findImage(source, kShowAttachment);
     if (!range)
         noShow(programFile);
     try {
-        // The store copies what it keeps, so the mapped bytes need not be copied first.
-        return ProjectStore::fromImage(QByteArray::fromRawData(data + range->offset, range->size));
+        return ProjectStore::fromMappedImage(file, range->offset, range->size);
     } catch (const Error&) {
         noShow(programFile);
     }
 }
 
 QByteArray describeShow(const ProjectStore& store) {
-    auto stored = [](const QByteArray& blob) {
-        return blob.isEmpty() ? QByteArray("not stored")
-                              : QByteArray::number(blob.size()) + " bytes";
+    // Sizes only: the stored bytes stay where they are.
+    auto stored = [](qint64 size) {
+        return size == 0 ? QByteArray("not stored") : QByteArray::number(size) + " bytes";
     };
     // Texts as a terminal shows them (UTF-8), whatever code page they were written in.
     auto shown = [](const QByteArray& text) { return decodeText(text).toUtf8(); };
@@ -206,12 +287,12 @@ QByteArray describeShow(const ProjectStore& store) {
     text += "slides: " + QByteArray::number(slides.size()) + '\n';
     for (const QByteArray& slide : slides)
         text += "slide " + shown(slide) + ": " +
-                stored(schema::read(store, slide, schema::ImageData)) + '\n';
+                stored(store.blobSize(slide, schema::ImageData.id)) + '\n';
     const QList<QByteArray> music = schema::read(store, schema::kGlobal, schema::Music);
     text += "music: " + QByteArray::number(music.size()) + '\n';
     for (const QByteArray& track : music)
         text += "music " + shown(track) + ": " +
-                stored(store.readBlob(schema::kMusicFiles, track)) + '\n';
+                stored(store.blobSize(schema::kMusicFiles, track)) + '\n';
     return text;
 }
 

@@ -41,6 +41,9 @@ SlidePicture loadSlidePicture(const ProjectStore& store, const QByteArray& secti
 
     QByteArray bytes = schema::read(store, section, schema::ImageData);
     const QString fileName = decodeText(schema::fileNamePart(section));
+    if (bytes.isEmpty() && store.blobSize(section, schema::ImageData.id) > 0)
+        throw Error("The picture's stored data can no longer be read: the show's file was cut "
+                    "short");
     if (bytes.isEmpty()) {
         // A show on CD keeps the pictures beside the program instead of inside it.
         // Only a regular file: a pipe or device of that name must not block or flood the show.

@@ -118,11 +118,17 @@ ItemReader::ItemReader(QIODevice& device, qsizetype bufferSize)
     size_ = device.size();
 }
 
+ItemReader::ItemReader(QIODevice& device, const char* memory, qint64 end) : ItemReader(device) {
+    memory_ = memory;
+    size_ = qMin(size_, end);
+}
+
 ItemReader::ItemReader(const QByteArray& bytes)
     : ownBuffer_(new QBuffer), device_(*ownBuffer_), buf_(1 << 16, Qt::Uninitialized) {
     ownBuffer_->setData(bytes);
     ownBuffer_->open(QIODevice::ReadOnly);
     size_ = bytes.size();
+    memory_ = bytes.constData();
 }
 
 ItemReader::~ItemReader() {
@@ -256,20 +262,46 @@ bool ItemReader::boolean() {
     return false;
 }
 
-QByteArray ItemReader::string() {
+qint64 ItemReader::stringLength() {
     const int tag = peekTag();
     if (tag == kTagShortString) {
         ++bufPos_;
-        const qint64 n = byte();
-        return ok() ? bytes(n) : QByteArray();
+        return byte();
     }
     if (tag == kTagLongString) {
         ++bufPos_;
-        const qint64 n = littleEndian(4);
-        return ok() ? bytes(n) : QByteArray();
+        return littleEndian(4);
     }
     fail(QStringLiteral("Stream read error: string expected at offset %1").arg(position()));
-    return {};
+    return -1;
+}
+
+QByteArray ItemReader::string() {
+    const qint64 n = stringLength();
+    return ok() ? bytes(n) : QByteArray();
+}
+
+QByteArray ItemReader::stringView() {
+    const qint64 n = stringLength();
+    return !ok() ? QByteArray() : memory_ ? view(n) : bytes(n);
+}
+
+QByteArray ItemReader::view(qint64 count) {
+    if (count < 0 || count > remaining()) {
+        bytes(count); // the same error
+        return {};
+    }
+    const QByteArray out = QByteArray::fromRawData(memory_ + position(), count);
+    if (count <= bufLen_ - bufPos_) {
+        bufPos_ += count;
+    } else {
+        // Skipped, not read: the buffer starts again after the string.
+        bufferStart_ += bufPos_ + count;
+        bufPos_ = bufLen_ = 0;
+        if (!device_.seek(bufferStart_))
+            fail(QStringLiteral("Stream read error: %1").arg(device_.errorString()));
+    }
+    return out;
 }
 
 Extended ItemReader::extended() {

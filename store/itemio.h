@@ -64,7 +64,11 @@ private:
 class ItemReader {
 public:
     explicit ItemReader(QIODevice& device, qsizetype bufferSize = 1 << 16);
+    // Reads bytes held in memory; string views (see stringView) refer to them.
     explicit ItemReader(const QByteArray& bytes);
+    // Reads the device from its position up to `end`; string views refer to `memory`, which
+    // holds the same bytes as the device from its offset 0 (a mapping of the file it reads).
+    ItemReader(QIODevice& device, const char* memory, qint64 end);
     ~ItemReader();
     ItemReader(const ItemReader&) = delete;
     ItemReader& operator=(const ItemReader&) = delete;
@@ -86,13 +90,20 @@ public:
     int32_t integer();
     bool boolean();
     QByteArray string();
+    // A string item as a view of the reader's memory instead of a copy (QByteArray::fromRawData):
+    // only for a reader over bytes in memory that outlive the views; elsewhere the same as
+    // string().
+    QByteArray stringView();
     Extended extended();
 
 private:
     bool fill(qsizetype need); // makes `need` bytes available in the buffer
     uint32_t littleEndian(int width);
+    qint64 stringLength(); // the length of the string item that follows; -1 when there is none
+    QByteArray view(qint64 count);
 
     QBuffer* ownBuffer_ = nullptr;
+    const char* memory_ = nullptr; // the bytes read, when they are in memory
     QIODevice& device_;
     qint64 size_ = 0;
     QByteArray buf_;

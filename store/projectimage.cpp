@@ -2,6 +2,7 @@
 
 #include "errors.h"
 #include "itemio.h"
+#include "mappedfile.h"
 
 #include <QBuffer>
 
@@ -113,8 +114,9 @@ void check(const ItemReader& r) {
 Cell readValue(ItemReader& r, ColumnType type) {
     switch (type) {
     case ColumnType::String:
-    case ColumnType::Blob:
         return r.string();
+    case ColumnType::Blob:
+        return r.stringView();
     case ColumnType::Integer:
         return r.integer();
     case ColumnType::Boolean:
@@ -136,6 +138,8 @@ void readRowValues(ItemReader& r, const std::vector<ColumnDef>& columns, int32_t
     }
 }
 
+Table readTable(ItemReader& r, const Table& current);
+
 } // namespace
 
 Table readImage(const QByteArray& image, const Table& current) {
@@ -147,6 +151,52 @@ Table readImage(const QByteArray& image, const Table& current) {
 
 Table readImage(QIODevice& device, const Table& current) {
     ItemReader r(device);
+    return readTable(r, current);
+}
+
+namespace {
+
+// A mapped file read through the file itself: the image's items are read without faulting in the
+// mapping's pages, and only its blobs are views of the mapping.
+class MappedFileDevice : public QIODevice {
+public:
+    explicit MappedFileDevice(const MappedFile& file) : file_(file) {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return file_.size(); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        return file_.read(pos(), data, qMin(maxSize, file_.size() - pos()));
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    const MappedFile& file_;
+};
+
+} // namespace
+
+Table readImage(std::shared_ptr<const MappedFile> file, qint64 offset, qint64 size) {
+    if (offset < 0 || size < 0 || offset > file->size() - size)
+        throw Error("Invalid stream format: the project image lies outside its file");
+    const char* data = file->data() + offset;
+    MappedFileDevice device(*file);
+    device.seek(offset);
+    ItemReader r(device, file->data(), offset + size);
+    Table table = readTable(r, Table{});
+    // Bytes read as zeros because the file was cut while it was read are not the image.
+    if (!file->intact(data, size))
+        throw Error("The file \"" + file->fileName().toStdString() +
+                    "\" was cut short while it was read");
+    table.mappings.push_back(std::move(file));
+    return table;
+}
+
+namespace {
+
+Table readTable(ItemReader& r, const Table& current) {
     const QByteArray signature = r.bytes(4);
     if (!r.ok() || signature != kImageSignature)
         throw Error("Invalid stream format: not a project image (no TPF0 signature)");
@@ -252,5 +302,7 @@ Table readImage(QIODevice& device, const Table& current) {
     check(r);
     return table;
 }
+
+} // namespace
 
 } // namespace velmix

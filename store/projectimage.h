@@ -2,6 +2,7 @@
 // The project image: signature, version, column and index definitions, type header and rows.
 #include "table.h"
 
+#include <memory>
 #include <QByteArray>
 #include <QIODevice>
 
@@ -11,6 +12,7 @@ inline constexpr char kImageSignature[] = "TPF0";
 inline constexpr int32_t kImageVersion = 251;
 
 class ItemWriter;
+class MappedFile;
 
 // Writes the parts before the row list (signature .. type header), then the row list start.
 void writeImageHead(ItemWriter& out, const Table& table);
@@ -25,5 +27,9 @@ QByteArray imageBytes(const Table& table);
 // Reading starts at the device's current position.
 Table readImage(QIODevice& device, const Table& current);
 Table readImage(const QByteArray& image, const Table& current);
+// Reads the image at [offset, offset + size) of a mapped file without copying its blobs: their
+// values refer to the mapping, which the table keeps (Table::mappings). Texts are copied. Throws
+// velmix::Error as above, and when the file was found cut short while it was read.
+Table readImage(std::shared_ptr<const MappedFile> file, qint64 offset, qint64 size);
 
 } // namespace velmix

@@ -1,6 +1,7 @@
 #include "projectstore.h"
 
 #include "errors.h"
+#include "mappedfile.h"
 #include "projectimage.h"
 #include "savefile.h"
 #include "stringlist.h"
@@ -50,8 +51,28 @@ std::unique_ptr<ProjectStore> ProjectStore::fromFile(const QString& fileName) {
     return store;
 }
 
+std::unique_ptr<ProjectStore> ProjectStore::fromMappedFile(const QString& fileName) {
+    std::shared_ptr<const MappedFile> file;
+    try {
+        file = MappedFile::open(fileName);
+    } catch (const Error&) {
+        return fromFile(fileName);
+    }
+    const qint64 size = file->size();
+    auto store =
+        std::unique_ptr<ProjectStore>(new ProjectStore(readImage(std::move(file), 0, size)));
+    store->setFileName(fileName);
+    return store;
+}
+
 std::unique_ptr<ProjectStore> ProjectStore::fromImage(const QByteArray& image) {
     return std::unique_ptr<ProjectStore>(new ProjectStore(readImage(image, Table{})));
+}
+
+std::unique_ptr<ProjectStore> ProjectStore::fromMappedImage(std::shared_ptr<const MappedFile> file,
+                                                            qint64 offset, qint64 size) {
+    return std::unique_ptr<ProjectStore>(
+        new ProjectStore(readImage(std::move(file), offset, size)));
 }
 
 ProjectStore::ProjectStore(Table table) {
@@ -167,9 +188,58 @@ void ProjectStore::writeBool(const QByteArray& section, const QByteArray& ident,
     writeCell(section, ident, col_.boolean, value);
 }
 
+namespace {
+[[noreturn]] void fileCut(const MappedFile& file) {
+    throw Error("The file \"" + file.fileName().toStdString() +
+                "\" was changed or cut short while it was open: its stored data cannot be read");
+}
+} // namespace
+
+QByteArray ProjectStore::ownBytes(const QByteArray& value) const {
+    const MappedFile* file = table_.mappingOf(value);
+    if (!file)
+        return value;
+    // Read from the file rather than copied from the mapping: no page of the mapping is touched.
+    QByteArray copy(value.size(), Qt::Uninitialized);
+    if (!file->copy(value.constData(), value.size(), copy.data()))
+        fileCut(*file);
+    return copy;
+}
+
+void ProjectStore::checkMappings() const {
+    for (const auto& file : table_.mappings)
+        if (!file->intact(file->data(), file->size()))
+            fileCut(*file);
+}
+
+void ProjectStore::copyMappedBlobs() {
+    if (table_.mappings.empty())
+        return;
+    for (auto& [id, row] : table_.rows)
+        if (Cell& cell = row.cells[size_t(col_.stream)])
+            std::get<QByteArray>(*cell) = ownBytes(std::get<QByteArray>(*cell));
+    table_.mappings.clear();
+}
+
 QByteArray ProjectStore::readBlob(const QByteArray& section, const QByteArray& ident) const {
     const Cell* cell = findCell(section, ident, col_.stream);
-    return cell ? textOf(*cell) : QByteArray();
+    if (!cell)
+        return {};
+    try {
+        return ownBytes(textOf(*cell));
+    } catch (const Error&) {
+        return {};
+    }
+}
+
+qint64 ProjectStore::blobSize(const QByteArray& section, const QByteArray& ident) const {
+    const Cell* cell = findCell(section, ident, col_.stream);
+    return cell ? textOf(*cell).size() : 0;
+}
+
+bool ProjectStore::isBlobMapped(const QByteArray& section, const QByteArray& ident) const {
+    const Cell* cell = findCell(section, ident, col_.stream);
+    return cell && *cell && table_.mappingOf(std::get<QByteArray>(**cell)) != nullptr;
 }
 
 void ProjectStore::writeBlob(const QByteArray& section, const QByteArray& ident,
@@ -187,9 +257,25 @@ int32_t ProjectStore::readStream(const QByteArray& section, const QByteArray& id
     const Cell* cell = findCell(section, ident, col_.stream);
     if (!cell)
         return 0;
+    // A mapped file's blob is read from the file a chunk at a time: only the target holds a whole
+    // copy, and the target's writer never reads the mapping itself (a file cut short would make
+    // it fail without saying why).
     const QByteArray blob = textOf(*cell);
-    if (!blob.isEmpty() && target.write(blob) != blob.size())
-        throw Error("Cannot copy a stored blob: " + target.errorString().toStdString());
+    const MappedFile* file = table_.mappingOf(blob);
+    constexpr qint64 kChunk = 1 << 20;
+    QByteArray chunk;
+    for (qint64 done = 0; done < blob.size(); done += kChunk) {
+        const qint64 count = qMin(kChunk, blob.size() - done);
+        const char* bytes = blob.constData() + done;
+        if (file) {
+            chunk.resize(count);
+            if (!file->copy(bytes, count, chunk.data()))
+                fileCut(*file);
+            bytes = chunk.constData();
+        }
+        if (target.write(bytes, count) != count)
+            throw Error("Cannot copy a stored blob: " + target.errorString().toStdString());
+    }
     const qint64 size = target.size();
     target.seek(0);
     return int32_t(size);
@@ -258,11 +344,14 @@ void ProjectStore::saveToStream(QBuffer& stream) const {
     stream.setData(QByteArray());
     stream.open(QIODevice::ReadWrite);
     writeImage(stream, table_);
+    checkMappings();
     stream.seek(0);
 }
 
 QByteArray ProjectStore::saveToBytes() const {
-    return imageBytes(table_);
+    QByteArray image = imageBytes(table_);
+    checkMappings();
+    return image;
 }
 
 void ProjectStore::loadFromStream(QBuffer& stream) {
@@ -281,6 +370,7 @@ void ProjectStore::loadFromBytes(const QByteArray& image) {
 void ProjectStore::saveToFile() {
     if (fileName_.isEmpty())
         throw Error("Cannot save a project without a file name");
+    copyMappedBlobs();
     QSaveFile file(fileName_);
     if (!openForSaving(file))
         throw Error("Cannot create file \"" + fileName_.toStdString() + "\". " +

@@ -13,6 +13,8 @@ class QBuffer;
 
 namespace velmix {
 
+class MappedFile;
+
 // The project store: typed values keyed by (section, identifier), saved as one project image.
 // Texts are 8-bit byte strings compared exactly (see text.h); each text, written or loaded, is
 // cut to 500 bytes (never inside a UTF-8 character) and at its first zero byte. Failures throw
@@ -23,8 +25,18 @@ public:
     // Loads a project file; throws velmix::Error when it cannot be opened or is not a project
     // image. The columns come from the file alone: an image without any fails.
     static std::unique_ptr<ProjectStore> fromFile(const QString& fileName);
+    // The same, the file's blobs left in it (mapped) as by fromMappedImage(): for a reader that
+    // only plays the project. A file that cannot be mapped (empty, not a regular file) is read as
+    // by fromFile(). Written in place while open, the file's blobs then fail to read rather than
+    // give other bytes; a file replaced by renaming another over it keeps its old content.
+    static std::unique_ptr<ProjectStore> fromMappedFile(const QString& fileName);
     // The same for an image held in memory (a show program's project).
     static std::unique_ptr<ProjectStore> fromImage(const QByteArray& image);
+    // The same for the image at [offset, offset + size) of a mapped file (a show program's own
+    // file), without copying what it stores: blob values stay in the mapping, which the store
+    // keeps, and are copied one at a time when read. Throws velmix::Error as fromImage().
+    static std::unique_ptr<ProjectStore> fromMappedImage(std::shared_ptr<const MappedFile> file,
+                                                         qint64 offset, qint64 size);
 
     QByteArray readString(const QByteArray& section, const QByteArray& ident,
                           const QByteArray& def) const;
@@ -39,8 +51,15 @@ public:
     int32_t readStream(const QByteArray& section, const QByteArray& ident, QIODevice& target) const;
     // Replaces the blob with the source's whole content; returns the blob's size.
     int32_t writeStream(const QByteArray& section, const QByteArray& ident, QIODevice& source);
-    // Blob convenience: empty when absent or null.
+    // Blob convenience: empty when absent or null. The bytes are the caller's own: a blob kept in
+    // a mapped file is copied out of it, and the copy outlives the store. Empty too when the
+    // mapped file was cut short since and no longer holds the blob (blobSize() still tells its
+    // size); readStream() and saving report that as an error.
     QByteArray readBlob(const QByteArray& section, const QByteArray& ident) const;
+    // The blob's size without reading it; 0 when absent or null.
+    qint64 blobSize(const QByteArray& section, const QByteArray& ident) const;
+    // Whether the blob's bytes are a view of a mapped file rather than a copy in memory.
+    bool isBlobMapped(const QByteArray& section, const QByteArray& ident) const;
     void writeBlob(const QByteArray& section, const QByteArray& ident, const QByteArray& bytes);
 
     void readStrings(const QByteArray& section, const QByteArray& ident,
@@ -66,9 +85,13 @@ public:
     // Reads the image from the device's current position (a file or a buffer).
     void loadFromDevice(QIODevice& device);
     // Writes the image to fileName(): through a temporary file renamed over it when complete,
-    // or in place where the folder allows no new file (see openForSaving).
+    // or in place where the folder allows no new file (see openForSaving). Blobs kept in a mapped
+    // file are copied into memory first, so writing in place never overwrites bytes still to be
+    // read (the mapped file may be the one written).
     void saveToFile();
 
+    // Blob values may refer to a mapped file (Table::mappings): copy a value before keeping it
+    // beyond the table's life.
     const Table& table() const { return table_; }
 
     // The file the project was loaded from or is saved to; empty for a new project.
@@ -90,6 +113,11 @@ private:
     Row& locateForWrite(const QByteArray& section, const QByteArray& ident);
     void writeCell(const QByteArray& section, const QByteArray& ident, int column, Value value);
     void adoptTable(Table table);
+    // The value's bytes as the caller's own: copied out of the mapping they refer to, if any.
+    QByteArray ownBytes(const QByteArray& value) const;
+    // Throws when a mapped file the table reads from was cut short since it was mapped.
+    void checkMappings() const;
+    void copyMappedBlobs();
 
     Table table_;
     Columns col_;

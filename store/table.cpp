@@ -1,5 +1,7 @@
 #include "table.h"
 
+#include "mappedfile.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -96,6 +98,13 @@ Table::RowId Table::appendRow(Row row) {
     const RowId id = nextId_++;
     rows.emplace_hint(rows.end(), id, std::move(row));
     return id;
+}
+
+const MappedFile* Table::mappingOf(const QByteArray& value) const {
+    for (const auto& file : mappings)
+        if (file->contains(value.constData(), value.size()))
+            return file.get();
+    return nullptr;
 }
 
 int Table::columnIndex(const QByteArray& name) const {

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <QByteArray>
 #include <utility>
@@ -9,6 +10,8 @@
 #include <vector>
 
 namespace velmix {
+
+class MappedFile;
 
 enum class ColumnType { String, Integer, Float, Boolean, Blob };
 
@@ -68,6 +71,12 @@ public:
     // Rows by id; ids ascend in creation order.
     std::map<RowId, Row> rows;
     bool sectionOrder = false;
+
+    // Files whose mapped bytes blob values refer to (see readImage over a mapping); every copy of
+    // the table keeps them mapped.
+    std::vector<std::shared_ptr<const MappedFile>> mappings;
+    // The mapping `value` refers to, or null for a value with bytes of its own.
+    const MappedFile* mappingOf(const QByteArray& value) const;
 
     RowId appendRow(Row row);
     // Rows in the table's current order.

@@ -18,8 +18,8 @@ ShowSource loadShow(const QStringList& arguments) {
         source.store = loadAttachedShow(program);
         source.standalone = true;
     } else {
-        source.store =
-            ProjectStore::fromFile(QDir(startDirectory()).absoluteFilePath(arguments.first()));
+        source.store = ProjectStore::fromMappedFile(
+            QDir(startDirectory()).absoluteFilePath(arguments.first()));
         source.standalone = false;
     }
     return source;

@@ -1,10 +1,12 @@
 #include "faketrack.h"
 #include "player/music.h"
+#include "store/mappedfile.h"
 #include "store/projectstore.h"
 #include "store/schema.h"
 #include "testutils.h"
 
 #include <gtest/gtest.h>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QRegularExpression>
@@ -277,4 +279,47 @@ TEST(Music, StandaloneWithoutDataPlaysFilesBesideTheProgram) {
     EXPECT_TRUE(QFile::exists(dir.filePath("program/one.mp3")));
     EXPECT_TRUE(QDir(music.musicFolder()).exists());
     EXPECT_TRUE(QDir(music.musicFolder()).isEmpty());
+}
+
+// A show program's music comes straight from its mapped file; once another program cuts the file
+// short while the show runs, its music is left out like a file the component cannot open.
+TEST(Music, StandaloneWritesTheMusicOfAMappedShow) {
+    QTemporaryDir dir;
+    ProjectStore show;
+    const QList<QByteArray> entries = {"C:\\Music\\one.mp3", "C:\\Music\\two.mp3"};
+    const QByteArray first(300000, '1'), second(200000, '2');
+    schema::write(show, schema::kGlobal, schema::Music, entries);
+    show.writeBlob(schema::kMusicFiles, entries[0], first);
+    show.writeBlob(schema::kMusicFiles, entries[1], second);
+    const QByteArray image = show.saveToBytes();
+    for (bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut short" : "whole");
+        const QString name = dir.filePath(cut ? "cut" : "whole");
+        touch(name, image);
+        // Dated back, so that cutting it surely changes its time.
+        QFile(name).setFileTime(QDateTime::currentDateTime().addDays(-1),
+                                QFileDevice::FileModificationTime);
+        const auto store = ProjectStore::fromMappedImage(MappedFile::open(name), 0, image.size());
+        ASSERT_TRUE(store->isBlobMapped(schema::kMusicFiles, entries[1]));
+        if (cut) {
+            // The list as the player holds it from its start; then the file is cut.
+            schema::write(*store, schema::kGlobal, schema::Music, entries);
+            ASSERT_TRUE(QFile::resize(name, image.size() - 1000));
+        }
+        QStringList log;
+        Music music;
+        music.setMusicFolder(dir.filePath("music"));
+        music.setTrackFactory(velmix::test::fakeFactory(log));
+        music.loadMusic(*store, true);
+        if (cut) {
+            EXPECT_TRUE(music.tracks().empty());
+            EXPECT_NE(music.lastError().indexOf("cut short"), -1)
+                << music.lastError().toStdString();
+        } else {
+            ASSERT_EQ(music.tracks().size(), 2u);
+            EXPECT_EQ(fake(music.tracks()[0]).content, first);
+            EXPECT_EQ(fake(music.tracks()[1]).content, second);
+        }
+        EXPECT_TRUE(QDir(music.musicFolder()).isEmpty()) << "no copy is left behind";
+    }
 }

@@ -5,6 +5,7 @@
 #include "player/showstart.h"
 #include "player/slidepanel.h"
 #include "player/slidepicturecache.h"
+#include "store/mappedfile.h"
 #include "store/projectstore.h"
 #include "store/schema.h"
 #include "testutils.h"
@@ -12,6 +13,7 @@
 #include "transitions/registry.h"
 
 #include <gtest/gtest.h>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPointer>
@@ -616,4 +618,60 @@ TEST(PlayerWindow, TransitionAroundEachChange) {
     s.key(Qt::Key_Right);
     EXPECT_GE(clock.elapsed(), 240);
     EXPECT_EQ(s.pictureColour(), kSlideColors[1]) << "the animation ends on the new slide";
+}
+
+// A show program reads its pictures from its own mapped file: they are drawn as from a copy in
+// memory. When another program cuts the file short, the slides read after it come without their
+// pictures and say why, and the show still runs to its end.
+TEST(PlayerWindow, StandalonePicturesFromAMappedFile) {
+    for (bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut short" : "whole");
+        Show s(6);
+        const QList<QByteArray> files = schema::read(s.store, schema::kGlobal, schema::ImageList);
+        QList<QByteArray> list;
+        for (int i = 0; i < 6; ++i) {
+            list << QByteArray("C:\\Pictures\\") + char('a' + i) + ".png";
+            QFile file(files[i]);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            schema::write(s.store, list[i], schema::ImageData, file.readAll());
+            file.remove();
+        }
+        schema::write(s.store, schema::kGlobal, schema::ImageList, list);
+        s.set(schema::Seconds, 1);
+        s.set(schema::Restart, false);
+        const QString name = s.dir.filePath("show");
+        const QByteArray image = s.store.saveToBytes();
+        {
+            QFile file(name);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(image);
+            // Dated back, so that cutting it surely changes its time.
+            file.setFileTime(QDateTime::currentDateTime().addDays(-1),
+                             QFileDevice::FileModificationTime);
+        }
+        s.store =
+            std::move(*ProjectStore::fromMappedImage(MappedFile::open(name), 0, image.size()));
+        ASSERT_TRUE(s.store.isBlobMapped(list[1], schema::ImageData.id));
+        bool ended = false;
+        s.player = startStandalone(s.store, [&](PlayerWindow& p) {
+            s.setup(300)(p); // time to cut the file while the first slide shows
+            p.setQuitHandler([&ended] { ended = true; });
+        });
+        ASSERT_TRUE(waitFor([&] { return !s.shown.empty(); }));
+        EXPECT_EQ(s.pictureColour(), kSlideColors[0]);
+        // Cut while the first slide is shown: the next two and the last may be decoded already,
+        // the fourth is read after the cut.
+        if (cut) {
+            ASSERT_TRUE(QFile::resize(name, image.size() / 2));
+        }
+        ASSERT_TRUE(waitFor([&] { return s.shown.size() == 4; }));
+        if (cut) {
+            EXPECT_NE(s.player->pictureError().indexOf("cut short"), -1)
+                << s.player->pictureError().toStdString();
+        } else {
+            EXPECT_EQ(s.pictureColour(), kSlideColors[3]);
+        }
+        ASSERT_TRUE(waitFor([&] { return ended; })) << "the show runs to its end";
+        EXPECT_EQ(s.shown, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    }
 }

@@ -115,6 +115,9 @@ TEST(AttachedShow, LoadsTheShowIntoAStore) {
     EXPECT_EQ(schema::read(*store, "/pics/a.jpg", schema::ImageData), picture);
     EXPECT_EQ(store->readBlob(schema::kMusicFiles, "/music/a.mp3"), bytesWithMarkers(3000, 'm'));
     EXPECT_FALSE(store->isModified());
+    // Read from the program's file, not copied out of it.
+    EXPECT_TRUE(store->isBlobMapped("/pics/a.jpg", schema::ImageData.id));
+    EXPECT_TRUE(store->isBlobMapped(schema::kMusicFiles, "/music/a.mp3"));
 }
 
 TEST(AttachedShow, AProgramWithoutAShowFailsWithAClearMessage) {
@@ -124,12 +127,21 @@ TEST(AttachedShow, AProgramWithoutAShowFailsWithAClearMessage) {
     // A show block whose image has no columns is no show (there are no default columns).
     const QByteArray noColumns("TPF0\x03\xfb\x00\x01\x00\x01\x00\x01\x02\x00\x00\x01\x00", 17);
     writeBytes(dir.filePath("no columns"), attach(bytesWithMarkers(5000, 'p'), noColumns));
-    for (const char* name : {"player", "empty", "missing", "no columns"}) {
+    // A show program cut short, and one whose show table is damaged (a row's list end spoiled).
+    const QByteArray whole = attach(bytesWithMarkers(5000, 'p'), showImage("picture"));
+    writeBytes(dir.filePath("cut"), whole.left(whole.size() - 40));
+    QByteArray damaged = whole;
+    damaged[damaged.size() - attachmentEndMarker(kShowAttachment).size() - 2] = '\x7f';
+    writeBytes(dir.filePath("damaged"), damaged);
+    for (const char* name : {"player", "empty", "missing", "no columns", "cut", "damaged"}) {
         try {
             loadAttachedShow(dir.filePath(name));
             ADD_FAILURE() << name << ": no error";
         } catch (const Error& e) {
             EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
+            if (std::string(name) != "missing")
+                EXPECT_NE(std::string(e.what()).find("carries no slide show"), std::string::npos)
+                    << e.what();
         }
     }
 }
