@@ -139,9 +139,10 @@ TEST(AttachedShow, AProgramWithoutAShowFailsWithAClearMessage) {
             ADD_FAILURE() << name << ": no error";
         } catch (const Error& e) {
             EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
-            if (std::string(name) != "missing")
+            if (std::string(name) != "missing") {
                 EXPECT_NE(std::string(e.what()).find("carries no slide show"), std::string::npos)
                     << e.what();
+            }
         }
     }
 }
