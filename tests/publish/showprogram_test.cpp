@@ -170,3 +170,54 @@ TEST_F(ShowProgram, APlayerWithoutAShowSaysSo) {
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.err.contains("carries no slide show")) << run.err.constData();
 }
+
+// Once the launcher has handed over to the player, the show program's file may be cut by another
+// program while the show plays: the player keeps to what it can still read and plays to the end,
+// never ending by a bus error from the mapping.
+TEST_F(ShowProgram, ASelfContainedShowCutWhilePlayingEndsNormally) {
+    // Eight slides, so that most pictures are still to be read when the file is cut.
+    QList<QByteArray> pictures;
+    for (int i = 0; i < 8; ++i) {
+        pictures << dir.filePath(QStringLiteral("slide %1.png").arg(i)).toUtf8();
+        writeBytes(pictures.last(), pngWithMarkers(i % 2 ? Qt::blue : Qt::red));
+    }
+    ProjectStore store;
+    schema::write(store, schema::kGlobal, schema::ImageList, pictures);
+    schema::write(store, schema::kGlobal, schema::Seconds, 1);
+    schema::write(store, schema::kGlobal, schema::Restart, false);
+    store.setFileName(dir.filePath("eight.vlx"));
+    store.saveToFile();
+    const QString show = elsewhere.filePath("show");
+    const test::ProgramRun built = test::runProgram(
+        binDir() + "/velmix-cli", {"build-standalone", store.fileName(), show}, env);
+    ASSERT_EQ(built.status, 0) << built.err.constData();
+    const qint64 head = QFileInfo(binDir() + "/velmix-launcher").size() +
+                        QFileInfo(binDir() + "/velmix-runtime.pack").size();
+
+    env.insert("VELMIX_PLAY_REPORT", "1");
+    QProcess player;
+    player.setProcessEnvironment(env);
+    player.start(show, {});
+    ASSERT_TRUE(player.waitForStarted());
+    QByteArray out;
+    ASSERT_TRUE(test::waitFor(
+        [&] {
+            out += player.readAllStandardOutput();
+            return out.contains("shown ");
+        },
+        30000))
+        << player.readAllStandardError().constData();
+    // Everything after the runtime goes: the show's pictures with it.
+    ASSERT_TRUE(QFile::resize(show, head + 10));
+    ASSERT_TRUE(player.waitForFinished(30000));
+    out += player.readAllStandardOutput();
+    const QByteArray err = player.readAllStandardError();
+    EXPECT_EQ(player.exitStatus(), QProcess::NormalExit) << err.constData();
+    EXPECT_EQ(player.exitCode(), 0) << err.constData();
+    // Every slide was shown; the last ones, read after the cut, say why they have no picture.
+    EXPECT_EQ(out.count("shown "), 8) << out.constData();
+    EXPECT_TRUE(out.contains("shown " + pictures.last() +
+                             ": no picture (The picture's stored data can no longer be read: the "
+                             "show's file was cut short)"))
+        << out.constData();
+}
