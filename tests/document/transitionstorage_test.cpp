@@ -3,6 +3,7 @@
 #include "document/transitionstorage.h"
 #include "store/projectstore.h"
 #include "store/schema.h"
+#include "storedtransition.h"
 #include "transitions/componentstream.h"
 #include "transitions/registry.h"
 #include "transitions/transition.h"
@@ -15,12 +16,7 @@ namespace {
 
 const QByteArray kGlobal = schema::kGlobal;
 
-void storeTransition(ProjectStore& s, const QByteArray& type, const QByteArray& stream) {
-    schema::write(s, kGlobal, schema::TransitionType, type);
-    if (!stream.isEmpty())
-        schema::write(s, kGlobal, schema::Transition, stream);
-    s.setModified(false);
-}
+using test::storeTransition;
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "modalscript.h"
 #include "store/projectstore.h"
 #include "store/schema.h"
+#include "storedtransition.h"
 #include "transitions/componentstream.h"
 #include "transitions/registry.h"
 #include "transitions/ui/transitioncommands.h"
@@ -24,12 +25,7 @@ QByteArray storedStream(const ProjectStore& s) {
     return schema::read(s, kGlobal, schema::Transition);
 }
 
-void storeTransition(ProjectStore& s, const QByteArray& type, const QByteArray& stream) {
-    schema::write(s, kGlobal, schema::TransitionType, type);
-    if (!stream.isEmpty())
-        schema::write(s, kGlobal, schema::Transition, stream);
-    s.setModified(false);
-}
+using test::storeTransition;
 
 } // namespace
 
