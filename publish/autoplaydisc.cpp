@@ -71,7 +71,8 @@ void AutoPlayDisc::create(const ProjectStore& store) {
     const QDir build(buildFolder_);
     const QString program = build.filePath(QLatin1String(kDiscProgramName));
     // Self-contained: the disc plays on machines without Velmix! installed.
-    const QStringList head = programHead(ProgramForm::SelfContained, playerFile_);
+    const QStringList head =
+        programHead(ProgramForm::SelfContained, playerFile_, needsWmaRuntime(store));
     QFile::remove(program);
     writeProgramFile(head, program, kShowAttachment, store.saveToBytes());
     QFile(program).setPermissions(kRunnable);

@@ -8,6 +8,7 @@
 #include "store/schema.h"
 #include "store/text.h"
 
+#include <algorithm>
 #include <limits>
 #include <map>
 #include <memory>
@@ -188,18 +189,26 @@ QString besidePlayer(const QString& playerFile, const QString& name) {
     return !QFileInfo(inFolder).isFile() && QFileInfo(inLib).isFile() ? inLib : inFolder;
 }
 
-QStringList programHead(ProgramForm form, const QString& playerFile) {
+bool needsWmaRuntime(const ProjectStore& store) {
+    const QList<QByteArray> music = schema::read(store, schema::kGlobal, schema::Music);
+    return std::any_of(music.begin(), music.end(),
+                       [](const QByteArray& entry) { return entry.toLower().endsWith(".wma"); });
+}
+
+QStringList programHead(ProgramForm form, const QString& playerFile, bool wma) {
     const QString player = playerFile.isEmpty() ? installedPlayerFile() : playerFile;
     if (!QFileInfo(player).isFile())
         throw PlayerMissingError();
     if (form == ProgramForm::Lean)
         return {player};
-    QStringList head;
-    for (const char* name : {kLauncherName, kRuntimePackName}) {
-        head << besidePlayer(player, QLatin1String(name));
-        if (!QFileInfo(head.last()).isFile())
-            throw RuntimeMissingError(head.last());
-    }
+    const QString wmaRuntime = besidePlayer(player, QLatin1String(kWmaRuntimePackName));
+    const QString runtime = wma && QFileInfo(wmaRuntime).isFile()
+                                ? wmaRuntime
+                                : besidePlayer(player, QLatin1String(kRuntimePackName));
+    const QStringList head{besidePlayer(player, QLatin1String(kLauncherName)), runtime};
+    for (const QString& file : head)
+        if (!QFileInfo(file).isFile())
+            throw RuntimeMissingError(file);
     return head;
 }
 
@@ -229,7 +238,7 @@ void writeProgramFile(const QStringList& head, const QString& target, const QByt
 
 BuildResult buildStandalone(const ProjectStore& store, const QString& target,
                             const BuildOptions& options) {
-    const QStringList head = programHead(options.form, options.playerFile);
+    const QStringList head = programHead(options.form, options.playerFile, needsWmaRuntime(store));
     for (const QString& file : head)
         if (sameFile(target, file))
             throw Error(QStringLiteral("Cannot write the show over the program file \"%1\"")

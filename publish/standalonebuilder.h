@@ -32,6 +32,9 @@ public:
 
 inline constexpr char kLauncherName[] = "velmix-launcher";
 inline constexpr char kRuntimePackName[] = "velmix-runtime.pack";
+// The same runtime with what plays WMA music (FFmpeg's decoders: about 100 MB where the other is
+// 40); built when asked for, and carried only by shows whose music needs it.
+inline constexpr char kWmaRuntimePackName[] = "velmix-runtime-wma.pack";
 
 enum class ProgramForm {
     SelfContained, // launcher + runtime + show: plays where none of Velmix's libraries are
@@ -56,9 +59,13 @@ QString installedPlayerFile();
 // lib/velmix/ beside it (an installed tree). The first place when it is in neither.
 QString besidePlayer(const QString& playerFile, const QString& name);
 
+// Whether any of the show's music is WMA, which the smaller runtime does not play.
+bool needsWmaRuntime(const ProjectStore& store);
+
 // The files whose bytes come before the show, in order: the player (lean), or the launcher and
-// the packed runtime. Throws PlayerMissingError or RuntimeMissingError.
-QStringList programHead(ProgramForm form, const QString& playerFile = {});
+// the packed runtime (the one with WMA when `wma` is set and it was built). Throws
+// PlayerMissingError or RuntimeMissingError.
+QStringList programHead(ProgramForm form, const QString& playerFile = {}, bool wma = false);
 
 // Writes a program file made of the head's files followed by one attachment (the AutoPlay
 // disc's show program, whose pictures and music stay beside it). The head is streamed; the file

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${VELMIX_PACKAGE_BUILD:-build-package}
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
-  -DVELMIX_TESTS=OFF -DVELMIX_BENCH=OFF
+  -DVELMIX_TESTS=OFF -DVELMIX_BENCH=OFF -DVELMIX_RUNTIME_WMA=ON
 cmake --build "$dir" -j "$(nproc)"
 (cd "$dir" && cpack -G DEB)
 ls "$PWD/$dir"/velmix_*_amd64.deb

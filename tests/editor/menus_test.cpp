@@ -104,11 +104,12 @@ TEST_F(EditorTest, EnablingRulesFollowTheEditorsState) {
         EXPECT_TRUE(enabled(name)) << name;
     EXPECT_TRUE(enabled("mnuEditDelete"));
 
-    // Rules that ask other parts are applied when the menu opens.
-    bool burner = false, alignable = false;
-    w.setBurnerRule([&] { return burner; });
-    w.setAlignRule([&] { return alignable; });
-    burner = alignable = true;
+    // Rules that ask other parts are applied when the menu opens. The window keeps its rules
+    // until the fixture ends, so what they read lives as long.
+    auto burner = std::make_shared<bool>(false), alignable = std::make_shared<bool>(false);
+    w.setBurnerRule([burner] { return *burner; });
+    w.setAlignRule([alignable] { return *alignable; });
+    *burner = *alignable = true;
     emit w.menuBar()->findChild<QMenu*>("mnuProject")->aboutToShow();
     EXPECT_TRUE(enabled("mnuProjectAutorun"));
     EXPECT_TRUE(enabled("mnuEditAlign"));
@@ -134,14 +135,14 @@ TEST_F(EditorTest, ShortcutsActOnlyWhileTheirEntryIsEnabled) {
     EXPECT_EQ(unexpected.pending(), 1);
 
     // A rule that no longer holds stops the command even if the entry still looks enabled.
-    bool alignable = true;
-    int aligned = 0;
-    w.setAlignRule([&] { return alignable; });
-    w.setHandler("mnuEditAlign", [&] { ++aligned; });
+    auto alignable = std::make_shared<bool>(true);
+    auto aligned = std::make_shared<int>(0);
+    w.setAlignRule([alignable] { return *alignable; });
+    w.setHandler("mnuEditAlign", [aligned] { ++*aligned; });
     w.updateStatus();
-    alignable = false;
+    *alignable = false;
     action("mnuEditAlign")->trigger();
-    EXPECT_EQ(aligned, 0);
+    EXPECT_EQ(*aligned, 0);
 
     // With a slide, F9 previews; closing the player brings the editor back, and a recent
     // project deleted meanwhile has left the list by then.

@@ -159,6 +159,38 @@ TEST_F(Builder, SelfContainedIsLauncherThenRuntimeThenTheSameShow) {
     }
 }
 
+// The runtime that plays WMA is four times the size of the other: only a show with WMA music
+// carries it, and only when it was built; otherwise the show gets the usual runtime.
+TEST_F(Builder, OnlyShowsWithWmaMusicCarryTheWmaRuntime) {
+    writeBytes(path(kLauncherName), "launcher");
+    writeBytes(path(kRuntimePackName), "runtime");
+    writeBytes(path(kWmaRuntimePackName), "runtime with wma");
+    BuildOptions o = options();
+    o.form = ProgramForm::SelfContained;
+    const QByteArray wma = path("song.WMA").toUtf8();
+    writeBytes(wma, bytesWithMarkers(3000, 'w'));
+
+    struct Case {
+        const char* what;
+        QList<QByteArray> music;
+        bool wmaRuntimeBuilt;
+        QByteArray head;
+    } cases[] = {
+        {"MP3 only", music, true, "launcherruntime" + attachmentStartMarker("~~~")},
+        {"one WMA among them", music + QList<QByteArray>{wma}, true,
+         "launcherruntime with wma" + attachmentStartMarker("~~~")},
+        {"WMA, runtime not built", {wma}, false, "launcherruntime" + attachmentStartMarker("~~~")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        schema::write(store, schema::kGlobal, schema::Music, c.music);
+        if (!c.wmaRuntimeBuilt)
+            QFile::remove(path(kWmaRuntimePackName));
+        ASSERT_EQ(buildStandalone(store, path("show"), o), BuildResult::Built);
+        EXPECT_TRUE(readBytes(path("show")).startsWith(c.head));
+    }
+}
+
 // An installed tree keeps the launcher and the runtime in lib/velmix/, not in bin/.
 TEST(BuilderFiles, TheRuntimeIsFoundBesideThePlayerOrInLibVelmix) {
     QTemporaryDir dir;

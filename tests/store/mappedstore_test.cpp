@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace velmix;
@@ -272,6 +273,12 @@ TEST(MappedStore, AProjectFileChangedWhileOpen) {
         EXPECT_THROW(ProjectStore::fromMappedFile(name), Error) << name.toStdString();
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kUnderAddressSanitizer = true;
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+
 // The guard takes only bus errors inside mapped files: any other still ends the program.
 TEST(MappedStoreDeathTest, OtherBusErrorsStillEndTheProgram) {
     QTemporaryDir dir;
@@ -281,5 +288,10 @@ TEST(MappedStoreDeathTest, OtherBusErrorsStillEndTheProgram) {
             const auto file = MappedFile::open(dir.filePath("file"));
             raise(SIGBUS);
         },
-        testing::KilledBySignal(SIGBUS), "");
+        // AddressSanitizer reports a bus error itself and ends with a failure status.
+        [](int status) {
+            return (WIFSIGNALED(status) && WTERMSIG(status) == SIGBUS) ||
+                   (kUnderAddressSanitizer && WIFEXITED(status) && WEXITSTATUS(status) != 0);
+        },
+        "");
 }
