@@ -158,7 +158,8 @@ void buildShow(const QString& cli, const QString& project, const QString& out,
     QStringList command{cli, "build-standalone", project, out};
     // An earlier player makes today's light form; the current build the self-contained one.
     if (!player.isEmpty())
-        command << "--lean" << "--player" << player;
+        command << "--lean"
+                << "--player" << player;
     velmix::bench::runProcess(command);
 }
 
