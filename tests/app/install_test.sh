@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # `cmake --install` into a fresh prefix: the desktop's files are where it looks and valid, the
-# installed programs name no path of the build tree, and the installed velmix-cli turns the
-# installed sample into a show program carrying every picture from the prefix.
+# installed programs name no path of the build tree (sanitizer builds aside), and the installed
+# velmix-cli turns the installed sample into a show program carrying every picture from the prefix.
 # Usage: BUILD_DIR SOURCE_DIR VERSION
 set -euo pipefail
 build=$1 source=$2 version=$3
@@ -27,11 +27,14 @@ appstreamcli validate --no-net "$prefix/share/metainfo/com.nordwynsoftware.velmi
 grep -q '^\.TH VELMIX-CLI 1' "$prefix/share/man/man1/velmix-cli.1" || fail "man page header"
 grep -q 'build-standalone' "$prefix/share/man/man1/velmix-cli.1" || fail "man page commands"
 
-for program in velmix velmix-cli standalone; do
-  for path in "$(realpath "$build")" "$(realpath "$source")"; do
-    if grep -qF "$path" "$prefix/bin/$program"; then fail "$program names $path"; fi
+# Sanitizer builds name their sources on purpose: their reports point at the lines.
+if ! grep -qx 'VELMIX_SANITIZE:BOOL=ON' "$build/CMakeCache.txt"; then
+  for program in velmix velmix-cli standalone; do
+    for path in "$(realpath "$build")" "$(realpath "$source")"; do
+      if grep -qF "$path" "$prefix/bin/$program"; then fail "$program names $path"; fi
+    done
   done
-done
+fi
 
 [ "$("$prefix/bin/velmix-cli" --version)" = "velmix-cli $version" ] || fail "--version"
 "$prefix/bin/velmix" --help | grep -q "^Usage: velmix \[PROJECT.vlx\]" || fail "velmix --help"
