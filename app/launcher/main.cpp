@@ -1,6 +1,7 @@
 // The head of a self-contained show program: finds the runtime payload that follows its own ELF
 // image, makes sure the per-user cache holds that runtime intact (unpacking it when it is missing
 // or differs), then runs the bundled player on the show through the bundled dynamic loader.
+// On the way it removes the runtimes of other players that no show has used for a while.
 #include "publish/runtime/fileio.h"
 #include "publish/runtime/launchcommand.h"
 #include "publish/runtime/payload.h"
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
@@ -60,6 +62,7 @@ std::string readLaunchEnv(const std::string& tree) {
     if (!tree.damage.empty())
         std::fprintf(stderr, "%s: the runtime in the cache was damaged (%s); unpacked it again\n",
                      name, tree.damage.c_str());
+    removeUnusedTrees(cache, treeName(payload.header.digest), std::time(nullptr));
 
     LaunchInputs in;
     in.tree = tree.path;

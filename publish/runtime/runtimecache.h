@@ -2,7 +2,9 @@
 #include "fileio.h"
 #include "payload.h"
 
+#include <ctime>
 #include <string>
+#include <vector>
 
 namespace velmix::runtime {
 
@@ -24,12 +26,28 @@ struct PreparedTree {
     // The lock on the tree: keep it until the player is started (it is closed on exec), so no
     // other start replaces the tree in between.
     UniqueFd lock;
+    // A shared lock on the tree's folder that stays open across exec: the player holds it while
+    // it runs, so the tree is never removed as unused under a running show.
+    UniqueFd inUse;
 };
 
 // Makes the payload's tree ready in the cache folder, under a lock on "<tree>.lock": removes
 // temporary folders left by an interrupted unpack, checks the tree there against the payload's
 // manifest, and when it is missing or differs unpacks the payload into a temporary folder beside
 // it, renamed into place only when complete. Throws RuntimeError.
+// The tree's folder is marked as used now (its modification time) and held in use (`inUse`).
 PreparedTree prepareTree(const Payload& payload, const std::string& cacheFolder);
+
+// How long a tree no show has started from stays in the cache.
+constexpr std::time_t kUnusedTreeLifetime = 30 * 24 * 3600;
+
+// Removes the trees in the cache folder, other than `keepName`, that no show has started from
+// for `lifetime` seconds before `now` and that no running show holds, with their locks and
+// what an interrupted unpack or removal of theirs left behind. A tree another start is preparing
+// or a show is playing from is left alone. Returns the names removed. Throws RuntimeError only
+// when the cache folder cannot be read.
+std::vector<std::string> removeUnusedTrees(const std::string& cacheFolder,
+                                           const std::string& keepName, std::time_t now,
+                                           std::time_t lifetime = kUnusedTreeLifetime);
 
 } // namespace velmix::runtime

@@ -5,15 +5,22 @@
 
 #include "publish/runtime/fileio.h"
 #include "publish/runtime/payload.h"
+#include "publish/runtime/runtimecache.h"
 #include "publish/runtime/runtimetree.h"
 
+#include <algorithm>
+#include <ctime>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 using velmix::test::ProgramRun;
@@ -46,6 +53,8 @@ void expectPlayerRan(const RuntimeFixture& fixture, const ProgramRun& run,
               fixture.cache() + "/registry-" + tree);
     EXPECT_EQ(velmix::test::printedVariable(run.out, "HOME"),
               fixture.environment().value("HOME")); // the rest passes through
+    // The player holds its tree, so no other start removes it as unused.
+    EXPECT_TRUE(run.out.contains(("\nfd " + tree + "\n").toUtf8())) << run.out.toStdString();
 }
 
 bool isRoot() {
@@ -54,6 +63,22 @@ bool isRoot() {
 
 bool mountTmpfs(const QString& where, const QString& options) {
     return QProcess::execute("mount", {"-t", "tmpfs", "-o", options, "tmpfs", where}) == 0;
+}
+
+// Sets a file's or folder's modification time `days` days back.
+void age(const QString& path, int days) {
+    const time_t then = std::time(nullptr) - days * 24 * 3600;
+    const timeval times[2] = {{then, 0}, {then, 0}};
+    ASSERT_EQ(::utimes(path.toUtf8(), times), 0) << path.toStdString();
+}
+
+// A tree of another player, as an earlier start left it.
+void plantTree(const QString& cache, const QString& name, int daysUnused, bool withLock = true) {
+    QDir().mkpath(cache + "/" + name + "/lib/gstreamer");
+    QFile(cache + "/" + name + "/lib/gstreamer").setPermissions(QFile::ReadOwner);
+    if (withLock)
+        QFile(cache + "/" + name + ".lock").open(QIODevice::WriteOnly);
+    age(cache + "/" + name, daysUnused);
 }
 
 struct Unmount {
@@ -253,4 +278,77 @@ TEST(Launcher, FullDiskGivesOneClearLineAndLeavesNothingHalfUnpacked) {
     EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
     EXPECT_TRUE(err.contains("not enough disk space")) << err.toStdString();
     EXPECT_EQ(fixture.cacheEntries(), QStringList());
+}
+
+TEST(Launcher, RuntimesNoShowUsedForAMonthAreRemoved) {
+    RuntimeFixture fixture;
+    fixture.makeShow();
+    const QString cache = fixture.cache();
+    const QString unused = "runtime-00000000000000000000000000000001";
+    const QString recent = "runtime-00000000000000000000000000000002";
+    plantTree(cache, unused, 40);
+    plantTree(cache, recent, 5);
+    const ProgramRun run = fixture.start();
+    ASSERT_EQ(run.status, 0);
+    const QString current = QFileInfo(velmix::test::printedVariable(run.out, "FAKE_FONTS"))
+                                .dir()
+                                .path()
+                                .section('/', -2, -2);
+    EXPECT_EQ(fixture.cacheEntries().join(' ').toStdString(),
+              QStringList({recent, current}).join(' ').toStdString());
+    EXPECT_FALSE(QFile::exists(cache + "/" + unused + ".lock"));
+
+    // The tree in use is marked as used by every start, so it never ages while shows use it.
+    age(cache + "/" + current, 40);
+    ASSERT_EQ(fixture.start().status, 0);
+    EXPECT_LT(std::time(nullptr) -
+                  QFileInfo(cache + "/" + current).lastModified().toSecsSinceEpoch(),
+              60);
+}
+
+TEST(RuntimeCache, UnusedTreesGoButNotOnesInUseOrBeingPrepared) {
+    using velmix::runtime::removeUnusedTrees;
+    QTemporaryDir dir;
+    const QString cache = dir.path();
+    const auto name = [](char last) { return QString("runtime-%1").arg(QString(31, '0') + last); };
+    const QString current = name('0'), unused = name('1'), playing = name('2'),
+                  preparing = name('3'), recent = name('4'), halfRemoved = name('5');
+    for (const QString& tree : {current, unused, playing, preparing})
+        plantTree(cache, tree, 40);
+    plantTree(cache, recent, 29);
+    // What a removal cut short leaves: the renamed tree and the lock.
+    plantTree(cache, halfRemoved + ".tmp-removed", 40, false);
+    QFile(cache + "/" + halfRemoved + ".lock").open(QIODevice::WriteOnly);
+    // Not runtime trees: kept whatever their age.
+    for (const char* other : {"fontconfig", "runtime-notahexname", "runtime-00ff"}) {
+        QDir().mkpath(cache + "/" + other);
+        age(cache + "/" + other, 400);
+    }
+
+    using velmix::runtime::UniqueFd;
+    UniqueFd playingTree(::open((cache + "/" + playing).toUtf8(), O_RDONLY | O_DIRECTORY));
+    ASSERT_EQ(::flock(playingTree.get(), LOCK_SH), 0);
+    UniqueFd preparingLock(::open((cache + "/" + preparing + ".lock").toUtf8(), O_RDWR));
+    ASSERT_EQ(::flock(preparingLock.get(), LOCK_EX), 0);
+
+    std::vector<std::string> removed =
+        removeUnusedTrees(cache.toStdString(), current.toStdString(), std::time(nullptr));
+    std::sort(removed.begin(), removed.end());
+    EXPECT_EQ(removed, (std::vector<std::string>{unused.toStdString(), halfRemoved.toStdString()}));
+    const QStringList left =
+        QDir(cache).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+    EXPECT_EQ(left.join(' ').toStdString(),
+              QStringList({"fontconfig", current, current + ".lock", playing, playing + ".lock",
+                           preparing, preparing + ".lock", recent, recent + ".lock", "runtime-00ff",
+                           "runtime-notahexname"})
+                  .join(' ')
+                  .toStdString());
+
+    // Once the show ends and the start is done, they go too.
+    playingTree = UniqueFd();
+    preparingLock = UniqueFd();
+    removed = removeUnusedTrees(cache.toStdString(), current.toStdString(), std::time(nullptr));
+    EXPECT_EQ(removed.size(), 2u);
+    EXPECT_FALSE(QFile::exists(cache + "/" + playing));
+    EXPECT_FALSE(QFile::exists(cache + "/" + preparing + ".lock"));
 }
