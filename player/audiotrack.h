@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <QIODevice>
 #include <QString>
 
 namespace velmix {
@@ -58,5 +59,9 @@ protected:
 
 // Creates a track ready to play the file from its start; throws MediaTrackError when it cannot.
 using AudioTrackFactory = std::function<std::unique_ptr<AudioTrack>(const QString& fileName)>;
+// The same for sound data the show carries, read from the device the track keeps; `name` is the
+// sound file's name.
+using StoredTrackFactory = std::function<std::unique_ptr<AudioTrack>(
+    const QString& name, std::unique_ptr<QIODevice> data)>;
 
 } // namespace velmix

@@ -2,6 +2,7 @@
 
 #include <QAudioOutput>
 #include <QFileInfo>
+#include <QIODevice>
 #include <QMediaPlayer>
 #include <QUrl>
 
@@ -13,6 +14,20 @@ MediaTrack::MediaTrack(const QString& fileName)
     if (!info.isFile() || !info.isReadable())
         throw MediaTrackError::callFailed(QMediaPlayer::ResourceError,
                                           QStringLiteral("Cannot open %1").arg(fileName));
+    connectPlayer();
+    player_->setSource(QUrl::fromLocalFile(info.absoluteFilePath()));
+}
+
+MediaTrack::MediaTrack(const QString& name, std::unique_ptr<QIODevice> data)
+    : fileName_(name), data_(std::move(data)), context_(std::make_unique<QObject>()) {
+    if (!data_ || !data_->isReadable())
+        throw MediaTrackError::callFailed(QMediaPlayer::ResourceError,
+                                          QStringLiteral("Cannot open %1").arg(name));
+    connectPlayer();
+    player_->setSourceDevice(data_.get(), QUrl::fromLocalFile(name));
+}
+
+void MediaTrack::connectPlayer() {
     output_ = new QAudioOutput(context_.get());
     player_ = new QMediaPlayer(context_.get());
     player_->setAudioOutput(output_);
@@ -24,7 +39,6 @@ MediaTrack::MediaTrack(const QString& fileName)
                      [this](QMediaPlayer::Error error, const QString& text) {
                          failed(MediaTrackError::callFailed(error, text));
                      });
-    player_->setSource(QUrl::fromLocalFile(info.absoluteFilePath()));
 }
 
 MediaTrack::~MediaTrack() {
@@ -34,6 +48,11 @@ MediaTrack::~MediaTrack() {
 
 std::unique_ptr<AudioTrack> MediaTrack::create(const QString& fileName) {
     return std::make_unique<MediaTrack>(fileName);
+}
+
+std::unique_ptr<AudioTrack> MediaTrack::createStored(const QString& name,
+                                                     std::unique_ptr<QIODevice> data) {
+    return std::make_unique<MediaTrack>(name, std::move(data));
 }
 
 void MediaTrack::play() {

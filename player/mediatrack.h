@@ -8,6 +8,7 @@
 #include <QObject>
 
 class QAudioOutput;
+class QIODevice;
 class QMediaPlayer;
 
 namespace velmix {
@@ -18,6 +19,9 @@ public:
     // the data holds sound is known only once the media framework has read it: the error handler
     // reports it.
     explicit MediaTrack(const QString& fileName);
+    // Plays the data read from the device, which the track keeps; `name` names the sound file it
+    // came from (its extension helps the framework tell the format).
+    MediaTrack(const QString& name, std::unique_ptr<QIODevice> data);
     ~MediaTrack() override;
 
     void play() override;
@@ -26,13 +30,18 @@ public:
     QString fileName() const override { return fileName_; }
 
     static std::unique_ptr<AudioTrack> create(const QString& fileName);
+    static std::unique_ptr<AudioTrack> createStored(const QString& name,
+                                                    std::unique_ptr<QIODevice> data);
 
 private:
+    void connectPlayer();
     void mediaStatusChanged(int status);
     void failed(const MediaTrackError& error);
     void deliverEnd();
 
     QString fileName_;
+    // The data of a stored track; outlives the player, which reads it until it is destroyed.
+    std::unique_ptr<QIODevice> data_;
     // Receives the player's signals and the queued notifications; deleting it drops those still
     // pending, so no handler runs for a track that is gone.
     std::unique_ptr<QObject> context_;

@@ -10,7 +10,7 @@
 #include <climits>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QHash>
 #include <QStandardPaths>
 
 namespace velmix {
@@ -29,34 +29,19 @@ QString safeFileName(const QByteArray& entry) {
     return name;
 }
 
-namespace {
-
-// Writes the stored music file for the media component, straight from where the store keeps it.
-// Throws velmix::Error when the stored bytes cannot be read.
-void writeStored(const ProjectStore& store, const QByteArray& entry, const QString& path) {
-    // Written beside and renamed over: a file of that name (or a link) is replaced, not followed.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    store.readStream(schema::kMusicFiles, entry, file);
-    file.commit();
-}
-
-} // namespace
-
 Music::Music()
     : musicFolder_(defaultMusicFolder()), programFolder_(velmix::programFolder()),
-      createTrack_(&MediaTrack::create) {
+      createTrack_(&MediaTrack::create), createStoredTrack_(&MediaTrack::createStored) {
 }
 
 Music::~Music() = default;
 
-void Music::addTrack(const QString& path) {
+void Music::adopt(const std::function<std::unique_ptr<AudioTrack>()>& create) {
     std::unique_ptr<AudioTrack> track;
     try {
-        track = createTrack_(path);
-    } catch (const MediaTrackError& error) {
-        // A file the component cannot open is left out; the show goes on with the others.
+        track = create();
+    } catch (const Error& error) {
+        // A sound the component cannot open is left out; the show goes on with the others.
         lastError_ = QString::fromStdString(error.what());
         return;
     }
@@ -65,10 +50,21 @@ void Music::addTrack(const QString& path) {
     tracks_.push_back(std::move(track));
 }
 
+void Music::addTrack(const QString& path) {
+    adopt([&] { return createTrack_(path); });
+}
+
+void Music::addStoredTrack(const QString& name, const ProjectStore& store,
+                           const QByteArray& entry) {
+    adopt([&] { return createStoredTrack_(name, store.openBlob(schema::kMusicFiles, entry)); });
+}
+
 void Music::loadMusic(const ProjectStore& store, bool standalone) {
     const QList<QByteArray> entries = schema::read(store, schema::kGlobal, schema::Music);
-    QString folder = musicFolder_;
-    QDir().mkpath(folder);
+    QDir().mkpath(musicFolder_);
+    const auto hasData = [&store](const QByteArray& entry) {
+        return store.blobSize(schema::kMusicFiles, entry) > 0;
+    };
 
     if (!standalone) {
         for (const QByteArray& entry : entries) {
@@ -76,43 +72,31 @@ void Music::loadMusic(const ProjectStore& store, bool standalone) {
             if (QFileInfo(path).isFile())
                 addTrack(path);
         }
-    } else {
-        bool besideProgram = false;
-        for (qsizetype i = 0; i < entries.size(); ++i) {
-            if (store.blobSize(schema::kMusicFiles, entries[i]) > 0) {
-                const QString name = safeFileName(entries[i]);
-                if (name.isEmpty())
-                    continue;
-                try {
-                    writeStored(store, entries[i], folder + QLatin1Char('/') + name);
-                } catch (const Error& error) {
-                    // Left out like a file the component cannot open.
-                    lastError_ = QString::fromStdString(error.what());
-                }
-            } else if (i == 0) {
-                // A show without music data finds its sound files beside the program.
-                folder = programFolder_;
-                besideProgram = true;
-                break;
-            }
+    } else if (!entries.isEmpty() && !hasData(entries.first())) {
+        // A show without music data finds its sound files beside the program.
+        for (const QByteArray& entry : entries) {
+            const QString name = safeFileName(entry);
+            const QString path = programFolder_ + QLatin1Char('/') + name;
+            if (!name.isEmpty() && QFileInfo(path).isFile())
+                addTrack(path);
         }
-        QStringList extracted;
+    } else {
+        QHash<QString, QByteArray> lastWithData;
+        for (const QByteArray& entry : entries)
+            if (hasData(entry))
+                lastWithData.insert(safeFileName(entry), entry);
         for (const QByteArray& entry : entries) {
             const QString name = safeFileName(entry);
             if (name.isEmpty())
                 continue;
-            const QString path = folder + QLatin1Char('/') + name;
-            // An entry without data has no file of its own; it plays only if one is there.
-            if (!QFileInfo(path).isFile())
-                continue;
-            addTrack(path);
-            if (!besideProgram)
-                extracted << path;
+            const QString path = musicFolder_ + QLatin1Char('/') + name;
+            if (hasData(entry))
+                addStoredTrack(name, store, entry);
+            else if (lastWithData.contains(name))
+                addStoredTrack(name, store, lastWithData.value(name));
+            else if (QFileInfo(path).isFile())
+                addTrack(path);
         }
-        // The open tracks keep their data; the folder does not keep the copies. Removed after all
-        // tracks exist so that two entries of the same file name both find it.
-        for (const QString& path : extracted)
-            QFile::remove(path);
     }
 
     trackIndex_ = 0;

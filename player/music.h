@@ -3,6 +3,7 @@
 // after another or one per slide, looping or not.
 #include "audiotrack.h"
 
+#include <functional>
 #include <memory>
 #include <QString>
 #include <vector>
@@ -11,7 +12,8 @@ namespace velmix {
 
 class ProjectStore;
 
-// <documents>/Velmix/MusicFiles: where a show program writes out the music it carries.
+// <documents>/Velmix/MusicFiles: where a show program looks for music it lists without
+// carrying it.
 QString defaultMusicFolder();
 
 // The file-name part of a play-list entry, usable as a file inside a folder: the text after the
@@ -27,10 +29,12 @@ public:
     Music& operator=(const Music&) = delete;
 
     // Builds the track list from the play list and, unless the music is synchronised with the
-    // slides, starts the first track. In standalone mode the sound files come from the
-    // "MusicFiles" rows, written out to musicFolder(), or, when the first entry has no data, from
-    // programFolder(). Entries whose file is missing or cannot be opened are left out; the others
-    // keep their order.
+    // slides, starts the first track. In standalone mode the sounds come from the "MusicFiles"
+    // rows, played straight from the store (nothing is written out; an entry without data plays
+    // the data of the last entry of its file name that has some, else a file of its name in
+    // musicFolder()), or, when the first entry has no data, from files in programFolder().
+    // Entries whose sound is missing or cannot be opened are left out; the others keep their
+    // order.
     void loadMusic(const ProjectStore& store, bool standalone);
     // Moves trackIndex() on (back to 0 past the end when looping) and plays that track from its
     // start; past the end without looping nothing plays.
@@ -52,9 +56,13 @@ public:
     // Defaults to the running program's folder.
     const QString& programFolder() const { return programFolder_; }
     void setProgramFolder(const QString& folder) { programFolder_ = folder; }
-    // Defaults to the Qt Multimedia track.
+    // Default to the Qt Multimedia track.
     const AudioTrackFactory& trackFactory() const { return createTrack_; }
     void setTrackFactory(AudioTrackFactory factory) { createTrack_ = std::move(factory); }
+    const StoredTrackFactory& storedTrackFactory() const { return createStoredTrack_; }
+    void setStoredTrackFactory(StoredTrackFactory factory) {
+        createStoredTrack_ = std::move(factory);
+    }
 
     const std::vector<std::unique_ptr<AudioTrack>>& tracks() const { return tracks_; }
     // The track playing (or the last one played); -1 before the first.
@@ -65,6 +73,8 @@ public:
 
 private:
     void addTrack(const QString& path);
+    void addStoredTrack(const QString& name, const ProjectStore& store, const QByteArray& entry);
+    void adopt(const std::function<std::unique_ptr<AudioTrack>()>& create);
     void trackFailed(AudioTrack& track, const MediaTrackError& error);
 
     bool loop_ = true;
@@ -72,6 +82,7 @@ private:
     QString musicFolder_;
     QString programFolder_;
     AudioTrackFactory createTrack_;
+    StoredTrackFactory createStoredTrack_;
     std::vector<std::unique_ptr<AudioTrack>> tracks_;
     int trackIndex_ = -1;
     QString lastError_;

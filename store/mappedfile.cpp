@@ -192,4 +192,9 @@ bool MappedFile::copy(const char* bytes, qint64 count, char* into) const {
            intact(bytes, count);
 }
 
+std::string MappedFile::changedMessage() const {
+    return "The file \"" + fileName_.toStdString() +
+           "\" was changed or cut short while it was open: its stored data cannot be read";
+}
+
 } // namespace velmix

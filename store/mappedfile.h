@@ -9,6 +9,7 @@
 // bytes at or past the cut are not the file's.
 #include <memory>
 #include <QString>
+#include <string>
 
 namespace velmix {
 
@@ -39,6 +40,8 @@ public:
     // Reads the file at `offset` like copy(); returns the count read, short at the file's end, or
     // -1 on an error.
     qint64 read(qint64 offset, char* into, qint64 count) const;
+    // What a reader says once the file no longer holds what was mapped.
+    std::string changedMessage() const;
 
 private:
     MappedFile(QString fileName, const char* data, qint64 size, int slot, qint64 modified);

@@ -1,5 +1,7 @@
 #include "projectstore.h"
 
+#include "blobdevice.h"
+
 #include "errors.h"
 #include "mappedfile.h"
 #include "projectimage.h"
@@ -190,13 +192,12 @@ void ProjectStore::writeBool(const QByteArray& section, const QByteArray& ident,
 
 namespace {
 [[noreturn]] void fileCut(const MappedFile& file) {
-    throw Error("The file \"" + file.fileName().toStdString() +
-                "\" was changed or cut short while it was open: its stored data cannot be read");
+    throw Error(file.changedMessage());
 }
 } // namespace
 
 QByteArray ProjectStore::ownBytes(const QByteArray& value) const {
-    const MappedFile* file = table_.mappingOf(value);
+    const std::shared_ptr<const MappedFile> file = table_.mappingOf(value);
     if (!file)
         return value;
     // Read from the file rather than copied from the mapping: no page of the mapping is touched.
@@ -242,6 +243,18 @@ bool ProjectStore::isBlobMapped(const QByteArray& section, const QByteArray& ide
     return cell && *cell && table_.mappingOf(std::get<QByteArray>(**cell)) != nullptr;
 }
 
+std::unique_ptr<QIODevice> ProjectStore::openBlob(const QByteArray& section,
+                                                  const QByteArray& ident) const {
+    const Cell* cell = findCell(section, ident, col_.stream);
+    const QByteArray blob = cell ? textOf(*cell) : QByteArray();
+    if (blob.isEmpty())
+        return nullptr;
+    std::shared_ptr<const MappedFile> file = table_.mappingOf(blob);
+    if (file && !file->intact(blob.constData(), blob.size()))
+        fileCut(*file);
+    return std::make_unique<BlobDevice>(blob, std::move(file));
+}
+
 void ProjectStore::writeBlob(const QByteArray& section, const QByteArray& ident,
                              const QByteArray& bytes) {
     // An empty blob is stored as null, as the table engine does with an emptied blob.
@@ -261,7 +274,7 @@ int32_t ProjectStore::readStream(const QByteArray& section, const QByteArray& id
     // copy, and the target's writer never reads the mapping itself (a file cut short would make
     // it fail without saying why).
     const QByteArray blob = textOf(*cell);
-    const MappedFile* file = table_.mappingOf(blob);
+    const std::shared_ptr<const MappedFile> file = table_.mappingOf(blob);
     constexpr qint64 kChunk = 1 << 20;
     QByteArray chunk;
     for (qint64 done = 0; done < blob.size(); done += kChunk) {

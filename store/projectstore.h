@@ -58,6 +58,12 @@ public:
     QByteArray readBlob(const QByteArray& section, const QByteArray& ident) const;
     // The blob's size without reading it; 0 when absent or null.
     qint64 blobSize(const QByteArray& section, const QByteArray& ident) const;
+    // The blob as a device open for reading, copying nothing up front: a blob kept in a mapped
+    // file is read from the file as it is read (reads fail once the file has been cut short or
+    // written since), any other from its value, which later writes to the store leave alone.
+    // Null when absent or null. The device outlives the store. Throws velmix::Error when the
+    // mapped file no longer holds the blob.
+    std::unique_ptr<QIODevice> openBlob(const QByteArray& section, const QByteArray& ident) const;
     // Whether the blob's bytes are a view of a mapped file rather than a copy in memory.
     bool isBlobMapped(const QByteArray& section, const QByteArray& ident) const;
     void writeBlob(const QByteArray& section, const QByteArray& ident, const QByteArray& bytes);

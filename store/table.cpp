@@ -100,10 +100,10 @@ Table::RowId Table::appendRow(Row row) {
     return id;
 }
 
-const MappedFile* Table::mappingOf(const QByteArray& value) const {
+std::shared_ptr<const MappedFile> Table::mappingOf(const QByteArray& value) const {
     for (const auto& file : mappings)
         if (file->contains(value.constData(), value.size()))
-            return file.get();
+            return file;
     return nullptr;
 }
 

@@ -76,7 +76,7 @@ public:
     // the table keeps them mapped.
     std::vector<std::shared_ptr<const MappedFile>> mappings;
     // The mapping `value` refers to, or null for a value with bytes of its own.
-    const MappedFile* mappingOf(const QByteArray& value) const;
+    std::shared_ptr<const MappedFile> mappingOf(const QByteArray& value) const;
 
     RowId appendRow(Row row);
     // Rows in the table's current order.

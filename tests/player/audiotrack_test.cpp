@@ -140,23 +140,28 @@ TEST(MusicPlayback, RealTracksPlayInOrderThenStop) {
     EXPECT_FALSE(music.lastError().isEmpty());
 }
 
-// A show program's music: written out, opened, removed from the folder, and still played
-// through, twice round.
-TEST(MusicPlayback, CarriedTracksPlayAfterTheirFilesAreRemoved) {
+// A show program's music, played from its mapped file as the show program holds it, twice round;
+// nothing is written to the music folder.
+TEST(MusicPlayback, CarriedTracksPlayFromTheShowsFile) {
     QTemporaryDir dir;
-    ProjectStore store;
-    const QList<QByteArray> entries = {"C:\\Music\\tone.wav", "C:\\Music\\tone.mp3"};
-    schema::write(store, schema::kGlobal, schema::Music, entries);
+    ProjectStore show;
+    const QList<QByteArray> entries = {"C:\\Music\\tone.wav", "C:\\Music\\tone.mp3",
+                                       "C:\\Music\\tone.wma"};
+    schema::write(show, schema::kGlobal, schema::Music, entries);
     for (const QByteArray& entry : entries) {
         QFile f(fixture(entry.mid(9).constData()));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        store.writeBlob(schema::kMusicFiles, entry, f.readAll());
+        show.writeBlob(schema::kMusicFiles, entry, f.readAll());
     }
+    const QString file = dir.filePath("show.vlx");
+    show.setFileName(file);
+    show.saveToFile();
+    const auto store = ProjectStore::fromMappedFile(file);
+    ASSERT_TRUE(store->isBlobMapped(schema::kMusicFiles, entries[0]));
     Music music;
     music.setMusicFolder(dir.filePath("Velmix/MusicFiles"));
-    music.loadMusic(store, true);
-    ASSERT_EQ(music.tracks().size(), 2u);
-    EXPECT_TRUE(QDir(music.musicFolder()).isEmpty());
+    music.loadMusic(*store, true);
+    ASSERT_EQ(music.tracks().size(), 3u);
     int laps = 0;
     int last = 0;
     ASSERT_TRUE(waitFor(
@@ -164,8 +169,10 @@ TEST(MusicPlayback, CarriedTracksPlayAfterTheirFilesAreRemoved) {
             if (music.trackIndex() < last)
                 ++laps;
             last = music.trackIndex();
-            return laps == 1 && music.trackIndex() == 1;
+            return laps == 1 && music.trackIndex() == 2;
         },
-        15000));
+        20000));
+    EXPECT_EQ(music.tracks().size(), 3u);
     EXPECT_TRUE(music.lastError().isEmpty()) << music.lastError().toStdString();
+    EXPECT_TRUE(QDir(music.musicFolder()).isEmpty());
 }

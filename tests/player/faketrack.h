@@ -16,6 +16,11 @@ public:
         if (file.open(QIODevice::ReadOnly))
             content = file.readAll();
     }
+    // A track of carried sound data: reads it all at once.
+    FakeTrack(QString name, QIODevice& data, QStringList& log)
+        : fileName_(std::move(name)), log_(log) {
+        content = data.readAll();
+    }
     void play() override { log_ << "play " + name(); }
     void stop() override {
         log_ << "stop " + name();
@@ -29,7 +34,7 @@ public:
 
     void finish() { endHandler_(*this); }
 
-    QByteArray content; // the file's bytes when the track was created
+    QByteArray content; // the file's or the data's bytes when the track was created
 
 private:
     QString fileName_;
@@ -40,6 +45,17 @@ private:
 inline AudioTrackFactory fakeFactory(QStringList& log) {
     return [&log](const QString& fileName) -> std::unique_ptr<AudioTrack> {
         return std::make_unique<FakeTrack>(fileName, log);
+    };
+}
+
+// The same for carried sound data; a device that fails to read makes the track fail to open.
+inline StoredTrackFactory fakeStoredFactory(QStringList& log) {
+    return [&log](const QString& name,
+                  std::unique_ptr<QIODevice> data) -> std::unique_ptr<AudioTrack> {
+        auto track = std::make_unique<FakeTrack>(name, *data, log);
+        if (track->content.size() != data->size())
+            throw MediaTrackError::callFailed(1, data->errorString());
+        return track;
     };
 }
 

@@ -183,11 +183,12 @@ TEST(Music, TrackFailingLaterIsDroppedAndTheListGoesOn) {
               "DirectShow call failed: 1\rCould not determine type of stream.");
 }
 
-// A show program carries its music in "MusicFiles" and writes it out to the music folder.
-TEST(Music, StandaloneWritesTheCarriedFilesAndRemovesThemAgain) {
+// A show program carries its music in "MusicFiles" and plays it from there: nothing is written.
+TEST(Music, StandalonePlaysTheCarriedSoundsWithoutWritingThem) {
     QTemporaryDir dir;
     ProjectStore store;
-    const QList<QByteArray> entries = {"C:\\Music\\one.mp3", "/home/u/two.wav", "D:\\no data.wma"};
+    const QList<QByteArray> entries = {"C:\\Music\\one.mp3", "/home/u/two.wav", "D:\\no data.wma",
+                                       "E:\\other\\one.mp3"};
     schema::write(store, schema::kGlobal, schema::Music, entries);
     store.writeBlob(schema::kMusicFiles, entries[0], "first bytes");
     store.writeBlob(schema::kMusicFiles, entries[1], "second bytes");
@@ -196,30 +197,36 @@ TEST(Music, StandaloneWritesTheCarriedFilesAndRemovesThemAgain) {
     music.setMusicFolder(dir.filePath("docs/Velmix/MusicFiles"));
     music.setProgramFolder(dir.filePath("program"));
     music.setTrackFactory(velmix::test::fakeFactory(log));
+    music.setStoredTrackFactory(velmix::test::fakeStoredFactory(log));
     music.loadMusic(store, true);
 
-    ASSERT_EQ(music.tracks().size(), 2u) << "the entry without data has no file to play";
-    EXPECT_EQ(music.tracks()[0]->fileName(), music.musicFolder() + "/one.mp3");
+    // The entry without data has no sound to play; the last one shares its name with the first.
+    ASSERT_EQ(music.tracks().size(), 3u);
+    EXPECT_EQ(music.tracks()[0]->fileName(), "one.mp3");
     EXPECT_EQ(fake(music.tracks()[0]).content, "first bytes");
     EXPECT_EQ(fake(music.tracks()[1]).content, "second bytes");
-    EXPECT_TRUE(QDir(music.musicFolder()).isEmpty()) << "extracted copies are removed";
+    EXPECT_EQ(fake(music.tracks()[2]).content, "first bytes");
+    EXPECT_TRUE(QDir(music.musicFolder()).isEmpty()) << "nothing is written out";
     EXPECT_EQ(log.filter("play "), QStringList{"play one.mp3"});
 
-    // A file of that name already in the folder is replaced; the data-less entry then plays
-    // whatever file of its name is there.
+    // Files already in the folder stay as they are; a data-less entry plays the one of its name.
     touch(music.musicFolder() + "/one.mp3", "old");
     touch(music.musicFolder() + "/no data.wma", "left here");
     Music again;
     again.setMusicFolder(music.musicFolder());
     again.setTrackFactory(velmix::test::fakeFactory(log));
+    again.setStoredTrackFactory(velmix::test::fakeStoredFactory(log));
     again.loadMusic(store, true);
-    ASSERT_EQ(again.tracks().size(), 3u);
+    ASSERT_EQ(again.tracks().size(), 4u);
     EXPECT_EQ(fake(again.tracks()[0]).content, "first bytes");
     EXPECT_EQ(fake(again.tracks()[2]).content, "left here");
+    QFile kept(music.musicFolder() + "/one.mp3");
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "old");
 }
 
-// Only the file-name part of an entry names the written file: no entry reaches outside.
-TEST(Music, StandaloneEntriesCannotWriteOutsideTheMusicFolder) {
+// Only the file-name part of an entry names its sound: no entry reaches outside the folder.
+TEST(Music, StandaloneEntriesNameNothingOutsideTheMusicFolder) {
     QTemporaryDir dir;
     ProjectStore store;
     const QList<QByteArray> entries = {"..\\..\\escape.mp3", "../../escape2.mp3", "C:\\dir\\..",
@@ -231,15 +238,26 @@ TEST(Music, StandaloneEntriesCannotWriteOutsideTheMusicFolder) {
     Music music;
     music.setMusicFolder(dir.filePath("a/b/MusicFiles"));
     music.setTrackFactory(velmix::test::fakeFactory(log));
+    music.setStoredTrackFactory(velmix::test::fakeStoredFactory(log));
     music.loadMusic(store, true);
 
     QStringList names;
     for (const auto& t : music.tracks())
-        names << QFileInfo(t->fileName()).fileName();
+        names << t->fileName();
     EXPECT_EQ(names, (QStringList{"escape.mp3", "escape2.mp3", "plain.mp3"}));
-    for (const auto& t : music.tracks())
-        EXPECT_EQ(QFileInfo(t->fileName()).absolutePath(),
-                  QFileInfo(music.musicFolder()).absoluteFilePath());
+    // Without data of their own, such entries find no file outside the folder either.
+    touch(dir.filePath("escape.mp3"), "outside");
+    ProjectStore listOnly;
+    schema::write(listOnly, schema::kGlobal, schema::Music,
+                  QList<QByteArray>{"plain.mp3", "..\\..\\escape.mp3"});
+    listOnly.writeBlob(schema::kMusicFiles, "plain.mp3", "data");
+    Music other;
+    other.setMusicFolder(music.musicFolder());
+    other.setTrackFactory(velmix::test::fakeFactory(log));
+    other.setStoredTrackFactory(velmix::test::fakeStoredFactory(log));
+    other.loadMusic(listOnly, true);
+    EXPECT_EQ(other.tracks().size(), 1u);
+    QFile::remove(dir.filePath("escape.mp3"));
     // Nothing appeared anywhere else under the temporary folder.
     QStringList everything;
     QDirIterator it(dir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
@@ -283,7 +301,7 @@ TEST(Music, StandaloneWithoutDataPlaysFilesBesideTheProgram) {
 
 // A show program's music comes straight from its mapped file; once another program cuts the file
 // short while the show runs, its music is left out like a file the component cannot open.
-TEST(Music, StandaloneWritesTheMusicOfAMappedShow) {
+TEST(Music, StandalonePlaysTheMusicOfAMappedShowInPlace) {
     QTemporaryDir dir;
     ProjectStore show;
     const QList<QByteArray> entries = {"C:\\Music\\one.mp3", "C:\\Music\\two.mp3"};
@@ -310,6 +328,7 @@ TEST(Music, StandaloneWritesTheMusicOfAMappedShow) {
         Music music;
         music.setMusicFolder(dir.filePath("music"));
         music.setTrackFactory(velmix::test::fakeFactory(log));
+        music.setStoredTrackFactory(velmix::test::fakeStoredFactory(log));
         music.loadMusic(*store, true);
         if (cut) {
             EXPECT_TRUE(music.tracks().empty());

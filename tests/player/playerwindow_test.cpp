@@ -77,6 +77,7 @@ struct Show {
             p.setProgramFolder(dir.path());
             p.music().setMusicFolder(dir.filePath("music"));
             p.music().setTrackFactory(velmix::test::fakeFactory(musicLog));
+            p.music().setStoredTrackFactory(velmix::test::fakeStoredFactory(musicLog));
             QObject::connect(&p, &PlayerWindow::slideShown, [this](int i) { shown.push_back(i); });
         };
     }

@@ -99,6 +99,40 @@ TEST(MappedStore, BlobsStayInTheFileAndReadsAreTheCallersOwn) {
     EXPECT_EQ(picture, image.pictures[0]);
 }
 
+// A blob opened as a device is read from the file as it is read, anywhere in it, outlives the
+// store, and fails to read once the file is cut short; one in memory keeps the value it had.
+TEST(MappedStore, OpenedBlobsReadTheFileInPlace) {
+    const Image image;
+    QTemporaryDir dir;
+    const QString name = dir.filePath("show");
+    writeFile(name, image.bytes);
+    auto store = ProjectStore::fromMappedImage(MappedFile::open(name), 0, image.bytes.size());
+    std::unique_ptr<QIODevice> music = store->openBlob(schema::kMusicFiles, "/m/a.mp3");
+    std::unique_ptr<QIODevice> picture = store->openBlob(image.slides[1], schema::ImageData.id);
+    ASSERT_TRUE(music && picture);
+    EXPECT_EQ(store->openBlob(schema::kMusicFiles, "/m/none.mp3"), nullptr);
+    store.reset();
+
+    EXPECT_EQ(music->size(), image.music.size());
+    ASSERT_TRUE(music->seek(1000));
+    EXPECT_EQ(music->read(5000), image.music.mid(1000, 5000));
+    ASSERT_TRUE(music->seek(0));
+    EXPECT_EQ(music->readAll(), image.music);
+    EXPECT_TRUE(music->atEnd());
+
+    ASSERT_TRUE(QFile::resize(name, offsetOf(image.bytes, image.pictures[1]) + 1000));
+    ASSERT_TRUE(picture->seek(0));
+    char bytes[4096];
+    EXPECT_EQ(picture->read(bytes, sizeof bytes), -1);
+    EXPECT_NE(picture->errorString().indexOf("cut short"), -1)
+        << picture->errorString().toStdString();
+
+    ProjectStore memory = image.build();
+    std::unique_ptr<QIODevice> kept = memory.openBlob(schema::kMusicFiles, "/m/a.mp3");
+    memory.writeBlob(schema::kMusicFiles, "/m/a.mp3", "changed");
+    EXPECT_EQ(kept->readAll(), image.music);
+}
+
 // A view of the read-only mapping copies itself on the first write (were it written in place, the
 // write would fault); a blob written to the store replaces its view.
 TEST(MappedStore, WritingCopies) {
