@@ -4,8 +4,10 @@
 // largest seen, sampled from /proc. Printed beside the same figures of an earlier player when one
 // is named, and as ratios to the smallest show.
 //
-//   bench_show_start [--before STANDALONE] [--rounds N] [--keep DIR] [SIZE_MB ...]
+//   bench_show_start [--before STANDALONE] [--rounds N] [--keep DIR] [--music MB] [SIZE_MB ...]
 //                                                              defaults: 3 rounds, 6 200 600 MB
+//
+// --music adds that much music to every show, as WAV files of up to 25 MB each.
 //
 // Everything is made in a temporary folder that is deleted at the end (and after each size);
 // --keep moves each size's show program into DIR instead, to look at it further.
@@ -132,8 +134,43 @@ Figures measure(const QString& show, const QString& home, int rounds) {
             medianOf(peakRss)};
 }
 
+// A 16-bit stereo 44.1 kHz WAV of `bytes` bytes of sound: a quiet saw wave.
+void writeWav(const QString& path, qint64 bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    const auto le32 = [](quint32 v) {
+        const char bytes[4] = {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+        return QByteArray(bytes, 4);
+    };
+    const quint32 data = quint32(bytes & ~qint64(3));
+    file.write("RIFF" + le32(36 + data) + "WAVEfmt " + le32(16) +
+               QByteArray("\x01\x00\x02\x00", 4) + le32(44100) + le32(44100 * 4) +
+               QByteArray("\x04\x00\x10\x00", 4) + "data" + le32(data));
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    for (qsizetype i = 0; i < block.size(); i += 2) {
+        const qint16 sample = qint16(((i / 4) % 100) * 20 - 1000);
+        block[i] = char(sample);
+        block[i + 1] = char(sample >> 8);
+    }
+    for (qint64 left = data; left > 0; left -= block.size())
+        file.write(block.constData(), std::min<qint64>(left, block.size()));
+}
+
+QList<QByteArray> makeMusic(const QString& dir, int megabytes) {
+    QList<QByteArray> list;
+    constexpr qint64 kTrack = 25'000'000;
+    for (qint64 left = qint64(megabytes) * 1'000'000; left > 0; left -= kTrack) {
+        const QString path = QDir(dir).filePath(QStringLiteral("track%1.wav").arg(list.size()));
+        writeWav(path, std::min(left, kTrack));
+        list << path.toUtf8();
+    }
+    return list;
+}
+
 // A project of `slides` distinct slide files (hard links of a few photos: each is stored again).
-QString makeProject(const QString& dir, const QStringList& photos, int slides) {
+QString makeProject(const QString& dir, const QStringList& photos, int slides,
+                    const QList<QByteArray>& music) {
     QList<QByteArray> list;
     for (int i = 0; i < slides; ++i) {
         const QString path =
@@ -148,6 +185,7 @@ QString makeProject(const QString& dir, const QStringList& photos, int slides) {
     write(store, kGlobal, ImageList, list);
     write(store, kGlobal, Seconds, 2);
     write(store, kGlobal, ProjectTitle, QByteArray("Start bench"));
+    write(store, kGlobal, Music, music);
     store.setFileName(QDir(dir).filePath("show.vlx"));
     store.saveToFile();
     return store.fileName();
@@ -178,6 +216,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QString before, keep;
     int rounds = 3;
+    int musicMb = 0;
     QList<int> sizes;
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
@@ -187,6 +226,8 @@ int main(int argc, char** argv) {
             keep = QString::fromLocal8Bit(argv[++i]);
         else if (a == "--rounds" && i + 1 < argc)
             rounds = std::max(1, atoi(argv[++i]));
+        else if (a == "--music" && i + 1 < argc)
+            musicMb = std::max(0, atoi(argv[++i]));
         else
             sizes << a.toInt();
     }
@@ -197,7 +238,8 @@ int main(int argc, char** argv) {
 
     QTemporaryDir dir(QDir::tempPath() + "/velmix-bench-start-XXXXXX");
     const qint64 need =
-        qint64(*std::max_element(sizes.begin(), sizes.end())) * 2'200'000 + (qint64(100) << 20);
+        (qint64(*std::max_element(sizes.begin(), sizes.end())) + musicMb) * 2'200'000 +
+        (qint64(100) << 20);
     if (QStorageInfo(dir.path()).bytesAvailable() < need) {
         std::printf("not enough free disk space in %s: %.1f GB needed\n", qPrintable(dir.path()),
                     need / 1e9);
@@ -209,7 +251,10 @@ int main(int argc, char** argv) {
     for (const QString& p : photos)
         photoBytes += QFile(p).size();
     const double photoMb = photoBytes / 1e6 / photos.size();
-    std::printf("photos of %.1f MB on average; %d round(s) each\n\n", photoMb, rounds);
+    QDir().mkpath(dir.filePath("music"));
+    const QList<QByteArray> music = makeMusic(dir.filePath("music"), musicMb);
+    std::printf("photos of %.1f MB on average; %d MB of music in %lld file(s); %d round(s) each\n\n",
+                photoMb, musicMb, static_cast<long long>(music.size()), rounds);
 
     Figures smallestNew, smallestOld;
     for (int size : sizes) {
@@ -217,7 +262,7 @@ int main(int argc, char** argv) {
         const int slides = std::max(2, int(size / photoMb + 0.5));
         QDir(dir.filePath("slides")).removeRecursively();
         QDir().mkpath(dir.filePath("slides"));
-        const QString project = makeProject(dir.filePath("slides"), photos, slides);
+        const QString project = makeProject(dir.filePath("slides"), photos, slides, music);
         const QString show = dir.filePath("show");
         buildShow(cli, project, show, {});
         // The show it carries: the program's own bytes left out.
