@@ -1,5 +1,6 @@
 // GraphicsMagick decodes the formats Qt has no (complete) reader for: TGA, PCX, DCX and WMF.
 #include "render/decoderbackends.h"
+#include "render/fontmap.h"
 #include "store/errors.h"
 
 #include <Magick++.h>
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <string>
 #include <vector>
 
@@ -55,16 +57,42 @@ void removeUnusedCoders() {
         MagickLib::UnregisterMagickInfo(name.c_str());
 }
 
+// What MAGICK_CONFIGURE_PATH is to be, or empty to leave it: the folders GraphicsMagick reads
+// its font map from. The show program's runtime names its own; otherwise ours. A map naming its
+// fonts relative to its folder is read from a copy with those paths made absolute, put first.
+QByteArray magickConfigurePath() {
+    const QByteArray named = qgetenv("MAGICK_CONFIGURE_PATH");
+    QString dir = named.isEmpty() ? magickConfigDir() : QString();
+    for (const QByteArray& folder : named.split(':'))
+        if (dir.isEmpty() && !folder.isEmpty() &&
+            QFileInfo::exists(QFile::decodeName(folder) + "/type.mgk"))
+            dir = QFile::decodeName(folder);
+    if (dir.isEmpty())
+        return {};
+    const QByteArray asItIs = named.isEmpty() ? QFile::encodeName(dir) : QByteArray();
+    QFile file(dir + "/type.mgk");
+    const QByteArray map = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const QByteArray resolved = resolveFontMapPaths(map, dir);
+    if (resolved == map)
+        return asItIs;
+    // Lives until the program ends: GraphicsMagick may read the map at any later decode.
+    static QTemporaryDir copy;
+    QFile out(copy.filePath(QStringLiteral("type.mgk")));
+    if (!copy.isValid() || !out.open(QIODevice::WriteOnly) ||
+        out.write(resolved) != resolved.size())
+        return asItIs;
+    return QFile::encodeName(copy.path()) + ':' +
+           (named.isEmpty() ? QFile::encodeName(dir) : named);
+}
+
 } // namespace
 
 void magickInitialise() {
     static std::once_flag once;
     std::call_once(once, [] {
-        if (qEnvironmentVariableIsEmpty("MAGICK_CONFIGURE_PATH")) {
-            const QString dir = magickConfigDir();
-            if (!dir.isEmpty())
-                qputenv("MAGICK_CONFIGURE_PATH", QDir::toNativeSeparators(dir).toLocal8Bit());
-        }
+        const QByteArray configurePath = magickConfigurePath();
+        if (!configurePath.isEmpty())
+            qputenv("MAGICK_CONFIGURE_PATH", configurePath);
         Magick::InitializeMagick(nullptr);
         removeUnusedCoders();
         // The same limit as every other decoder: checked by GraphicsMagick before it allocates.

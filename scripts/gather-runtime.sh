@@ -163,7 +163,13 @@ cat >"$tree/etc/fonts/fonts.conf" <<'EOF'
 </fontconfig>
 EOF
 
-install -m 644 "$magick_config" "$tree/share/velmix/magick/type.mgk"
+# GraphicsMagick's font map, naming the bundled faces relative to its own folder (the player
+# makes them absolute, as the tree is unpacked wherever the user's cache is).
+sed -E 's|glyphs="[^"]*/([^"/]+)"|glyphs="../../../fonts/\1"|' "$magick_config" \
+  >"$tree/share/velmix/magick/type.mgk"
+for face in $(grep -o 'glyphs="[^"]*"' "$tree/share/velmix/magick/type.mgk" | sed 's|.*/||; s|"$||' | sort -u); do
+  [ -f "$tree/fonts/$face" ] || fail "the font map names $face, which the runtime lacks"
+done
 
 cat >"$tree/launch.env" <<'EOF'
 QT_PLUGIN_PATH=@RUNTIME@/plugins

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # A self-contained show program, copied alone into a minimal Debian root (no Qt, no X client
 # libraries, no GStreamer, no fonts, no sound device), reports its show and plays it to its end
-# offscreen with an empty cache; a second start uses the unpacked runtime.
+# offscreen with an empty cache; a second start uses the unpacked runtime. A WMF slide with text
+# is among the slides: its faces come from the runtime too.
 # The roots come from tarballs made beforehand by scripts/make-minbase.sh and named in
 # VELMIX_MINBASE_TARBALLS (colon-separated): the test never downloads. Needs root for chroot.
-# Usage: minbase_test.sh VELMIX_CLI SAMPLE.json     (exit 77: skipped, with the reason)
+# Usage: minbase_test.sh VELMIX_CLI SAMPLE.json TEXT.wmf    (exit 77: skipped, with the reason)
 set -euo pipefail
-cli=$1 sample=$2
+cli=$1 sample=$2 wmf=$3
 skip() { echo "SKIPPED: $*"; exit 77; }
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -26,7 +27,8 @@ trap cleanup EXIT
 # The sample played once through, so that the program ends by itself after the last slide
 # (without the title shown over the first slide, which holds it there until a click).
 sed -e '/"identifier": "Restart"/{n;s/true/false/}' -e '/"identifier": "DisplayTitle"/{n;s/true/false/}' \
-  "$sample" >"$work/once.json"
+  -e "s|^\( *\)\(\".*/04-night.jpg\"\)\$|\1\2,\n\1\"$wmf\"|" "$sample" >"$work/once.json"
+grep -qF "\"$wmf\"" "$work/once.json" || fail "cannot add the WMF slide to the sample"
 "$cli" pack "$work/once.json" "$work/once.vlx" >/dev/null || fail "cannot pack the sample"
 QT_QPA_PLATFORM=offscreen "$cli" info "$work/once.vlx" | grep -q '^Restart: *no' ||
   fail "the sample still restarts"
@@ -66,6 +68,7 @@ for tarball in "${tarballs[@]}"; do
     fail "$name: the show did not play to its end: $(tail -3 "$work/$name.err")"
   shown=$(grep -c '^shown ' <<<"$played" || true)
   [ "$shown" -ge "$slides" ] || fail "$name: $shown of $slides slides shown: $played"
+  grep -q "^shown .*caption.wmf: picture " <<<"$played" || fail "$name: no WMF text: $played"
   echo "$name: reported and played $shown slides"
   umount "$root/proc"
 done

@@ -1,11 +1,16 @@
 #include "fixtures.h"
+#include "render/fontmap.h"
 #include "render/picturedecoder.h"
 #include "store/errors.h"
 #include "testutils.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <sys/stat.h>
 
@@ -141,6 +146,63 @@ TEST(PictureDecoder, WmfWithTextDecodes) {
     QImage image;
     ASSERT_NO_THROW(image = decodePictureBytes(wmf, "text.wmf"));
     EXPECT_FALSE(image.isNull());
+}
+
+TEST(FontMap, RelativeFacePathsAreMadeAbsoluteFromTheMapsFolder) {
+    const struct {
+        const char* map;
+        const char* folder;
+        const char* expected;
+    } cases[] = {
+        {R"(<type name="Arial" glyphs="../../../fonts/LiberationSans-Regular.ttf" />)",
+         "/home/u/.cache/velmix/runtime-1/share/velmix/magick",
+         R"(<type name="Arial" glyphs="/home/u/.cache/velmix/runtime-1/fonts/LiberationSans-Regular.ttf" />)"},
+        {R"(<a glyphs="x.ttf"/><b glyphs="/abs/y.ttf"/><c glyphs="sub/z.ttf"/>)", "/m",
+         R"(<a glyphs="/m/x.ttf"/><b glyphs="/abs/y.ttf"/><c glyphs="/m/sub/z.ttf"/>)"},
+        {R"(<a glyphs="/usr/share/fonts/a.ttf"/>)", "/m",
+         R"(<a glyphs="/usr/share/fonts/a.ttf"/>)"},
+        // A folder the attribute cannot hold as it stands: left for the host's fonts.
+        {R"(<a glyphs="x.ttf"/>)", "/home/Tom & Jerry", R"(<a glyphs="x.ttf"/>)"},
+        {R"(<a glyphs=""/>)", "/m", R"(<a glyphs=""/>)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(render::resolveFontMapPaths(c.map, c.folder).toStdString(), c.expected) << c.map;
+}
+
+// WMF text from a font map that names its faces relative to its own folder, as the show
+// program's runtime carries it, wherever the program's current folder is. Run in a fresh
+// process: the font map is read once per process.
+TEST(FontMap, WmfTextFindsTheFacesOfARelativeMap) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("share/velmix/magick");
+    QDir().mkpath(folder);
+    QDir().mkpath(dir.filePath("fonts"));
+    QFile map(QCoreApplication::applicationDirPath() + "/../share/velmix/magick/type.mgk");
+    ASSERT_TRUE(map.open(QIODevice::ReadOnly));
+    QString relative = QString::fromUtf8(map.readAll());
+    static const QRegularExpression glyphs("glyphs=\"([^\"]*/)([^\"/]+)\"");
+    for (auto it = glyphs.globalMatch(relative); it.hasNext();) {
+        const auto match = it.next();
+        QFile::copy(match.captured(1) + match.captured(2),
+                    dir.filePath("fonts/" + match.captured(2)));
+    }
+    relative.replace(glyphs, "glyphs=\"../../../fonts/\\2\"");
+    ASSERT_TRUE(relative.contains("../../../fonts/LiberationSans-Regular.ttf"));
+    QFile out(folder + "/type.mgk");
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(relative.toUtf8());
+    out.close();
+
+    EXPECT_EXIT(
+        {
+            qputenv("MAGICK_CONFIGURE_PATH", QFile::encodeName(folder));
+            QDir::setCurrent("/");
+            const QImage image =
+                decodePictureBytes(test::makeWmf(200, 60, "Velmix caption"), "text.wmf");
+            std::exit(image.isNull() ? 1 : 0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(PictureDecoder, MetafilesAreDrawnAtABoundedSize) {
