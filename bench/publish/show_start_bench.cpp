@@ -253,8 +253,9 @@ int main(int argc, char** argv) {
     const double photoMb = photoBytes / 1e6 / photos.size();
     QDir().mkpath(dir.filePath("music"));
     const QList<QByteArray> music = makeMusic(dir.filePath("music"), musicMb);
-    std::printf("photos of %.1f MB on average; %d MB of music in %lld file(s); %d round(s) each\n\n",
-                photoMb, musicMb, static_cast<long long>(music.size()), rounds);
+    std::printf(
+        "photos of %.1f MB on average; %d MB of music in %lld file(s); %d round(s) each\n\n",
+        photoMb, musicMb, static_cast<long long>(music.size()), rounds);
 
     Figures smallestNew, smallestOld;
     for (int size : sizes) {
