@@ -14,7 +14,7 @@ MediaTrack::MediaTrack(const QString& fileName)
     if (!info.isFile() || !info.isReadable())
         throw MediaTrackError::callFailed(QMediaPlayer::ResourceError,
                                           QStringLiteral("Cannot open %1").arg(fileName));
-    connectPlayer();
+    createPlayer();
     player_->setSource(QUrl::fromLocalFile(info.absoluteFilePath()));
 }
 
@@ -23,11 +23,11 @@ MediaTrack::MediaTrack(const QString& name, std::unique_ptr<QIODevice> data)
     if (!data_ || !data_->isReadable())
         throw MediaTrackError::callFailed(QMediaPlayer::ResourceError,
                                           QStringLiteral("Cannot open %1").arg(name));
-    connectPlayer();
+    createPlayer();
     player_->setSourceDevice(data_.get(), QUrl::fromLocalFile(name));
 }
 
-void MediaTrack::connectPlayer() {
+void MediaTrack::createPlayer() {
     output_ = new QAudioOutput(context_.get());
     player_ = new QMediaPlayer(context_.get());
     player_->setAudioOutput(output_);

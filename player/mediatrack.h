@@ -34,7 +34,7 @@ public:
                                                     std::unique_ptr<QIODevice> data);
 
 private:
-    void connectPlayer();
+    void createPlayer();
     void mediaStatusChanged(int status);
     void failed(const MediaTrackError& error);
     void deliverEnd();

@@ -1,13 +1,13 @@
 #include "render/fontmap.h"
 
 #include <QDir>
-#include <QFile>
 #include <QRegularExpression>
 
 namespace velmix::render {
 
 QByteArray resolveFontMapPaths(const QByteArray& map, const QString& mapFolder) {
     static const QRegularExpression glyphs(QStringLiteral("glyphs=\"([^\"]*)\""));
+    static const QRegularExpression unwritable(QStringLiteral("[\"&<>]"));
     const QString text = QString::fromUtf8(map);
     QString out;
     qsizetype done = 0;
@@ -17,7 +17,7 @@ QByteArray resolveFontMapPaths(const QByteArray& map, const QString& mapFolder) 
         if (path.isEmpty() || QDir::isAbsolutePath(path))
             continue;
         const QString absolute = QDir::cleanPath(QDir(mapFolder).absoluteFilePath(path));
-        if (absolute.contains(QRegularExpression(QStringLiteral("[\"&<>]"))))
+        if (absolute.contains(unwritable))
             continue;
         out += QStringView(text).mid(done, match.capturedStart(1) - done);
         out += absolute;
