@@ -1,6 +1,6 @@
 #include "export/yuvconvert.h"
 
-#include "transitions/pixelops.h" // VELMIX_KERNEL
+#include "effects/pixelops.h" // VELMIX_KERNEL
 
 #include <vector>
 

@@ -52,8 +52,14 @@ std::vector<PropertyInfo> TransitionEffect::withMilliseconds(std::vector<Propert
     return table;
 }
 
-TransitionEffect::TransitionEffect(const std::vector<PropertyInfo>& table) : properties_(&table) {
+TransitionEffect::TransitionEffect(const std::vector<PropertyInfo>& table, fx::Kind kind)
+    : properties_(&table), core_(fx::createEffect(kind)) {
     resetToDefaults();
+}
+
+void TransitionEffect::render(const FrameContext& frame) const {
+    core_->setValues(values_.data() + 1, int(values_.size()) - 1);
+    core_->render(frame);
 }
 
 void TransitionEffect::resetToDefaults() {

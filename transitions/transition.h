@@ -3,6 +3,8 @@
 // starting with `Milliseconds`) and a pure frame function: (old picture, new picture, progress,
 // settings) -> frame. Nothing here knows about windows; running an effect over a window is
 // transitions/ui/transitionrunner.h.
+#include "effects/effect.h"
+
 #include <cstdint>
 #include <memory>
 #include <QByteArray>
@@ -28,23 +30,8 @@ struct PropertyInfo {
     QString label;                 // what the editor shows, e.g. "Softness (pixels)"
 };
 
-// The pixels one frame works on. All three images have the same size and a 32-bit format
-// (RGB32 or ARGB32_Premultiplied); rows are addressed through their own strides.
-struct FrameContext {
-    const uint32_t* from;
-    const uint32_t* to;
-    uint32_t* out;
-    qsizetype fromStride; // in pixels
-    qsizetype toStride;
-    qsizetype outStride;
-    int width;
-    int height;
-    double progress; // strictly between 0 and 1
-
-    const uint32_t* fromRow(int y) const { return from + y * fromStride; }
-    const uint32_t* toRow(int y) const { return to + y * toStride; }
-    uint32_t* outRow(int y) const { return out + y * outStride; }
-};
+// The pixels one frame works on (see effects/frame.h).
+using FrameContext = fx::Frame;
 
 class TransitionEffect {
 public:
@@ -83,11 +70,11 @@ public:
 
     // Called once before each run of the effect; effects whose look varies from run to run
     // (the random one) make their choice here.
-    virtual void start() {}
+    void start() { core_->start(); }
     // Effects whose look varies from run to run draw their choices, from now on, from a
     // generator started at `seed`: the same seed repeats the same runs (a video export is
     // repeatable). The others ignore it.
-    virtual void setSeed(quint32 seed) { Q_UNUSED(seed); }
+    void setSeed(quint32 seed) { core_->reseed(seed); }
 
     // One frame. Pictures of another size or format are converted to the old picture's size
     // (a 32-bit format); progress is clamped to 0..1, and 0 gives exactly the old picture,
@@ -97,17 +84,19 @@ public:
 
 protected:
     // `extra` are the class's settings after `Milliseconds`; the table must outlive the object
-    // (each class keeps a function-local static).
-    explicit TransitionEffect(const std::vector<PropertyInfo>& table);
+    // (each class keeps a function-local static). `kind` is the pixel library's effect that
+    // draws the frames; the table lists its settings in the same order.
+    TransitionEffect(const std::vector<PropertyInfo>& table, fx::Kind kind);
     // Builds a table: Milliseconds followed by `extra`.
     static std::vector<PropertyInfo> withMilliseconds(std::vector<PropertyInfo> extra);
     // The frame between the two ends; the context's images are valid and alike.
-    virtual void render(const FrameContext& frame) const = 0;
+    void render(const FrameContext& frame) const;
+    fx::Effect& core() const { return *core_; }
 
 private:
-    friend class RandomTransition; // renders through the effect it picked
     const std::vector<PropertyInfo>* properties_;
     std::vector<int> values_;
+    std::unique_ptr<fx::Effect> core_; // draws the frames; keeps working memory between them
 };
 
 // Applies "NAME=VALUE" texts in order (see setValueFromText); stops at the first that does not

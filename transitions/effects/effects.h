@@ -1,33 +1,24 @@
 #pragma once
-// The twenty effect classes. Each file effects/<name>transition.cpp holds one class: its
-// settings table and its frame.
-#include "transitions/effects/bytepattern.h"
-#include "transitions/effects/masktransition.h"
+// The twenty effect classes as the Qt side sees them. Each file effects/<name>transition.cpp
+// holds one class's settings table (stream names, ranges, labels); the frames are drawn by the
+// effect of the same name in the pixel library (effects/effects.h), which also holds the
+// defaults.
 #include "transitions/transition.h"
 
-#include <memory>
-#include <optional>
 #include <QList>
-#include <QRandomGenerator>
-#include <vector>
 
 namespace velmix {
 
 // The directions shared by the effects that move or sweep: the way the edge or the picture
 // travels ("tdRight": from the left edge towards the right).
 inline const QList<QByteArray> kDirections{"tdLeft", "tdRight", "tdUp", "tdDown"};
-enum Direction { DirectionLeft, DirectionRight, DirectionUp, DirectionDown };
 
-class BlockTransition final : public MaskTransition {
+class BlockTransition final : public TransitionEffect {
 public:
     BlockTransition();
     static constexpr char kClassName[] = "TBlockTransition"; // the stored name
     const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
-
-protected:
-    Field makeField(int width, int height, double progress) const override;
-    void fieldRow(const Field& field, int y, int width, int height, float* values) const override;
 };
 
 class BlurTransition final : public TransitionEffect {
@@ -36,14 +27,6 @@ public:
     static constexpr char kClassName[] = "TBlurTransition"; // the stored name
     const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
-
-protected:
-    void render(const FrameContext& frame) const override;
-
-private:
-    // Working rows kept from frame to frame: fresh memory is slow to touch the first time.
-    mutable std::vector<uint32_t> grid_, smooth_, lineA_, lineB_, upper_, lower_, weight_;
-    mutable std::vector<int> index_;
 };
 
 class BlendTransition final : public TransitionEffect {
@@ -52,60 +35,38 @@ public:
     static constexpr char kClassName[] = "TBlendTransition"; // the stored name
     const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
-
-protected:
-    void render(const FrameContext& frame) const override;
 };
 
-class BmpMaskTransition final : public MaskTransition {
+class BmpMaskTransition final : public TransitionEffect {
 public:
     BmpMaskTransition();
     static constexpr char kClassName[] = "TBmpMaskTransition"; // the stored name
     const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
-
-protected:
-    Field makeField(int width, int height, double progress) const override;
-    void fieldRow(const Field& field, int y, int width, int height, float* values) const override;
-
-private:
-    mutable BytePattern pattern_;
 };
 
-class CircleTransition final : public MaskTransition {
+class CircleTransition final : public TransitionEffect {
 public:
     CircleTransition();
     static constexpr char kClassName[] = "TCircleTransition"; // the stored name
     const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
-
-protected:
-    Field makeField(int width, int height, double progress) const override;
-    void fieldRow(const Field& field, int y, int width, int height, float* values) const override;
 };
 
-class DiagonalTransition final : public MaskTransition {
+class DiagonalTransition final : public TransitionEffect {
 public:
     DiagonalTransition();
     static constexpr char kClassName[] = "TDiagonalTransition"; // the stored name
     const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
-
-protected:
-    Field makeField(int width, int height, double progress) const override;
-    void fieldRow(const Field& field, int y, int width, int height, float* values) const override;
 };
 
-class DripTransition final : public MaskTransition {
+class DripTransition final : public TransitionEffect {
 public:
     DripTransition();
     static constexpr char kClassName[] = "TDripTransition"; // the stored name
     const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
-
-protected:
-    Field makeField(int width, int height, double progress) const override;
-    void fieldRow(const Field& field, int y, int width, int height, float* values) const override;
 };
 
 class FlickerFreeTransition final : public TransitionEffect {
@@ -114,48 +75,30 @@ public:
     static constexpr char kClassName[] = "TFlickerFreeTransition"; // the stored name
     const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
-
-protected:
-    void render(const FrameContext& frame) const override;
 };
 
-class FuseTransition final : public MaskTransition {
+class FuseTransition final : public TransitionEffect {
 public:
     FuseTransition();
     static constexpr char kClassName[] = "TFuseTransition"; // the stored name
     const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
-
-protected:
-    Field makeField(int width, int height, double progress) const override;
-    void fieldRow(const Field& field, int y, int width, int height, float* values) const override;
-
-private:
-    mutable BytePattern pattern_;
 };
 
-class InterlacedTransition final : public MaskTransition {
+class InterlacedTransition final : public TransitionEffect {
 public:
     InterlacedTransition();
     static constexpr char kClassName[] = "TInterlacedTransition"; // the stored name
     const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
-
-protected:
-    Field makeField(int width, int height, double progress) const override;
-    void fieldRow(const Field& field, int y, int width, int height, float* values) const override;
 };
 
-class MaskedTransition final : public MaskTransition {
+class MaskedTransition final : public TransitionEffect {
 public:
     MaskedTransition();
     static constexpr char kClassName[] = "TMaskedTransition"; // the stored name
     const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
-
-protected:
-    Field makeField(int width, int height, double progress) const override;
-    void fieldRow(const Field& field, int y, int width, int height, float* values) const override;
 };
 
 class PageTransition final : public TransitionEffect {
@@ -164,9 +107,6 @@ public:
     static constexpr char kClassName[] = "TPageTransition"; // the stored name
     const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
-
-protected:
-    void render(const FrameContext& frame) const override;
 };
 
 class PixelateTransition final : public TransitionEffect {
@@ -175,9 +115,6 @@ public:
     static constexpr char kClassName[] = "TPixelateTransition"; // the stored name
     const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
-
-protected:
-    void render(const FrameContext& frame) const override;
 };
 
 class PushTransition final : public TransitionEffect {
@@ -186,44 +123,25 @@ public:
     static constexpr char kClassName[] = "TPushTransition"; // the stored name
     const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
-
-protected:
-    void render(const FrameContext& frame) const override;
 };
 
-class RadialTransition final : public MaskTransition {
+class RadialTransition final : public TransitionEffect {
 public:
     RadialTransition();
     static constexpr char kClassName[] = "TRadialTransition"; // the stored name
     const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
-
-protected:
-    Field makeField(int width, int height, double progress) const override;
-    void fieldRow(const Field& field, int y, int width, int height, float* values) const override;
 };
 
 // Picks another of the effects at every run, with the same duration.
 class RandomTransition final : public TransitionEffect {
 public:
     RandomTransition();
-    ~RandomTransition() override;
     static constexpr char kClassName[] = "TRandomTransition"; // the stored name
     const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
-    void start() override;
-    void setSeed(quint32 seed) override;
     // The class name of the effect the current run uses.
     const char* chosenClassName() const;
-
-protected:
-    void render(const FrameContext& frame) const override;
-
-private:
-    void choose(int index);
-    std::unique_ptr<TransitionEffect> chosen_;
-    int chosenIndex_ = -1;
-    std::optional<QRandomGenerator> generator_; // set by setSeed; else the global one
 };
 
 class RollTransition final : public TransitionEffect {
@@ -232,9 +150,6 @@ public:
     static constexpr char kClassName[] = "TRollTransition"; // the stored name
     const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
-
-protected:
-    void render(const FrameContext& frame) const override;
 };
 
 class SlideTransition final : public TransitionEffect {
@@ -243,9 +158,6 @@ public:
     static constexpr char kClassName[] = "TSlideTransition"; // the stored name
     const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
-
-protected:
-    void render(const FrameContext& frame) const override;
 };
 
 class WaterfallTransition final : public TransitionEffect {
@@ -254,21 +166,14 @@ public:
     static constexpr char kClassName[] = "TWaterfallTransition"; // the stored name
     const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
-
-protected:
-    void render(const FrameContext& frame) const override;
 };
 
-class WipeTransition final : public MaskTransition {
+class WipeTransition final : public TransitionEffect {
 public:
     WipeTransition();
     static constexpr char kClassName[] = "TWipeTransition"; // the stored name
     const char* className() const override { return kClassName; }
     static const std::vector<PropertyInfo>& table();
-
-protected:
-    Field makeField(int width, int height, double progress) const override;
-    void fieldRow(const Field& field, int y, int width, int height, float* values) const override;
 };
 
 } // namespace velmix

@@ -1,6 +1,6 @@
 #include "transitions/effects/effects.h"
 
-#include "transitions/pixelops.h"
+#include "effects/effects.h"
 
 namespace velmix {
 
@@ -9,18 +9,13 @@ namespace velmix {
 // dark picture sags visibly).
 const std::vector<PropertyInfo>& FlickerFreeTransition::table() {
     static const auto t = withMilliseconds({
-        boolProperty("Smooth", true, QStringLiteral("Ease in and out")),
+        boolProperty("Smooth", fx::FlickerFree::Settings{}.smooth != 0,
+                     QStringLiteral("Ease in and out")),
     });
     return t;
 }
 
-FlickerFreeTransition::FlickerFreeTransition() : TransitionEffect(table()) {
-}
-
-void FlickerFreeTransition::render(const FrameContext& f) const {
-    const float t = value(1) ? px::smoothstep(float(f.progress)) : float(f.progress);
-    for (int y = 0; y < f.height; ++y)
-        px::linearBlendRow(f.fromRow(y), f.toRow(y), t, f.outRow(y), f.width);
+FlickerFreeTransition::FlickerFreeTransition() : TransitionEffect(table(), fx::Kind::FlickerFree) {
 }
 
 } // namespace velmix

@@ -1,6 +1,6 @@
 #include "transitions/effects/effects.h"
 
-#include "transitions/pixelops.h"
+#include "effects/effects.h"
 
 namespace velmix {
 
@@ -8,28 +8,15 @@ namespace velmix {
 // an interlaced picture.
 const std::vector<PropertyInfo>& InterlacedTransition::table() {
     static const auto t = withMilliseconds({
-        integerProperty("LineHeight", 1, 200, 4, QStringLiteral("Band height (pixels)")),
-        integerProperty("Softness", 0, 500, 16, QStringLiteral("Softness (pixels)")),
+        integerProperty("LineHeight", 1, 200, fx::Interlaced::Settings{}.lineHeight,
+                        QStringLiteral("Band height (pixels)")),
+        integerProperty("Softness", 0, 500, fx::Interlaced::Settings{}.softness,
+                        QStringLiteral("Softness (pixels)")),
     });
     return t;
 }
 
-InterlacedTransition::InterlacedTransition() : MaskTransition(table()) {
-}
-
-MaskTransition::Field InterlacedTransition::makeField(int width, int, double) const {
-    Field f;
-    f.high = float(width - 1);
-    f.softness = float(value(2));
-    f.a = float(value(1));
-    return f;
-}
-
-void InterlacedTransition::fieldRow(const Field& f, int y, int width, int, float* v) const {
-    if ((y / int(f.a)) % 2 == 0)
-        px::ramp(0.f, 1.f, v, width);
-    else
-        px::ramp(float(width - 1), -1.f, v, width);
+InterlacedTransition::InterlacedTransition() : TransitionEffect(table(), fx::Kind::Interlaced) {
 }
 
 } // namespace velmix

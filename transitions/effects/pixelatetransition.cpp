@@ -1,10 +1,6 @@
 #include "transitions/effects/effects.h"
 
-#include "transitions/pixelops.h"
-
-#include <algorithm>
-#include <cmath>
-#include <cstring>
+#include "effects/effects.h"
 
 namespace velmix {
 
@@ -12,43 +8,13 @@ namespace velmix {
 // and the new picture sharpens out of the squares.
 const std::vector<PropertyInfo>& PixelateTransition::table() {
     static const auto t = withMilliseconds({
-        integerProperty("MaxBlockSize", 2, 200, 40, QStringLiteral("Largest square (pixels)")),
+        integerProperty("MaxBlockSize", 2, 200, fx::Pixelate::Settings{}.maxBlockSize,
+                        QStringLiteral("Largest square (pixels)")),
     });
     return t;
 }
 
-PixelateTransition::PixelateTransition() : TransitionEffect(table()) {
-}
-
-void PixelateTransition::render(const FrameContext& f) const {
-    const float p = float(f.progress);
-    const int size = 1 + int(std::lround(float(value(1) - 1) * std::sin(3.14159265f * p)));
-    const uint32_t w = uint32_t(std::lround(px::smoothstep((p - 0.3f) / 0.4f) * px::kWeightOne));
-    if (size <= 1) {
-        for (int y = 0; y < f.height; ++y)
-            px::blendRow(f.fromRow(y), f.toRow(y), w, f.outRow(y), f.width);
-        return;
-    }
-    // Squares are laid out from the centre so the picture breaks up symmetrically.
-    const int originX = (f.width / 2) % size - size, originY = (f.height / 2) % size - size;
-    for (int y0 = originY; y0 < f.height; y0 += size) {
-        const int top = std::max(y0, 0), bottom = std::min(y0 + size, f.height);
-        if (top >= bottom)
-            continue;
-        const int cy = (top + bottom) / 2;
-        const uint32_t* from = f.fromRow(cy);
-        const uint32_t* to = f.toRow(cy);
-        uint32_t* first = f.outRow(top);
-        for (int x0 = originX; x0 < f.width; x0 += size) {
-            const int left = std::max(x0, 0), right = std::min(x0 + size, f.width);
-            if (left >= right)
-                continue;
-            const int cx = (left + right) / 2;
-            std::fill(first + left, first + right, px::mixPixel(from[cx], to[cx], w));
-        }
-        for (int y = top + 1; y < bottom; ++y)
-            std::memcpy(f.outRow(y), first, size_t(f.width) * 4);
-    }
+PixelateTransition::PixelateTransition() : TransitionEffect(table(), fx::Kind::Pixelate) {
 }
 
 } // namespace velmix

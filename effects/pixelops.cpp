@@ -1,6 +1,6 @@
-#include "transitions/pixelops.h"
+#include "effects/pixelops.h"
 
-#include <cmath>
+#include "effects/detmath.h"
 
 // Each kernel is cloned for x86-64-v3 (VELMIX_KERNEL); the loops are written plainly so that
 // the compiler vectorises them.
@@ -89,7 +89,7 @@ void linearBlendRow(const uint32_t* __restrict a, const uint32_t* __restrict b, 
         for (int c = 0; c < 32; c += 8) {
             const float u = float((x >> c) & 0xffu);
             const float v = float((y >> c) & 0xffu);
-            const float m = std::sqrt(u * u * s + v * v * t);
+            const float m = fx::sqrt(u * u * s + v * v * t);
             r |= uint32_t(int(m + 0.5f)) << c;
         }
         out[i] = r;

@@ -1,17 +1,10 @@
-#include "transitions/effects/shift.h"
+#include "effects/detmath.h"
+#include "effects/effects.h"
+#include "effects/pixelops.h"
 
-#include "transitions/effects/effects.h"
+namespace velmix::fx {
 
-#include <cstring>
-
-namespace velmix {
-
-static void copyPixels(uint32_t* to, const uint32_t* from, int count) {
-    if (count > 0)
-        std::memcpy(to, from, size_t(count) * 4);
-}
-
-void shiftFrame(const FrameContext& f, int direction, int offset, int oldOffset) {
+void shiftFrame(const Frame& f, int direction, int offset, int oldOffset) {
     const int w = f.width, h = f.height;
     switch (direction) {
     case DirectionLeft: // the new picture occupies [w - offset, w)
@@ -43,4 +36,23 @@ void shiftFrame(const FrameContext& f, int direction, int offset, int oldOffset)
     }
 }
 
-} // namespace velmix
+// How far the new picture has travelled, in pixels along the direction.
+static int travelled(const Frame& f, int direction, bool smooth) {
+    const float t = smooth ? px::smoothstep(float(f.progress)) : float(f.progress);
+    const int length =
+        direction == DirectionLeft || direction == DirectionRight ? f.width : f.height;
+    return int(lround(t * float(length)));
+}
+
+// The new picture pushes the old one out of the frame.
+void Push::render(const Frame& f) {
+    const int offset = travelled(f, settings.direction, settings.smooth != 0);
+    shiftFrame(f, settings.direction, offset, offset);
+}
+
+// The new picture slides in over the old one, which stays where it is.
+void Slide::render(const Frame& f) {
+    shiftFrame(f, settings.direction, travelled(f, settings.direction, settings.smooth != 0), 0);
+}
+
+} // namespace velmix::fx

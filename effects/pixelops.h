@@ -2,12 +2,12 @@
 // Whole-row pixel kernels shared by the effects. Pixels are 32-bit (RGB32 or premultiplied
 // ARGB32); every channel, alpha included, is mixed alike. Weights run from 0 (first picture) to
 // kWeightOne (second picture), so both ends are exact. The kernels are built for the baseline
-// and for x86-64-v3 and chosen when the program starts.
-#include <cstdint>
+// and for x86-64-v3 and chosen when the program starts (where the loader can choose: Linux).
+#include <stdint.h>
 
 // Marks a whole-row loop to be built for the baseline and for x86-64-v3 (AVX2, FMA), the
 // loader picking one by the processor it runs on.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) &&                             \
+#if defined(__x86_64__) && defined(__ELF__) && defined(__GNUC__) && !defined(__clang__) &&         \
     !defined(__SANITIZE_ADDRESS__)
 #define VELMIX_KERNEL __attribute__((target_clones("arch=x86-64-v3", "default")))
 #else
