@@ -51,12 +51,13 @@ void setVariable(std::vector<std::string>& environment, std::string_view name,
 
 LaunchCommand makeLaunchCommand(const LaunchInputs& in) {
     LaunchCommand command;
-    command.arguments = {in.tree + "/lib/ld-linux-x86-64.so.2",
+    const std::string& tree = in.treeAccess.empty() ? in.tree : in.treeAccess;
+    command.arguments = {tree + "/lib/ld-linux-x86-64.so.2",
                          "--library-path",
-                         in.tree + "/lib",
+                         tree + "/lib",
                          "--argv0",
                          in.showProgram,
-                         in.tree + "/bin/standalone"};
+                         tree + "/bin/standalone"};
     command.arguments.insert(command.arguments.end(), in.arguments.begin(), in.arguments.end());
 
     command.environment = in.environment;
