@@ -59,14 +59,8 @@ std::string ownPath() {
     // The loader is started through the held tree, which the player inherits with its lock.
     const LaunchCommand command = playerCommand(tree, std::move(in));
 
-    std::vector<char*> args, env;
-    for (const std::string& a : command.arguments)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    for (const std::string& e : command.environment)
-        env.push_back(const_cast<char*>(e.c_str()));
-    env.push_back(nullptr);
-    ::execve(args[0], args.data(), env.data());
+    ::execve(command.arguments[0].c_str(), execList(command.arguments).data(),
+             execList(command.environment).data());
     failErrno("cannot start the show's player " + command.arguments[0], errno);
 }
 

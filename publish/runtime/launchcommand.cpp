@@ -36,6 +36,14 @@ std::string substitute(std::string_view value, const LaunchInputs& in) {
 
 } // namespace
 
+std::vector<char*> execList(const std::vector<std::string>& strings) {
+    std::vector<char*> list;
+    for (const std::string& s : strings)
+        list.push_back(const_cast<char*>(s.c_str()));
+    list.push_back(nullptr);
+    return list;
+}
+
 void setVariable(std::vector<std::string>& environment, std::string_view name,
                  std::string_view value) {
     std::string entry = std::string(name) + "=" + std::string(value);

@@ -32,6 +32,9 @@ struct LaunchInputs {
 // RuntimeError for a malformed launch.env.
 LaunchCommand makeLaunchCommand(const LaunchInputs& inputs);
 
+// The strings as exec takes them: pointers into `strings`, ended by a null pointer.
+std::vector<char*> execList(const std::vector<std::string>& strings);
+
 // Replaces or adds NAME=VALUE in an environment list.
 void setVariable(std::vector<std::string>& environment, std::string_view name,
                  std::string_view value);

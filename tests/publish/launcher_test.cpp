@@ -397,13 +397,7 @@ TEST(RuntimeCache, ThePlayerStartsFromTheHeldTreeAfterTheFolderIsSwapped) {
         in.environment.push_back(e.toStdString());
     const LaunchCommand command = playerCommand(tree, in);
 
-    std::vector<char*> args, env;
-    for (const std::string& a : command.arguments)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    for (const std::string& e : command.environment)
-        env.push_back(const_cast<char*>(e.c_str()));
-    env.push_back(nullptr);
+    std::vector<char*> args = execList(command.arguments), env = execList(command.environment);
     const QByteArray out = fixture.path("out.txt").toUtf8();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
