@@ -66,6 +66,20 @@ QStringList exchangeCopies(const QDir& folder) {
     return copies;
 }
 
+// The file the copy may replace: a plain name in its own folder, given alone or as a path into
+// that folder (the old program names itself by its full path). Empty for anything that would
+// reach another folder, so an argument can never make the copy write its bytes elsewhere.
+QString exchangeTarget(const QDir& folder, const QString& argument) {
+    const QFileInfo named(argument);
+    const QString name = named.fileName();
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return {};
+    if (argument != name &&
+        (!named.isAbsolute() || QDir(named.path()).canonicalPath() != folder.canonicalPath()))
+        return {};
+    return folder.absoluteFilePath(name);
+}
+
 bool launchDetached(const QString& program, const QStringList& arguments) {
     return QProcess::startDetached(program, arguments);
 }
@@ -100,7 +114,12 @@ StartupOutcome runStartupStep(const StartupEnvironment& environment) {
     if (program.fileName().toUpper() != QLatin1String(kExchangeCopyNameUpper) || first.isEmpty())
         return StartupOutcome::Continue;
 
-    const QString original = folder.absoluteFilePath(first);
+    const QString original = exchangeTarget(folder, first);
+    if (original.isEmpty()) {
+        qWarning("refusing to replace \"%s\": the copy replaces only a file in its own folder",
+                 qPrintable(first));
+        return StartupOutcome::Quit;
+    }
     try {
         readOwnProgram(program.absoluteFilePath());
         replaceWhenFree(original, ownProgramBytes(), environment.waitLimitMs);

@@ -6,7 +6,8 @@
 //      own full path as the only argument, and ends;
 //   2. the copy (running as "TEMP0A0.EXE", letter case aside) waits until that path can be
 //      deleted, that is until the old program has ended, writes its own bytes there and starts
-//      the result with the argument "deltemp", then ends;
+//      the result with the argument "deltemp", then ends; it writes only a file in its own
+//      folder, named alone or by a path into that folder, and refuses any other argument;
 //   3. the restarted program sees "deltemp", waits until the copy can be deleted and deletes it.
 #include <functional>
 #include <QString>

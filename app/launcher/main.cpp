@@ -5,6 +5,7 @@
 #include "publish/runtime/fileio.h"
 #include "publish/runtime/launchcommand.h"
 #include "publish/runtime/payload.h"
+#include "publish/runtime/playerstart.h"
 #include "publish/runtime/runtimecache.h"
 
 #include <cerrno>
@@ -15,6 +16,7 @@
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -32,23 +34,6 @@ std::string ownPath() {
     return path;
 }
 
-std::string readLaunchEnv(const std::string& tree) {
-    const std::string path = tree + "/launch.env";
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-    if (!fd.valid())
-        failErrno("cannot read " + path, errno);
-    constexpr std::size_t kLimit = 1 << 16;
-    std::string text(kLimit, '\0');
-    std::size_t size = 0;
-    while (std::size_t n = readSome(fd.get(), text.data() + size, kLimit - size, path)) {
-        size += n;
-        if (size == kLimit)
-            fail("the show program's runtime is damaged (launch.env is too large)");
-    }
-    text.resize(size);
-    return text;
-}
-
 [[noreturn]] void run(const char* name, int argc, char** argv) {
     UniqueFd self(::open("/proc/self/exe", O_RDONLY | O_CLOEXEC));
     if (!self.valid())
@@ -57,31 +42,25 @@ std::string readLaunchEnv(const std::string& tree) {
     const Payload payload = readAppendedPayload(self.get());
 
     const std::string cache = cacheFolderPath(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"));
-    prepareCacheFolder(cache);
-    PreparedTree tree = prepareTree(payload, cache);
+    const UniqueFd cacheFd = openCacheFolder(cache);
+    // Old runtimes go first, so their room is there for this one.
+    removeUnusedTrees(cacheFd.get(), cache, treeName(payload.header.digest), std::time(nullptr));
+    PreparedTree tree = prepareTree(payload, cacheFd.get(), cache);
     if (!tree.damage.empty())
         std::fprintf(stderr, "%s: the runtime in the cache was damaged (%s); unpacked it again\n",
                      name, tree.damage.c_str());
-    removeUnusedTrees(cache, treeName(payload.header.digest), std::time(nullptr));
 
     LaunchInputs in;
-    in.tree = tree.path;
     in.cache = cache;
     in.showProgram = showProgram;
     in.arguments.assign(argv + 1, argv + argc);
     for (char** e = environ; *e; ++e)
         in.environment.emplace_back(*e);
-    in.launchEnv = readLaunchEnv(tree.path);
-    const LaunchCommand command = makeLaunchCommand(in);
+    // The loader is started through the held tree, which the player inherits with its lock.
+    const LaunchCommand command = playerCommand(tree, std::move(in));
 
-    std::vector<char*> args, env;
-    for (const std::string& a : command.arguments)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    for (const std::string& e : command.environment)
-        env.push_back(const_cast<char*>(e.c_str()));
-    env.push_back(nullptr);
-    ::execve(args[0], args.data(), env.data());
+    ::execve(command.arguments[0].c_str(), execList(command.arguments).data(),
+             execList(command.environment).data());
     failErrno("cannot start the show's player " + command.arguments[0], errno);
 }
 

@@ -131,15 +131,14 @@ int main(int argc, char** argv) {
         UniqueFd fd(::open(pack.c_str(), O_RDONLY | O_CLOEXEC));
         const Payload payload = readPayload(fd.get(), 0, packed.payloadBytes);
         const std::string cache = dir.filePath("cache/velmix").toStdString();
-        prepareCacheFolder(cache);
+        const UniqueFd cacheFd = openCacheFolder(cache);
         const double unpackMs = velmix::bench::medianMs(std::max(1, rounds / 2), [&] {
-            UniqueFd cacheFd(::open(cache.c_str(), O_RDONLY | O_DIRECTORY));
             removeTree(cacheFd.get(), treeName(payload.header.digest), cache);
-            if (!prepareTree(payload, cache).unpacked)
+            if (!prepareTree(payload, cacheFd.get(), cache).unpacked)
                 qFatal("nothing was unpacked");
         });
         const double verifyMs = velmix::bench::medianMs(rounds, [&] {
-            if (prepareTree(payload, cache).unpacked)
+            if (prepareTree(payload, cacheFd.get(), cache).unpacked)
                 qFatal("the tree was unpacked again");
         });
         std::printf("unpack    %8.1f ms  (first start, %.0f MB/s)\n", unpackMs,

@@ -16,7 +16,7 @@ bool isDiskFull(int err) {
 
 void failErrno(const std::string& what, int err) {
     if (isDiskFull(err))
-        fail(what + ": the disk is full");
+        throw DiskFullError(what + ": the disk is full");
     fail(what + ": " + std::strerror(err));
 }
 

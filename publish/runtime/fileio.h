@@ -12,8 +12,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A write that failed because the disk (or the user's quota) is full: worth trying again once
+// room has been made.
+class DiskFullError : public RuntimeError {
+public:
+    using RuntimeError::RuntimeError;
+};
+
 [[noreturn]] void fail(const std::string& message);
-// "<what>: <strerror(err)>", with a plain word for a full disk.
+// "<what>: <strerror(err)>", with a plain word for a full disk (then a DiskFullError).
 [[noreturn]] void failErrno(const std::string& what, int err);
 
 // Owns a file descriptor and closes it.

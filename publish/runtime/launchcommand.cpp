@@ -36,6 +36,14 @@ std::string substitute(std::string_view value, const LaunchInputs& in) {
 
 } // namespace
 
+std::vector<char*> execList(const std::vector<std::string>& strings) {
+    std::vector<char*> list;
+    for (const std::string& s : strings)
+        list.push_back(const_cast<char*>(s.c_str()));
+    list.push_back(nullptr);
+    return list;
+}
+
 void setVariable(std::vector<std::string>& environment, std::string_view name,
                  std::string_view value) {
     std::string entry = std::string(name) + "=" + std::string(value);
@@ -51,12 +59,13 @@ void setVariable(std::vector<std::string>& environment, std::string_view name,
 
 LaunchCommand makeLaunchCommand(const LaunchInputs& in) {
     LaunchCommand command;
-    command.arguments = {in.tree + "/lib/ld-linux-x86-64.so.2",
+    const std::string& tree = in.treeAccess.empty() ? in.tree : in.treeAccess;
+    command.arguments = {tree + "/lib/ld-linux-x86-64.so.2",
                          "--library-path",
-                         in.tree + "/lib",
+                         tree + "/lib",
                          "--argv0",
                          in.showProgram,
-                         in.tree + "/bin/standalone"};
+                         tree + "/bin/standalone"};
     command.arguments.insert(command.arguments.end(), in.arguments.begin(), in.arguments.end());
 
     command.environment = in.environment;

@@ -4,12 +4,14 @@
 #include "runtimetree.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <set>
 #include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace velmix::runtime {
@@ -83,20 +85,176 @@ std::vector<std::string> folderNames(int cacheFd, const std::string& cache) {
     return names;
 }
 
+// Removes the tree or folder `name` unless a show plays from it (holds a shared lock on it).
+// Returns whether it is gone.
+bool removeUnlessInUse(int cacheFd, const std::string& name, const std::string& cache) {
+    UniqueFd tree(::openat(cacheFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (tree.valid() && ::flock(tree.get(), LOCK_EX | LOCK_NB) != 0)
+        return false;
+    removeTree(cacheFd, name, cache);
+    return true;
+}
+
+// What interrupted unpacks left, and damaged trees swapped out once no show plays from them.
 void removeStaleTemporaries(int cacheFd, const std::string& prefix, const std::string& cache) {
     for (const std::string& name : folderNames(cacheFd, cache))
         if (name.compare(0, prefix.size(), prefix) == 0)
-            removeTree(cacheFd, name, cache);
+            removeUnlessInUse(cacheFd, name, cache);
 }
 
-// Marks the tree as used now and holds it in use for as long as the descriptor stays open,
-// in this process and in the program it becomes by exec.
-UniqueFd holdTree(int cacheFd, const std::string& name, const std::string& cache) {
-    UniqueFd tree(::openat(cacheFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW));
+// Marks the tree open as `tree` as used now and holds it in use for as long as the descriptor
+// stays open, in this process and in the program it becomes by exec (it is not closed on exec).
+UniqueFd holdTree(UniqueFd tree, const std::string& path) {
     if (!tree.valid() || ::flock(tree.get(), LOCK_SH) != 0)
-        failErrno("cannot use " + cache + "/" + name, errno);
+        failErrno("cannot use " + path, errno);
     ::futimens(tree.get(), nullptr);
     return tree;
+}
+
+UniqueFd openTree(int cacheFd, const std::string& name) {
+    return UniqueFd(::openat(cacheFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW));
+}
+
+// The space the unpacked tree takes on the cache's file system, each file rounded up to whole
+// blocks and a block for every folder and link, against what is free there. Returns the message
+// to fail with when it does not fit, or nothing.
+std::string lackOfRoom(const Payload& payload, int cacheFd, const std::string& cache) {
+    struct statvfs fs;
+    if (::fstatvfs(cacheFd, &fs) != 0)
+        return {}; // unknown: the writes will tell
+    const std::uint64_t block = fs.f_frsize ? fs.f_frsize : fs.f_bsize;
+    if (block == 0)
+        return {};
+    std::uint64_t needed = block; // the tree's own folder
+    for (const Entry& e : payload.entries)
+        needed += e.kind == EntryKind::File ? (e.size + block - 1) / block * block : block;
+    const std::uint64_t freeBlocks = ::geteuid() == 0 ? fs.f_bfree : fs.f_bavail;
+    const bool enoughInodes = fs.f_files == 0 || fs.f_favail > payload.entries.size();
+    if (needed / block <= freeBlocks && enoughInodes)
+        return {};
+    return "not enough disk space to unpack the show's runtime into " + cache + " (it needs " +
+           std::to_string(needed / 1000000 + 1) + " MB, " +
+           std::to_string(freeBlocks * block / 1000000) + " MB are free)";
+}
+
+// Unpacks the payload into the new folder `temporary`, after checking that it fits. Throws
+// DiskFullError when it does not, RuntimeError otherwise; leaves nothing behind on failure.
+void unpackInto(const Payload& payload, int cacheFd, const std::string& temporary,
+                const std::string& cache) {
+    const std::string room = lackOfRoom(payload, cacheFd, cache);
+    if (!room.empty())
+        throw DiskFullError(room);
+    if (::mkdirat(cacheFd, temporary.c_str(), 0700) != 0) {
+        if (isDiskFull(errno))
+            throw DiskFullError("not enough disk space to unpack the show's runtime into " + cache);
+        failErrno("cannot write the cache folder " + cache, errno);
+    }
+    try {
+        UniqueFd root(
+            ::openat(cacheFd, temporary.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!root.valid())
+            failErrno("cannot write the cache folder " + cache, errno);
+        unpackTree(payload, root.get(), cache);
+    } catch (...) {
+        try {
+            removeTree(cacheFd, temporary, cache);
+        } catch (const RuntimeError&) {
+            // The next start removes it; the first error is the one to report.
+        }
+        throw;
+    }
+}
+
+// The new tree is in place by now: a damaged one that cannot be removed yet stays for a later
+// start.
+void discardDamaged(int cacheFd, const std::string& name, const std::string& cache) {
+    try {
+        removeUnlessInUse(cacheFd, name, cache);
+    } catch (const RuntimeError&) {
+    }
+}
+
+// Puts the complete tree `temporary` in the place of the damaged one `name`, in one step where
+// the file system can exchange two names. The damaged tree ends under a temporary name and is
+// removed unless a show still plays from it (its files stay whole under that show; a later start
+// removes it once the show has ended).
+void replaceDamaged(int cacheFd, const std::string& name, const std::string& temporary,
+                    const std::string& cache) {
+    if (::renameat2(cacheFd, temporary.c_str(), cacheFd, name.c_str(), RENAME_EXCHANGE) != 0) {
+        if (errno != EINVAL && errno != ENOSYS)
+            failErrno("cannot write the cache folder " + cache, errno);
+        // Without the exchange: the damaged tree aside first, then the new one in its place.
+        const std::string aside = temporary + "-damaged";
+        if (::renameat(cacheFd, name.c_str(), cacheFd, aside.c_str()) != 0 ||
+            ::renameat(cacheFd, temporary.c_str(), cacheFd, name.c_str()) != 0)
+            failErrno("cannot write the cache folder " + cache, errno);
+        discardDamaged(cacheFd, aside, cache);
+        return;
+    }
+    discardDamaged(cacheFd, temporary, cache);
+}
+
+// Why another user could swap what the folder holds, or nothing: he owns it, or may write to it
+// without the sticky bit (which keeps others from renaming the user's own entries). A folder the
+// user's own group may write counts as the user's.
+std::string openToOthers(const struct stat& st) {
+    if (st.st_uid != 0 && st.st_uid != ::geteuid())
+        return "belongs to another user";
+    if (st.st_mode & S_ISVTX)
+        return {};
+    if ((st.st_mode & S_IWOTH) || ((st.st_mode & S_IWGRP) && st.st_gid != ::getegid()))
+        return "may be written by other users";
+    return {};
+}
+
+std::string pathOfDescriptor(int fd) {
+    char path[4096];
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t n = ::readlink(link.c_str(), path, sizeof path);
+    return n > 0 && static_cast<std::size_t>(n) < sizeof path
+               ? std::string(path, static_cast<std::size_t>(n))
+               : std::string("a folder");
+}
+
+[[noreturn]] void refuseAbove(const std::string& cache, const std::string& folder,
+                              const std::string& why) {
+    fail("refusing the cache folder " + cache + ": the folder " + folder + " above it " + why +
+         ", who could swap it for another (set XDG_CACHE_HOME to a folder of your own)");
+}
+
+// Every folder a lookup of the cache folder passes through: those its path names (and the
+// owners of links on it), and the folders actually above the one held open.
+void refuseSwappableAncestors(int cacheFd, const std::string& cache) {
+    for (std::size_t slash = 0; slash != std::string::npos && slash <= cache.rfind('/');
+         slash = cache.find('/', slash + 1)) {
+        const std::string folder = slash == 0 ? std::string("/") : cache.substr(0, slash);
+        struct stat st;
+        if (::lstat(folder.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && st.st_uid != 0 &&
+            st.st_uid != ::geteuid())
+            refuseAbove(cache, folder, "is a link of another user");
+        if (::stat(folder.c_str(), &st) == 0) {
+            if (const std::string why = openToOthers(st); !why.empty())
+                refuseAbove(cache, folder, why);
+        }
+    }
+    struct stat here;
+    if (::fstat(cacheFd, &here) != 0)
+        failErrno("cannot use the cache folder " + cache, errno);
+    UniqueFd current;
+    for (int depth = 0; depth < 4096; ++depth) {
+        UniqueFd up(::openat(current.valid() ? current.get() : cacheFd, "..",
+                             O_PATH | O_DIRECTORY | O_CLOEXEC));
+        struct stat st;
+        if (!up.valid() || ::fstat(up.get(), &st) != 0)
+            failErrno("cannot check the folders above the cache folder " + cache, errno);
+        if (st.st_dev == here.st_dev && st.st_ino == here.st_ino)
+            return; // the root
+        if (const std::string why = openToOthers(st); !why.empty())
+            refuseAbove(cache, pathOfDescriptor(up.get()), why);
+        here = st;
+        current = std::move(up);
+    }
+    fail("cannot check the folders above the cache folder " + cache + ": too deep");
 }
 
 } // namespace
@@ -109,89 +267,84 @@ std::string cacheFolderPath(const char* xdgCacheHome, const char* home) {
     fail("cannot find a cache folder: neither XDG_CACHE_HOME nor HOME is set to an absolute path");
 }
 
-void prepareCacheFolder(const std::string& cacheFolder) {
+UniqueFd openCacheFolder(const std::string& cacheFolder) {
+    if (cacheFolder.find(':') != std::string::npos)
+        fail("refusing the cache folder " + cacheFolder +
+             ": a ':' in its path would split the runtime's search paths (set XDG_CACHE_HOME to "
+             "a folder without one)");
     makeFolder(cacheFolder);
-    struct stat st;
-    if (::lstat(cacheFolder.c_str(), &st) != 0)
+    UniqueFd cache(::open(cacheFolder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!cache.valid()) {
+        if (errno == ELOOP || errno == ENOTDIR)
+            fail("refusing the cache folder " + cacheFolder + ": it is not a folder");
         failErrno("cannot use the cache folder " + cacheFolder, errno);
-    if (!S_ISDIR(st.st_mode))
-        fail("refusing the cache folder " + cacheFolder + ": it is not a folder");
+    }
+    struct stat st;
+    if (::fstat(cache.get(), &st) != 0)
+        failErrno("cannot use the cache folder " + cacheFolder, errno);
     if (st.st_uid != ::geteuid())
         fail("refusing the cache folder " + cacheFolder + ": it belongs to another user");
     if (st.st_mode & 022)
         fail("refusing the cache folder " + cacheFolder +
              ": other users may write to it (chmod 700 it to use it)");
+    refuseSwappableAncestors(cache.get(), cacheFolder);
+    return cache;
+}
+
+std::string PreparedTree::access() const {
+    return "/proc/self/fd/" + std::to_string(inUse.get());
 }
 
 std::string treeName(const TreeDigest& digest) {
     return "runtime-" + toHex(digest.data(), kDigestPrefix);
 }
 
-PreparedTree prepareTree(const Payload& payload, const std::string& cacheFolder) {
+PreparedTree prepareTree(const Payload& payload, int cacheFd, const std::string& cacheFolder) {
     const std::string name = treeName(payload.header.digest);
     PreparedTree result;
     result.path = cacheFolder + "/" + name;
-
-    UniqueFd cache(::open(cacheFolder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!cache.valid())
-        failErrno("cannot use the cache folder " + cacheFolder, errno);
-    result.lock = lockTree(cache.get(), name + ".lock", true, cacheFolder);
+    result.lock = lockTree(cacheFd, name + ".lock", true, cacheFolder);
 
     const std::string temporaryPrefix = name + ".tmp-";
-    removeStaleTemporaries(cache.get(), temporaryPrefix, cacheFolder);
+    removeStaleTemporaries(cacheFd, temporaryPrefix, cacheFolder);
 
     struct stat st;
-    if (::fstatat(cache.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-        UniqueFd tree(
-            ::openat(cache.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    const bool found = ::fstatat(cacheFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (found) {
+        UniqueFd tree = openTree(cacheFd, name);
         result.damage = tree.valid() ? verifyTree(tree.get(), payload.entries)
                                      : std::string(". is not a folder");
         if (result.damage.empty()) {
-            result.inUse = holdTree(cache.get(), name, cacheFolder);
+            result.inUse = holdTree(std::move(tree), result.path);
             return result;
         }
-        tree = UniqueFd();
-        removeTree(cache.get(), name, cacheFolder);
     } else if (errno != ENOENT) {
         failErrno("cannot use the cache folder " + cacheFolder, errno);
     }
 
     const std::string temporary = temporaryPrefix + std::to_string(::getpid());
-    if (::mkdirat(cache.get(), temporary.c_str(), 0700) != 0) {
-        if (isDiskFull(errno))
-            fail("not enough disk space to unpack the show's runtime into " + cacheFolder);
-        failErrno("cannot write the cache folder " + cacheFolder, errno);
-    }
     try {
-        UniqueFd root(::openat(cache.get(), temporary.c_str(),
-                               O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!root.valid())
-            failErrno("cannot write the cache folder " + cacheFolder, errno);
-        unpackTree(payload, root.get(), cacheFolder);
-        if (::renameat(cache.get(), temporary.c_str(), cache.get(), name.c_str()) != 0)
-            failErrno("cannot write the cache folder " + cacheFolder, errno);
-    } catch (...) {
-        try {
-            removeTree(cache.get(), temporary, cacheFolder);
-        } catch (const RuntimeError&) {
-            // The next start removes it; the first error is the one to report.
-        }
-        throw;
+        unpackInto(payload, cacheFd, temporary, cacheFolder);
+    } catch (const DiskFullError&) {
+        // Room the other runtimes take that no show is using now: their shows unpack them again.
+        removeUnusedTrees(cacheFd, cacheFolder, name, std::time(nullptr), 0);
+        unpackInto(payload, cacheFd, temporary, cacheFolder);
     }
+    if (found)
+        replaceDamaged(cacheFd, name, temporary, cacheFolder);
+    else if (::renameat(cacheFd, temporary.c_str(), cacheFd, name.c_str()) != 0)
+        failErrno("cannot write the cache folder " + cacheFolder, errno);
     result.unpacked = true;
-    result.inUse = holdTree(cache.get(), name, cacheFolder);
+    result.inUse = holdTree(openTree(cacheFd, name), result.path);
     return result;
 }
 
-std::vector<std::string> removeUnusedTrees(const std::string& cacheFolder,
+std::vector<std::string> removeUnusedTrees(int cacheFd, const std::string& cacheFolder,
                                            const std::string& keepName, std::time_t now,
                                            std::time_t lifetime) {
-    UniqueFd cache(::open(cacheFolder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!cache.valid())
-        failErrno("cannot use the cache folder " + cacheFolder, errno);
     // A tree shows up by its folder, its lock and its temporaries.
     std::set<std::string> trees;
-    for (const std::string& entry : folderNames(cache.get(), cacheFolder)) {
+    for (const std::string& entry : folderNames(cacheFd, cacheFolder)) {
         std::string name = entry.substr(0, entry.find('.'));
         if (isTreeName(name) && name != keepName)
             trees.insert(std::move(name));
@@ -200,26 +353,26 @@ std::vector<std::string> removeUnusedTrees(const std::string& cacheFolder,
     for (const std::string& name : trees) {
         try {
             const std::string lockName = name + ".lock";
-            UniqueFd lock = lockTree(cache.get(), lockName, false, cacheFolder);
+            UniqueFd lock = lockTree(cacheFd, lockName, false, cacheFolder);
             if (!lock.valid())
                 continue; // another start is preparing it
-            removeStaleTemporaries(cache.get(), name + ".tmp-", cacheFolder);
+            removeStaleTemporaries(cacheFd, name + ".tmp-", cacheFolder);
             struct stat st;
-            if (::fstatat(cache.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            if (::fstatat(cacheFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
                 if (now - st.st_mtim.tv_sec < lifetime)
                     continue;
-                UniqueFd tree(::openat(cache.get(), name.c_str(),
+                UniqueFd tree(::openat(cacheFd, name.c_str(),
                                        O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
                 if (tree.valid() && ::flock(tree.get(), LOCK_EX | LOCK_NB) != 0)
                     continue; // a show is playing from it
                 // Out of the way in one step, so an interrupted removal never leaves a part of
                 // a tree under its own name; the next clean-up finishes it.
                 const std::string doomed = name + ".tmp-removed";
-                if (::renameat(cache.get(), name.c_str(), cache.get(), doomed.c_str()) != 0)
+                if (::renameat(cacheFd, name.c_str(), cacheFd, doomed.c_str()) != 0)
                     continue;
-                removeTree(cache.get(), doomed, cacheFolder);
+                removeTree(cacheFd, doomed, cacheFolder);
             }
-            ::unlinkat(cache.get(), lockName.c_str(), 0);
+            ::unlinkat(cacheFd, lockName.c_str(), 0);
             removed.push_back(name);
         } catch (const RuntimeError&) {
             // Cleaning up is a courtesy: what cannot be removed now stays for a later start.

@@ -227,8 +227,9 @@ void produceData(const Payload& payload, ChunkPipe& pipe) {
 void unpackTree(const Payload& payload, int rootFd, const std::string& where) {
     const auto writeFailed = [&](int err) {
         if (isDiskFull(err))
-            fail("not enough disk space to unpack the show's runtime into " + where +
-                 " (it needs " + std::to_string(payload.header.dataSize / 1000000 + 1) + " MB)");
+            throw DiskFullError("not enough disk space to unpack the show's runtime into " + where +
+                                " (it needs " +
+                                std::to_string(payload.header.dataSize / 1000000 + 1) + " MB)");
         failErrno("cannot unpack the show's runtime into " + where, err);
     };
     ChunkPipe pipe;

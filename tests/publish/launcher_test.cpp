@@ -5,6 +5,7 @@
 
 #include "publish/runtime/fileio.h"
 #include "publish/runtime/payload.h"
+#include "publish/runtime/playerstart.h"
 #include "publish/runtime/runtimecache.h"
 #include "publish/runtime/runtimetree.h"
 
@@ -18,9 +19,12 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <spawn.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using velmix::test::ProgramRun;
@@ -29,12 +33,13 @@ using velmix::test::RuntimeFixture;
 namespace {
 
 // Whether the cached tree matches the show program's payload, as the launcher checks it.
-std::string treeDamage(const RuntimeFixture& fixture) {
+std::string treeDamage(const RuntimeFixture& fixture, QString tree = {}) {
     using namespace velmix::runtime;
     UniqueFd show(::open(fixture.show().toUtf8(), O_RDONLY));
     const Payload payload = readAppendedPayload(show.get());
-    UniqueFd tree(::open(fixture.cachedTree().toUtf8(), O_RDONLY | O_DIRECTORY));
-    return tree.valid() ? verifyTree(tree.get(), payload.entries) : "no tree";
+    UniqueFd root(
+        ::open((tree.isEmpty() ? fixture.cachedTree() : tree).toUtf8(), O_RDONLY | O_DIRECTORY));
+    return root.valid() ? verifyTree(root.get(), payload.entries) : "no tree";
 }
 
 // The player ran from the cache with the show program's own name and arguments.
@@ -84,6 +89,30 @@ void plantTree(const QString& cache, const QString& name, int daysUnused, bool w
 struct Unmount {
     QString where;
     ~Unmount() { QProcess::execute("umount", {where}); }
+};
+
+// The names created in a folder from now on, as inotify reports them.
+class CreatedNames {
+public:
+    explicit CreatedNames(const QString& folder) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        ::inotify_add_watch(fd_.get(), folder.toUtf8(), IN_CREATE | IN_MOVED_TO);
+    }
+    QStringList take() const {
+        QStringList names;
+        alignas(inotify_event) char buffer[1 << 16];
+        for (ssize_t n; (n = ::read(fd_.get(), buffer, sizeof buffer)) > 0;) {
+            for (char* p = buffer; p < buffer + n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(p);
+                if (e->len > 0)
+                    names << QString::fromUtf8(e->name);
+                p += sizeof(inotify_event) + e->len;
+            }
+        }
+        return names;
+    }
+
+private:
+    velmix::runtime::UniqueFd fd_;
 };
 
 } // namespace
@@ -264,6 +293,204 @@ TEST(Launcher, UnusableCacheFolderGivesOneClearLine) {
     }
 }
 
+TEST(Launcher, CacheFolderIsRefusedWhereAnotherUserCouldSwapIt) {
+    struct Case {
+        const char* name;
+        // Makes the place and returns XDG_CACHE_HOME, or nothing when it cannot be made here.
+        std::function<QString(const RuntimeFixture&)> place;
+        const char* message; // nullptr: the show plays
+    } cases[] = {
+        {"below a folder everyone may write",
+         [](const RuntimeFixture& f) {
+             QDir().mkpath(f.path("open"));
+             ::chmod(f.path("open").toUtf8(), 0777);
+             return f.path("open/cache");
+         },
+         "open above it may be written by other users"},
+        {"below a sticky folder everyone may write",
+         [](const RuntimeFixture& f) {
+             QDir().mkpath(f.path("sticky"));
+             ::chmod(f.path("sticky").toUtf8(), 01777);
+             return f.path("sticky/cache");
+         },
+         nullptr},
+        {"through a link into a folder everyone may write",
+         [](const RuntimeFixture& f) {
+             QDir().mkpath(f.path("open/inner"));
+             ::chmod(f.path("open").toUtf8(), 0777);
+             QFile::link(f.path("open/inner"), f.path("link"));
+             return f.path("link/cache");
+         },
+         "open above it may be written by other users"},
+        {"below another user's folder",
+         [](const RuntimeFixture& f) {
+             QDir().mkpath(f.path("theirs"));
+             return isRoot() && ::chown(f.path("theirs").toUtf8(), 65534, 65534) == 0
+                        ? f.path("theirs/cache")
+                        : QString();
+         },
+         "theirs above it belongs to another user"},
+        {"through another user's link",
+         [](const RuntimeFixture& f) {
+             QDir().mkpath(f.path("mine"));
+             QFile::link(f.path("mine"), f.path("their-link"));
+             return isRoot() && ::lchown(f.path("their-link").toUtf8(), 65534, 65534) == 0
+                        ? f.path("their-link/cache")
+                        : QString();
+         },
+         "their-link above it is a link of another user"},
+        {"a ':' in its path", [](const RuntimeFixture& f) { return f.path("a:b"); },
+         "a ':' in its path"},
+    };
+    for (const Case& c : cases) {
+        RuntimeFixture fixture;
+        fixture.makeShow();
+        const QString place = c.place(fixture);
+        if (place.isEmpty()) {
+            std::printf("skipped \"%s\": it cannot be set up by this user\n", c.name);
+            continue;
+        }
+        QProcessEnvironment env = fixture.environment();
+        env.insert("XDG_CACHE_HOME", place);
+        const ProgramRun run = velmix::test::runProgram(fixture.show(), {}, env, 20000);
+        const QString err = QString::fromUtf8(run.err);
+        if (!c.message) {
+            EXPECT_EQ(run.status, 0) << c.name << ": " << err.toStdString();
+            EXPECT_TRUE(run.out.startsWith(("arg " + fixture.show()).toUtf8())) << c.name;
+            continue;
+        }
+        EXPECT_NE(run.status, 0) << c.name;
+        EXPECT_TRUE(run.out.isEmpty()) << c.name;
+        EXPECT_EQ(err.count('\n'), 1) << c.name << ": " << err.toStdString();
+        EXPECT_TRUE(err.contains(c.message)) << c.name << ": " << err.toStdString();
+        EXPECT_EQ(QDir(place + "/velmix").entryList({"runtime-*"}), QStringList()) << c.name;
+    }
+}
+
+// What runs is the tree checked and held, even when the cache folder's path leads elsewhere by
+// the time the player starts.
+TEST(RuntimeCache, ThePlayerStartsFromTheHeldTreeAfterTheFolderIsSwapped) {
+    using namespace velmix::runtime;
+    RuntimeFixture fixture;
+    fixture.makeShow();
+    UniqueFd show(::open(fixture.show().toUtf8(), O_RDONLY | O_CLOEXEC));
+    const Payload payload = readAppendedPayload(show.get());
+    const std::string cache = fixture.cache().toStdString();
+    const UniqueFd cacheFd = openCacheFolder(cache);
+    const PreparedTree tree = prepareTree(payload, cacheFd.get(), cache);
+
+    // Another tree of the same name, whose player is a different program, swapped in.
+    const QString swapped = fixture.path("swapped/velmix");
+    const QString fake = swapped + "/" + QString::fromStdString(treeName(payload.header.digest));
+    QDir().mkpath(swapped);
+    ASSERT_EQ(QProcess::execute("cp", {"-a", fixture.tree(), fake}), 0);
+    QFile::remove(fake + "/bin/standalone");
+    ASSERT_TRUE(QFile::copy("/usr/bin/env", fake + "/bin/standalone"));
+    ASSERT_TRUE(QFile::rename(fixture.cache(), fixture.cache() + ".held"));
+    ASSERT_TRUE(QFile::link(swapped, fixture.cache()));
+
+    LaunchInputs in;
+    in.cache = cache;
+    in.showProgram = fixture.show().toStdString();
+    in.arguments = {"held"};
+    for (const QString& e : fixture.environment().toStringList())
+        in.environment.push_back(e.toStdString());
+    const LaunchCommand command = playerCommand(tree, in);
+
+    std::vector<char*> args = execList(command.arguments), env = execList(command.environment);
+    const QByteArray out = fixture.path("out.txt").toUtf8();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.constData(), O_WRONLY | O_CREAT, 0600);
+    pid_t pid = 0;
+    ASSERT_EQ(::posix_spawn(&pid, args[0], &actions, nullptr, args.data(), env.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_EQ(status, 0);
+    const QStringList lines = QString::fromUtf8(velmix::test::readBytes(out)).split('\n');
+    EXPECT_EQ(lines.mid(0, 2), (QStringList{"arg " + fixture.show(), "arg held"}))
+        << lines.join('\n').toStdString();
+}
+
+TEST(Launcher, ADamagedTreeAShowPlaysFromIsRepairedBesideIt) {
+    RuntimeFixture fixture;
+    fixture.makeShow();
+    ASSERT_EQ(fixture.start().status, 0);
+    const QString tree = fixture.cachedTree();
+    const QString name = QFileInfo(tree).fileName();
+    // A show playing from the tree: its lock and a library it has open.
+    using velmix::runtime::UniqueFd;
+    UniqueFd playing(::open(tree.toUtf8(), O_RDONLY | O_DIRECTORY));
+    ASSERT_EQ(::flock(playing.get(), LOCK_SH), 0);
+    UniqueFd library(::open((tree + "/lib/libc.so.6").toUtf8(), O_RDONLY));
+    QFile notes(tree + "/share/doc/notes.txt");
+    ASSERT_TRUE(notes.open(QIODevice::Append));
+    notes.write("changed\n");
+    notes.close();
+
+    const ProgramRun run = fixture.start({"repaired"});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("damaged")) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains("arg repaired\n"));
+    EXPECT_EQ(treeDamage(fixture, tree), "");
+    struct stat held;
+    ASSERT_EQ(::fstat(library.get(), &held), 0);
+    EXPECT_EQ(held.st_nlink, 1u); // still in a tree, not deleted under the show
+    EXPECT_EQ(fixture.cacheEntries().size(), 2) << fixture.cacheEntries().join(' ').toStdString();
+
+    // Once that show has ended, the next start removes the damaged tree.
+    playing = UniqueFd();
+    library = UniqueFd();
+    ASSERT_EQ(fixture.start().status, 0);
+    EXPECT_EQ(fixture.cacheEntries(), QStringList{name});
+    EXPECT_EQ(treeDamage(fixture), "");
+}
+
+// A disk full of runtimes: those no show plays from make room; when that is not enough, nothing
+// is written at all.
+TEST(Launcher, AFullDiskIsFreedOfRuntimesNoShowUses) {
+    if (!isRoot())
+        GTEST_SKIP() << "mounting a small filesystem needs root";
+    struct Case {
+        const char* name;
+        bool otherInUse;
+    } cases[] = {{"another runtime unused for a day", false},
+                 {"another runtime a show plays from", true}};
+    const QString other = "runtime-00000000000000000000000000000001";
+    for (const Case& c : cases) {
+        RuntimeFixture fixture;
+        fixture.makeShow();
+        // Room for this runtime (2.5 MB) or the other one, not both.
+        ASSERT_TRUE(mountTmpfs(fixture.path("cache"), "size=4m,mode=0700"));
+        Unmount unmount{fixture.path("cache")};
+        plantTree(fixture.cache(), other, 1);
+        velmix::test::writeBytes(fixture.cache() + "/" + other + "/filler",
+                                 QByteArray(2 << 20, 'x'));
+        using velmix::runtime::UniqueFd;
+        UniqueFd playing(::open((fixture.cache() + "/" + other).toUtf8(), O_RDONLY | O_DIRECTORY));
+        if (c.otherInUse) {
+            ASSERT_EQ(::flock(playing.get(), LOCK_SH), 0);
+        }
+        const CreatedNames created(fixture.cache());
+
+        const ProgramRun run = fixture.start();
+        const QString err = QString::fromUtf8(run.err);
+        if (!c.otherInUse) {
+            EXPECT_EQ(run.status, 0) << c.name << ": " << err.toStdString();
+            EXPECT_EQ(treeDamage(fixture), "") << c.name;
+            EXPECT_FALSE(QFile::exists(fixture.cache() + "/" + other)) << c.name;
+            continue;
+        }
+        EXPECT_NE(run.status, 0) << c.name;
+        EXPECT_EQ(err.count('\n'), 1) << c.name << ": " << err.toStdString();
+        EXPECT_TRUE(err.contains("not enough disk space")) << c.name << ": " << err.toStdString();
+        EXPECT_TRUE(QFile::exists(fixture.cache() + "/" + other + "/filler")) << c.name;
+        const QStringList writes = created.take().filter(".tmp-");
+        EXPECT_EQ(writes, QStringList()) << c.name;
+    }
+}
+
 TEST(Launcher, FullDiskGivesOneClearLineAndLeavesNothingHalfUnpacked) {
     if (!isRoot())
         GTEST_SKIP() << "mounting a small filesystem needs root";
@@ -331,8 +558,9 @@ TEST(RuntimeCache, UnusedTreesGoButNotOnesInUseOrBeingPrepared) {
     UniqueFd preparingLock(::open((cache + "/" + preparing + ".lock").toUtf8(), O_RDWR));
     ASSERT_EQ(::flock(preparingLock.get(), LOCK_EX), 0);
 
-    std::vector<std::string> removed =
-        removeUnusedTrees(cache.toStdString(), current.toStdString(), std::time(nullptr));
+    const UniqueFd cacheFd(::open(cache.toUtf8(), O_RDONLY | O_DIRECTORY));
+    std::vector<std::string> removed = removeUnusedTrees(cacheFd.get(), cache.toStdString(),
+                                                         current.toStdString(), std::time(nullptr));
     std::sort(removed.begin(), removed.end());
     EXPECT_EQ(removed, (std::vector<std::string>{unused.toStdString(), halfRemoved.toStdString()}));
     const QStringList left =
@@ -347,7 +575,8 @@ TEST(RuntimeCache, UnusedTreesGoButNotOnesInUseOrBeingPrepared) {
     // Once the show ends and the start is done, they go too.
     playingTree = UniqueFd();
     preparingLock = UniqueFd();
-    removed = removeUnusedTrees(cache.toStdString(), current.toStdString(), std::time(nullptr));
+    removed = removeUnusedTrees(cacheFd.get(), cache.toStdString(), current.toStdString(),
+                                std::time(nullptr));
     EXPECT_EQ(removed.size(), 2u);
     EXPECT_FALSE(QFile::exists(cache + "/" + playing));
     EXPECT_FALSE(QFile::exists(cache + "/" + preparing + ".lock"));

@@ -112,6 +112,42 @@ TEST_F(StartupStep, TheCopyWritesItselfOverTheOriginalAndRestartsIt) {
     }
 }
 
+TEST_F(StartupStep, TheCopyWritesOnlyInItsOwnFolder) {
+    QTemporaryDir dir;
+    const QString own = dir.filePath("app");
+    QDir().mkpath(own);
+    QDir().mkpath(dir.filePath("other"));
+    QFile::link(dir.filePath("other"), own + "/linked");
+    const QString copy = own + "/temp0a0.exe";
+    writeBytes(copy, "new program bytes");
+    // Each names a file outside the copy's folder, or no file at all.
+    const QString outside = dir.filePath("velmix");
+    const QString elsewhere = dir.filePath("other/velmix");
+    const QStringList targets = {outside, elsewhere};
+    const QString refused[] = {"../velmix",
+                               outside,
+                               elsewhere,
+                               "linked/velmix",
+                               own + "/../velmix",
+                               own + "/linked/velmix",
+                               "..",
+                               ".",
+                               own + "/",
+                               own + "/.."};
+    for (const QString& argument : refused) {
+        for (const QString& target : targets)
+            writeBytes(target, "keep");
+        QList<Launch> launches;
+        EXPECT_EQ(runStartupStep(environment(copy, {argument}, launches)), StartupOutcome::Quit)
+            << argument.toStdString();
+        for (const QString& target : targets)
+            EXPECT_EQ(readBytes(target), "keep") << argument.toStdString();
+        EXPECT_EQ(QDir(own).entryList(QDir::Files), QStringList{"temp0a0.exe"})
+            << argument.toStdString();
+        EXPECT_TRUE(launches.isEmpty()) << argument.toStdString();
+    }
+}
+
 // The whole exchange with real processes: the new image, started as "temp0a0.exe" with the old
 // program's name, replaces it and restarts it with "deltemp", and the restarted program deletes
 // the copy.
