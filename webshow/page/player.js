@@ -82,6 +82,8 @@
         const effect = effectOf(kind, values);
         bytesAt(from).set(a);
         bytesAt(to).set(b);
+        x.toNativeOrder(from, W * H);
+        x.toNativeOrder(to, W * H);
         x.startEffect(effect);
         return effect;
       },

@@ -1,11 +1,27 @@
 // The effects as the web show's page calls them: an effect is made by its kind, given its
-// settings, and draws one frame from two RGBA pictures in the module's memory. Every channel is
-// mixed alike, so the page's RGBA byte order gives the same bytes as the native RGB32 frame.
+// settings, and draws one frame from two pictures in the module's memory. The effects work on
+// the native 0xAARRGGBB pixels (some mix in fixed colours), while the page's pictures are RGBA
+// bytes: pictures are turned into the native order once when a change begins, and each frame
+// back into the page's order as it is finished.
 #include "effects/effect.h"
 
 using velmix::fx::Effect;
 
+namespace {
+
+// Red and blue change places; the alpha byte is set, as the native RGB32 frame has it.
+inline uint32_t swapRedBlue(uint32_t p) {
+    return (p & 0x0000ff00u) | ((p & 0xffu) << 16) | ((p >> 16) & 0xffu) | 0xff000000u;
+}
+
+} // namespace
+
 extern "C" {
+
+__attribute__((export_name("toNativeOrder"))) void toNativeOrder(uint32_t* pixels, int count) {
+    for (int i = 0; i < count; ++i)
+        pixels[i] = swapRedBlue(pixels[i]);
+}
 
 __attribute__((export_name("createEffect"))) Effect* createEffect(int kind) {
     if (kind < 0 || kind >= velmix::fx::kKindCount)
@@ -32,9 +48,6 @@ __attribute__((export_name("renderFrame"))) void renderFrame(Effect* effect, con
                                                              double progress) {
     const velmix::fx::Frame frame{from, to, out, width, width, width, width, height, progress};
     effect->render(frame);
-    // The fourth byte is the page's alpha: every pixel stays opaque, as the native RGB32 frame.
-    const int count = width * height;
-    for (int i = 0; i < count; ++i)
-        out[i] |= 0xff000000u;
+    toNativeOrder(out, width * height);
 }
 }

@@ -1,0 +1,328 @@
+// The web show in a real browser (Debian's headless Chromium through puppeteer-core):
+//   node webshow-test.js VELMIX_CLI SAMPLE.json WORKDIR PORT
+// Exports variants of the sample show and checks that the page draws every effect's frames as
+// the native pixel core does, plays as the player does, and asks for nothing outside its folder,
+// from file:// and from a server on 127.0.0.1.
+"use strict";
+const assert = require("assert/strict");
+const { execFileSync } = require("child_process");
+const fs = require("fs");
+const http = require("http");
+const path = require("path");
+const puppeteer = require("puppeteer-core");
+
+const [cli, sampleJson, work, port] = process.argv.slice(2);
+const WAIT = { timeout: 15000 }; // every wait is bounded
+const CLASSES = [
+  "TBlockTransition", "TBlurTransition", "TBlendTransition", "TBmpMaskTransition",
+  "TCircleTransition", "TDiagonalTransition", "TDripTransition", "TFlickerFreeTransition",
+  "TFuseTransition", "TInterlacedTransition", "TMaskedTransition", "TPageTransition",
+  "TPixelateTransition", "TPushTransition", "TRadialTransition", "TRandomTransition",
+  "TRollTransition", "TSlideTransition", "TWaterfallTransition", "TWipeTransition",
+];
+
+function velmix(...args) {
+  return execFileSync(cli, args, { encoding: "utf8", stdio: ["ignore", "pipe", "pipe"] });
+}
+
+// The sample show with some settings changed, packed as a project.
+function project(name, changes) {
+  const image = JSON.parse(fs.readFileSync(sampleJson, "utf8"));
+  for (const [key, value] of Object.entries(changes)) {
+    let row = image.rows.find((r) => r.section === "Global" && r.identifier === key);
+    if (!row) image.rows.push((row = { section: "Global", identifier: key }));
+    for (const kind of ["string", "integer", "boolean", "lines"]) delete row[kind];
+    Object.assign(row, value);
+  }
+  const json = path.join(work, name + ".json");
+  fs.writeFileSync(json, JSON.stringify(image));
+  const vlx = path.join(work, name + ".vlx");
+  velmix("pack", json, vlx);
+  return vlx;
+}
+
+// A 24-bit or 32-bit uncompressed BMP as RGB rows, top row first.
+function readBmp(file) {
+  const b = fs.readFileSync(file);
+  const offset = b.readUInt32LE(10), w = b.readInt32LE(18), h = b.readInt32LE(22);
+  const bpp = b.readUInt16LE(28) / 8, stride = Math.ceil((w * bpp) / 4) * 4;
+  const rgb = Buffer.alloc(w * Math.abs(h) * 3);
+  for (let y = 0; y < Math.abs(h); ++y) {
+    const row = offset + (h > 0 ? Math.abs(h) - 1 - y : y) * stride;
+    for (let x = 0; x < w; ++x) {
+      const p = row + x * bpp, q = (y * w + x) * 3;
+      rgb[q] = b[p + 2];
+      rgb[q + 1] = b[p + 1];
+      rgb[q + 2] = b[p];
+    }
+  }
+  return rgb;
+}
+
+function rgbOf(rgba) {
+  const rgb = Buffer.alloc((rgba.length / 4) * 3);
+  for (let i = 0, j = 0; i < rgba.length; i += 4, j += 3) {
+    rgb[j] = rgba[i];
+    rgb[j + 1] = rgba[i + 1];
+    rgb[j + 2] = rgba[i + 2];
+  }
+  return rgb;
+}
+
+// Slide i of an export, as the PNG it stores.
+function slidePng(folder, index) {
+  const script = fs.readFileSync(path.join(folder, "slides", String(index).padStart(4, "0") + ".js"), "utf8");
+  const png = path.join(work, `slide${index}.png`);
+  fs.writeFileSync(png, Buffer.from(/base64,([^"]+)"/.exec(script)[1], "base64"));
+  return png;
+}
+
+function nativeFrame(className, from, to, at, settings = []) {
+  const out = path.join(work, "native.bmp");
+  velmix("transition-frame", className, "--from", from, "--to", to, "--at", String(at), "-o", out, ...settings);
+  return readBmp(out);
+}
+
+async function open(browser, url, allowed) {
+  const page = await browser.newPage();
+  const outside = [];
+  page.on("request", (r) => {
+    const u = r.url();
+    if (!u.startsWith("data:") && !u.startsWith(allowed)) outside.push(u);
+  });
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(String(e)));
+  await page.setViewport({ width: 1000, height: 800 });
+  await page.goto(url, { waitUntil: "load", ...WAIT });
+  await page.waitForFunction(() => window.velmixTest, WAIT);
+  page.check = () => {
+    assert.deepEqual(outside, [], "requests outside the show's folder");
+    assert.deepEqual(errors, [], "errors in the page");
+  };
+  return page;
+}
+
+const state = (page) => page.evaluate(() => window.velmixTest.state());
+// Waits until the player has made `n` changes and is back to waiting, then its state.
+async function changesReach(page, n) {
+  await page.waitForFunction((n) => window.velmixTest.state().changes >= n, WAIT, n);
+  return state(page);
+}
+async function key(page, name, expectedIndex) {
+  const before = (await state(page)).changes;
+  await page.keyboard.press(name);
+  const s = await changesReach(page, before + 1);
+  assert.equal(s.index, expectedIndex, `${name} lands on slide ${expectedIndex}`);
+  return s;
+}
+async function click(page, id, expectedIndex) {
+  const before = (await state(page)).changes;
+  await page.click("#" + id);
+  const s = await changesReach(page, before + 1);
+  assert.equal(s.index, expectedIndex, `${id} lands on slide ${expectedIndex}`);
+  return s;
+}
+
+async function effectsMatchNative(browser, folder, base) {
+  const page = await open(browser, base + "index.html", base);
+  const from = slidePng(folder, 0), to = slidePng(folder, 1);
+  for (let kind = 0; kind < CLASSES.length; ++kind) {
+    // The random effect draws through the others; its choices are checked on their own.
+    if (CLASSES[kind] === "TRandomTransition") continue;
+    for (const at of [0.5, 0.25]) {
+      const web = Buffer.from(
+        await page.evaluate((k, p) => window.velmixTest.drawFrame(0, 1, p, k), kind, at), "base64");
+      const native = nativeFrame(CLASSES[kind], from, to, at);
+      assert.ok(rgbOf(web).equals(native), `${CLASSES[kind]} at ${at} differs from the native frame`);
+    }
+  }
+  page.check();
+  await page.close();
+}
+
+async function playerSteps(browser, base) {
+  // The sample: music, a held title, the bar, "Seconds" 3, starting again after the last slide.
+  const page = await open(browser, base + "index.html", base);
+  let s = await state(page);
+  assert.equal(s.started, false, "a show with music waits on its start screen");
+  assert.equal(s.changes, 0);
+  await page.click("#startButton");
+  s = await changesReach(page, 1);
+  assert.equal(s.index, 0);
+  await page.waitForFunction(() => window.velmixTest.state().playing[0], WAIT);
+  assert.equal((await state(page)).musicIndex, 0, "the music starts after the tap");
+  assert.equal(s.titleHold, true);
+  assert.equal(s.timerRunning, false, "the title screen is held");
+  await new Promise((r) => setTimeout(r, 3500)); // longer than "Seconds"
+  assert.equal((await state(page)).index, 0, "the title is still on show");
+
+  await key(page, "ArrowRight", 1);
+  s = await key(page, "Space", 2);
+  assert.equal(s.timerRunning, true);
+  assert.equal(s.titleHold, true, "the hold ends only on reaching the title by key");
+  await key(page, "ArrowLeft", 1);
+  await key(page, "End", 3);
+  s = await key(page, "ArrowRight", 0);
+  assert.equal(s.titleHold, false, "a key onto the title ends the hold");
+  await key(page, "ArrowLeft", 3);
+  await key(page, "Home", 0);
+  // The timer moves on by itself now.
+  const t0 = Date.now();
+  s = await changesReach(page, (await state(page)).changes + 1);
+  assert.equal(s.index, 1, "the timer advances");
+  assert.ok(Date.now() - t0 < 4500);
+
+  // The bar.
+  await click(page, "first", 0);
+  await click(page, "previous", 3);
+  await click(page, "next", 0);
+  await click(page, "last", 3);
+  await click(page, "previous", 2);
+  await page.click("#pause");
+  s = await state(page);
+  assert.equal(s.paused, true);
+  assert.equal(s.timerRunning, false);
+  assert.equal(await page.$eval("#pause", (b) => b.title), "Continue");
+  s = await click(page, "next", 3);
+  assert.equal(s.timerRunning, true, "a step runs the timer again while paused");
+  assert.equal(await page.$eval("#pause", (b) => b.title), "Continue");
+  await page.click("#pause");
+  assert.equal(await page.$eval("#pause", (b) => b.title), "Pause");
+  await page.click("#stop");
+  await page.waitForFunction(() => window.velmixTest.state().ended, WAIT);
+  s = await state(page);
+  assert.equal(s.timerRunning, false);
+  assert.deepEqual(s.playing, [false], "the music stops with the show");
+  assert.equal(await page.$eval("#end", (e) => e.hidden), false, "the end screen shows");
+  await page.click("#again");
+  s = await changesReach(page, (await state(page)).changes + 1);
+  assert.equal(s.index, 0);
+  assert.equal(s.ended, false);
+  await page.keyboard.press("Escape");
+  await page.waitForFunction(() => window.velmixTest.state().ended, WAIT);
+  page.check();
+  await page.close();
+}
+
+async function playsThroughToTheEnd(browser, base) {
+  // "Seconds" 1, no music, no title hold, no restart: the timer plays the show to its end.
+  const page = await open(browser, base + "index.html", base);
+  const s = await state(page);
+  assert.equal(s.started, true, "without music the show starts at once");
+  assert.equal(await page.$eval("#navbar", (e) => e.hidden), true, "no bar unless the show has one");
+  await page.waitForFunction(() => window.velmixTest.state().ended, { timeout: 10000 });
+  assert.equal((await state(page)).changes, 4, "every slide was shown once");
+  page.check();
+  await page.close();
+}
+
+async function storedSettingsMatchNative(browser, folder, base, className, settings) {
+  const page = await open(browser, base + "index.html", base);
+  const web = Buffer.from(await page.evaluate(() => window.velmixTest.drawFrame(0, 1, 0.5)), "base64");
+  const native = nativeFrame(className, slidePng(folder, 0), slidePng(folder, 1), 0.5, settings);
+  assert.ok(rgbOf(web).equals(native), `the stored settings of ${className} draw another frame`);
+  page.check();
+  await page.close();
+}
+
+async function randomChoicesMatchNative(browser, folder, base) {
+  const page = await open(browser, base + "index.html", base);
+  const kinds = await page.evaluate(() => window.velmixShow.effect.changeKinds);
+  assert.equal(kinds.length, 4);
+  for (let i = 0; i < kinds.length; ++i) {
+    assert.ok(kinds[i] >= 0 && kinds[i] < 20 && CLASSES[kinds[i]] !== "TRandomTransition");
+    assert.notEqual(kinds[i], kinds[(i + 1) % kinds.length], "never the same effect twice in a row");
+  }
+  const web = Buffer.from(await page.evaluate(() => window.velmixTest.drawFrame(0, 1, 0.5)), "base64");
+  const native = nativeFrame(CLASSES[kinds[1]], slidePng(folder, 0), slidePng(folder, 1), 0.5);
+  assert.ok(rgbOf(web).equals(native), "the random effect's stored choice draws another frame");
+  page.check();
+  await page.close();
+}
+
+// A server for the folder on 127.0.0.1; anything outside it is refused.
+function serve(root) {
+  const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wav": "audio/wav" };
+  const server = http.createServer((req, res) => {
+    const file = path.join(root, decodeURIComponent(new URL(req.url, "http://x").pathname));
+    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      res.writeHead(404).end();
+      return;
+    }
+    res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(Number(port), "127.0.0.1", () => resolve(server)));
+}
+
+async function main() {
+  fs.rmSync(work, { recursive: true, force: true });
+  fs.mkdirSync(work, { recursive: true });
+  const sample = project("sample", {});
+  const lossless = path.join(work, "lossless");
+  velmix("export-web", sample, lossless, "--lossless");
+  const plain = path.join(work, "plain");
+  velmix("export-web", sample, plain);
+  const timed = path.join(work, "timed");
+  velmix("export-web", project("timed", {
+    Seconds: { integer: 1 }, Restart: { boolean: false }, DisplayTitle: { boolean: false },
+    Music: { lines: [] }, ShowNavBar: { boolean: false },
+  }), timed);
+  const blockSettings = ["BlockSize=30", "Order=boColumns"];
+  const blockProject = project("block", {});
+  velmix("set-transition", blockProject, "TBlockTransition", "Milliseconds=800", ...blockSettings);
+  const block = path.join(work, "block");
+  velmix("export-web", blockProject, block, "--lossless");
+  const randomProject = project("random", {});
+  velmix("set-transition", randomProject, "TRandomTransition", "Milliseconds=800");
+  const random = path.join(work, "random");
+  velmix("export-web", randomProject, random, "--lossless");
+  const single = path.join(work, "single.html");
+  velmix("export-web", blockProject, single, "--single-file");
+
+  const browser = await puppeteer.launch({
+    executablePath: process.env.VELMIX_BROWSER || "/usr/bin/chromium-headless-shell",
+    headless: "shell",
+    args: ["--no-sandbox", "--disable-gpu", "--force-color-profile=srgb"],
+    protocolTimeout: 60000,
+  });
+  const fileUrl = (folder) => "file://" + folder + "/";
+  try {
+    await effectsMatchNative(browser, lossless, fileUrl(lossless));
+    console.log("ok: the twenty effects' frames equal the native ones");
+    await storedSettingsMatchNative(browser, block, fileUrl(block), "TBlockTransition", blockSettings);
+    console.log("ok: stored settings");
+    await randomChoicesMatchNative(browser, random, fileUrl(random));
+    console.log("ok: the random effect's stored choices");
+    await playerSteps(browser, fileUrl(plain));
+    console.log("ok: keys, bar, title hold, timer, music (file://)");
+    await playsThroughToTheEnd(browser, fileUrl(timed));
+    console.log("ok: played to the end");
+    const page = await open(browser, "file://" + single, "file://" + single);
+    await page.waitForFunction(() => window.velmixTest.state().changes >= 1, WAIT);
+    page.check();
+    await page.close();
+    console.log("ok: single page");
+    const server = await serve(plain);
+    try {
+      const base = `http://127.0.0.1:${port}/`;
+      await playerSteps(browser, base);
+      console.log("ok: served from 127.0.0.1");
+    } finally {
+      server.close();
+    }
+  } finally {
+    await browser.close();
+  }
+}
+
+const guard = setTimeout(() => {
+  console.error("webshow-test: gave up after 240 s");
+  process.exit(1);
+}, 240000);
+main().then(
+  () => clearTimeout(guard),
+  (error) => {
+    console.error(error);
+    process.exit(1);
+  });
