@@ -4,6 +4,7 @@
 // the native pixel core does, plays as the player does, and asks for nothing outside its folder,
 // from file:// and from a server on 127.0.0.1.
 "use strict";
+Error.stackTraceLimit = 40;
 const assert = require("assert/strict");
 const { execFileSync } = require("child_process");
 const fs = require("fs");
@@ -167,8 +168,8 @@ async function playerSteps(browser, base) {
   await key(page, "ArrowLeft", 3);
   await key(page, "Home", 0);
   // The timer moves on by itself now.
-  const t0 = Date.now();
-  s = await changesReach(page, (await state(page)).changes + 1);
+  const t0 = Date.now(), beforeTick = (await state(page)).changes;
+  s = await changesReach(page, beforeTick + 1);
   assert.equal(s.index, 1, "the timer advances");
   assert.ok(Date.now() - t0 < 4500);
 
@@ -194,8 +195,9 @@ async function playerSteps(browser, base) {
   assert.equal(s.timerRunning, false);
   assert.deepEqual(s.playing, [false], "the music stops with the show");
   assert.equal(await page.$eval("#end", (e) => e.hidden), false, "the end screen shows");
+  const beforeAgain = (await state(page)).changes;
   await page.click("#again");
-  s = await changesReach(page, (await state(page)).changes + 1);
+  s = await changesReach(page, beforeAgain + 1);
   assert.equal(s.index, 0);
   assert.equal(s.ended, false);
   await page.keyboard.press("Escape");
@@ -299,6 +301,8 @@ async function main() {
     await playsThroughToTheEnd(browser, fileUrl(timed));
     console.log("ok: played to the end");
     const page = await open(browser, "file://" + single, "file://" + single);
+    assert.match(await page.evaluate(() => window.velmixShow.music[0]), /^data:audio\/wav;base64,/);
+    await page.click("#startButton");
     await page.waitForFunction(() => window.velmixTest.state().changes >= 1, WAIT);
     page.check();
     await page.close();
