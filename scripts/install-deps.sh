@@ -15,7 +15,7 @@ packages=(
   libvips-tools
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   librsvg2-bin desktop-file-utils appstream dpkg-dev
-  lld nodejs npm chromium-headless-shell g++-mingw-w64-x86-64 wine64
+  lld nodejs chromium-headless-shell g++-mingw-w64-x86-64 wine64
 )
 
 missing=()
