@@ -97,8 +97,10 @@ TEST(ExportWebShowCommand, ProjectMenuWritesTheShowAndCancelKeepsNothing) {
     EXPECT_EQ(cancel.pending(), 0);
     EXPECT_TRUE(QFile::exists(target + "/slides/0002.js"));
     EXPECT_FALSE(QFile::exists(target + "/slides/0003.js"));
-    EXPECT_EQ(QDir(show.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-              QStringList({"show.vlx", "web"}));
+    EXPECT_EQ(QDir(show.dir.path())
+                  .entryList({"*.part", "*.old", ".velmix-web-*"},
+                             QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList());
 
     // A folder of other files: refused in one line.
     const QString other = show.path("other");
