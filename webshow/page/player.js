@@ -178,6 +178,7 @@
   let paused = false;
   let ended = false;
   let changes = 0;
+  let firstSlideMs = null; // since the page began to load
   let queue = Promise.resolve();
   let tickQueued = false;
 
@@ -211,6 +212,7 @@
     }
     await change(n);
     changes += 1;
+    if (firstSlideMs === null) firstSlideMs = performance.now();
     if (COUNT > 1) slidePixels((n + 1) % COUNT).catch(() => {});
   }
   async function tick() {
@@ -337,7 +339,7 @@
     },
     state() {
       return {
-        index, titleHold, paused, ended, changes, musicIndex,
+        index, titleHold, paused, ended, changes, musicIndex, firstSlideMs,
         timerRunning: timer !== null,
         playing: tracks.map((t) => !t.paused),
         started: $("start").hidden,
