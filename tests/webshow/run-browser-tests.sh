@@ -8,7 +8,9 @@ modules=$1
 shift
 mkdir -p "$modules"
 cp "$here/package.json" "$here/package-lock.json" "$modules/"
-if ! cmp -s "$here/package-lock.json" "$modules/node_modules/.package-lock.json" 2>/dev/null; then
+# Installed again only when the lock file changed.
+if ! cmp -s "$here/package-lock.json" "$modules/installed-lock.json" 2>/dev/null; then
   (cd "$modules" && timeout 300 npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+  cp "$here/package-lock.json" "$modules/installed-lock.json"
 fi
 NODE_PATH="$modules/node_modules" exec timeout 600 node "$@"
