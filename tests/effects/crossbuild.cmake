@@ -22,9 +22,10 @@ set(cross_flags -std=c++20 ${VELMIX_EFFECTS_FLAGS} -Wall -Wextra -Wpedantic -Wer
 
 find_program(VELMIX_WASM_CLANG NAMES clang-14 clang)
 find_program(VELMIX_WASM_LD NAMES wasm-ld-14 wasm-ld)
+# With 128-bit SIMD (every current browser has it) the pixel loops vectorise as they do natively.
 if(VELMIX_WASM_CLANG AND VELMIX_WASM_LD)
   add_custom_command(OUTPUT ${wasm_module}
-    COMMAND ${VELMIX_WASM_CLANG} --target=wasm32 -ffreestanding -nostdlib -fno-rtti -mbulk-memory
+    COMMAND ${VELMIX_WASM_CLANG} --target=wasm32 -ffreestanding -nostdlib -fno-rtti -mbulk-memory -msimd128
       ${cross_flags} -Wl,--no-entry -Wl,--strip-all -o ${wasm_module}
       ${VELMIX_EFFECTS_SOURCES} ${digest_dir}/digests_wasm.cpp
     DEPENDS ${VELMIX_EFFECTS_SOURCES} ${effects_headers} ${digest_headers}
