@@ -147,7 +147,7 @@ TEST_F(UpdateControllerTest, AVerifiedUpdateIsStartedAndTheProgramEnds) {
 
 TEST_F(UpdateControllerTest, ATamperedInstallerIsNeverStarted) {
     publish("1.1", bytes(20000));
-    server.route("/setup.run.sig", {200, key.sign(bytes(20000, 'b'))});
+    server.route("/setup.run", {200, bytes(20000, 'b')}); // not the bytes the maker signed
     EXPECT_EQ(check(false, {QMessageBox::Yes, QMessageBox::Ok, QMessageBox::Ok}),
               (QStringList{kUpdateAvailableText, kDownloadCompleteText, kCannotExecuteText}));
     EXPECT_TRUE(launched.isEmpty());
