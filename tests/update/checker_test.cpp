@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTest>
 #include <testutils.h>
 
@@ -362,6 +365,77 @@ TEST_F(UpdateCheckerTest, ASlowDripCannotKeepACheckAlive) {
         EXPECT_LT(clock.elapsed(), 5000) << slow;
         EXPECT_TRUE(QDir(into).isEmpty()) << slow;
     }
+}
+
+// An https site on 127.0.0.1 answering fixed pages, with a certificate made for the test and
+// trusted by this process only.
+class HttpsSite {
+public:
+    explicit HttpsSite(const QString& folder) {
+        const QString keyFile = folder + "/tls.key", certFile = folder + "/tls.crt";
+        const ProgramRun made = runProgram(
+            "openssl", {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                        "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
+                        "subjectAltName=IP:127.0.0.1", "-keyout", keyFile, "-out", certFile});
+        QFile key(keyFile), cert(certFile);
+        if (made.status != 0 || !key.open(QIODevice::ReadOnly) || !cert.open(QIODevice::ReadOnly))
+            return;
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setLocalCertificate(QSslCertificate(cert.readAll()));
+        tls.setPrivateKey(QSslKey(key.readAll(), QSsl::Ec));
+        server_.setSslConfiguration(tls);
+        QSslConfiguration trusting = QSslConfiguration::defaultConfiguration();
+        trusting.addCaCertificate(tls.localCertificate());
+        QSslConfiguration::setDefaultConfiguration(trusting);
+        QObject::connect(&server_, &QTcpServer::pendingConnectionAvailable, &server_, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection())
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    const QByteArray head = socket->readAll();
+                    const QString path = QString::fromUtf8(head.split(' ').value(1));
+                    const QByteArray body = pages.value(path);
+                    socket->write("HTTP/1.1 " + QByteArray(body.isEmpty() ? "404" : "200") +
+                                  " Status\r\nContent-Length: " + QByteArray::number(body.size()) +
+                                  "\r\nConnection: close\r\n\r\n" + body);
+                    socket->disconnectFromHost();
+                });
+        });
+        server_.listen(QHostAddress::LocalHost, 0);
+    }
+    bool isValid() const { return server_.isListening(); }
+    QUrl url(const QString& path) const {
+        return QUrl(QString("https://127.0.0.1:%1%2").arg(server_.serverPort()).arg(path));
+    }
+    QHash<QString, QByteArray> pages;
+
+private:
+    QSslServer server_;
+};
+
+TEST_F(UpdateCheckerTest, NothingLeavesHttpsForPlainHttp) {
+    HttpsSite site(folder.path());
+    ASSERT_TRUE(site.isValid());
+    const auto page = [](const QString& tag, const QUrl& to) {
+        return informationPage(
+            {{"mxProduct", "Velmix!"}, {"mxVersion", "1.1"}, {tag, to.toString()}});
+    };
+    publish("1.1", bytes(100));
+    site.pages["/to-http"] = page("mxRedirection", server.url("/info"));
+    site.pages["/to-https"] = page("mxRedirection", site.url("/real"));
+    site.pages["/real"] = page("mxDownload", site.url("/setup.run"));
+    site.pages["/download-over-http"] = page("mxDownload", server.url("/setup.run"));
+    const std::pair<const char*, const char*> cases[] = {
+        {"/to-https", "declined"}, // https throughout is followed
+        {"/to-http", "error"},
+        {"/download-over-http", "error"},
+    };
+    for (const auto& [start, end] : cases) {
+        UpdateSettings s = settings();
+        s.informationPage = site.url(start);
+        UpdateChecker checker(s);
+        const Outcome outcome = runCheck(checker);
+        EXPECT_EQ(outcome.end, end) << start << ": " << outcome.detail.toStdString();
+    }
+    EXPECT_FALSE(server.requests().contains("/info"));
 }
 
 TEST_F(UpdateCheckerTest, TheDownloadMustHaveExactlyTheAnnouncedLength) {
