@@ -22,13 +22,7 @@ InstallerDownload::~InstallerDownload() {
 }
 
 void InstallerDownload::abort() {
-    if (!reply_)
-        return;
-    QNetworkReply* reply = reply_;
-    reply_ = nullptr;
-    reply->disconnect(this);
-    reply->abort();
-    reply->deleteLater();
+    dropReply(reply_, this);
 }
 
 void InstallerDownload::cancel() {
@@ -45,7 +39,8 @@ void InstallerDownload::fail(const QString& why, bool notSigned) {
     }
     if (reply_) {
         disconnect(reply_, &QNetworkReply::readyRead, this, nullptr);
-        reply_->abort(); // finish() reports it
+        if (reply_->isRunning())
+            reply_->abort(); // finish() reports it
     }
 }
 
