@@ -7,7 +7,6 @@
 #include "update/version.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace velmix::update {
 namespace {
