@@ -38,13 +38,14 @@ public-key)
   echo
   ;;
 sign)
-  [ $# -ge 4 ] && [ $# -le 6 ] || usage
+  if [ $# -lt 4 ] || [ $# -gt 6 ]; then usage; fi
   installer="$3" version="$4" parameters="${5-}" name="${6-$(basename "$3")}"
   product="${PRODUCT-Velmix!}"
   [ -f "$installer" ] || die "no installer \"$installer\""
   [[ "$version" =~ ^[0-9]+(\.[0-9]+)*$ ]] || die "\"$version\" is not a version such as 1.1"
-  [[ "$name" =~ ^[^-./\\][^/\\]*$ ]] && [[ ! "$name" =~ [[:cntrl:]] ]] ||
+  if [[ ! "$name" =~ ^[^-./\\][^/\\]*$ ]] || [[ "$name" =~ [[:cntrl:]] ]]; then
     die "\"$name\" is not a plain file name (no folder part, no leading '.' or '-')"
+  fi
   for value in "$product" "$parameters"; do
     [[ ! "$value" =~ [[:cntrl:]] ]] || die "no control characters in \"$value\""
   done
