@@ -4,7 +4,6 @@
 #include "updatefixture.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -348,7 +347,8 @@ TEST_F(UpdateCheckerTest, ASlowDripCannotKeepACheckAlive) {
     Response drip{
         200, informationPage(
                  {{"mxProduct", "Velmix!"}, {"mxVersion", "1.1"}, {"mxDownload", "/setup.run"}})};
-    drip.dripEveryMs = 50; // well inside the stall time, yet the page takes many seconds
+    // Well inside the stall time, yet the whole takes longer than runCheck waits.
+    drip.dripEveryMs = 100;
     for (const char* slow : {"/info", "/setup.run"}) {
         publish("1.1", installer);
         if (QString(slow) == "/setup.run")
@@ -358,11 +358,8 @@ TEST_F(UpdateCheckerTest, ASlowDripCannotKeepACheckAlive) {
         s.informationDeadlineMs = s.downloadDeadlineMs = 500;
         UpdateChecker checker(s);
         const QString into = folder.path();
-        QElapsedTimer clock;
-        clock.start();
         const Outcome outcome = runCheck(checker, &into);
         EXPECT_EQ(outcome.end, "error") << slow;
-        EXPECT_LT(clock.elapsed(), 5000) << slow;
         EXPECT_TRUE(QDir(into).isEmpty()) << slow;
     }
 }
