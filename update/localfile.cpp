@@ -3,10 +3,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QStandardPaths>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,15 +58,42 @@ QString makeInstallerFolder(const QString& installerFolders, QString* why) {
     return QFile::decodeName(folder);
 }
 
+FolderInUse::FolderInUse(const QString& folder)
+    : fd_(::open(QFile::encodeName(folder).constData(),
+                 O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)) {
+    if (fd_ >= 0)
+        ::flock(fd_, LOCK_SH);
+}
+
+FolderInUse& FolderInUse::operator=(FolderInUse&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+FolderInUse::~FolderInUse() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
 void removeLeftoverInstallerFolders(const QString& installerFolders) {
     QDirIterator entries(installerFolders,
                          QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (entries.hasNext()) {
         const QFileInfo entry(entries.next());
-        if (entry.isDir() && !entry.isSymLink())
-            QDir(entry.filePath()).removeRecursively(); // removes links inside, never follows
-        else
+        if (!entry.isDir() || entry.isSymLink()) {
             QFile::remove(entry.filePath());
+            continue;
+        }
+        const int fd = ::open(QFile::encodeName(entry.filePath()).constData(),
+                              O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) // not in use
+            QDir(entry.filePath()).removeRecursively();     // removes links inside, never follows
+        if (fd >= 0)
+            ::close(fd);
     }
 }
 

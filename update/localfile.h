@@ -1,6 +1,7 @@
 #pragma once
 // Where the editor keeps a downloaded installer until it has been started.
 #include <QString>
+#include <utility>
 
 namespace velmix::update {
 
@@ -14,8 +15,23 @@ QString defaultInstallerFolders();
 // the reason, when it cannot be made. It is left in place: the installer runs from it.
 QString makeInstallerFolder(const QString& installerFolders, QString* why = nullptr);
 
+// Marks an installer's folder as in use for as long as it lives (a shared lock on the folder), so
+// that another instance starting meanwhile leaves it alone.
+class FolderInUse {
+public:
+    FolderInUse() = default;
+    explicit FolderInUse(const QString& folder);
+    FolderInUse(FolderInUse&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    FolderInUse& operator=(FolderInUse&& other) noexcept;
+    ~FolderInUse();
+
+private:
+    int fd_ = -1;
+};
+
 // Removes the folders earlier runs left inside `installerFolders` with their installers (links
-// are removed, never followed). Meant for the program's start: by then those installers ran.
+// are removed, never followed), except those still in use. Meant for the program's start: by
+// then those installers ran.
 void removeLeftoverInstallerFolders(const QString& installerFolders);
 
 } // namespace velmix::update

@@ -52,6 +52,7 @@ bool UpdateChecker::start() {
     folder_.clear();
     path_.clear();
     madeFolder_ = false;
+    folderInUse_ = {};
     startDeadline(settings_.informationDeadlineMs);
     readPage(settings_.informationPage);
     return true;
@@ -154,6 +155,7 @@ void UpdateChecker::statementRead(const QByteArray& text, const QString& error) 
         madeFolder_ = !folder_.isEmpty();
         if (folder_.isEmpty())
             return fail(why);
+        folderInUse_ = FolderInUse(folder_);
     }
     file_ = std::make_unique<PrivateDownloadFile>();
     if (!file_->create(folder_, &why))

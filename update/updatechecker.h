@@ -4,6 +4,7 @@
 // Everything runs on the calling thread's event loop and is reported through signals; nothing here
 // shows anything or starts the installer.
 #include "update/informationpage.h"
+#include "update/localfile.h"
 #include "update/releasestatement.h"
 #include "update/updatesettings.h"
 
@@ -92,6 +93,7 @@ private:
     ReleaseStatement statement_;
     QString folder_;
     bool madeFolder_ = false;
+    FolderInUse folderInUse_; // the check's own folder, until the next check
     std::unique_ptr<PrivateDownloadFile> file_;
     QString path_; // the verified installer's
     QTimer deadline_;

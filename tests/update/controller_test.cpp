@@ -243,8 +243,24 @@ TEST_F(UpdateControllerTest, TheNextStartRemovesTheInstallersFolders) {
     ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
     ASSERT_TRUE(QFile::link(elsewhere.path(), QFileInfo(launched[0]).absolutePath() + "/link"));
     ASSERT_TRUE(QFile::link(elsewhere.path(), folders + "/link"));
+    controller.reset(); // this run ends
+
+    // Another instance is downloading meanwhile: its folder stays.
+    Response held{200, bytes(300)};
+    held.holdAfter = 100;
+    server.route("/setup.run", held);
+    UpdateChecker other(settings());
+    QSignalSpy progress(&other, &UpdateChecker::progress);
+    QObject::connect(&other, &UpdateChecker::updateAvailable, &other, [&] { other.download(); });
+    other.start();
+    ASSERT_TRUE(waitFor([&] { return !progress.isEmpty(); }, 10000));
+    const QString busy = QFileInfo(other.downloadPath()).absoluteDir().dirName();
 
     UpdateController next(&window, settings(), {});
-    EXPECT_TRUE(QDir(folders).isEmpty());
+    EXPECT_EQ(QDir(folders).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                      QDir::NoDotAndDotDot),
+              QStringList{busy});
     EXPECT_TRUE(kept.exists()); // links are removed, never followed
+    other.cancel();
+    server.release();
 }
