@@ -41,6 +41,8 @@ public:
     // Where the installer is being saved (a private name until it is verified), once a
     // download has started.
     QString downloadPath() const;
+    // What the maker's statement says of the release downloaded last (after `installerReady`).
+    const ReleaseStatement& signedRelease() const { return statement_; }
 
     // Starts a check. While one runs, another start is ignored and returns false.
     bool start();

@@ -49,8 +49,11 @@ int run(const Arguments& args) {
                      [&](const QString& detail) { failWith(kDownloadErrorText, detail); });
     QObject::connect(&checker, &UpdateChecker::installerRejected, &loop,
                      [&](const QString& detail) { failWith(kCannotExecuteText, detail); });
-    QObject::connect(&checker, &UpdateChecker::installerReady, &loop,
-                     [](const QString& path) { out("installer " + path.toUtf8() + "\n"); });
+    QObject::connect(&checker, &UpdateChecker::installerReady, &loop, [&](const QString& path) {
+        // The page's version above is unsigned; this one is the maker's word.
+        out("signed version " + checker.signedRelease().version.toUtf8() + "\ninstaller " +
+            path.toUtf8() + "\n");
+    });
     QObject::connect(&checker, &UpdateChecker::finished, &loop, &QEventLoop::quit,
                      Qt::QueuedConnection);
     checker.start();

@@ -41,7 +41,8 @@ TEST_F(CheckUpdateCommand, DownloadsAndVerifiesWithoutStarting) {
     const ProgramRun run = checkUpdate({"--download", into});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     const QString path = QDir(into).filePath("x");
-    EXPECT_TRUE(run.out.endsWith("installer " + path.toUtf8() + "\n")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.endsWith("signed version 2.0\ninstaller " + path.toUtf8() + "\n"))
+        << run.out.toStdString();
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), installer);
