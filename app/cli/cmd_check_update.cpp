@@ -66,8 +66,9 @@ Registration reg{
      kUsage,
      "Ask the update page whether a newer release exists: prints \"up to date\", or the new "
      "version and its download address; with --download also fetches the maker's signed release "
-     "statement, downloads the installer it describes into DIR, checks it and prints its path "
-     "(it is never started, and never replaces a file: \"name (2)\" when the name is taken).",
+     "statement, downloads the installer it describes into DIR, checks it and prints the signed "
+     "version and the path (it is never started, and never replaces a file: \"name (2)\" when "
+     "the name is taken).",
      false,
      {{"url", "URL"}, {"public-key", "HEX"}, {"download", "DIR"}},
      0,
