@@ -7,6 +7,7 @@
 #include <atomic>
 #include <memory>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -57,8 +58,13 @@ public:
     QStringList queuedFiles() const { return queue_; }
     // Empties the queue, then the staging folder unless a burn runs (then false, lastError()).
     bool clearFiles();
-    // Queues an existing file; anything else queues nothing.
+    // Queues an existing file; anything else queues nothing. A file staged already under its
+    // name must hold the same bytes, or the burn fails naming both (the disc's player finds
+    // files by name alone); so must two queued files of one name.
     void addFile(const QString& fileName);
+    // The same for a file that replaces a staged file of its name (a disc's own program and
+    // autorun files, which an earlier disc's must not outlive).
+    void addReplacingFile(const QString& fileName);
     // Starts the burn and returns at once; when it cannot start, burnDone(kBurnNotStarted) is
     // raised before it returns. The queue stays as it is.
     void startBurn();
@@ -80,6 +86,7 @@ private:
     QString drive_;
     bool driveAsked_ = false;
     QStringList queue_;
+    QSet<QString> replacing_;
     bool burning_ = false;
     std::atomic<bool> cancelled_ = false;
     QString lastError_;
