@@ -13,6 +13,8 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QThread>
+#include <QTimer>
+#include <utility>
 
 namespace velmix {
 
@@ -263,6 +265,7 @@ DiscBurner::DiscBurner(QObject* parent)
 }
 
 DiscBurner::~DiscBurner() {
+    stopScan();
     if (worker_) {
         cancelled_ = true;
         worker_->wait();
@@ -271,24 +274,64 @@ DiscBurner::~DiscBurner() {
 }
 
 void DiscBurner::setToolProgram(const QString& program) {
+    stopScan();
     tool_ = program;
     driveAsked_ = false;
     drive_.clear();
 }
 
-QString DiscBurner::drive() {
-    if (!driveAsked_ && !tool_.isEmpty()) {
+void DiscBurner::scanForDrive() {
+    if (driveAsked_ || scan_)
+        return;
+    if (tool_.isEmpty()) {
         driveAsked_ = true;
-        QProcess process;
-        process.start(tool_, {QStringLiteral("-no_rc"), QStringLiteral("-devices")});
-        if (process.waitForFinished(kDeviceScanMs)) {
-            drive_ =
-                writableDrives(process.readAllStandardOutput() + process.readAllStandardError())
-                    .value(0);
-        } else {
-            process.kill();
-            process.waitForFinished();
+        emit driveScanEnded();
+        return;
+    }
+    auto* scan = new QProcess(this);
+    scan_ = scan;
+    scan->setProcessChannelMode(QProcess::MergedChannels);
+    connect(scan, &QProcess::finished, this, [this, scan] { scanEnded(scan); });
+    connect(scan, &QProcess::errorOccurred, this, [this, scan](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            scanEnded(scan);
+    });
+    // A scan that hangs is given up; its finished() ends it without a drive.
+    QTimer::singleShot(kDeviceScanMs, scan, [scan] { scan->kill(); });
+    scan->start(tool_, {QStringLiteral("-no_rc"), QStringLiteral("-devices")});
+}
+
+void DiscBurner::scanEnded(QProcess* scan) {
+    if (scan != scan_)
+        return;
+    scan_ = nullptr;
+    driveAsked_ = true;
+    if (scan->exitStatus() == QProcess::NormalExit && scan->error() != QProcess::FailedToStart)
+        drive_ = writableDrives(scan->readAll()).value(0);
+    scan->deleteLater();
+    emit driveScanEnded();
+}
+
+void DiscBurner::stopScan() {
+    if (!scan_)
+        return;
+    QProcess* scan = std::exchange(scan_, nullptr);
+    scan->disconnect(this);
+    scan->kill();
+    scan->waitForFinished();
+    delete scan;
+}
+
+QString DiscBurner::drive() {
+    scanForDrive();
+    if (QProcess* scan = scan_) {
+        // Its finished() ends the scan inside the wait.
+        if (!scan->waitForFinished(kDeviceScanMs)) {
+            scan->kill();
+            scan->waitForFinished();
         }
+        if (scan_ == scan)
+            scanEnded(scan); // it never started
     }
     return drive_;
 }

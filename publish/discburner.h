@@ -3,7 +3,8 @@
 // user's data folder, and written by xorriso as one ISO 9660 session with Joliet and Rock Ridge
 // names (Rock Ridge keeps the run bits of programs and scripts) to a recordable drive or, when
 // an image file is set as the target, into that file. The writing runs on a worker thread;
-// burnDone() is delivered on the thread the burner lives on.
+// burnDone() is delivered on the thread the burner lives on. Looking for the drive (xorriso's
+// device scan, up to half a minute) can run in the background: scanForDrive().
 #include <atomic>
 #include <memory>
 #include <QObject>
@@ -11,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+class QProcess;
 class QThread;
 
 namespace velmix {
@@ -35,7 +37,7 @@ class DiscBurner : public QObject {
 public:
     // Looks for xorriso on the PATH; the drive is asked for on the first isEquipped().
     explicit DiscBurner(QObject* parent = nullptr);
-    ~DiscBurner() override; // cancels a running burn and waits for it
+    ~DiscBurner() override; // cancels a running burn and a scan, and waits for them
 
     // The xorriso program; empty when it is not installed.
     QString toolProgram() const { return tool_; }
@@ -43,8 +45,13 @@ public:
     // An image file to write in place of a drive; empty: the drive.
     QString imageTarget() const { return imageTarget_; }
     void setImageTarget(const QString& fileName) { imageTarget_ = fileName; }
-    // The drive xorriso found (asked once); empty when there is none.
+    // The drive xorriso found (asked once, waiting for the scan); empty when there is none.
     QString drive();
+    // Starts asking xorriso for the drive without waiting, once; driveScanEnded() follows (at
+    // once when there is no tool). Needs an event loop.
+    void scanForDrive();
+    // The drive once a scan has ended, never waiting: empty before, or when there is none.
+    QString knownDrive() const { return drive_; }
 
     // xorriso is installed, and a writable drive was found or an image file is the target.
     bool isEquipped();
@@ -74,17 +81,21 @@ public:
     QString lastError() const { return lastError_; }
 
 signals:
+    void driveScanEnded();
     void progress(int percent);
     void burnDone(int result);
 
 private:
     void finish(int result, const QString& error);
+    void scanEnded(QProcess* scan);
+    void stopScan();
 
     QString tool_;
     QString staging_;
     QString imageTarget_;
     QString drive_;
     bool driveAsked_ = false;
+    QProcess* scan_ = nullptr; // the device scan while it runs
     QStringList queue_;
     QSet<QString> replacing_;
     bool burning_ = false;
