@@ -37,7 +37,8 @@ struct BurnJob {
 // Whether two files hold the same bytes (one file named twice does).
 bool sameContent(const QString& a, const QString& b) {
     const QFileInfo first(a), second(b);
-    if (first.canonicalFilePath() == second.canonicalFilePath())
+    if (!first.canonicalFilePath().isEmpty() &&
+        first.canonicalFilePath() == second.canonicalFilePath())
         return true;
     if (!first.isFile() || !second.isFile() || first.size() != second.size())
         return false;
@@ -66,6 +67,9 @@ QString nameClash(const BurnJob& job) {
     const QDir staging(job.staging);
     QHash<QString, QString> byName;
     for (const QString& file : job.files) {
+        // A file gone since it was queued is no content (its copy says so, if it must be made).
+        if (!QFileInfo(file).isFile())
+            continue;
         const QString name = QFileInfo(file).fileName();
         QString other = byName.value(name);
         if (other.isEmpty()) {
