@@ -242,6 +242,36 @@ async function randomChoicesMatchNative(browser, folder, base) {
   await page.close();
 }
 
+async function swipesAndSynchronisedMusic(browser, base) {
+  // Two tracks, one per slide; a phone-sized touch screen.
+  const page = await open(browser, base + "index.html", base);
+  await page.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true }); // reloads
+  await page.waitForFunction(() => window.velmixTest, WAIT);
+  await page.tap("#startButton");
+  let s = await changesReach(page, 1);
+  assert.equal(s.musicIndex, 0, "the first slide starts the first track");
+  const swipe = async (fromX, toX, expectedIndex) => {
+    const before = (await state(page)).changes;
+    await page.touchscreen.touchStart(fromX, 400);
+    await page.touchscreen.touchMove((fromX + toX) / 2, 400);
+    await page.touchscreen.touchMove(toX, 400);
+    await page.touchscreen.touchEnd();
+    const after = await changesReach(page, before + 1);
+    assert.equal(after.index, expectedIndex, `a swipe lands on slide ${expectedIndex}`);
+    return after;
+  };
+  s = await swipe(300, 60, 1);
+  assert.equal(s.musicIndex, 1, "each slide starts the next track");
+  await page.waitForFunction(() => window.velmixTest.state().playing.join() === "false,true", WAIT);
+  s = await swipe(60, 300, 0);
+  assert.equal(s.musicIndex, 0, "after the last track the list starts again");
+  const before = (await state(page)).changes;
+  await page.tap("#next");
+  assert.equal((await changesReach(page, before + 1)).index, 1, "the bar answers a tap");
+  page.check();
+  await page.close();
+}
+
 // A server for the folder on 127.0.0.1; anything outside it is refused.
 function serve(root) {
   const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wav": "audio/wav" };
@@ -275,6 +305,11 @@ async function main() {
   velmix("set-transition", blockProject, "TBlockTransition", "Milliseconds=800", ...blockSettings);
   const block = path.join(work, "block");
   velmix("export-web", blockProject, block, "--lossless");
+  const synced = path.join(work, "synced");
+  const melody = JSON.parse(fs.readFileSync(sampleJson, "utf8")).rows.find((r) => r.identifier === "Music").lines[0];
+  velmix("export-web", project("synced", {
+    Synchronize: { boolean: true }, Music: { lines: [melody, melody] }, DisplayTitle: { boolean: false },
+  }), synced);
   const randomProject = project("random", {});
   velmix("set-transition", randomProject, "TRandomTransition", "Milliseconds=800");
   const random = path.join(work, "random");
@@ -300,6 +335,8 @@ async function main() {
     console.log("ok: keys, bar, title hold, timer, music (file://)");
     await playsThroughToTheEnd(browser, fileUrl(timed));
     console.log("ok: played to the end");
+    await swipesAndSynchronisedMusic(browser, fileUrl(synced));
+    console.log("ok: swipes, taps, one track per slide");
     const page = await open(browser, "file://" + single, "file://" + single);
     assert.match(await page.evaluate(() => window.velmixShow.music[0]), /^data:audio\/wav;base64,/);
     await page.click("#startButton");
