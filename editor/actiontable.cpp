@@ -105,10 +105,9 @@ constexpr const char* kEditMenu[] = {"mnuEditAddSlide",
                                      "Music1",
                                      "",
                                      "mnuEditAlign"};
-constexpr const char* kProjectMenu[] = {"mnuProjectRun", "mnuProjectCompile",
+constexpr const char* kProjectMenu[] = {"mnuProjectRun",         "mnuProjectCompile",
                                         "mnuProjectExportVideo", "mnuProjectExportWeb",
-                                        "mnuProjectAutorun",
-                                        "mnuProjectDiscImage"};
+                                        "mnuProjectAutorun",     "mnuProjectDiscImage"};
 constexpr const char* kHelpMenu[] = {
     "Manual1", "NordwynHomepage1", "", "mnuHelpAutoCheck", "CheckForUpdate1", "", "AboutVelmix1"};
 

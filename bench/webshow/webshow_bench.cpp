@@ -93,8 +93,7 @@ int main(int argc, char** argv) {
     schema::write(store, schema::kGlobal, schema::Width, schema::kFullScreen);
     schema::write(store, schema::kGlobal, schema::Height, schema::kFullScreen);
     schema::write(store, schema::kGlobal, schema::Seconds, 5);
-    schema::write(store, schema::kGlobal, schema::TransitionType,
-                  QByteArray("TBlendTransition"));
+    schema::write(store, schema::kGlobal, schema::TransitionType, QByteArray("TBlendTransition"));
     store.setFileName(work + "/show.vlx");
     store.saveToFile();
 
