@@ -24,15 +24,20 @@ async function main() {
       await page.waitForFunction(() => window.velmixTest && window.velmixTest.state().changes >= 1, WAIT);
       opens.push(await page.evaluate(() => window.velmixTest.state().firstSlideMs));
     }
-    const perEffect = [];
+    const perEffect = [], fastest = [];
     for (let kind = 0; kind < 20; ++kind) {
       if (kind === 15) continue; // the random effect draws through the others
-      const times = await page.evaluate((k) => window.velmixTest.timeFrame(k, 7), kind);
-      perEffect.push(median(times.slice(1))); // the first run makes the effect's working memory
+      const times = await page.evaluate((k) => window.velmixTest.timeFrame(k, 12), kind);
+      const kept = times.slice(1); // the first run makes the effect's working memory
+      perEffect.push(median(kept));
+      fastest.push(Math.min(...kept));
     }
     const frame = median(perEffect);
     console.log(`  page frame 1920x1080 ${frame.toFixed(1).padStart(6)} ms median over 19 effects, ` +
       `slowest ${Math.max(...perEffect).toFixed(1)} ms; ratio to 16 ms ${(frame / 16).toFixed(2)} (at most 1)`);
+    // On a busy machine the wall clock counts other programs' time too; the fastest run of each
+    // effect comes closest to the page's own work.
+    console.log(`  page frame, fastest runs ${median(fastest).toFixed(1).padStart(6)} ms median over 19 effects`);
     const open = median(opens);
     console.log(`  open to first slide ${open.toFixed(0).padStart(6)} ms (50 slides); ratio to 1 s ` +
       `${(open / 1000).toFixed(2)} (under 1)`);
