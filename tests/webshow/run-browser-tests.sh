@@ -10,7 +10,7 @@ mkdir -p "$modules"
 cp "$here/package.json" "$here/package-lock.json" "$modules/"
 # Installed again only when the lock file changed.
 if ! cmp -s "$here/package-lock.json" "$modules/installed-lock.json" 2>/dev/null; then
-  (cd "$modules" && timeout 300 npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+  (cd "$modules" && timeout 300 npm ci --prefer-offline --ignore-scripts --no-audit --no-fund --loglevel=error)
   cp "$here/package-lock.json" "$modules/installed-lock.json"
 fi
 NODE_PATH="$modules/node_modules" exec timeout 600 node "$@"
