@@ -38,6 +38,14 @@ async function main() {
     // On a busy machine the wall clock counts other programs' time too; the fastest run of each
     // effect comes closest to the page's own work.
     console.log(`  page frame, fastest runs ${median(fastest).toFixed(1).padStart(6)} ms median over 19 effects`);
+    // The 50-slide show also plays: to the last slide by key, and round to the first.
+    for (const [key, expected] of [["End", 49], ["ArrowRight", 0], ["ArrowLeft", 49]]) {
+      const before = await page.evaluate(() => window.velmixTest.state().changes);
+      await page.keyboard.press(key);
+      await page.waitForFunction((n) => window.velmixTest.state().changes > n, WAIT, before);
+      const index = await page.evaluate(() => window.velmixTest.state().index);
+      if (index !== expected) throw new Error(`${key} showed slide ${index}, not ${expected}`);
+    }
     const open = median(opens);
     console.log(`  open to first slide ${open.toFixed(0).padStart(6)} ms (50 slides); ratio to 1 s ` +
       `${(open / 1000).toFixed(2)} (under 1)`);
