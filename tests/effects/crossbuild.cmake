@@ -27,9 +27,9 @@ if(VELMIX_WASM_CLANG AND VELMIX_WASM_LD)
   add_custom_command(OUTPUT ${wasm_module}
     COMMAND ${VELMIX_WASM_CLANG} --target=wasm32 -ffreestanding -nostdlib -fno-rtti -mbulk-memory -msimd128
       ${cross_flags} -Wl,--no-entry -Wl,--strip-all -o ${wasm_module}
-      ${VELMIX_EFFECTS_SOURCES} ${digest_dir}/digests_wasm.cpp
-    DEPENDS ${VELMIX_EFFECTS_SOURCES} ${effects_headers} ${digest_headers}
-      ${digest_dir}/digests_wasm.cpp
+      ${VELMIX_EFFECTS_SOURCES} ${VELMIX_EFFECTS_WASM_RUNTIME} ${digest_dir}/digests_wasm.cpp
+    DEPENDS ${VELMIX_EFFECTS_SOURCES} ${VELMIX_EFFECTS_WASM_RUNTIME} ${effects_headers}
+      ${digest_headers} ${digest_dir}/digests_wasm.cpp
     COMMENT "Building the digest program for WebAssembly" VERBATIM)
   add_custom_target(effects_digests_wasm ALL DEPENDS ${wasm_module})
 else()
