@@ -8,9 +8,7 @@ extern "C" {
 __attribute__((import_module("env"), import_name("write"))) void hostWrite(const char* text,
                                                                            int length);
 __attribute__((import_module("env"), import_name("now"))) double hostNow();
-}
 
-extern "C" {
 __attribute__((export_name("runDigests"))) int runDigests() {
     return velmix::digest::runDigests(
         [](const char* text, int length) { hostWrite(text, length); });
