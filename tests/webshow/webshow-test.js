@@ -311,6 +311,7 @@ async function main() {
   const melody = JSON.parse(fs.readFileSync(sampleJson, "utf8")).rows.find((r) => r.identifier === "Music").lines[0];
   velmix("export-web", project("synced", {
     Synchronize: { boolean: true }, Music: { lines: [melody, melody] }, DisplayTitle: { boolean: false },
+    Seconds: { integer: 0 }, // slides wait for the user: only the swipes change them
   }), synced);
   const randomProject = project("random", {});
   velmix("set-transition", randomProject, "TRandomTransition", "Milliseconds=800");
