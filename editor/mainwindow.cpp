@@ -2,12 +2,12 @@
 
 #include "document/projectdocument.h"
 #include "document/recentfiles.h"
-#include "document/transitionstorage.h"
 #include "editor/actiontable.h"
 #include "editor/slidehost.h"
 #include "editor/slideselection.h"
 #include "store/projectstore.h"
 #include "store/schema.h"
+#include "transitions/transitionstorage.h"
 #include "transitions/ui/transitioncommands.h"
 
 #include <QAction>

@@ -1,6 +1,5 @@
 #include "export/videoexport.h"
 
-#include "document/transitionstorage.h"
 #include "export/partialfile.h"
 #include "export/slideframes.h"
 #include "export/soundfile.h"
@@ -10,6 +9,7 @@
 #include "store/projectstore.h"
 #include "store/schema.h"
 #include "transitions/transition.h"
+#include "transitions/transitionstorage.h"
 
 extern "C" {
 #include <libavutil/log.h>

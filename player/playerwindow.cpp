@@ -1,7 +1,6 @@
 #include "playerwindow.h"
 #include "store/programfile.h"
 
-#include "document/transitionstorage.h"
 #include "navbar.h"
 #include "player/transitionrunner.h"
 #include "render/fonts.h"
@@ -13,6 +12,7 @@
 #include "store/schema.h"
 #include "store/text.h"
 #include "transitions/transition.h"
+#include "transitions/transitionstorage.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,6 +1,5 @@
 #include "webshow/webexport.h"
 
-#include "document/transitionstorage.h"
 #include "export/partialfile.h"
 #include "export/slideframes.h"
 #include "export/soundfile.h"
@@ -9,6 +8,7 @@
 #include "store/projectstore.h"
 #include "store/schema.h"
 #include "transitions/transition.h"
+#include "transitions/transitionstorage.h"
 #include "webshow/musiccopy.h"
 #include "webshow/showfolder.h"
 #include "webshow/showjson.h"

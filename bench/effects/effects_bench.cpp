@@ -4,6 +4,7 @@
 //   this thread, the median over a full change, the two interleaved frame by frame);
 // - the pixel library by itself natively, as WebAssembly under node (ratio to native) and as a
 //   Windows program under wine (for information), each the median of its own frames.
+#include "../transitions/framebench.h"
 #include "benchprocess.h"
 #include "transitions/registry.h"
 #include "transitions/transition.h"
@@ -23,29 +24,8 @@ using namespace velmix;
 
 namespace {
 
-constexpr int kWidth = 1920, kHeight = 1080, kFrames = 45, kCrossRounds = 15;
-
-QImage picture(int which) {
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    for (int y = 0; y < kHeight; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < kWidth; ++x)
-            row[x] = which ? qRgb(255 - y * 255 / kHeight, (x ^ y) & 0xff, x * 255 / kWidth)
-                           : qRgb(x * 255 / kWidth, y * 255 / kHeight, (x * y) & 0xff);
-    }
-    return image;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
-double cpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
+constexpr int kWidth = bench::kFrameWidth, kHeight = bench::kFrameHeight, kFrames = 45;
+constexpr int kCrossRounds = 15;
 
 // "<class> <microseconds>" lines of a digest program's --time mode, as milliseconds.
 std::map<QByteArray, double> frameTimes(const QStringList& command) {
@@ -67,7 +47,7 @@ QStringList timeArguments() {
 } // namespace
 
 int main() {
-    const QImage from = picture(0), to = picture(1);
+    const QImage from = bench::picture(0), to = bench::picture(1);
     QImage out;
 
     std::printf("Effect frames at %dx%d, defaults, one core\n", kWidth, kHeight);
@@ -85,18 +65,18 @@ int main() {
         for (int i = 0; i < kFrames; ++i) {
             const double p = (i + 0.5) / kFrames;
 #ifdef VELMIX_BENCH_BEFORE
-            double t = cpuMs();
+            double t = bench::cpuMs();
             effects_before::render(before, from, to, p, out);
-            beforeMs.push_back(cpuMs() - t);
+            beforeMs.push_back(bench::cpuMs() - t);
 #endif
-            const double s = cpuMs();
+            const double s = bench::cpuMs();
             now->renderFrame(from, to, p, out);
-            nowMs.push_back(cpuMs() - s);
+            nowMs.push_back(bench::cpuMs() - s);
         }
 #ifdef VELMIX_BENCH_BEFORE
         effects_before::destroy(before);
 #endif
-        player.push_back({name, {median(beforeMs), median(nowMs)}});
+        player.push_back({name, {bench::median(beforeMs), bench::median(nowMs)}});
     }
 
     // The pixel library by itself on each target.
@@ -141,10 +121,10 @@ int main() {
     const double worst = ratios.empty() ? 0.0 : *std::max_element(ratios.begin(), ratios.end());
     std::printf("now / before: median %.3f (goal at most 1.05), slowest effect %.3f (goal at most "
                 "1.15)%s\n",
-                median(ratios), worst,
+                bench::median(ratios), worst,
                 ratios.empty() ? "; the old code was not available (no git history)" : "");
     std::printf("WebAssembly under node / native: median %.2f (goal at most 2.5)%s\n",
-                median(wasmRatios), wasm.empty() ? "; node or the module missing" : "");
+                bench::median(wasmRatios), wasm.empty() ? "; node or the module missing" : "");
     if (windows.empty())
         std::printf("Windows under wine: not run (wine or the program missing)\n");
     return 0;

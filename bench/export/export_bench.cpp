@@ -11,7 +11,6 @@
 // frames at every change. It runs in a process of its own (this program with --reference), so
 // each side's peak memory is its own.
 #include "benchprocess.h"
-#include "document/transitionstorage.h"
 #include "export/frameconverter.h"
 #include "export/slideframes.h"
 #include "export/timeline.h"
@@ -21,6 +20,7 @@
 #include "transitions/componentstream.h"
 #include "transitions/registry.h"
 #include "transitions/transition.h"
+#include "transitions/transitionstorage.h"
 
 #include <algorithm>
 #include <cmath>

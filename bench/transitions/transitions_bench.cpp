@@ -2,6 +2,7 @@
 // change (90 frames, 1.5 s at 60 Hz), beside a memcpy of one frame (the floor: every effect
 // writes a whole frame) and the 8 ms goal (two frames per 60 Hz refresh). Times are the
 // thread's processor time, so that other work on a shared machine does not count.
+#include "framebench.h"
 #include "transitions/registry.h"
 #include "transitions/transition.h"
 
@@ -16,45 +17,23 @@ using namespace velmix;
 
 namespace {
 
-constexpr int kWidth = 1920, kHeight = 1080, kFrames = 90;
+constexpr int kWidth = bench::kFrameWidth, kHeight = bench::kFrameHeight, kFrames = 90;
 constexpr double kGoalMs = 8.0;
-
-QImage picture(int which) {
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    for (int y = 0; y < kHeight; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < kWidth; ++x)
-            row[x] = which ? qRgb(255 - y * 255 / kHeight, (x ^ y) & 0xff, x * 255 / kWidth)
-                           : qRgb(x * 255 / kWidth, y * 255 / kHeight, (x * y) & 0xff);
-    }
-    return image;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double cpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
 
 } // namespace
 
 int main() {
-    const QImage from = picture(0), to = picture(1);
+    const QImage from = bench::picture(0), to = bench::picture(1);
     QImage out(from.size(), QImage::Format_RGB32);
     out.fill(0);
 
     std::vector<double> copies;
     for (int i = 0; i < kFrames; ++i) {
-        const double t = cpuMs();
+        const double t = bench::cpuMs();
         std::memcpy(out.bits(), from.constBits(), size_t(from.sizeInBytes()));
-        copies.push_back(cpuMs() - t);
+        copies.push_back(bench::cpuMs() - t);
     }
-    const double floor = median(copies);
+    const double floor = bench::median(copies);
 
     std::printf("Transition frames at %dx%d, one core, median of %d frames over a full change\n",
                 kWidth, kHeight, kFrames);
@@ -68,11 +47,11 @@ int main() {
         std::vector<double> times;
         for (int i = 0; i < kFrames; ++i) {
             const double progress = (i + 0.5) / kFrames;
-            const double t = cpuMs();
+            const double t = bench::cpuMs();
             effect->renderFrame(from, to, progress, out);
-            times.push_back(cpuMs() - t);
+            times.push_back(bench::cpuMs() - t);
         }
-        const double ms = median(times);
+        const double ms = bench::median(times);
         const double worst = *std::max_element(times.begin(), times.end());
         overGoal += ms > kGoalMs;
         std::printf("%-24s %10.2f %10.2f %12.1f %10.2f%s\n", name.constData(), ms, worst,

@@ -1,11 +1,11 @@
 // "Transitions...", "Clear Transitions" and the player's effect over a project store.
-#include "document/transitionstorage.h"
 #include "modalscript.h"
 #include "store/projectstore.h"
 #include "store/schema.h"
 #include "storedtransition.h"
 #include "transitions/componentstream.h"
 #include "transitions/registry.h"
+#include "transitions/transitionstorage.h"
 #include "transitions/ui/transitioncommands.h"
 
 #include <gtest/gtest.h>

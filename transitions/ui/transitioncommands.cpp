@@ -1,8 +1,8 @@
 #include "transitions/ui/transitioncommands.h"
 
-#include "document/transitionstorage.h"
 #include "transitions/registry.h"
 #include "transitions/transition.h"
+#include "transitions/transitionstorage.h"
 #include "transitions/ui/transitioneditor.h"
 
 #include <QGuiApplication>

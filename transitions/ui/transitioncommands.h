@@ -1,7 +1,7 @@
 #pragma once
 // The editor's transition commands over a project store: "Transitions..." and
 // "Clear Transitions", with their dialog and message boxes. What they store is
-// document/transitionstorage.h.
+// transitions/transitionstorage.h.
 #include <memory>
 #include <QByteArray>
 

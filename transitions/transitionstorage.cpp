@@ -1,4 +1,4 @@
-#include "document/transitionstorage.h"
+#include "transitions/transitionstorage.h"
 
 #include "store/projectstore.h"
 #include "store/schema.h"

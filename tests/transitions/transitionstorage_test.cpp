@@ -1,12 +1,12 @@
 // The project's transition in its store: what the editor opens on, what the player runs, and
 // storing and removing both keys.
-#include "document/transitionstorage.h"
 #include "store/projectstore.h"
 #include "store/schema.h"
 #include "storedtransition.h"
 #include "transitions/componentstream.h"
 #include "transitions/registry.h"
 #include "transitions/transition.h"
+#include "transitions/transitionstorage.h"
 
 #include <gtest/gtest.h>
 
