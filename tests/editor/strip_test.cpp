@@ -39,6 +39,9 @@ TEST_F(StripTest, AddSlidesSkipsDuplicatesAndWritesEachSlidesKeys) {
         EXPECT_EQ(dialog->objectName(), "dlgOpenImage");
         EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);
         EXPECT_TRUE(dialog->nameFilters().first().startsWith("Common Graphic Files"));
+        for (const char* pattern :
+             {"*.heic", "*.HEIC", "*.heif", "*.hif", "*.avif", "*.jxl", "*.webp", "*.WEBP"})
+            EXPECT_TRUE(dialog->nameFilters().first().split(' ').contains(pattern)) << pattern;
         dialog->setDirectory(dir.path());
         dialog->selectFile("\"B.png\" \"A.png\" \"B.png\"");
         QMetaObject::invokeMethod(dialog, "accept");
