@@ -29,7 +29,9 @@ using namespace velmix;
 
 namespace {
 
-constexpr int kThumbnailPhotos = 40, kFolderPhotos = 200, kDistinct = 20, kRounds = 3;
+// Encoding a 12-megapixel HEIC takes the better part of a minute here: a few distinct photos,
+// linked under many names (decoding costs the same; the page cache holds the distinct ones).
+constexpr int kThumbnailPhotos = 40, kFolderPhotos = 200, kDistinct = 5, kRounds = 3;
 constexpr int kDecodePhotos = 5;
 
 void require(heif_error e, const char* what) {
@@ -59,7 +61,7 @@ QByteArray encodeHeic(const QImage& photo) {
     require(heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder),
             "encoder");
     heif_encoder_set_lossy_quality(encoder, 80);
-    heif_encoder_set_parameter(encoder, "preset", "fast");
+    heif_encoder_set_parameter(encoder, "preset", "ultrafast");
     heif_image_handle* handle = nullptr;
     require(heif_context_encode_image(context, image, encoder, nullptr, &handle), "encode");
     require(heif_context_encode_thumbnail(context, image, handle, encoder, nullptr, 320, nullptr),
