@@ -4,19 +4,13 @@
 //  - one photo decoded at show size (1920 x 1080), beside heif-convert writing it as a JPEG;
 //  - adding a folder of 200 HEIC photos until the strip is complete, beside the same folder
 //    as JPEGs.
-// The photos are made once with libheif's HEVC encoder, each with a 320-pixel thumbnail as
-// phones store, and kept for the next run.
+// The HEICs are made once from the JPEG photos by Debian's heif-enc and kept for the next run.
 #include "benchphotos.h"
 #include "editorbench.h"
 
 #include "render/picturedecoder.h"
-#include "render/thumbnailer.h"
 
-#include <libheif/heif.h>
-
-#include <atomic>
 #include <cstdio>
-#include <cstring>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -29,89 +23,30 @@ using namespace velmix;
 
 namespace {
 
-// Encoding a 12-megapixel HEIC takes the better part of a minute here: a few distinct photos,
+// Encoding a 12-megapixel HEIC takes a while: a few distinct photos,
 // linked under many names (decoding costs the same; the page cache holds the distinct ones).
 constexpr int kThumbnailPhotos = 40, kFolderPhotos = 200, kDistinct = 5, kRounds = 3;
 constexpr int kDecodePhotos = 5;
 
-void require(heif_error e, const char* what) {
-    if (e.code != heif_error_Ok)
-        qFatal("cannot write the HEIC photo (%s): %s", what, e.message);
-}
-
-heif_error appendTo(heif_context*, const void* data, size_t size, void* out) {
-    static_cast<QByteArray*>(out)->append(static_cast<const char*>(data), qsizetype(size));
-    return heif_error{heif_error_Ok, heif_suberror_Unspecified, "ok"};
-}
-
-QByteArray encodeHeic(const QImage& photo) {
-    const QImage rgb = photo.convertToFormat(QImage::Format_RGB888);
-    heif_image* image = nullptr;
-    require(heif_image_create(rgb.width(), rgb.height(), heif_colorspace_RGB,
-                              heif_chroma_interleaved_RGB, &image),
-            "image");
-    require(heif_image_add_plane(image, heif_channel_interleaved, rgb.width(), rgb.height(), 8),
-            "plane");
-    int stride = 0;
-    uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
-    for (int y = 0; y < rgb.height(); ++y)
-        std::memcpy(plane + qsizetype(y) * stride, rgb.constScanLine(y), size_t(rgb.width()) * 3);
-    heif_context* context = heif_context_alloc();
-    heif_encoder* encoder = nullptr;
-    require(heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder),
-            "encoder");
-    heif_encoder_set_lossy_quality(encoder, 80);
-    heif_encoder_set_parameter(encoder, "preset", "ultrafast");
-    heif_image_handle* handle = nullptr;
-    require(heif_context_encode_image(context, image, encoder, nullptr, &handle), "encode");
-    require(heif_context_encode_thumbnail(context, image, handle, encoder, nullptr, 320, nullptr),
-            "thumbnail");
-    QByteArray out;
-    heif_writer writer{1, appendTo};
-    require(heif_context_write(context, &writer, &out), "write");
-    heif_image_handle_release(handle);
-    heif_encoder_release(encoder);
-    heif_context_free(context);
-    heif_image_release(image);
-    return out;
-}
-
-QStringList ensureHeics(const QString& folder, int count) {
+// HEICs of `jpegs` as phones store them (a 320-pixel thumbnail beside the picture), written by
+// Debian's heif-enc once and kept for the next run.
+QStringList ensureHeics(const QString& heifEnc, const QStringList& jpegs, const QString& folder) {
     QDir().mkpath(folder);
     QStringList files;
-    for (int i = 0; i < count; ++i) {
-        const QString path =
-            QDir(folder).filePath(QStringLiteral("photo%1.heic").arg(i, 2, 10, QChar('0')));
+    for (const QString& jpeg : jpegs) {
+        const QString path = QDir(folder).filePath(QFileInfo(jpeg).completeBaseName() + ".heic");
         files << path;
         if (QFileInfo(path).size() > 0)
             continue;
-        QFile out(path + ".part");
-        if (!out.open(QIODevice::WriteOnly) ||
-            out.write(encodeHeic(bench::makePhoto(4000, 3000, i))) <= 0 || !out.rename(path))
-            qFatal("cannot write %s", qPrintable(path));
+        QProcess enc;
+        enc.start(heifEnc,
+                  {"-q", "80", "-t", "320", "-p", "preset=ultrafast", "-o", path + ".part", jpeg});
+        if (!enc.waitForFinished(600000) || enc.exitCode() != 0 ||
+            !QFile::rename(path + ".part", path))
+            qFatal("heif-enc failed on %s: %s", qPrintable(jpeg),
+                   enc.readAllStandardError().constData());
     }
     return files;
-}
-
-double thumbnailerMsPerPhoto(const QStringList& files) {
-    QList<double> rounds;
-    for (int r = 0; r < kRounds; ++r) {
-        bench::warmFiles(files);
-        std::atomic<int> ok{0};
-        render::Thumbnailer thumbnailer(2);
-        QObject::connect(
-            &thumbnailer, &render::Thumbnailer::thumbnailReady, &thumbnailer,
-            [&](int, const QString&, const QImage& img) { ok += img.width() == 100; },
-            Qt::DirectConnection);
-        QElapsedTimer t;
-        t.start();
-        thumbnailer.add(files);
-        thumbnailer.waitForDone();
-        rounds << double(t.nsecsElapsed()) / 1e6 / files.size();
-        if (ok != files.size())
-            qFatal("only %d of %d thumbnails were made", int(ok), int(files.size()));
-    }
-    return bench::medianOf(rounds);
 }
 
 // Runs `program` once per file with `argsFor(file, index)`, `parallel` at a time; ms per file.
@@ -174,20 +109,20 @@ int main(int argc, char** argv) {
     std::printf("Preparing %d HEIC and JPEG photos of 4000 x 3000 in %s ...\n", kDistinct,
                 qPrintable(root));
     std::fflush(stdout);
-    const QStringList heics = ensureHeics(root + "/heic-distinct", kDistinct);
-    const QStringList jpegs = bench::ensurePhotos(root + "/distinct", kDistinct, 4000, 3000);
-    const QStringList thumbSet = bench::linkedSet(heics, root + "/heic-set40", kThumbnailPhotos);
-
+    const QString heifEnc = QStandardPaths::findExecutable("heif-enc");
     const QString thumbnailer = QStandardPaths::findExecutable("heif-thumbnailer");
     const QString convert = QStandardPaths::findExecutable("heif-convert");
-    if (thumbnailer.isEmpty() || convert.isEmpty())
-        qFatal("heif-thumbnailer and heif-convert are needed (scripts/install-deps.sh)");
+    if (heifEnc.isEmpty() || thumbnailer.isEmpty() || convert.isEmpty())
+        qFatal("heif-enc, heif-thumbnailer and heif-convert are needed (scripts/install-deps.sh)");
+    const QStringList jpegs = bench::ensurePhotos(root + "/distinct", kDistinct, 4000, 3000);
+    const QStringList heics = ensureHeics(heifEnc, jpegs, root + "/heic-from-jpeg");
+    const QStringList thumbSet = bench::linkedSet(heics, root + "/heic-set40", kThumbnailPhotos);
     QTemporaryDir out;
 
     std::printf("\nHEIC photos of 12 megapixels, median of %d rounds\n", kRounds);
     printRatio(
         "Strip thumbnails (100 x 100), 2 threads, ms per photo over 40 photos",
-        thumbnailerMsPerPhoto(thumbSet),
+        bench::thumbnailsMsPerPhoto(thumbSet, 2, kRounds),
         processesMsPerFile(
             thumbnailer, thumbSet, 2,
             [&](const QString& file, int i) {
