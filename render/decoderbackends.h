@@ -11,8 +11,10 @@ namespace velmix::render::backend {
 // GraphicsMagick: TGA, PCX, DCX (first page), WMF, WebP, JPEG XL. `magick` is the coder name
 // ("TGA", ...); `density` (dots per inch, 0 for the coder's own) sets the size a WMF is drawn at.
 // magickSize() only reads the header. Both throw velmix::Error.
+// `orientation`, when given, receives the orientation the coder read from the picture (EXIF
+// values 1 to 8; 1 when it has none), which GraphicsMagick leaves to be applied.
 QSize magickSize(const QByteArray& bytes, const char* magick, const QString& name,
-                 double density = 0);
+                 double density = 0, int* orientation = nullptr);
 QImage magickDecode(const QByteArray& bytes, const char* magick, const QString& name,
                     double density = 0);
 // GraphicsMagick draws a WMF at this many dots per inch unless told otherwise.

@@ -139,10 +139,16 @@ void checkPixelLimit(QSize size, const QString& name) {
                              .arg(size.height()));
 }
 
-QSize magickSize(const QByteArray& bytes, const char* magick, const QString& name, double density) {
+QSize magickSize(const QByteArray& bytes, const char* magick, const QString& name, double density,
+                 int* orientation) {
     return withImage(bytes, magick, name, density,
                      [&](Magick::Image& image, const Magick::Blob& blob) {
                          image.ping(blob);
+                         if (orientation) {
+                             // GraphicsMagick numbers orientations as EXIF does.
+                             const int o = int(image.orientation());
+                             *orientation = o >= 1 && o <= 8 ? o : 1;
+                         }
                          return QSize(int(image.columns()), int(image.rows()));
                      });
 }

@@ -269,7 +269,7 @@ struct PictureReader::Impl {
     QImage full;             // decoded already, by a reader that knew no size before
     double density = 0;      // WMF: dots per inch it is drawn at (0: the coder's own)
     bool rotated = false;    // EXIF orientation turns the picture by 90 or 270 degrees
-    int exifOrientation = 1; // applied here, for the formats whose decoder does not (WebP)
+    int exifOrientation = 1; // applied here, for the formats whose decoder does not (WebP, JPEG XL)
 
     void openQt() {
         reader = std::make_unique<QImageReader>(device.get(), info(format).qtFormat);
@@ -378,11 +378,15 @@ QSize PictureReader::size() {
             stored = QSize(qMax(1, int(stored.width() * f)), qMax(1, int(stored.height() * f)));
     } else {
         const char* magick = info(d->format).magick;
-        stored = backend::magickSize(d->bytes, magick, d->name);
-        if (d->format == PictureFormat::Webp) {
+        // JPEG XL's codestream carries its orientation, which the coder reports but leaves
+        // to us; WebP's is in its EXIF chunk.
+        int orientation = 1;
+        stored = backend::magickSize(d->bytes, magick, d->name, 0, &orientation);
+        if (d->format == PictureFormat::Jxl)
+            d->exifOrientation = orientation;
+        else if (d->format == PictureFormat::Webp)
             d->exifOrientation = backend::webpExifOrientation(d->bytes);
-            d->rotated = d->exifOrientation >= 5;
-        }
+        d->rotated = d->exifOrientation >= 5;
         const double f = d->format == PictureFormat::Wmf ? metafileFactor(stored) : 1.0;
         // Whole dots per inch only, rounded down; one step lower if the coder rounds sizes up.
         for (double density = std::floor(backend::kMagickDefaultDensity * f);

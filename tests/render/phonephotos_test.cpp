@@ -6,6 +6,7 @@
 #include "testutils.h"
 
 #include <gtest/gtest.h>
+#include <QFile>
 #include <QTemporaryDir>
 
 using namespace velmix;
@@ -28,6 +29,12 @@ QByteArray ftyp(const char* major, std::initializer_list<const char*> compatible
     for (const char* brand : compatible)
         box += brand;
     return be32(uint32_t(box.size() + 4)) + box + "\0\0\0\x08mdat";
+}
+
+QByteArray fixtureFile(const char* name) {
+    QFile file(QStringLiteral(VELMIX_TEST_DATA_DIR "/fixtures/pictures/") + name);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    return file.readAll();
 }
 
 } // namespace
@@ -81,6 +88,9 @@ TEST(PhonePictures, UprightByTheRuleOfTheirFormat) {
         {"WebP with EXIF orientation 1", "upright.webp", test::webpWithOrientation(halves, 1),
          wide},
         {"JPEG with EXIF orientation 6", "exif.jpg", test::jpegWithOrientation(halves, 6), tall},
+        // cjxl of a JPEG tagged with orientation 6: the codestream carries it.
+        {"JPEG XL with orientation 6", "orient6.jxl", fixtureFile("phone-orient6.jxl"),
+         QSize(32, 64)},
     };
     QTemporaryDir dir;
     for (const Case& c : cases) {
@@ -93,9 +103,9 @@ TEST(PhonePictures, UprightByTheRuleOfTheirFormat) {
             ASSERT_EQ(image.size(), scaledTo.isValid() ? scaledTo : c.upright);
             // The stored left half (red) ends on top when turned 90 degrees clockwise.
             const int w = image.width(), h = image.height();
-            const QPoint red = c.upright == tall ? QPoint(w / 2, h / 4) : QPoint(w / 4, h / 2);
-            const QPoint blue =
-                c.upright == tall ? QPoint(w / 2, h * 3 / 4) : QPoint(w * 3 / 4, h / 2);
+            const bool turned = c.upright.height() > c.upright.width();
+            const QPoint red = turned ? QPoint(w / 2, h / 4) : QPoint(w / 4, h / 2);
+            const QPoint blue = turned ? QPoint(w / 2, h * 3 / 4) : QPoint(w * 3 / 4, h / 2);
             EXPECT_LE(distance(image.pixelColor(red), test::kLeft), 60);
             EXPECT_LE(distance(image.pixelColor(blue), test::kRight), 60);
         }
