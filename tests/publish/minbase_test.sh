@@ -30,7 +30,7 @@ trap cleanup EXIT
 # The phones' pictures and the size each is drawn at when upright (see their README).
 fixtures=$(dirname "$wmf")
 phones=("phone-irot.heic 32x64" "phone-exif6.heic 64x32" "phone-irot.avif 32x64"
-  "phone-exif6.webp 32x64" "phone.jxl 64x32")
+  "phone-exif6.webp 32x64" "phone.jxl 64x32" "phone-orient6.jxl 32x64")
 extra="\"$wmf\""
 for phone in "${phones[@]}"; do extra+=",\n\\1\"$fixtures/${phone% *}\""; done
 sed -e '/"identifier": "Restart"/{n;s/true/false/}' -e '/"identifier": "DisplayTitle"/{n;s/true/false/}' \

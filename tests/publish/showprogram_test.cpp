@@ -134,6 +134,7 @@ TEST_P(ShowProgram, PlaysPhonesPicturesUpright) {
         {"phone-exif6.heic", "64x32"}, // EXIF orientation without irot: as stored
         {"phone-irot.avif", "32x64"},  {"phone-exif6.webp", "32x64"}, // WebP follows EXIF
         {"phone.jxl", "64x32"},
+        {"phone-orient6.jxl", "32x64"}, // orientation in the codestream
     };
     slides.clear();
     for (const auto& p : pictures) {
