@@ -98,6 +98,7 @@ double showSizeDecodeMs(const QStringList& files) {
 void printRatio(const char* what, double ours, double theirs, const char* reference, double goal) {
     std::printf("%s\n  velmix %9.1f   %-28s %9.1f   ratio %5.2f (goal: at most %.1f)\n", what, ours,
                 reference, theirs, ours / theirs, goal);
+    std::fflush(stdout); // each figure as soon as it is known: the whole run takes minutes
 }
 
 } // namespace
