@@ -132,7 +132,8 @@ TEST_P(ShowProgram, PlaysPhonesPicturesUpright) {
     } pictures[] = {
         {"phone-irot.heic", "32x64"},  // turned by the container, EXIF saying the same
         {"phone-exif6.heic", "64x32"}, // EXIF orientation without irot: as stored
-        {"phone-irot.avif", "32x64"},  {"phone-exif6.webp", "32x64"}, // WebP follows EXIF
+        {"phone-irot.avif", "32x64"},
+        {"phone-exif6.webp", "32x64"}, // WebP follows EXIF
         {"phone.jxl", "64x32"},
         {"phone-orient6.jxl", "32x64"}, // orientation in the codestream
     };
