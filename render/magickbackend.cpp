@@ -1,4 +1,5 @@
-// GraphicsMagick decodes the formats Qt has no (complete) reader for: TGA, PCX, DCX and WMF.
+// GraphicsMagick decodes the formats Qt has no (complete) reader for: TGA, PCX, DCX, WMF, WebP
+// and JPEG XL. The coder is always named: nothing reaches a coder by its content.
 #include "render/decoderbackends.h"
 #include "render/fontmap.h"
 #include "store/errors.h"
@@ -35,26 +36,6 @@ QString magickConfigDir() {
         if (QFileInfo::exists(dir + "/type.mgk"))
             return QDir::cleanPath(dir);
     return QString();
-}
-
-// The HEIF and JPEG XL coders are never named here, and a picture must not reach them by its
-// content: they go. The show program's runtime then carries stand-ins for their codec libraries
-// (x265, aom, dav1d: a fifth of its size), see scripts/gather-runtime.sh.
-void removeUnusedCoders() {
-    MagickLib::ExceptionInfo exception;
-    MagickLib::GetExceptionInfo(&exception);
-    std::vector<std::string> unused;
-    if (MagickLib::MagickInfo** coders = MagickLib::GetMagickInfoArray(&exception)) {
-        for (MagickLib::MagickInfo** coder = coders; *coder; ++coder) {
-            const char* module = (*coder)->module;
-            if (module && (qstrcmp(module, "HEIF") == 0 || qstrcmp(module, "JXL") == 0))
-                unused.emplace_back((*coder)->name);
-        }
-        MagickLib::MagickFree(coders);
-    }
-    MagickLib::DestroyExceptionInfo(&exception);
-    for (const std::string& name : unused)
-        MagickLib::UnregisterMagickInfo(name.c_str());
 }
 
 // What MAGICK_CONFIGURE_PATH is to be, or empty to leave it: the folders GraphicsMagick reads
@@ -94,7 +75,6 @@ void magickInitialise() {
         if (!configurePath.isEmpty())
             qputenv("MAGICK_CONFIGURE_PATH", configurePath);
         Magick::InitializeMagick(nullptr);
-        removeUnusedCoders();
         // The same limit as every other decoder: checked by GraphicsMagick before it allocates.
         MagickLib::SetMagickResourceLimit(MagickLib::PixelsResource, kMaxPicturePixels);
         MagickLib::SetMagickResourceLimit(MagickLib::WidthResource, 1 << 20);
@@ -159,10 +139,16 @@ void checkPixelLimit(QSize size, const QString& name) {
                              .arg(size.height()));
 }
 
-QSize magickSize(const QByteArray& bytes, const char* magick, const QString& name, double density) {
+QSize magickSize(const QByteArray& bytes, const char* magick, const QString& name, double density,
+                 int* orientation) {
     return withImage(bytes, magick, name, density,
                      [&](Magick::Image& image, const Magick::Blob& blob) {
                          image.ping(blob);
+                         if (orientation) {
+                             // GraphicsMagick numbers orientations as EXIF does.
+                             const int o = int(image.orientation());
+                             *orientation = o >= 1 && o <= 8 ? o : 1;
+                         }
                          return QSize(int(image.columns()), int(image.rows()));
                      });
 }

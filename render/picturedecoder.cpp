@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -51,7 +52,15 @@ constexpr FormatInfo kFormats[] = {
     {PictureFormat::Dcx, "DCX", nullptr, "DCX"},
     {PictureFormat::Wmf, "WMF", nullptr, "WMF"},
     {PictureFormat::Emf, "EMF", nullptr, nullptr},
+    {PictureFormat::Heif, "HEIF", nullptr, nullptr},
+    {PictureFormat::Avif, "AVIF", nullptr, nullptr},
+    {PictureFormat::Jxl, "JPEG XL", nullptr, "JXL"},
+    {PictureFormat::Webp, "WebP", nullptr, "WEBP"},
 };
+
+bool isHeif(PictureFormat f) {
+    return f == PictureFormat::Heif || f == PictureFormat::Avif;
+}
 
 const FormatInfo& info(PictureFormat f) {
     return kFormats[static_cast<int>(f)];
@@ -78,6 +87,43 @@ bool plausibleTga(const QByteArray& b) {
                         imageType == 10 || imageType == 11;
     const bool depthOk = depth == 8 || depth == 15 || depth == 16 || depth == 24 || depth == 32;
     return colorMapType <= 1 && typeOk && depthOk && width > 0 && height > 0;
+}
+
+uint32_t be32(const QByteArray& b, int i) {
+    return uint32_t(byteAt(b, i)) << 24 | uint32_t(byteAt(b, i + 1)) << 16 |
+           uint32_t(byteAt(b, i + 2)) << 8 | uint32_t(byteAt(b, i + 3));
+}
+
+// ISO-BMFF pictures: a leading 'ftyp' box whose major or compatible brands name AVIF or HEIF
+// (HEVC pictures and sequences, or the generic image brands). A video's brands name neither.
+PictureFormat isoMediaFormat(const QByteArray& b) {
+    if (!startsWith(b, "ftyp", 4, 4))
+        return PictureFormat::Unknown;
+    const auto oneOf = [](const QByteArray& brand, std::initializer_list<const char*> list) {
+        for (const char* name : list)
+            if (brand == name)
+                return true;
+        return false;
+    };
+    const auto avif = {"avif", "avis"};
+    const auto hevc = {"heic", "heix", "heim", "heis", "hevc", "hevx", "hevm", "hevs"};
+    const auto generic = {"mif1", "msf1", "mif2"};
+    const QByteArray major = b.mid(8, 4);
+    if (oneOf(major, avif))
+        return PictureFormat::Avif;
+    if (oneOf(major, hevc))
+        return PictureFormat::Heif;
+    // Compatible brands follow the minor version, up to the end of the box (or of what was read).
+    const qsizetype end = qMin<qsizetype>(be32(b, 0), b.size());
+    bool hevcBrand = false, genericBrand = oneOf(major, generic);
+    for (qsizetype at = 16; at + 4 <= end; at += 4) {
+        const QByteArray brand = b.mid(at, 4);
+        if (oneOf(brand, avif))
+            return PictureFormat::Avif;
+        hevcBrand = hevcBrand || oneOf(brand, hevc);
+        genericBrand = genericBrand || oneOf(brand, generic);
+    }
+    return hevcBrand || genericBrand ? PictureFormat::Heif : PictureFormat::Unknown;
 }
 
 uint32_t le32(const QByteArray& b, int i) {
@@ -126,12 +172,14 @@ void toPaintablePixels(QImage& image) {
 PictureFormat formatFromFileName(const QString& fileName) {
     const QString ext = QFileInfo(fileName).suffix().toLower();
     static const std::pair<const char*, PictureFormat> table[] = {
-        {"jpg", PictureFormat::Jpeg}, {"jpeg", PictureFormat::Jpeg}, {"jpe", PictureFormat::Jpeg},
-        {"png", PictureFormat::Png},  {"gif", PictureFormat::Gif},   {"bmp", PictureFormat::Bmp},
-        {"tif", PictureFormat::Tiff}, {"tiff", PictureFormat::Tiff}, {"ico", PictureFormat::Ico},
-        {"cur", PictureFormat::Cur},  {"wbmp", PictureFormat::Wbmp}, {"tga", PictureFormat::Tga},
-        {"pcx", PictureFormat::Pcx},  {"dcx", PictureFormat::Dcx},   {"wmf", PictureFormat::Wmf},
-        {"emf", PictureFormat::Emf},
+        {"jpg", PictureFormat::Jpeg},  {"jpeg", PictureFormat::Jpeg}, {"jpe", PictureFormat::Jpeg},
+        {"png", PictureFormat::Png},   {"gif", PictureFormat::Gif},   {"bmp", PictureFormat::Bmp},
+        {"tif", PictureFormat::Tiff},  {"tiff", PictureFormat::Tiff}, {"ico", PictureFormat::Ico},
+        {"cur", PictureFormat::Cur},   {"wbmp", PictureFormat::Wbmp}, {"tga", PictureFormat::Tga},
+        {"pcx", PictureFormat::Pcx},   {"dcx", PictureFormat::Dcx},   {"wmf", PictureFormat::Wmf},
+        {"emf", PictureFormat::Emf},   {"heic", PictureFormat::Heif}, {"heif", PictureFormat::Heif},
+        {"hif", PictureFormat::Heif},  {"avif", PictureFormat::Avif}, {"jxl", PictureFormat::Jxl},
+        {"webp", PictureFormat::Webp},
     };
     for (const auto& [e, f] : table)
         if (ext == QLatin1String(e))
@@ -159,6 +207,13 @@ PictureFormat formatFromContent(const QByteArray& b) {
         return PictureFormat::Wmf;
     if (startsWith(b, "\1\0\0\0", 4) && startsWith(b, " EMF", 4, 40))
         return PictureFormat::Emf;
+    if (const PictureFormat iso = isoMediaFormat(b); iso != PictureFormat::Unknown)
+        return iso;
+    // JPEG XL: a bare codestream, or the container's signature box.
+    if (startsWith(b, "\xFF\x0A", 2) || startsWith(b, "\0\0\0\x0CJXL \r\n\x87\n", 12))
+        return PictureFormat::Jxl;
+    if (startsWith(b, "RIFF", 4) && startsWith(b, "WEBP", 4, 8))
+        return PictureFormat::Webp;
     // PCX: manufacturer 10, version 0 to 5, encoding 0 or 1, 1 to 8 bits per plane.
     if (b.size() >= 128 && byteAt(b, 0) == 0x0A && byteAt(b, 1) <= 5 && byteAt(b, 2) <= 1 &&
         byteAt(b, 3) >= 1 && byteAt(b, 3) <= 8)
@@ -182,8 +237,9 @@ const char* formatName(PictureFormat format) {
 }
 
 const QStringList& importExtensions() {
-    static const QStringList list = {".jpg", ".gif", ".png", ".bmp", ".tiff", ".dcx", ".ico",
-                                     ".pcx", ".wmf", ".emf", ".tga", ".wbmp", ".cur"};
+    static const QStringList list = {".jpg",  ".gif", ".png",  ".bmp", ".tiff", ".dcx", ".ico",
+                                     ".pcx",  ".wmf", ".emf",  ".tga", ".wbmp", ".cur", ".heic",
+                                     ".heif", ".hif", ".avif", ".jxl", ".webp"};
     return list;
 }
 
@@ -209,10 +265,11 @@ struct PictureReader::Impl {
     QByteArray bytes;                  // the whole picture (bytes source, or a non-Qt format)
     std::unique_ptr<QIODevice> device; // for Qt's readers
     std::unique_ptr<QImageReader> reader;
-    QSize size;           // upright size once known
-    QImage full;          // decoded already, by a reader that knew no size before
-    double density = 0;   // WMF: dots per inch it is drawn at (0: the coder's own)
-    bool rotated = false; // EXIF orientation turns the picture by 90 or 270 degrees
+    QSize size;              // upright size once known
+    QImage full;             // decoded already, by a reader that knew no size before
+    double density = 0;      // WMF: dots per inch it is drawn at (0: the coder's own)
+    bool rotated = false;    // EXIF orientation turns the picture by 90 or 270 degrees
+    int exifOrientation = 1; // applied here, for the formats whose decoder does not (WebP, JPEG XL)
 
     void openQt() {
         reader = std::make_unique<QImageReader>(device.get(), info(format).qtFormat);
@@ -312,6 +369,8 @@ QSize PictureReader::size() {
                 backend::failToRead(d->name, d->readerError());
             stored = d->full.size();
         }
+    } else if (isHeif(d->format)) {
+        stored = backend::heifSize(d->bytes, d->name);
     } else if (d->format == PictureFormat::Emf) {
         stored = backend::emfSize(d->bytes, d->name);
         const double f = metafileFactor(stored);
@@ -319,7 +378,15 @@ QSize PictureReader::size() {
             stored = QSize(qMax(1, int(stored.width() * f)), qMax(1, int(stored.height() * f)));
     } else {
         const char* magick = info(d->format).magick;
-        stored = backend::magickSize(d->bytes, magick, d->name);
+        // JPEG XL's codestream carries its orientation, which the coder reports but leaves
+        // to us; WebP's is in its EXIF chunk.
+        int orientation = 1;
+        stored = backend::magickSize(d->bytes, magick, d->name, 0, &orientation);
+        if (d->format == PictureFormat::Jxl)
+            d->exifOrientation = orientation;
+        else if (d->format == PictureFormat::Webp)
+            d->exifOrientation = backend::webpExifOrientation(d->bytes);
+        d->rotated = d->exifOrientation >= 5;
         const double f = d->format == PictureFormat::Wmf ? metafileFactor(stored) : 1.0;
         // Whole dots per inch only, rounded down; one step lower if the coder rounds sizes up.
         for (double density = std::floor(backend::kMagickDefaultDensity * f);
@@ -348,10 +415,13 @@ QImage PictureReader::read(QSize scaledTo) {
             d->reader->setScaledSize(d->rotated ? scaledTo.transposed() : scaledTo);
         if (!d->reader->read(&image) || image.isNull())
             backend::failToRead(d->name, d->readerError());
+    } else if (isHeif(d->format)) {
+        image = backend::heifDecode(d->bytes, d->name, scale ? scaledTo : QSize());
     } else if (d->format == PictureFormat::Emf) {
         image = backend::emfDecode(d->bytes, scale ? scaledTo : own, d->name);
     } else {
         image = backend::magickDecode(d->bytes, info(d->format).magick, d->name, d->density);
+        image = backend::applyExifOrientation(image, d->exifOrientation);
     }
     // Colours first, then scaling: a 1-bit picture scaled as it is stays 1-bit, its palette
     // replaced by black and white dots.

@@ -3,9 +3,13 @@
 // show and the command line read goes through here.
 //
 //  - Files: the decoder is chosen by the extension (".jpg", ".jpeg", ".jpe", ".png", ".gif",
-//    ".bmp", ".tif", ".tiff", ".ico", ".cur", ".wbmp", ".tga", ".pcx", ".dcx", ".wmf", ".emf").
+//    ".bmp", ".tif", ".tiff", ".ico", ".cur", ".wbmp", ".tga", ".pcx", ".dcx", ".wmf", ".emf",
+//    ".heic", ".heif", ".hif", ".avif", ".jxl", ".webp"), or by the content when it carries a
+//    clear signature.
 //  - Bytes (standalone shows): the format is recognised from the content.
-//  - Photos come out upright (EXIF orientation applied); `size()` is the upright size.
+//  - Photos come out upright; `size()` is the upright size. JPEG and WebP follow their EXIF
+//    orientation; HEIF and AVIF follow their container's rotation and mirroring (an EXIF
+//    orientation inside them only repeats it and is ignored); JPEG XL its codestream's.
 //  - Pictures over kMaxPicturePixels are refused before anything large is allocated.
 //  - Every failure throws velmix::Error with one clear line naming the picture; nothing crashes.
 // All functions are safe to call from worker threads.
@@ -36,16 +40,23 @@ enum class PictureFormat {
     Pcx,
     Dcx,
     Wmf,
-    Emf
+    Emf,
+    Heif,
+    Avif,
+    Jxl,
+    Webp
 };
 
 // By lower-cased extension of the file name (dot included); Unknown for anything else.
 PictureFormat formatFromFileName(const QString& fileName);
 // By the leading bytes (and, for TGA, the header's plausibility); Unknown when not recognised.
+// The one place that knows the formats' signatures: whatever asks "is this a picture" asks it.
+// The first 64 bytes are enough for every format.
 PictureFormat formatFromContent(const QByteArray& bytes);
 const char* formatName(PictureFormat format); // "JPEG", "PNG", ...
 
-// The 13 extensions of the folder import, lower case, dot included.
+// The extensions of the folder import, lower case, dot included: the 13 of old and the phones'
+// ".heic", ".heif", ".hif", ".avif", ".jxl", ".webp".
 const QStringList& importExtensions();
 // Every extension the decoder reads (the import ones plus ".jpeg", ".jpe", ".tif").
 const QStringList& pictureExtensions();
@@ -93,7 +104,8 @@ void initialisePictureDecoders();
 // The standard thumbnail box of the slide strip.
 inline constexpr int kThumbnailSize = 100;
 
-// A thumbnail of the full picture (never a preview embedded in the file), fitted into `box`.
+// A thumbnail of the picture fitted into `box`. Previews embedded in the file are not used,
+// except a HEIF's thumbnail picture when it is at least the size asked for.
 // Throws velmix::Error.
 QImage makeThumbnail(const QString& path, QSize box = QSize(kThumbnailSize, kThumbnailSize));
 

@@ -38,6 +38,17 @@ for picture in data/sample/*.jpg data/fixtures/*.*; do
   name=$(basename "$picture")
   { printf '\001'; cat "$picture"; } > "build-fuzz/corpus/fuzz_picture_decoder/$name"
 done
+# Phones' formats, written small by Debian's tools from a 64-pixel copy of a sample photo (a
+# 24-bit PNG: heif-enc aborts on palette PNGs). Read at full size (first byte 0) and scaled.
+vipsthumbnail data/sample/01-sunrise.jpg -s 64 -o "$seeds/small.png"
+heif-enc -q 50 -o "$seeds/seed.heic" "$seeds/small.png" >/dev/null
+heif-enc -A -q 50 -o "$seeds/seed.avif" "$seeds/small.png" >/dev/null
+cjxl --quiet "$seeds/small.png" "$seeds/seed.jxl" 2>/dev/null
+cwebp -quiet "$seeds/small.png" -o "$seeds/seed.webp"
+for format in heic avif jxl webp; do
+  { printf '\000'; cat "$seeds/seed.$format"; } > "build-fuzz/corpus/fuzz_picture_decoder/seed-full.$format"
+  { printf '\001'; cat "$seeds/seed.$format"; } > "build-fuzz/corpus/fuzz_picture_decoder/seed.$format"
+done
 
 # Transition streams: every class, with its defaults and with its settings changed.
 ./build-fuzz/bin/fuzz_transition_seeds build-fuzz/corpus/fuzz_transition_stream

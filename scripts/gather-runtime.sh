@@ -81,16 +81,16 @@ emf2svg=${emf2svg%%$'\n'*}
 [ -n "$emf2svg" ] || fail "libemf2svg.so.1 is not installed"
 install -m 644 "$(readlink -f "$emf2svg")" "$tree/lib/libemf2svg.so.1"
 
-# GraphicsMagick links the HEIF and JPEG XL codecs, and through them x265, aom and dav1d: about
-# 28 MB, a fifth of the runtime. The player reads neither format (the renderer names the coder
-# for each picture, and GraphicsMagick's HEIF and JXL coders are removed when it starts, see
-# render/magickbackend.cpp), so these libraries are replaced by stand-ins that only satisfy the
-# loader: every function they export returns pointers to an empty block.
+# The player reads HEIF, AVIF and JPEG XL pictures, so libheif with its decoders (libde265 for
+# HEVC, dav1d for AV1) and libjxl come along: about 6 MB, 2 MB packed. libheif also links the
+# encoders x265 and aom (22 MB); the player never writes a picture and libheif decodes AV1 with
+# dav1d, so these two are replaced by stand-ins that only satisfy the loader: every function
+# they export returns pointers to an empty block.
 stubs=$tree.stubs
 rm -rf "$stubs"
 mkdir -p "$stubs"
 magick_lib=$(ldd "$tree/bin/standalone" | awk '$1 ~ /^libGraphicsMagick-Q16/ { print $3 }')
-for name in libheif.so.1 libjxl.so.0.7 libjxl_threads.so.0.7; do
+for name in libx265.so.199 libaom.so.3; do
   real=$(ldd "$magick_lib" | awk -v n="$name" '$1 == n { print $3 }')
   [ -n "$real" ] || continue
   objdump -T "$real" | awk '$2 == "g" && $3 == "DF" && $4 == ".text" { print $(NF-1), $NF }' \
@@ -136,6 +136,35 @@ for root in "${roots[@]}"; do
     [ -f "$tree/lib/$name" ] || install -m 755 "$(readlink -f "$path")" "$tree/lib/$name"
   done <<<"$listing"
 done
+# ICU's data, the runtime's largest file (31 MB, 9 MB packed), goes in without the parts the
+# player never asks for: locale display names, currencies, units, number spelling, collation,
+# transliteration, time zone names and the dictionaries of word breaking (Qt draws and breaks
+# text with its own tables and sorts nothing). What stays (converters, normalisation, the
+# locales' core data) is rebuilt into a library of the same name exporting the same symbol.
+icudata=$(find "$tree/lib" -maxdepth 1 -name 'libicudata.so.*' | head -1)
+if [ -n "$icudata" ]; then
+  command -v icupkg >/dev/null || fail "icupkg is missing (icu-devtools, see scripts/install-deps.sh)"
+  read -r symbol_address symbol_size symbol < <(objdump -T "$icudata" |
+    awk '$NF ~ /^icudt[0-9]+_dat$/ { print $1, $5, $NF }')
+  [ -n "${symbol:-}" ] || fail "$icudata exports no ICU data"
+  read -r section_address section_offset < <(readelf -SW "$icudata" |
+    awk '$2 == ".rodata" { print $4, $5 }')
+  icu=$stubs/icu
+  mkdir -p "$icu"
+  offset=$((16#$symbol_address - 16#$section_address + 16#$section_offset))
+  # icupkg takes the package's name (icudt72l) from the file's.
+  dat=$icu/${symbol%_dat}l.dat
+  dd if="$icudata" of="$dat" iflag=skip_bytes,count_bytes skip="$offset" \
+    count=$((16#$symbol_size)) status=none
+  icupkg -l "$dat" |
+    grep -E '^(brkitr|coll|curr|lang|region|unit|rbnf|translit|zone)/' >"$icu/unused.txt" || true
+  icupkg -r "$icu/unused.txt" "$dat" >/dev/null ||
+    fail "icupkg could not trim the ICU data"
+  printf '\t.section .rodata\n\t.globl %s\n\t.type %s, @object\n\t.balign 16\n%s:\n\t.incbin "%s"\n\t.size %s, .-%s\n\t.section .note.GNU-stack,"",@progbits\n' \
+    "$symbol" "$symbol" "$symbol" "$dat" "$symbol" "$symbol" >"$icu/data.S"
+  ${CC:-cc} -shared -o "$icudata" -Wl,-soname,"${icudata##*/}" "$icu/data.S" ||
+    fail "cannot build the trimmed ICU data library"
+fi
 [ -f "$tree/lib/ld-linux-x86-64.so.2" ] || fail "the dynamic loader was not found"
 [ -f "$tree/lib/libc.so.6" ] || fail "the C library was not found"
 

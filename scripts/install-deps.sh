@@ -12,7 +12,7 @@ packages=(
   gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly gstreamer1.0-libav gstreamer1.0-alsa
   debootstrap
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 libgl1-mesa-dri xvfb xauth
-  libvips-tools
+  libvips-tools libheif-dev libheif-examples heif-thumbnailer libjxl-tools webp icu-devtools
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   librsvg2-bin desktop-file-utils appstream dpkg-dev
   lld nodejs chromium-headless-shell g++-mingw-w64-x86-64 wine64

@@ -4,20 +4,12 @@
 #include "benchphotos.h"
 #include "editorbench.h"
 
-#include "document/projectdocument.h"
-#include "editor/slidecommands.h"
-#include "editor/strip/slidelistcontroller.h"
-#include "editor/strip/slidestrip.h"
-#include "store/projectstore.h"
-
 #include <cstdio>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTimer>
 
 using namespace velmix;
 
@@ -40,48 +32,6 @@ double cliSeconds(const QString& folder) {
     return m.captured(2).toDouble() / 1000;
 }
 
-struct EditorRound {
-    double seconds;    // from the command to the last thumbnail in the strip
-    double commandMs;  // the command itself, before the event loop runs again
-    double longestGap; // longest time a 5-ms timer waited for the event loop, ms
-};
-
-EditorRound editorRound(bench::BenchEditor& b, const QString& folder) {
-    b.editor->document().replaceStore(std::make_unique<ProjectStore>());
-    SlideCommands& commands = b.editor->slideCommands();
-    SlideStrip* strip = commands.strip();
-    QApplication::processEvents();
-
-    // Input waits at most as long as the event loop is away; a fine timer measures that.
-    QElapsedTimer sinceTick;
-    double longestGap = 0;
-    QTimer probe;
-    probe.setInterval(5);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        longestGap = std::max(longestGap, double(sinceTick.nsecsElapsed()) / 1e6);
-        sinceTick.restart();
-    });
-
-    QEventLoop loop;
-    QObject::connect(strip, &SlideStrip::thumbnailsFinished, &loop, &QEventLoop::quit);
-    QElapsedTimer clock;
-    clock.start();
-    commands.slides().addFolder(folder, false);
-    const double commandMs = double(clock.nsecsElapsed()) / 1e6;
-    sinceTick.start();
-    probe.start();
-    if (strip->pendingThumbnails() > 0)
-        loop.exec();
-    const double seconds = double(clock.nsecsElapsed()) / 1e9;
-    probe.stop();
-    if (strip->count() != kPhotos)
-        qFatal("the strip holds %d entries", strip->count());
-    for (int i = 0; i < strip->count(); ++i)
-        if (strip->thumbnailState(i) != SlideStrip::Thumbnail::Ready)
-            qFatal("thumbnail %d missing", i);
-    return {seconds, commandMs, std::max(longestGap, commandMs)};
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -100,7 +50,7 @@ int main(int argc, char** argv) {
         bench::warmFiles(files);
         reference << cliSeconds(folder);
         bench::warmFiles(files);
-        const EditorRound round = editorRound(b, folder);
+        const bench::EditorRound round = bench::addFolderInEditor(b, folder, kPhotos);
         ours << round.seconds;
         commandMs << round.commandMs;
         gaps << round.longestGap;

@@ -22,5 +22,17 @@ QString photoFolder(int argc, char** argv);
 // `count` files named photo000.jpg ... in `folder`, links to `distinct` generated 12-MP
 // photos (the decoding costs the same; the disk holds the distinct ones only).
 QStringList ensurePhotoSet(const QString& folder, int count, int distinct);
+// `count` files in `setFolder` named photo000 ... with the sources' suffix, links to `sources`
+// in turn.
+QStringList linkedSet(const QStringList& sources, const QString& setFolder, int count);
+
+struct EditorRound {
+    double seconds;    // from the command to the last thumbnail in the strip
+    double commandMs;  // the command itself, before the event loop runs again
+    double longestGap; // longest time a 5-ms timer waited for the event loop, ms
+};
+// Adds `folder` (without its sub-folders) to a new project in the editor and waits until the
+// strip shows the `expected` pictures' thumbnails.
+EditorRound addFolderInEditor(BenchEditor& b, const QString& folder, int expected);
 
 } // namespace velmix::bench

@@ -1,7 +1,11 @@
 #include "benchphotos.h"
 
+#include "render/thumbnailer.h"
+
 #include <algorithm>
+#include <atomic>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
@@ -74,6 +78,27 @@ void warmFiles(const QStringList& files) {
 double medianOf(QList<double> values) {
     std::sort(values.begin(), values.end());
     return values.isEmpty() ? 0 : values[values.size() / 2];
+}
+
+double thumbnailsMsPerPhoto(const QStringList& files, int threads, int rounds) {
+    QList<double> times;
+    for (int r = 0; r < rounds; ++r) {
+        warmFiles(files);
+        std::atomic<int> ok{0};
+        render::Thumbnailer thumbnailer(threads);
+        QObject::connect(
+            &thumbnailer, &render::Thumbnailer::thumbnailReady, &thumbnailer,
+            [&](int, const QString&, const QImage& img) { ok += img.width() == 100; },
+            Qt::DirectConnection);
+        QElapsedTimer t;
+        t.start();
+        thumbnailer.add(files);
+        thumbnailer.waitForDone();
+        times << double(t.nsecsElapsed()) / 1e6 / files.size();
+        if (ok != files.size())
+            qFatal("only %d of %d thumbnails were made", int(ok), int(files.size()));
+    }
+    return medianOf(times);
 }
 
 } // namespace velmix::bench

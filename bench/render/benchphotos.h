@@ -17,4 +17,8 @@ void warmFiles(const QStringList& files);
 
 double medianOf(QList<double> values);
 
+// The Thumbnailer on `threads` worker threads over `files` (100 x 100 box): ms per photo, the
+// median of `rounds` rounds, each from the page cache.
+double thumbnailsMsPerPhoto(const QStringList& files, int threads, int rounds);
+
 } // namespace velmix::bench

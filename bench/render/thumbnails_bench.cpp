@@ -1,9 +1,7 @@
 // Thumbnails of a folder of 12-megapixel photos: our thumbnailer on one and on two worker
 // threads, beside vipsthumbnail run on the same files (one process per core over the folder).
 #include "benchphotos.h"
-#include "render/thumbnailer.h"
 
-#include <atomic>
 #include <cstdio>
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,27 +15,6 @@ using namespace velmix;
 namespace {
 
 constexpr int kPhotos = 40, kRounds = 3;
-
-double oursMsPerPhoto(const QStringList& files, int threads) {
-    QList<double> rounds;
-    for (int r = 0; r < kRounds; ++r) {
-        bench::warmFiles(files);
-        std::atomic<int> ok{0};
-        render::Thumbnailer thumbnailer(threads);
-        QObject::connect(
-            &thumbnailer, &render::Thumbnailer::thumbnailReady, &thumbnailer,
-            [&](int, const QString&, const QImage& img) { ok += img.width() == 100; },
-            Qt::DirectConnection);
-        QElapsedTimer t;
-        t.start();
-        thumbnailer.add(files);
-        thumbnailer.waitForDone();
-        rounds << double(t.nsecsElapsed()) / 1e6 / files.size();
-        if (ok != files.size())
-            qFatal("only %d of %d thumbnails were made", int(ok), int(files.size()));
-    }
-    return bench::medianOf(rounds);
-}
 
 // `processes` vipsthumbnail processes, each with its share of the files and one thread.
 double vipsMsPerPhoto(const QString& vips, const QStringList& files, int processes) {
@@ -88,7 +65,7 @@ int main(int argc, char** argv) {
                 kRounds, kPhotos);
     std::printf("%-10s %10s %16s %8s\n", "cores", "velmix", "vipsthumbnail", "ratio");
     for (int cores : {1, 2}) {
-        const double ours = oursMsPerPhoto(files, cores);
+        const double ours = bench::thumbnailsMsPerPhoto(files, cores, kRounds);
         if (vips.isEmpty()) {
             std::printf("%-10d %10.1f %16s %8s\n", cores, ours, "(not installed)", "-");
             continue;

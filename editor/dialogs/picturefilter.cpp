@@ -9,7 +9,7 @@ namespace velmix {
 QString pictureFileFilter() {
     QStringList patterns;
     for (const QString& ext : render::pictureExtensions())
-        patterns << QLatin1Char('*') + ext;
+        patterns << QLatin1Char('*') + ext << QLatin1Char('*') + ext.toUpper();
     return QStringLiteral("Common Graphic Files (%1);;All Files (*)").arg(patterns.join(' '));
 }
 

@@ -20,11 +20,34 @@ TEST(FolderImport, ExtensionsComparedInLowerCase) {
         const char* name;
         bool picture;
     } cases[] = {
-        {"A.JPG", true},  {"b.jpeg", false}, {"c.tif", false},     {"d.Png", true},
-        {"e.tiff", true}, {"f.WbMp", true},  {"g.cur", true},      {"h.txt", false},
-        {"noext", false}, {".jpg", true},    {"x.jpg.bak", false}, {"y.bak.gif", true},
-        {"z.emf", true},  {"w.wmf", true},   {"v.dcx", true},      {"u.pcx", true},
-        {"t.tga", true},  {"s.ico", true},   {"r.bmp", true},
+        {"A.JPG", true},
+        {"b.jpeg", false},
+        {"c.tif", false},
+        {"d.Png", true},
+        {"e.tiff", true},
+        {"f.WbMp", true},
+        {"g.cur", true},
+        {"h.txt", false},
+        {"noext", false},
+        {".jpg", true},
+        {"x.jpg.bak", false},
+        {"y.bak.gif", true},
+        {"z.emf", true},
+        {"w.wmf", true},
+        {"v.dcx", true},
+        {"u.pcx", true},
+        {"t.tga", true},
+        {"s.ico", true},
+        {"r.bmp", true},
+        // Phones' pictures.
+        {"IMG_0001.HEIC", true},
+        {"q.heif", true},
+        {"p.HIF", true},
+        {"o.Avif", true},
+        {"n.jxl", true},
+        {"m.WEBP", true},
+        {"l.heics", false},
+        {"k.mov", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(isImportPicture(QString::fromLatin1(c.name)), c.picture) << c.name;

@@ -39,6 +39,9 @@ TEST_F(StripTest, AddSlidesSkipsDuplicatesAndWritesEachSlidesKeys) {
         EXPECT_EQ(dialog->objectName(), "dlgOpenImage");
         EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);
         EXPECT_TRUE(dialog->nameFilters().first().startsWith("Common Graphic Files"));
+        for (const char* pattern :
+             {"*.heic", "*.HEIC", "*.heif", "*.hif", "*.avif", "*.jxl", "*.webp", "*.WEBP"})
+            EXPECT_TRUE(dialog->nameFilters().first().split(' ').contains(pattern)) << pattern;
         dialog->setDirectory(dir.path());
         dialog->selectFile("\"B.png\" \"A.png\" \"B.png\"");
         QMetaObject::invokeMethod(dialog, "accept");
@@ -196,7 +199,9 @@ TEST_F(StripTest, FileManagerDropsAddFoldersAndPictures) {
     QDir().mkpath(dir.filePath("folder/sub"));
     makePicture("folder/x.png");
     makePicture("folder/sub/y.png");
+    makePicture("folder/z.WEBP"); // phones' formats, in any letter case
     const QString loose = makePicture("loose.jpg");
+    const QString phone = makePicture("phone.webp");
     QFile text(dir.filePath("readme.txt"));
     text.open(QIODevice::WriteOnly);
     text.close();
@@ -213,11 +218,12 @@ TEST_F(StripTest, FileManagerDropsAddFoldersAndPictures) {
     };
     drop(strip->viewport(), {QUrl::fromLocalFile(dir.filePath("folder")),
                              QUrl::fromLocalFile(dir.filePath("readme.txt"))});
-    EXPECT_EQ(stripNames(), (QStringList{"y.png", "x.png"}));
+    EXPECT_EQ(stripNames(), (QStringList{"y.png", "x.png", "z.WEBP"}));
     // The canvas takes drops too (shown once a slide is).
     slides->showFirst();
-    drop(canvas, {QUrl::fromLocalFile(loose), QUrl::fromLocalFile(loose)});
-    EXPECT_EQ(stripNames(), (QStringList{"y.png", "x.png", "loose.jpg"}));
+    drop(canvas,
+         {QUrl::fromLocalFile(loose), QUrl::fromLocalFile(loose), QUrl::fromLocalFile(phone)});
+    EXPECT_EQ(stripNames(), (QStringList{"y.png", "x.png", "z.WEBP", "loose.jpg", "phone.webp"}));
     EXPECT_EQ(imageList(), stripNames());
     // A drop of something that is no local file is refused.
     QMimeData web;

@@ -2,7 +2,8 @@
 # A self-contained show program, copied alone into a minimal Debian root (no Qt, no X client
 # libraries, no GStreamer, no fonts, no sound device), reports its show and plays it to its end
 # offscreen with an empty cache; a second start uses the unpacked runtime. A WMF slide with text
-# is among the slides: its faces come from the runtime too.
+# is among the slides: its faces come from the runtime too; so are phones' pictures (HEIC, AVIF,
+# WebP, JPEG XL, beside the WMF), whose decoders the runtime carries.
 # The roots come from tarballs made beforehand by scripts/make-minbase.sh and named in
 # VELMIX_MINBASE_TARBALLS (colon-separated): the test never downloads. Needs root for chroot.
 # Usage: minbase_test.sh VELMIX_CLI SAMPLE.json TEXT.wmf    (exit 77: skipped, with the reason)
@@ -26,8 +27,14 @@ trap cleanup EXIT
 
 # The sample played once through, so that the program ends by itself after the last slide
 # (without the title shown over the first slide, which holds it there until a click).
+# The phones' pictures and the size each is drawn at when upright (see their README).
+fixtures=$(dirname "$wmf")
+phones=("phone-irot.heic 32x64" "phone-exif6.heic 64x32" "phone-irot.avif 32x64"
+  "phone-exif6.webp 32x64" "phone.jxl 64x32" "phone-orient6.jxl 32x64")
+extra="\"$wmf\""
+for phone in "${phones[@]}"; do extra+=",\n\\1\"$fixtures/${phone% *}\""; done
 sed -e '/"identifier": "Restart"/{n;s/true/false/}' -e '/"identifier": "DisplayTitle"/{n;s/true/false/}' \
-  -e "s|^\( *\)\(\".*/04-night.jpg\"\)\$|\1\2,\n\1\"$wmf\"|" "$sample" >"$work/once.json"
+  -e "s|^\( *\)\(\".*/04-night.jpg\"\)\$|\1\2,\n\1$extra|" "$sample" >"$work/once.json"
 grep -qF "\"$wmf\"" "$work/once.json" || fail "cannot add the WMF slide to the sample"
 "$cli" pack "$work/once.json" "$work/once.vlx" >/dev/null || fail "cannot pack the sample"
 QT_QPA_PLATFORM=offscreen "$cli" info "$work/once.vlx" | grep -q '^Restart: *no' ||
@@ -69,6 +76,10 @@ for tarball in "${tarballs[@]}"; do
   shown=$(grep -c '^shown ' <<<"$played" || true)
   [ "$shown" -ge "$slides" ] || fail "$name: $shown of $slides slides shown: $played"
   grep -q "^shown .*caption.wmf: picture " <<<"$played" || fail "$name: no WMF text: $played"
+  for phone in "${phones[@]}"; do
+    grep -q "^shown .*/${phone% *}: picture ${phone#* }," <<<"$played" ||
+      fail "$name: ${phone% *} not shown upright: $played"
+  done
   echo "$name: reported and played $shown slides"
   umount "$root/proc"
 done

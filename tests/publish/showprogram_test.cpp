@@ -123,6 +123,43 @@ TEST_P(ShowProgram, PlaysItsShowToTheEnd) {
     EXPECT_EQ(run.out.toStdString(), expected.toStdString());
 }
 
+// Phones' pictures play from the show program as they do in the editor: the self-contained
+// form's runtime carries their decoders, and each comes out upright by its format's rule.
+TEST_P(ShowProgram, PlaysPhonesPicturesUpright) {
+    const struct {
+        const char* fixture;
+        const char* shown; // the drawn picture's size: 64 x 32 as stored, 32 x 64 turned
+    } pictures[] = {
+        {"phone-irot.heic", "32x64"},  // turned by the container, EXIF saying the same
+        {"phone-exif6.heic", "64x32"}, // EXIF orientation without irot: as stored
+        {"phone-irot.avif", "32x64"},
+        {"phone-exif6.webp", "32x64"}, // WebP follows EXIF
+        {"phone.jxl", "64x32"},
+        {"phone-orient6.jxl", "32x64"}, // orientation in the codestream
+    };
+    slides.clear();
+    for (const auto& p : pictures) {
+        const QByteArray copy = dir.filePath(p.fixture).toUtf8();
+        ASSERT_TRUE(QFile::copy(
+            QStringLiteral(VELMIX_TEST_DATA_DIR "/fixtures/pictures/") + p.fixture, copy));
+        slides << copy;
+    }
+    ProjectStore store;
+    schema::write(store, schema::kGlobal, schema::ImageList, slides);
+    schema::write(store, schema::kGlobal, schema::Seconds, 1);
+    schema::write(store, schema::kGlobal, schema::Restart, false);
+    store.setFileName(dir.filePath("show.vlx"));
+    store.saveToFile();
+    const QString show = buildAndMove();
+    env.insert("VELMIX_PLAY_REPORT", "1");
+    const test::ProgramRun run = test::runProgram(show, {}, env);
+    EXPECT_EQ(run.status, 0) << run.err.constData();
+    for (int i = 0; i < slides.size(); ++i)
+        EXPECT_TRUE(run.out.contains("shown " + slides[i] + ": picture " + pictures[i].shown + ","))
+            << pictures[i].fixture << "\n"
+            << run.out.constData();
+}
+
 // "Open with", or a file dropped onto the program, starts it with an argument: a show program
 // plays the show it carries all the same, and "deltemp" stays the start-up step's.
 TEST_P(ShowProgram, PlaysItsOwnShowWhateverItIsStartedWith) {

@@ -78,8 +78,9 @@ TEST(ThumbsCommand, FolderWithOneBadFile) {
     test::writeFile(dir.path(), "readme.txt", "not a picture: skipped");
     const test::ProgramRun r = test::runCli({"thumbs", dir.path(), "-o", outDir.path()});
     EXPECT_EQ(r.status, 1) << "one picture failed";
-    // The import takes 13 extensions: .jpeg, .jpe and .tif are not among them.
-    EXPECT_TRUE(r.out.contains("14 pictures, 1 failed")) << r.out.toStdString();
+    // The import takes the 13 extensions of old and the 6 of phones' pictures: .jpeg, .jpe and
+    // .tif are not among them.
+    EXPECT_TRUE(r.out.contains("18 pictures, 1 failed")) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains("bad.gif")) << r.out.toStdString();
-    EXPECT_EQ(QDir(outDir.path()).entryList(QDir::Files).size(), 13);
+    EXPECT_EQ(QDir(outDir.path()).entryList(QDir::Files).size(), 17);
 }

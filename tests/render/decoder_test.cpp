@@ -131,8 +131,8 @@ TEST(PictureDecoder, LowBitDepthsAtEverySize) {
     }
 }
 
-TEST(PictureDecoder, ImportExtensionsAreTheThirteen) {
-    EXPECT_EQ(importExtensions().size(), 13);
+TEST(PictureDecoder, ImportExtensionsAreTheThirteenAndThePhones) {
+    EXPECT_EQ(importExtensions().size(), 19);
     for (const QString& ext : importExtensions())
         EXPECT_NE(formatFromFileName("a" + ext.toUpper()), PictureFormat::Unknown)
             << ext.toStdString();

@@ -356,6 +356,10 @@ std::vector<Fixture> makeFixtures() {
         {F::Dcx, "fixture.dcx", magickBytes(img, "DCX")},
         {F::Wmf, "fixture.wmf", makeWmf(kFixtureW * 4, kFixtureH * 4)},
         {F::Emf, "fixture.emf", makeEmf(kFixtureW * 4, kFixtureH * 4)},
+        {F::Heif, "fixture.heic", heifBytes(img)},
+        {F::Avif, "fixture.avif", heifBytes(img, HeifOptions().asAvif())},
+        {F::Jxl, "fixture.jxl", magickPhotoBytes(img, "JXL")},
+        {F::Webp, "fixture.webp", magickPhotoBytes(img, "WEBP")},
     };
 }
 

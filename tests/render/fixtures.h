@@ -52,6 +52,32 @@ uint32_t pngCrc32(const QByteArray& data);
 // A JPEG of `image` with an EXIF orientation tag (1 to 8).
 QByteArray jpegWithOrientation(const QImage& image, int orientation);
 
+// A HEIF (or, with `avif`, an AVIF) of `picture`, as phones write them: the container's
+// rotation (an EXIF orientation value, 1 for none: the stored pixels stay as given), an EXIF
+// block with its own orientation tag (0 for none), an embedded thumbnail of `thumbnail`
+// fitted into `thumbnailBox` (none when null).
+struct HeifOptions {
+    bool avif = false;
+    int containerOrientation = 1;
+    int exifOrientation = 0;
+    QImage thumbnail;
+    int thumbnailBox = 0;
+
+    HeifOptions& asAvif() { return avif = true, *this; }
+    HeifOptions& turned(int orientation) { return containerOrientation = orientation, *this; }
+    HeifOptions& withExif(int orientation) { return exifOrientation = orientation, *this; }
+    HeifOptions& withThumbnail(const QImage& image, int box) {
+        thumbnail = image;
+        thumbnailBox = box;
+        return *this;
+    }
+};
+QByteArray heifBytes(const QImage& picture, const HeifOptions& options = {});
+// `picture` in GraphicsMagick's "WEBP" or "JXL" coder.
+QByteArray magickPhotoBytes(const QImage& picture, const char* format);
+// A WebP of `picture` carrying an EXIF chunk with orientation `orientation`.
+QByteArray webpWithOrientation(const QImage& picture, int orientation);
+
 // Writes `bytes` to `dir`/`name`, returns the path.
 QString writeFile(const QString& dir, const QString& name, const QByteArray& bytes);
 
