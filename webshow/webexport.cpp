@@ -1,9 +1,11 @@
 #include "webshow/webexport.h"
 
+#include "export/exportsettings.h"
 #include "export/partialfile.h"
 #include "export/slideframes.h"
 #include "export/soundfile.h"
 #include "export/timeline.h"
+#include "render/slide.h"
 #include "store/errors.h"
 #include "store/projectstore.h"
 #include "store/schema.h"
@@ -90,6 +92,25 @@ QByteArray audioType(const QString& name) {
     return "audio/ogg";
 }
 
+// The slides in show order at the show size, as the renderer draws them for the video (only the
+// sections and the size matter here: the page keeps its own time).
+video::Timeline showTimeline(const ProjectStore& store, QSize screen) {
+    video::Timeline t;
+    t.showSize = render::showSize(store, screen.isValid() ? screen : video::kFullScreenSize);
+    const int w = t.showSize.width(), h = t.showSize.height();
+    if (w < 1 || h < 1 || w > video::kMaxSide || h > video::kMaxSide)
+        throw Error(QStringLiteral("the show size %1 x %2 cannot be exported (at most %3 x %3)")
+                        .arg(w)
+                        .arg(h)
+                        .arg(video::kMaxSide)
+                        .toStdString());
+    for (const QByteArray& section : schema::read(store, schema::kGlobal, schema::ImageList))
+        t.slides.push_back({section, 0, 0, 1});
+    if (t.slides.empty())
+        throw Error("the project has no slides to export");
+    return t;
+}
+
 } // namespace
 
 WebExport::WebExport(const ProjectStore& store, const WebExportSettings& settings)
@@ -97,9 +118,7 @@ WebExport::WebExport(const ProjectStore& store, const WebExportSettings& setting
     store_->loadFromBytes(store.saveToBytes());
     store_->setFileName(store.fileName());
     effect_ = loadPlayerTransition(*store_);
-    video::ExportSettings video;
-    video.size = settings.size;
-    const video::Timeline timeline = video::makeTimeline(*store_, video, 0);
+    const video::Timeline timeline = showTimeline(*store_, settings.size);
     showSize_ = timeline.showSize;
     slideCount_ = int(timeline.slides.size());
 }
@@ -151,9 +170,7 @@ bool WebExport::run(const QString& target) {
         onProgress(0, total);
 
     // Slides are drawn here while the one before is encoded on another thread.
-    video::ExportSettings video;
-    video.size = settings_.size;
-    const video::Timeline timeline = video::makeTimeline(*store_, video, 0);
+    const video::Timeline timeline = showTimeline(*store_, settings_.size);
     video::SlideFrames frames(*store_, timeline, nullptr);
     frames.onWarning = [this](const QString& line) { warn(line); };
     const QByteArray type = settings_.lossless ? "image/png" : "image/jpeg";

@@ -4,6 +4,7 @@
 #include "export/timeline.h"
 #include "showfixture.h"
 #include "store/errors.h"
+#include "store/schema.h"
 #include "webshow/webexport.h"
 
 #include <gtest/gtest.h>
@@ -130,4 +131,27 @@ TEST(WebExport, ReplacesOnlyEarlierShowsAndKeepsThemOnCancel) {
     EXPECT_TRUE(html.contains("velmixSlide(3,\"data:image/jpeg;base64,"));
     EXPECT_FALSE(html.contains("src=\"")) << "a single page loads nothing else";
     EXPECT_EQ(leftovers(show.dir.path()), QStringList());
+}
+
+// A full-screen show is drawn for the size asked for (any size, odd ones too); a project without
+// slides is refused in one line.
+TEST(WebExport, FullScreenShowsTakeTheAskedSize) {
+    test::ShowFixture show(QSize(160, 120), 2, 2);
+    schema::write(show.store, schema::kGlobal, schema::Width, schema::kFullScreen);
+    schema::write(show.store, schema::kGlobal, schema::Height, schema::kFullScreen);
+    web::WebExportSettings settings;
+    EXPECT_EQ(web::WebExport(show.store, settings).showSize(), QSize(1920, 1080));
+    settings.size = QSize(333, 201);
+    web::WebExport job(show.store, settings);
+    EXPECT_EQ(job.showSize(), QSize(333, 201));
+    ASSERT_TRUE(job.run(show.path("web")));
+    EXPECT_EQ(slidePicture(show.path("web"), 1).size(), QSize(333, 201));
+
+    schema::write(show.store, schema::kGlobal, schema::ImageList, QList<QByteArray>());
+    try {
+        web::WebExport empty(show.store, settings);
+        ADD_FAILURE() << "a show without slides was accepted";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "the project has no slides to export");
+    }
 }
