@@ -12,6 +12,7 @@
 
 namespace velmix {
 
+// Every tag byte of the encoding (see itemwalk.h for a walk over any item).
 enum ItemTag : unsigned char {
     kTagListEnd = 0x00,
     kTagListStart = 0x01,
@@ -23,7 +24,18 @@ enum ItemTag : unsigned char {
     kTagIdent = 0x07, // an identifier (enumeration value) in component streams
     kTagFalse = 0x08,
     kTagTrue = 0x09,
+    kTagBinary = 0x0A, // the rest: component streams only
+    kTagSet = 0x0B,
     kTagLongString = 0x0C,
+    kTagNil = 0x0D,
+    kTagCollection = 0x0E,
+    kTagSingle = 0x0F,
+    kTagCurrency = 0x10,
+    kTagDate = 0x11,
+    kTagWideString = 0x12,
+    kTagInt64 = 0x13,
+    kTagUtf8String = 0x14,
+    kTagDouble = 0x15,
 };
 
 // Writes items through a buffer of its own into a device. Call flush() (or let the destructor

@@ -1,6 +1,7 @@
 #include "transitions/componentstream.h"
 
 #include "store/itemio.h"
+#include "store/itemwalk.h"
 #include "transitions/registry.h"
 
 #include <QBuffer>
@@ -12,141 +13,10 @@ namespace {
 
 constexpr char kSignature[] = "TPF0";
 
-// Value types of the component stream beyond those the item encoding names.
-enum : unsigned char {
-    vaBinary = 0x0A,
-    vaSet = 0x0B,
-    vaNil = 0x0D,
-    vaCollection = 0x0E,
-    vaSingle = 0x0F,
-    vaCurrency = 0x10,
-    vaDate = 0x11,
-    vaWString = 0x12,
-    vaInt64 = 0x13,
-    vaUtf8String = 0x14,
-    vaDouble = 0x15,
-};
-
-// Lists and collections may nest; a stream that nests deeper than any effect would is refused
-// rather than followed down the stack.
-constexpr int kMaxNesting = 16;
-
 void writeShortString(ItemWriter& w, const QByteArray& text) {
     const QByteArray cut = text.left(255);
     w.byte(uchar(cut.size()));
     w.raw(cut);
-}
-
-QByteArray readShortString(ItemReader& r) {
-    const int n = r.byte();
-    return r.ok() ? r.bytes(n) : QByteArray();
-}
-
-uint32_t readLength32(ItemReader& r) {
-    const QByteArray b = r.bytes(4);
-    return r.ok() ? qFromLittleEndian<uint32_t>(b.constData()) : 0;
-}
-
-void skipBytes(ItemReader& r, qint64 count) {
-    if (count < 0 || count > r.remaining()) {
-        r.fail(QStringLiteral("value runs past the end of the stream"));
-        return;
-    }
-    r.bytes(qsizetype(count));
-}
-
-void skipValue(ItemReader& r, int depth);
-
-// The properties of one collection item, up to their closing zero.
-void skipProperties(ItemReader& r, int depth) {
-    while (r.ok()) {
-        if (r.atEnd()) {
-            r.fail(QStringLiteral("property list is not closed"));
-            return;
-        }
-        if (r.peekTag() == 0) {
-            r.byte();
-            return;
-        }
-        readShortString(r);
-        skipValue(r, depth);
-    }
-}
-
-void skipValue(ItemReader& r, int depth) {
-    if (depth > kMaxNesting) {
-        r.fail(QStringLiteral("values nest too deeply"));
-        return;
-    }
-    const unsigned char type = r.byte();
-    if (!r.ok())
-        return;
-    switch (type) {
-    case kTagListEnd: // vaNull
-    case kTagFalse:
-    case kTagTrue:
-    case vaNil:
-        return;
-    case kTagInt8:
-        return skipBytes(r, 1);
-    case kTagInt16:
-        return skipBytes(r, 2);
-    case kTagInt32:
-    case vaSingle:
-        return skipBytes(r, 4);
-    case kTagExtended:
-        return skipBytes(r, 10);
-    case vaCurrency:
-    case vaDate:
-    case vaInt64:
-    case vaDouble:
-        return skipBytes(r, 8);
-    case kTagShortString:
-    case kTagIdent:
-        readShortString(r);
-        return;
-    case vaBinary:
-    case kTagLongString:
-    case vaUtf8String:
-        return skipBytes(r, readLength32(r));
-    case vaWString:
-        return skipBytes(r, qint64(readLength32(r)) * 2);
-    case vaSet:
-        while (r.ok() && !readShortString(r).isEmpty()) {
-        }
-        return;
-    case kTagListStart:
-        while (r.ok()) {
-            if (r.atEnd())
-                return r.fail(QStringLiteral("list is not closed"));
-            if (r.peekTag() == 0) {
-                r.byte();
-                return;
-            }
-            skipValue(r, depth + 1);
-        }
-        return;
-    case vaCollection:
-        while (r.ok()) {
-            if (r.atEnd())
-                return r.fail(QStringLiteral("collection is not closed"));
-            const int tag = r.peekTag();
-            if (tag == 0) {
-                r.byte();
-                return;
-            }
-            if (tag == kTagInt8 || tag == kTagInt16 || tag == kTagInt32)
-                skipValue(r, depth + 1); // the item's order index
-            if (r.byte() != kTagListStart && r.ok())
-                return r.fail(QStringLiteral("collection item does not start with a list"));
-            skipProperties(r, depth + 1);
-        }
-        return;
-    default:
-        r.fail(
-            QStringLiteral("unknown value type %1 at offset %2").arg(type).arg(r.position() - 1));
-        return;
-    }
 }
 
 // Reads an integer value whose type byte has been peeked; false when it is not an integer.
@@ -200,7 +70,7 @@ void readProperty(ItemReader& r, TransitionEffect& effect, int index) {
         }
         break;
     }
-    skipValue(r, 0);
+    skipItem(r);
 }
 
 // Reads "TPF0" and the two names; the class name is returned.
@@ -278,7 +148,7 @@ bool readTransitionStream(const QByteArray& stream, TransitionEffect& effect, QS
         if (index >= 0)
             readProperty(r, effect, index);
         else
-            skipValue(r, 0);
+            skipItem(r);
     }
     // The closing zero of the children is not needed to know the properties; a stream cut just
     // before it still holds every setting.
