@@ -8,6 +8,8 @@ cd "$(dirname "$0")/.."
 . scripts/build-owner.sh
 check_build_owner build build-asan build-fuzz
 ./scripts/install-deps.sh
+# The web show's browser tests drive Debian's headless browser with a driver pinned by npm.
+./scripts/install-browser-driver.sh
 jobs=$(nproc)
 
 # Every tracked source as .clang-format lays it out.
