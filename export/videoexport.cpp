@@ -95,7 +95,7 @@ bool VideoExport::run(const QString& target) {
     format.quality = settings_.quality;
     format.preset = settings_.preset;
     format.audio = !music.isEmpty();
-    VideoWriter writer(partial.path(), target, format);
+    VideoWriter writer(partial.descriptor(), target, format);
 
     // Drawing on a thread of its own; encoding here.
     FrameQueue queue(kQueuedFrames);
@@ -157,9 +157,7 @@ bool VideoExport::run(const QString& target) {
         return false;
     if (done != total)
         throw Error(QStringLiteral("cannot write %1: %2 of %3 frames were made")
-                        .arg(target)
-                        .arg(done)
-                        .arg(total)
+                        .arg(target, QString::number(done), QString::number(total))
                         .toStdString());
     writeSoundUntil(total);
     writer.finish();

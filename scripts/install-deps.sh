@@ -15,6 +15,7 @@ packages=(
   libvips-tools
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   librsvg2-bin desktop-file-utils appstream dpkg-dev
+  strace
 )
 
 missing=()

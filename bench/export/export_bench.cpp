@@ -13,6 +13,7 @@
 #include "benchprocess.h"
 #include "document/transitionstorage.h"
 #include "export/frameconverter.h"
+#include "export/partialfile.h"
 #include "export/slideframes.h"
 #include "export/timeline.h"
 #include "export/videowriter.h"
@@ -169,7 +170,8 @@ int reference(const QString& project, const QString& target) {
     clock.start();
     const double cpuBefore = processorSeconds();
     {
-        video::VideoWriter writer(target, target, format);
+        video::PartialFile file(target);
+        video::VideoWriter writer(file.descriptor(), target, format);
         for (size_t i = 0; i < timeline.slides.size(); ++i) {
             const video::SlideSpan& span = timeline.slides[i];
             for (qint64 f = 0; f < span.changeFrames; ++f)
@@ -178,6 +180,7 @@ int reference(const QString& project, const QString& target) {
                 writer.writeVideo(stills[i].get());
         }
         writer.finish();
+        file.commit();
     }
     std::printf("%.3f %.3f\n", clock.nsecsElapsed() / 1e9, processorSeconds() - cpuBefore);
     return 0;

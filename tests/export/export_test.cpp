@@ -8,10 +8,15 @@
 
 #include <cmath>
 #include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace velmix;
 using namespace velmix::video;
@@ -235,4 +240,74 @@ TEST(VideoExport, CancelAndFailureLeaveNoFile) {
         }
     }
     EXPECT_TRUE(leftovers(show.dir.path()).isEmpty());
+}
+
+// The folder and the file are each opened once: a folder renamed while the export runs still
+// gets the finished video, under the target's name, and nothing is left under the old name.
+TEST(VideoExport, WritesThroughTheFilesItOpened) {
+    test::ShowFixture show(QSize(320, 240), 2, 1);
+    show.save();
+    QDir dir(show.dir.path());
+    ASSERT_TRUE(dir.mkdir("before"));
+    VideoExport job(show.store, tiny());
+    bool moved = false;
+    job.onProgress = [&](qint64, qint64) {
+        if (!moved)
+            moved = dir.rename("before", "after");
+    };
+    ASSERT_TRUE(job.run(show.path("before/show.mp4")));
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(QDir(show.path("after")).entryList(QDir::Files), QStringList{"show.mp4"});
+    EXPECT_FALSE(QFileInfo::exists(show.path("before")));
+    EXPECT_EQ(test::decodeAllFrames(show.path("after/show.mp4")).size(), 20u);
+}
+
+// A folder name or a file name holding "%1" is taken as it is.
+TEST(VideoExport, TargetNamesWithPercentSigns) {
+    test::ShowFixture show(QSize(320, 240), 1, 1);
+    show.save();
+    ASSERT_TRUE(QDir(show.dir.path()).mkdir("out %1"));
+    const QString target = show.path("out %1/show%1 %2.mp4");
+    ASSERT_TRUE(VideoExport(show.store, tiny()).run(target));
+    EXPECT_EQ(QDir(show.path("out %1")).entryList(QDir::Files), QStringList{"show%1 %2.mp4"});
+}
+
+// The partial files of exports that died (killed, crashed, the machine stopped) are removed by
+// the next export into their folder; those of a running export, other programs' files and
+// links are not, nor another target's before a day has passed.
+TEST(VideoExport, LeftoversOfEndedExportsAreRemoved) {
+    test::ShowFixture show(QSize(320, 240), 1, 1);
+    show.save();
+    const QString target = show.path("show.mp4");
+    auto put = [&](const QString& name, int ageHours = 0) {
+        QFile file(show.path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("partial video");
+        file.close();
+        const QDateTime when = QDateTime::currentDateTime().addSecs(-3600 * ageHours);
+        EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+        EXPECT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
+    };
+    put("show.mp4.0123abcd.part");      // this target's, dead: goes
+    put("show.mp4.89abcdef.part");      // this target's, being written: stays
+    put("other.mp4.00c0ffee.part");     // another target's, fresh: stays
+    put("other.mp4.0000dead.part", 25); // another target's, old and dead: goes
+    put("holiday.part", 48);            // not named as ours: stays
+    put("show.mp4.part.jpg", 48);       // nor this
+    put("kept.txt", 48);                // the target of a link
+    QFile::link(show.path("kept.txt"), show.path("show.mp4.11111111.part")); // a link: stays
+
+    // A running export's lock, held by another open file as another process would hold it.
+    const int running = ::open(QFile::encodeName(show.path("show.mp4.89abcdef.part")).constData(),
+                               O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(running, 0);
+    ASSERT_EQ(flock(running, LOCK_EX | LOCK_NB), 0);
+    ASSERT_TRUE(VideoExport(show.store, tiny()).run(target));
+    ::close(running);
+
+    QStringList left = leftovers(show.dir.path());
+    left.sort();
+    EXPECT_EQ(left.join(' ').toStdString(),
+              "holiday.part kept.txt other.mp4.00c0ffee.part show.mp4 show.mp4.11111111.part "
+              "show.mp4.89abcdef.part show.mp4.part.jpg");
 }
