@@ -56,16 +56,14 @@ void InstallerDownload::read() {
         total_ = length.toLongLong();
         if (total_ > maxSize_)
             return fail(QStringLiteral("%1: %2 bytes is more than the %3 an installer may have")
-                            .arg(reply_->url().toDisplayString())
-                            .arg(total_)
-                            .arg(maxSize_));
+                            .arg(reply_->url().toDisplayString(), QString::number(total_),
+                                 QString::number(maxSize_)));
     }
     const QByteArray block = reply_->read(total_ - received_ + 1);
     received_ += block.size();
     if (received_ > total_)
         return fail(QStringLiteral("%1: more bytes than the %2 announced")
-                        .arg(reply_->url().toDisplayString())
-                        .arg(total_));
+                        .arg(reply_->url().toDisplayString(), QString::number(total_)));
     if (file_.write(block) != block.size())
         return fail(
             QStringLiteral("cannot write \"%1\": %2").arg(file_.fileName(), file_.errorString()));
@@ -93,9 +91,8 @@ void InstallerDownload::finish() {
                     .arg(reply->url().toDisplayString());
     if (error.isEmpty() && received_ != total_)
         error = QStringLiteral("%1: %2 of the %3 announced bytes arrived")
-                    .arg(reply->url().toDisplayString())
-                    .arg(received_)
-                    .arg(total_);
+                    .arg(reply->url().toDisplayString(), QString::number(received_),
+                         QString::number(total_));
     if (error.isEmpty() && received_ == 0)
         error = QStringLiteral("%1: the installer is empty").arg(reply->url().toDisplayString());
     if (error.isEmpty() && !file_.commit())
