@@ -1,5 +1,6 @@
 #include "export/soundsource.h"
 #include "export/videoexport.h"
+#include "render/slidepainter.h"
 #include "showfixture.h"
 #include "store/errors.h"
 #include "store/schema.h"
@@ -23,14 +24,23 @@ using namespace velmix::video;
 
 namespace {
 
-// The player's picture of a slide, from the command line's renderer.
+// The player's picture of a slide as a video shows it, from the shared renderer: the show's
+// size, without the frame of the player's window (render --player draws that frame for a show in
+// a window; FramesHaveNoBorder compares with it for a full-screen show).
 QImage rendered(const QString& project, int slide) {
-    QTemporaryDir dir;
-    const QString out = dir.filePath("slide.png");
-    const test::ProgramRun r =
-        test::runCli({"render", project, "--slide", QString::number(slide), "-o", out, "--player"});
-    EXPECT_EQ(r.status, 0) << r.err.toStdString();
-    return QImage(out);
+    const auto store = ProjectStore::fromFile(project);
+    const QByteArray section = schema::read(*store, schema::kGlobal, schema::ImageList)[slide];
+    const QSize size = render::showSize(*store, kFullScreenSize);
+    const auto frame = render::PlayerFrame::None;
+    const render::SlideDescription d =
+        render::loadSlide(*store, section, render::SlideArea::player(size, false, frame));
+    render::SlidePicture picture;
+    try {
+        picture = render::loadSlidePicture(*store, section, d.image);
+    } catch (const Error&) {
+        // Drawn without it, as the export draws it.
+    }
+    return render::renderPlayerClient(size, false, d, picture, frame);
 }
 
 double rms(const std::vector<float>& samples, double fromSecond, double toSecond) {
@@ -310,4 +320,38 @@ TEST(VideoExport, LeftoversOfEndedExportsAreRemoved) {
     EXPECT_EQ(left.join(' ').toStdString(),
               "holiday.part kept.txt other.mp4.00c0ffee.part show.mp4 show.mp4.11111111.part "
               "show.mp4.89abcdef.part show.mp4.part.jpg");
+}
+
+// A full-screen show's frames reach the video's edges: a picture filling the slide fills the
+// frame, edge rows and columns included, as `render --player` draws the slide (no window frame,
+// nothing shifted).
+TEST(VideoExport, FramesHaveNoBorder) {
+    test::ShowFixture show(QSize(320, 240), 1, 1);
+    schema::write(show.store, schema::kGlobal, schema::Width, schema::kFullScreen);
+    const QByteArray& slide = show.slides[0];
+    schema::write(show.store, slide, schema::ImageTopMargin, 0);
+    schema::write(show.store, slide, schema::ImageLeftMargin, 0);
+    const QString project = show.save();
+    ExportSettings settings = tiny();
+    settings.size = QSize(320, 240);
+    const QString target = show.path("show.mp4");
+    ASSERT_TRUE(VideoExport(show.store, settings).run(target));
+    const std::vector<QImage> frames = test::decodeAllFrames(target);
+    ASSERT_EQ(frames.size(), 10u);
+    const QImage frame = frames[5].convertToFormat(QImage::Format_RGB32);
+
+    const test::ProgramRun r = test::runCli({"render", project, "--slide", "0", "--player",
+                                             "--screen", "320x240", "-o", show.path("0.png")});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QImage player = QImage(show.path("0.png")).convertToFormat(QImage::Format_RGB32);
+    const QImage picture = QImage(QString::fromUtf8(slide))
+                               .scaled(320, 240, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                               .convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(player.size(), QSize(320, 240));
+    for (const QRect& edge :
+         {QRect(0, 0, 320, 1), QRect(0, 239, 320, 1), QRect(0, 0, 1, 240), QRect(319, 0, 1, 240)}) {
+        SCOPED_TRACE(testing::Message() << "edge at " << edge.x() << "," << edge.y());
+        EXPECT_LT(test::meanChannelDifference(frame.copy(edge), player.copy(edge)), 3.0);
+        EXPECT_LT(test::meanChannelDifference(player.copy(edge), picture.copy(edge)), 3.0);
+    }
 }
