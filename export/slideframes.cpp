@@ -62,7 +62,7 @@ void SlideFrames::run(FrameQueue& queue, const std::atomic<bool>& cancel) {
             if (!queue.push({converter.convert(current), span.changeFrames}))
                 return;
         }
-        if (!queue.push({converter.convert(current), span.frames - span.changeFrames}))
+        if (!queue.push({converter.convert(current), span.frames - span.changeFrames, true}))
             return;
         previous = std::move(current);
     }

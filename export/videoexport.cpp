@@ -12,6 +12,7 @@
 #include "transitions/transition.h"
 
 extern "C" {
+#include <libavutil/frame.h>
 #include <libavutil/log.h>
 }
 
@@ -94,6 +95,8 @@ bool VideoExport::run(const QString& target) {
     format.fps = timeline_.fps;
     format.quality = settings_.quality;
     format.preset = settings_.preset;
+    format.keyframeSeconds = settings_.keyframeSeconds;
+    format.encoderParams = settings_.encoderParams;
     format.audio = !music.isEmpty();
     VideoWriter writer(partial.descriptor(), target, format);
 
@@ -132,6 +135,8 @@ bool VideoExport::run(const QString& target) {
     try {
         while (std::optional<QueuedFrame> item = queue.pop()) {
             for (qint64 r = 0; r < item->repeat && !cancelled_; ++r) {
+                item->frame->pict_type =
+                    r == 0 && item->keyFrame ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
                 writer.writeVideo(item->frame.get());
                 ++done;
                 writeSoundUntil(done);

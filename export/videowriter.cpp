@@ -5,6 +5,7 @@
 #include "export/soundsource.h"
 #include "store/errors.h"
 
+#include <algorithm>
 #include <vector>
 
 extern "C" {
@@ -119,7 +120,7 @@ VideoWriter::VideoWriter(int descriptor, const QString& shownName, const VideoFo
     v->time_base = AVRational{1, f.fps};
     v->framerate = AVRational{f.fps, 1};
     v->sample_aspect_ratio = AVRational{1, 1};
-    v->gop_size = 2 * f.fps; // a key frame every two seconds, for seeking
+    v->gop_size = std::max(1, f.keyframeSeconds * f.fps);
     v->color_primaries = AVCOL_PRI_BT709;
     v->color_trc = AVCOL_TRC_BT709;
     v->colorspace = AVCOL_SPC_BT709;
@@ -130,6 +131,8 @@ VideoWriter::VideoWriter(int descriptor, const QString& shownName, const VideoFo
     av_dict_set(&options, "preset", f.preset.constData(), 0);
     av_dict_set(&options, "profile", "high", 0); // what phones, televisions and browsers play
     av_dict_set_int(&options, "crf", f.quality, 0);
+    if (!f.encoderParams.isEmpty())
+        av_dict_set(&options, "x264-params", f.encoderParams.constData(), 0);
     rc = avcodec_open2(v, h264, &options);
     av_dict_free(&options);
     if (rc < 0)

@@ -16,6 +16,8 @@ struct VideoFormat {
     int fps = 30;
     int quality = 20; // constant rate factor
     QByteArray preset = "veryfast";
+    int keyframeSeconds = 2;
+    QByteArray encoderParams; // x264 settings, "key=value:key=value"
     bool audio = false;
 };
 

@@ -104,7 +104,7 @@ Registration reg{{"export-video",
                   "player shows it. --size WxH (even numbers; default the show size, full screen "
                   "1920x1080), --fps N (default 30), --seconds S for slides without a time of "
                   "their own and the held title (default 5), --quality Q from 0 (best) to 51 "
-                  "(smallest), default 20.",
+                  "(smallest), default 21.",
                   true,
                   {{"size", "WxH"}, {"fps", "N"}, {"seconds", "S"}, {"quality", "Q"}},
                   2,
