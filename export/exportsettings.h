@@ -22,6 +22,7 @@ struct ExportSettings {
     // QueuedFrame), so few others are needed, and a look-ahead of a second lets x264 see that
     // the picture stays, so it spends on it rather than on its repeats.
     int keyframeSeconds = 10;
+    bool stillKeyFrames = true; // off only to measure the difference
     QByteArray encoderParams = "rc-lookahead=30";
     // Where RandomTransition starts its picks, so an export is repeatable.
     quint32 seed = 1;

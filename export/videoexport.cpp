@@ -135,8 +135,9 @@ bool VideoExport::run(const QString& target) {
     try {
         while (std::optional<QueuedFrame> item = queue.pop()) {
             for (qint64 r = 0; r < item->repeat && !cancelled_; ++r) {
-                item->frame->pict_type =
-                    r == 0 && item->keyFrame ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
+                item->frame->pict_type = r == 0 && item->keyFrame && settings_.stillKeyFrames
+                                             ? AV_PICTURE_TYPE_I
+                                             : AV_PICTURE_TYPE_NONE;
                 writer.writeVideo(item->frame.get());
                 ++done;
                 writeSoundUntil(done);

@@ -41,14 +41,19 @@ struct Candidate {
     const char* preset;
     int crf;
     int keyframeSeconds;
+    bool stillKeyFrames; // a key frame where each slide's still picture starts
     const char* params;
 };
 
-// Rate factor, look-ahead (how far x264's macroblock tree sees that a still picture is kept),
-// presets, and the old defaults (veryfast, 20, every 2 s).
+// The old defaults (veryfast, CRF 20, a key frame every 2 s) first, then longer key-frame
+// spacing, look-ahead (how far x264's macroblock tree sees that a still picture stays), key
+// frames at the still pictures, and rate factors.
 const Candidate kCandidates[] = {
-    {"veryfast", 20, 10, "rc-lookahead=30"},
-    {"veryfast", 21, 10, "rc-lookahead=30"},
+    {"veryfast", 20, 2, false, ""},
+    {"veryfast", 20, 10, false, ""},
+    {"veryfast", 18, 10, false, "rc-lookahead=30"},
+    {"veryfast", 20, 10, true, "rc-lookahead=30"},
+    {"veryfast", 21, 10, true, "rc-lookahead=30"},
 };
 
 double processorSeconds() {
@@ -163,6 +168,7 @@ int main(int argc, char** argv) {
             s.preset = c.preset;
             s.quality = c.crf;
             s.keyframeSeconds = c.keyframeSeconds;
+            s.stillKeyFrames = c.stillKeyFrames;
             s.encoderParams = c.params;
             video::VideoExport job(*store, s);
             QElapsedTimer clock;
@@ -170,9 +176,10 @@ int main(int argc, char** argv) {
             const double cpuBefore = processorSeconds();
             job.run(out);
             const double cpu = processorSeconds() - cpuBefore, wall = clock.nsecsElapsed() / 1e9;
-            printRow(QStringLiteral("%1, %2, every %3 s%4")
+            printRow(QStringLiteral("%1, %2, every %3 s%4%5")
                          .arg(QString::fromLatin1(c.preset), QString::number(c.crf),
                               QString::number(c.keyframeSeconds),
+                              c.stillKeyFrames ? QStringLiteral(" and at stills") : QString(),
                               *c.params ? QStringLiteral(", ") + QString::fromLatin1(c.params)
                                         : QString()),
                      QFileInfo(out).size() / 1e6, measure(out, timeline, slides), cpu, wall);
@@ -185,7 +192,8 @@ int main(int argc, char** argv) {
     const bench::ProcessRun run = bench::runProcess({cli, "export-video", project, out});
     const double mb = QFileInfo(out).size() / 1e6;
     const Quality q = measure(out, timeline, slides);
-    printRow(QStringLiteral("velmix-cli export-video (defaults: %1, %2, every %3 s%4)")
+    printRow(QStringLiteral("velmix-cli export-video (defaults: %1, %2, every %3 s and at "
+                            "stills%4)")
                  .arg(QString::fromLatin1(defaults.preset), QString::number(defaults.quality),
                       QString::number(defaults.keyframeSeconds),
                       defaults.encoderParams.isEmpty()
