@@ -14,8 +14,16 @@ struct ExportSettings {
     // a held title screen shows.
     int seconds = 5;
     // H.264 constant rate factor: 0 is the best picture, 51 the smallest file.
-    int quality = 20;
+    int quality = 21;
     QByteArray preset = "veryfast";
+    // Seconds between key frames at most (where a player can start or seek to), and further
+    // x264 settings ("key=value:key=value"), chosen with bench_export_quality. A slide show is
+    // mostly still pictures: each slide's still picture starts with a key frame of its own (see
+    // QueuedFrame), so few others are needed, and a look-ahead of a second lets x264 see that
+    // the picture stays, so it spends on it rather than on its repeats.
+    int keyframeSeconds = 10;
+    bool stillKeyFrames = true; // off only to measure the difference
+    QByteArray encoderParams = "rc-lookahead=30";
     // Where RandomTransition starts its picks, so an export is repeatable.
     quint32 seed = 1;
 };

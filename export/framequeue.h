@@ -13,6 +13,9 @@ namespace velmix::video {
 struct QueuedFrame {
     FramePtr frame;
     qint64 repeat = 1; // a still picture is handed over once and shown this many times
+    // The first frame of a slide's still picture: made a key frame, so the picture that stays
+    // is coded whole at a key frame's quality and its repeats cost next to nothing.
+    bool keyFrame = false;
 };
 
 class FrameQueue {

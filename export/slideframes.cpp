@@ -13,7 +13,9 @@ SlideFrames::SlideFrames(const ProjectStore& store, const Timeline& timeline,
 
 QImage SlideFrames::drawSlide(int index) {
     const QByteArray& section = timeline_.slides[size_t(index)].section;
-    const render::SlideArea area = render::SlideArea::player(timeline_.showSize, false);
+    // A video shows the slide as the full-screen player does: no window frame around it.
+    const render::SlideArea area =
+        render::SlideArea::player(timeline_.showSize, false, render::PlayerFrame::None);
     try {
         render::loadSlideCaption(store_, section, slide_.caption);
     } catch (const Error&) {
@@ -31,7 +33,8 @@ QImage SlideFrames::drawSlide(int index) {
     }
     if (!slide_.background.pictureError.isEmpty() && onWarning)
         onWarning(slide_.background.pictureError);
-    return render::renderPlayerClient(timeline_.showSize, false, slide_, picture);
+    return render::renderPlayerClient(timeline_.showSize, false, slide_, picture,
+                                      render::PlayerFrame::None);
 }
 
 double SlideFrames::changeProgress(qint64 frame, qint64 frames) {
@@ -59,7 +62,7 @@ void SlideFrames::run(FrameQueue& queue, const std::atomic<bool>& cancel) {
             if (!queue.push({converter.convert(current), span.changeFrames}))
                 return;
         }
-        if (!queue.push({converter.convert(current), span.frames - span.changeFrames}))
+        if (!queue.push({converter.convert(current), span.frames - span.changeFrames, true}))
             return;
         previous = std::move(current);
     }

@@ -12,6 +12,7 @@
 #include "transitions/transitionstorage.h"
 
 extern "C" {
+#include <libavutil/frame.h>
 #include <libavutil/log.h>
 }
 
@@ -94,8 +95,10 @@ bool VideoExport::run(const QString& target) {
     format.fps = timeline_.fps;
     format.quality = settings_.quality;
     format.preset = settings_.preset;
+    format.keyframeSeconds = settings_.keyframeSeconds;
+    format.encoderParams = settings_.encoderParams;
     format.audio = !music.isEmpty();
-    VideoWriter writer(partial.path(), target, format);
+    VideoWriter writer(partial.descriptor(), target, format);
 
     // Drawing on a thread of its own; encoding here.
     FrameQueue queue(kQueuedFrames);
@@ -132,6 +135,9 @@ bool VideoExport::run(const QString& target) {
     try {
         while (std::optional<QueuedFrame> item = queue.pop()) {
             for (qint64 r = 0; r < item->repeat && !cancelled_; ++r) {
+                item->frame->pict_type = r == 0 && item->keyFrame && settings_.stillKeyFrames
+                                             ? AV_PICTURE_TYPE_I
+                                             : AV_PICTURE_TYPE_NONE;
                 writer.writeVideo(item->frame.get());
                 ++done;
                 writeSoundUntil(done);
@@ -157,9 +163,7 @@ bool VideoExport::run(const QString& target) {
         return false;
     if (done != total)
         throw Error(QStringLiteral("cannot write %1: %2 of %3 frames were made")
-                        .arg(target)
-                        .arg(done)
-                        .arg(total)
+                        .arg(target, QString::number(done), QString::number(total))
                         .toStdString());
     writeSoundUntil(total);
     writer.finish();

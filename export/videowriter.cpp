@@ -1,10 +1,11 @@
 #include "export/videowriter.h"
 
+#include "export/descriptorio.h"
 #include "export/soundfile.h"
 #include "export/soundsource.h"
 #include "store/errors.h"
 
-#include <QFile>
+#include <algorithm>
 #include <vector>
 
 extern "C" {
@@ -46,8 +47,7 @@ struct VideoWriter::Impl {
         avcodec_free_context(&video);
         avcodec_free_context(&audio);
         if (format) {
-            if (format->pb)
-                avio_closep(&format->pb);
+            closeDescriptorIo(&format->pb);
             avformat_free_context(format);
         }
     }
@@ -98,11 +98,10 @@ struct VideoWriter::Impl {
     }
 };
 
-VideoWriter::VideoWriter(const QString& path, const QString& shownName, const VideoFormat& f)
+VideoWriter::VideoWriter(int descriptor, const QString& shownName, const VideoFormat& f)
     : d(std::make_unique<Impl>()) {
     d->shownName = shownName;
-    const QByteArray file = QFile::encodeName(path);
-    int rc = avformat_alloc_output_context2(&d->format, nullptr, "mp4", file.constData());
+    int rc = avformat_alloc_output_context2(&d->format, nullptr, "mp4", nullptr);
     if (rc < 0 || !d->format)
         d->fail(QStringLiteral("no MP4 writer"), rc);
 
@@ -121,7 +120,7 @@ VideoWriter::VideoWriter(const QString& path, const QString& shownName, const Vi
     v->time_base = AVRational{1, f.fps};
     v->framerate = AVRational{f.fps, 1};
     v->sample_aspect_ratio = AVRational{1, 1};
-    v->gop_size = 2 * f.fps; // a key frame every two seconds, for seeking
+    v->gop_size = std::max(1, f.keyframeSeconds * f.fps);
     v->color_primaries = AVCOL_PRI_BT709;
     v->color_trc = AVCOL_TRC_BT709;
     v->colorspace = AVCOL_SPC_BT709;
@@ -132,6 +131,8 @@ VideoWriter::VideoWriter(const QString& path, const QString& shownName, const Vi
     av_dict_set(&options, "preset", f.preset.constData(), 0);
     av_dict_set(&options, "profile", "high", 0); // what phones, televisions and browsers play
     av_dict_set_int(&options, "crf", f.quality, 0);
+    if (!f.encoderParams.isEmpty())
+        av_dict_set(&options, "x264-params", f.encoderParams.constData(), 0);
     rc = avcodec_open2(v, h264, &options);
     av_dict_free(&options);
     if (rc < 0)
@@ -168,9 +169,9 @@ VideoWriter::VideoWriter(const QString& path, const QString& shownName, const Vi
             d->fail(QStringLiteral("out of memory"), AVERROR(ENOMEM));
     }
 
-    rc = avio_open(&d->format->pb, file.constData(), AVIO_FLAG_WRITE);
+    rc = writeThroughDescriptor(d->format, descriptor);
     if (rc < 0)
-        d->fail(QStringLiteral("the file cannot be opened"), rc);
+        d->fail(QStringLiteral("out of memory"), rc);
     // The index goes to the front once the file is complete: it plays while it downloads.
     av_dict_set(&options, "movflags", "+faststart", 0);
     rc = avformat_write_header(d->format, &options);
@@ -207,7 +208,7 @@ void VideoWriter::finish() {
     int rc = av_write_trailer(d->format);
     if (rc < 0)
         d->fail(QStringLiteral("the file cannot be completed"), rc);
-    rc = avio_closep(&d->format->pb);
+    rc = closeDescriptorIo(&d->format->pb);
     if (rc < 0)
         d->fail(QStringLiteral("the file cannot be completed"), rc);
     d->finished = true;

@@ -16,14 +16,17 @@ struct VideoFormat {
     int fps = 30;
     int quality = 20; // constant rate factor
     QByteArray preset = "veryfast";
+    int keyframeSeconds = 2;
+    QByteArray encoderParams; // x264 settings, "key=value:key=value"
     bool audio = false;
 };
 
 class VideoWriter {
 public:
-    // Opens `path` for writing; errors name `shownName` (the file the user asked for).
-    // Throws velmix::Error.
-    VideoWriter(const QString& path, const QString& shownName, const VideoFormat& format);
+    // Writes into the open file `descriptor` (read and write, empty), from its start, through
+    // the descriptor alone: the file is never opened again by name. Errors name `shownName`
+    // (the file the user asked for). Throws velmix::Error.
+    VideoWriter(int descriptor, const QString& shownName, const VideoFormat& format);
     ~VideoWriter();
     VideoWriter(const VideoWriter&) = delete;
     VideoWriter& operator=(const VideoWriter&) = delete;

@@ -82,6 +82,11 @@ bool PlayerWindow::fullScreen() const {
     return store_ && schema::read(*store_, schema::kGlobal, schema::Width) == schema::kFullScreen;
 }
 
+render::PlayerFrame PlayerWindow::frame() const {
+    // Full screen the slide reaches the screen's edges; a window keeps its sunken frame.
+    return fullScreen() ? render::PlayerFrame::None : render::PlayerFrame::Sunken;
+}
+
 QSize PlayerWindow::showSize() const {
     const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
     const QSize screenSize = s ? s->geometry().size() : QSize(800, 600);
@@ -99,6 +104,7 @@ QSize PlayerWindow::applyShowSize() {
     const QSize client = showSize();
     if (fullScreen() && isVisible() && !isFullScreen())
         showFullScreen(); // a borderless window whose client area is the whole screen
+    slidePanel_->setFrame(frame());
     resize(client);
     // The window system may apply the size later; the slide is laid out for it now.
     layoutChildren(client);
@@ -317,7 +323,7 @@ void PlayerWindow::showSlide(int index) {
         } catch (const Error&) {
             // A stored font that cannot be read leaves the caption as the reader left it.
         }
-        area = render::SlideArea::player(applyShowSize(), navBar_->isVisibleTo(this));
+        area = render::SlideArea::player(applyShowSize(), navBar_->isVisibleTo(this), frame());
         render::loadPictureBox(*store_, section, area, slide_.image);
         render::loadSlideBackground(*store_, section, slide_.background);
         render::SlidePicture picture;

@@ -90,6 +90,8 @@ public:
     // The size the show asks for: Global/"Width" x "Height", or the screen's for a width of -1.
     QSize showSize() const;
     bool fullScreen() const;
+    // No frame around the slide full screen; the sunken one in a window.
+    render::PlayerFrame frame() const;
     // The message of the last slide picture that could not be shown; empty when it could.
     const QString& pictureError() const { return pictureError_; }
     // The "Image data not found" box while it is open.

@@ -45,8 +45,16 @@ SlidePanel::SlidePanel(QWidget* parent) : QWidget(parent) {
     captionLabel_->hide();
 }
 
+void SlidePanel::setFrame(render::PlayerFrame frame) {
+    if (frame == frame_)
+        return;
+    frame_ = frame;
+    placeChildren();
+    update();
+}
+
 render::SlideArea SlidePanel::area() const {
-    return render::SlideArea{size(), render::kPlayerBorder};
+    return render::SlideArea::player(size(), false, frame_);
 }
 
 void SlidePanel::setSlide(const render::SlideDescription& slide,
@@ -65,7 +73,8 @@ void SlidePanel::clearSlide() {
 }
 
 void SlidePanel::placeChildren() {
-    const QPoint inner(render::kPlayerBorder, render::kPlayerBorder);
+    const int border = area().border;
+    const QPoint inner(border, border);
     const render::PictureBox& box = slide_.image;
     pictureView_->setGeometry(box.bounds.translated(inner));
     pictureView_->setVisible(box.hasArea());
@@ -80,7 +89,8 @@ void SlidePanel::placeChildren() {
 void SlidePanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const render::SlideArea a = area();
-    render::paintSunkenBorder(painter, a.outer);
+    if (a.border > 0)
+        render::paintSunkenBorder(painter, a.outer);
     painter.translate(a.border, a.border);
     painter.setClipRect(QRect(QPoint(0, 0), a.inner()));
     render::paintBackground(painter, a.inner(), slide_.background);

@@ -18,6 +18,8 @@ public:
     // An area with nothing on it but its background (a show without slides).
     void clearSlide();
 
+    // The sunken frame of a window, or none (full screen).
+    void setFrame(render::PlayerFrame frame);
     render::SlideArea area() const;
     const render::SlideDescription& slide() const { return slide_; }
     const render::SlidePicture& picture() const { return picture_; }
@@ -33,6 +35,7 @@ private:
 
     render::SlideDescription slide_;
     render::SlidePicture picture_;
+    render::PlayerFrame frame_ = render::PlayerFrame::Sunken;
     QWidget* pictureView_;
     QWidget* captionLabel_;
 };

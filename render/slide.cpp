@@ -63,11 +63,11 @@ SlideArea SlideArea::canvas(QSize showSize) {
     return SlideArea{showSize, 0};
 }
 
-SlideArea SlideArea::player(QSize clientSize, bool navBarShown) {
+SlideArea SlideArea::player(QSize clientSize, bool navBarShown, PlayerFrame frame) {
     QSize outer = clientSize;
     if (navBarShown)
         outer.setHeight(clientSize.height() - kNavBarHeight);
-    return SlideArea{outer, kPlayerBorder};
+    return SlideArea{outer, frame == PlayerFrame::Sunken ? kPlayerBorder : 0};
 }
 
 QSize showSize(const ProjectStore& store, QSize screenSize) {

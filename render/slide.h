@@ -98,6 +98,10 @@ struct SlideDescription {
 //  - outer: the size relative placement is computed from;
 //  - border: width of the sunken frame inside `outer` (0 on the canvas, 1 in the player); the
 //    background fills inside it and every stored coordinate counts from its inside corner.
+// The player's one-pixel sunken frame around the slide: drawn in a window; full screen (and in a
+// video of the show) the slide fills the whole area, edge pixels included.
+enum class PlayerFrame { Sunken, None };
+
 struct SlideArea {
     QSize outer;
     int border = 0;
@@ -107,8 +111,9 @@ struct SlideArea {
     // The editor's canvas: exactly the show size, no border.
     static SlideArea canvas(QSize showSize);
     // The player window: its client area less the 38-pixel navigation bar when shown, with a
-    // one-pixel sunken border.
-    static SlideArea player(QSize clientSize, bool navBarShown);
+    // one-pixel sunken border unless `frame` is None.
+    static SlideArea player(QSize clientSize, bool navBarShown,
+                            PlayerFrame frame = PlayerFrame::Sunken);
 };
 
 inline constexpr int kNavBarHeight = 38;

@@ -214,11 +214,11 @@ QImage renderCanvas(QSize showSize, const SlideDescription& slide, const SlidePi
 }
 
 QImage renderPlayerClient(QSize clientSize, bool navBarShown, const SlideDescription& slide,
-                          const SlidePicture& picture) {
+                          const SlidePicture& picture, PlayerFrame frame) {
     QImage image(clientSize.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     image.fill(winColor(kColorBtnFace));
     QPainter p(&image);
-    paintSlideArea(p, SlideArea::player(clientSize, navBarShown), slide, picture);
+    paintSlideArea(p, SlideArea::player(clientSize, navBarShown, frame), slide, picture);
     return image;
 }
 

@@ -33,7 +33,7 @@ QSize measureCaptionText(const QString& text, const FontSpec& font);
 // Draws the player window's whole client area into an image: the slide area and, when shown,
 // the navigation bar's strip (a plain button-face panel; the player paints its own buttons).
 QImage renderPlayerClient(QSize clientSize, bool navBarShown, const SlideDescription& slide,
-                          const SlidePicture& picture);
+                          const SlidePicture& picture, PlayerFrame frame = PlayerFrame::Sunken);
 // Draws the editor canvas (the show size, no border) into an image.
 QImage renderCanvas(QSize showSize, const SlideDescription& slide, const SlidePicture& picture);
 

@@ -15,7 +15,7 @@ packages=(
   libvips-tools libheif-dev libheif-examples heif-thumbnailer libjxl-tools webp icu-devtools
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   librsvg2-bin desktop-file-utils appstream dpkg-dev
-  lld nodejs chromium-headless-shell g++-mingw-w64-x86-64 wine64
+  lld nodejs chromium-headless-shell g++-mingw-w64-x86-64 wine64 strace
 )
 
 missing=()

@@ -26,7 +26,7 @@ QString transferError(QNetworkReply* reply) {
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QString address = reply->url().toDisplayString();
     if (status.isValid() && status.toInt() != 200)
-        return QStringLiteral("%1: HTTP status %2").arg(address).arg(status.toInt());
+        return QStringLiteral("%1: HTTP status %2").arg(address, QString::number(status.toInt()));
     if (reply->error() != QNetworkReply::NoError)
         return QStringLiteral("%1: %2").arg(address, reply->errorString());
     return {};
@@ -80,8 +80,7 @@ void BoundedFetch::finish() {
     QString error = transferError(reply);
     if (tooLarge_ && (error.isEmpty() || reply->error() == QNetworkReply::OperationCanceledError))
         error = QStringLiteral("%1: more than %2 bytes")
-                    .arg(reply->url().toDisplayString())
-                    .arg(maxSize_);
+                    .arg(reply->url().toDisplayString(), QString::number(maxSize_));
     emit done(error.isEmpty() ? body_ : QByteArray(), reply->url(), error);
 }
 

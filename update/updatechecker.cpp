@@ -82,9 +82,9 @@ void UpdateChecker::pageRead(const QByteArray& body, const QUrl& address, const 
             return fail(QStringLiteral("%1: the redirections go round in a loop")
                             .arg(info.redirection.toDisplayString()));
         if (++redirections_ > kMaxRedirections)
-            return fail(QStringLiteral("%1: more than %2 redirections")
-                            .arg(info.redirection.toDisplayString())
-                            .arg(kMaxRedirections));
+            return fail(
+                QStringLiteral("%1: more than %2 redirections")
+                    .arg(info.redirection.toDisplayString(), QString::number(kMaxRedirections)));
         return readPage(info.redirection);
     }
     if (info.product.isEmpty())

@@ -9,6 +9,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdio>
+#include <iterator>
 #include <QElapsedTimer>
 #include <unistd.h>
 
@@ -20,7 +21,6 @@ constexpr char kUsage[] =
 
 std::atomic<video::VideoExport*> running{nullptr};
 
-// Ctrl+C and a polite kill end the export cleanly: no partial file is left behind.
 void interrupt(int) {
     if (video::VideoExport* job = running.load())
         job->cancel();
@@ -61,38 +61,39 @@ int run(const Arguments& args) {
         std::fputs(line.toLocal8Bit().constData(), stderr);
     };
 
+    // Ctrl+C, a polite kill and a closed terminal end the export cleanly: no partial file is
+    // left behind.
     running = &job;
-    auto previousInt = std::signal(SIGINT, interrupt);
-    auto previousTerm = std::signal(SIGTERM, interrupt);
+    const int handled[] = {SIGINT, SIGTERM, SIGHUP};
+    void (*previous[std::size(handled)])(int);
+    for (size_t i = 0; i < std::size(handled); ++i)
+        previous[i] = std::signal(handled[i], interrupt);
+    auto restore = [&] {
+        running = nullptr;
+        for (size_t i = 0; i < std::size(handled); ++i)
+            std::signal(handled[i], previous[i]);
+        if (showProgress)
+            std::fputs("\n", stderr);
+    };
     bool written = false;
     try {
         written = job.run(output);
     } catch (...) {
-        running = nullptr;
-        std::signal(SIGINT, previousInt);
-        std::signal(SIGTERM, previousTerm);
-        if (showProgress)
-            std::fputs("\n", stderr);
+        restore();
         throw;
     }
-    running = nullptr;
-    std::signal(SIGINT, previousInt);
-    std::signal(SIGTERM, previousTerm);
-    if (showProgress)
-        std::fputs("\n", stderr);
+    restore();
     if (!written) {
         err(QStringLiteral("velmix-cli export-video: cancelled; %1 was not written").arg(output));
         return 130;
     }
     const video::Timeline& t = job.timeline();
+    // One arg() for all: a file name holding "%1" stays as it is.
     out(QStringLiteral("%1: %2x%3, %4 fps, %5 slides, %6, in %7\n")
-            .arg(output)
-            .arg(t.videoSize.width())
-            .arg(t.videoSize.height())
-            .arg(t.fps)
-            .arg(t.slides.size())
-            .arg(duration(t.seconds()))
-            .arg(duration(clock.elapsed() / 1000.0))
+            .arg(output, QString::number(t.videoSize.width()),
+                 QString::number(t.videoSize.height()), QString::number(t.fps),
+                 QString::number(t.slides.size()), duration(t.seconds()),
+                 duration(clock.elapsed() / 1000.0))
             .toUtf8());
     return 0;
 }
@@ -103,7 +104,7 @@ Registration reg{{"export-video",
                   "player shows it. --size WxH (even numbers; default the show size, full screen "
                   "1920x1080), --fps N (default 30), --seconds S for slides without a time of "
                   "their own and the held title (default 5), --quality Q from 0 (best) to 51 "
-                  "(smallest), default 20.",
+                  "(smallest), default 21.",
                   true,
                   {{"size", "WxH"}, {"fps", "N"}, {"seconds", "S"}, {"quality", "Q"}},
                   2,

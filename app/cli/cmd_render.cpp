@@ -49,8 +49,13 @@ int run(const Arguments& args) {
                         .arg(show.height())
                         .toStdString());
 
+    // A full-screen show fills the screen; a show in a window has the player's frame.
+    const render::PlayerFrame frame =
+        schema::read(*store, schema::kGlobal, schema::Width) == schema::kFullScreen
+            ? render::PlayerFrame::None
+            : render::PlayerFrame::Sunken;
     const render::SlideArea area =
-        player ? render::SlideArea::player(show, navBar) : render::SlideArea::canvas(show);
+        player ? render::SlideArea::player(show, navBar, frame) : render::SlideArea::canvas(show);
     const render::SlideDescription description = render::loadSlide(*store, section, area);
     render::SlidePicture picture;
     try {
@@ -62,8 +67,9 @@ int run(const Arguments& args) {
     if (!description.background.pictureError.isEmpty())
         err("velmix-cli render: warning: " + description.background.pictureError);
 
-    const QImage image = player ? render::renderPlayerClient(show, navBar, description, picture)
-                                : render::renderCanvas(show, description, picture);
+    const QImage image = player
+                             ? render::renderPlayerClient(show, navBar, description, picture, frame)
+                             : render::renderCanvas(show, description, picture);
     writePicture(image, output);
     return 0;
 }

@@ -43,7 +43,8 @@ int run(const Arguments& args) {
             &thumbnailer, &render::Thumbnailer::thumbnailReady, &thumbnailer,
             [&](int index, const QString& path, const QImage& image) {
                 QString line =
-                    QStringLiteral("%1: %2 x %3").arg(path).arg(image.width()).arg(image.height());
+                    QStringLiteral("%1: %2 x %3")
+                        .arg(path, QString::number(image.width()), QString::number(image.height()));
                 if (!outDir.isEmpty()) {
                     const QString target =
                         QDir(outDir).filePath(QFileInfo(path).completeBaseName() + "." +

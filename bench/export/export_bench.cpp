@@ -1,7 +1,7 @@
 // Exports a 20-slide full-screen show (1920 x 1080, 5 seconds a slide, a 1.5-second cross-fade at
 // every change, looping music) with `velmix-cli export-video`, and sets its wall time, processor
 // time and peak memory beside the FFmpeg libraries encoding the same number of frames, made
-// beforehand, with the same settings (H.264 preset veryfast, CRF 20, 30 frames a second).
+// beforehand, with the same settings (the export's defaults, 30 frames a second).
 //
 //   bench_export_video [ROUNDS]          default 1
 //   bench_export_video --make-show DIR   only writes the show into DIR (for profiling)
@@ -11,7 +11,9 @@
 // frames at every change. It runs in a process of its own (this program with --reference), so
 // each side's peak memory is its own.
 #include "benchprocess.h"
+#include "benchshow.h"
 #include "export/frameconverter.h"
+#include "export/partialfile.h"
 #include "export/slideframes.h"
 #include "export/timeline.h"
 #include "export/videowriter.h"
@@ -43,90 +45,11 @@ using namespace velmix;
 
 namespace {
 
-constexpr int kSlides = 20;
-constexpr int kSeconds = 5;
-constexpr int kChangeMs = 1500;
-constexpr double kMusicSeconds = 40;
-
-// A photo-sized picture with smooth runs and fine grain, as a camera's are.
-void writePhoto(const QString& path, int index) {
-    QImage photo(3000, 2000, QImage::Format_RGB32);
-    QPainter p(&photo);
-    QLinearGradient sky(0, 0, 3000, 2000);
-    sky.setColorAt(0, QColor::fromHsv((index * 37) % 360, 120, 230));
-    sky.setColorAt(1, QColor::fromHsv((index * 37 + 90) % 360, 160, 90));
-    p.fillRect(photo.rect(), sky);
-    QRandomGenerator random(quint32(index + 1));
-    for (int i = 0; i < 40; ++i) {
-        QRadialGradient blob(QPointF(random.bounded(3000), random.bounded(2000)),
-                             100 + random.bounded(400));
-        blob.setColorAt(0, QColor::fromHsv(random.bounded(360), 150, 220, 200));
-        blob.setColorAt(1, Qt::transparent);
-        p.fillRect(photo.rect(), blob);
-    }
-    p.end();
-    for (int y = 0; y < photo.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(photo.scanLine(y));
-        for (int x = 0; x < photo.width(); ++x) {
-            const int grain = int(random.bounded(9)) - 4;
-            const QRgb c = row[x];
-            row[x] =
-                qRgb(std::clamp(qRed(c) + grain, 0, 255), std::clamp(qGreen(c) + grain, 0, 255),
-                     std::clamp(qBlue(c) + grain, 0, 255));
-        }
-    }
-    photo.save(path, "JPEG", 90);
-}
-
-void writeMusic(const QString& path) {
-    const int rate = 44100, samples = int(kMusicSeconds * rate);
-    QByteArray wav = "RIFF";
-    auto u32 = [&](quint32 v) {
-        char b[4];
-        qToLittleEndian(v, b);
-        wav.append(b, 4);
-    };
-    auto u16 = [&](quint16 v) {
-        char b[2];
-        qToLittleEndian(v, b);
-        wav.append(b, 2);
-    };
-    u32(quint32(36 + samples * 4));
-    wav += "WAVEfmt ";
-    u32(16), u16(1), u16(2), u32(rate), u32(rate * 4), u16(4), u16(16);
-    wav += "data";
-    u32(quint32(samples * 4));
-    for (int i = 0; i < samples; ++i) {
-        const double t = double(i) / rate;
-        const auto v = qint16(9000 * std::sin(2 * M_PI * (220 + 110 * std::sin(t)) * t));
-        u16(quint16(v)), u16(quint16(v));
-    }
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(wav);
-}
-
-QString makeShow(const QDir& dir) {
-    QList<QByteArray> slides;
-    for (int i = 0; i < kSlides; ++i) {
-        const QString path = dir.filePath(QStringLiteral("photo%1.jpg").arg(i, 2, 10, QChar('0')));
-        writePhoto(path, i);
-        slides << path.toUtf8();
-    }
-    writeMusic(dir.filePath("music.wav"));
-    ProjectStore store;
-    schema::write(store, schema::kGlobal, schema::ImageList, slides);
-    schema::write(store, schema::kGlobal, schema::Width, -1); // full screen: 1920 x 1080
-    schema::write(store, schema::kGlobal, schema::Seconds, kSeconds);
-    schema::write(store, schema::kGlobal, schema::Music, {dir.filePath("music.wav").toUtf8()});
-    auto effect = createTransitionClass("TBlendTransition");
-    effect->setMilliseconds(kChangeMs);
-    schema::write(store, schema::kGlobal, schema::TransitionType, "TBlendTransition");
-    store.writeBlob(schema::kGlobal, schema::Transition.id, writeTransitionStream(*effect));
-    store.setFileName(dir.filePath("show.vlx"));
-    store.saveToFile();
-    return store.fileName();
-}
+using bench::kShowChangeMs;
+using bench::kShowMusicSeconds;
+using bench::kShowSeconds;
+using bench::kShowSlides;
+using bench::makeShow;
 
 // User and system time of this process, all its threads.
 double processorSeconds() {
@@ -165,11 +88,14 @@ int reference(const QString& project, const QString& target) {
     format.fps = timeline.fps;
     format.quality = settings.quality;
     format.preset = settings.preset;
+    format.keyframeSeconds = settings.keyframeSeconds;
+    format.encoderParams = settings.encoderParams;
     QElapsedTimer clock;
     clock.start();
     const double cpuBefore = processorSeconds();
     {
-        video::VideoWriter writer(target, target, format);
+        video::PartialFile file(target);
+        video::VideoWriter writer(file.descriptor(), target, format);
         for (size_t i = 0; i < timeline.slides.size(); ++i) {
             const video::SlideSpan& span = timeline.slides[i];
             for (qint64 f = 0; f < span.changeFrames; ++f)
@@ -178,6 +104,7 @@ int reference(const QString& project, const QString& target) {
                 writer.writeVideo(stills[i].get());
         }
         writer.finish();
+        file.commit();
     }
     std::printf("%.3f %.3f\n", clock.nsecsElapsed() / 1e9, processorSeconds() - cpuBefore);
     return 0;
@@ -218,8 +145,8 @@ int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 1;
     const QString cli = QStringLiteral(VELMIX_BIN_DIR) + "/velmix-cli";
     QTemporaryDir dir(QDir::tempPath() + "/velmix-bench-XXXXXX");
-    std::printf("generating %d photos of 3000 x 2000 and %.0f s of music ...\n", kSlides,
-                kMusicSeconds);
+    std::printf("generating %d photos of 2400 x 1600 and %.0f s of music ...\n", kShowSlides,
+                kShowMusicSeconds);
     const QString project = makeShow(QDir(dir.path()));
     const QString ours = dir.filePath("export.mp4"), theirs = dir.filePath("reference.mp4");
 
@@ -242,11 +169,11 @@ int main(int argc, char** argv) {
         std::printf("round %d: export %.2f s (%.2f s processor), reference encoder %.2f s\n",
                     round + 1, e.seconds, e.cpuSeconds, encoding);
     }
-    const double videoSeconds = kSlides * kSeconds;
+    const double videoSeconds = kShowSlides * kShowSeconds;
     const double frames = videoSeconds * 30;
     std::printf("\n%d slides at 1920 x 1080, %.0f s of video (%.0f frames, %d changes of %d ms), "
                 "median of %d:\n",
-                kSlides, videoSeconds, frames, kSlides - 1, kChangeMs, rounds);
+                kShowSlides, videoSeconds, frames, kShowSlides - 1, kShowChangeMs, rounds);
     std::printf("  export-video        %6.2f s   %.1f x real time   (goal >= 2)\n",
                 median(exportWall), videoSeconds / median(exportWall));
     std::printf("  encoder alone       %6.2f s   ratio export/encoder %.2f   (goal <= 1.25)\n",

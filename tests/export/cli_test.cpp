@@ -2,7 +2,17 @@
 #include "testutils.h"
 #include "videoreader.h"
 
+#include <csignal>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <signal.h>
 
 using namespace velmix;
 
@@ -44,4 +54,82 @@ TEST(ExportVideoCommand, WritesTheFileOrSaysWhy) {
         EXPECT_EQ(r.err.count("velmix-cli export-video:"), 1)
             << "one line: " << r.err.toStdString();
     }
+}
+
+// The result line names the file as it is, "%1" and all.
+TEST(ExportVideoCommand, NamesWithPercentSignsStayAsTheyAre) {
+    test::ShowFixture show(QSize(320, 240), 1, 1);
+    const QString project = show.save();
+    ASSERT_TRUE(QDir(show.dir.path()).mkdir("out %1"));
+    const QString target = show.path("out %1/show%1.mp4");
+    const test::ProgramRun r = test::runCli({"export-video", project, target, "--fps", "5"});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith((target + ": 320x240, 5 fps, 1 slides, 1 s, in ").toUtf8()))
+        << r.out.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(target));
+}
+
+// Ctrl+C, a polite kill and a closed terminal each end the export without leaving its partial
+// file behind.
+TEST(ExportVideoCommand, SignalsEndItCleanly) {
+    test::ShowFixture show(QSize(640, 360), 2, 60);
+    const QString project = show.save();
+    for (const int signal : {SIGHUP, SIGINT, SIGTERM}) {
+        SCOPED_TRACE(strsignal(signal));
+        QTemporaryDir out;
+        QProcess cli;
+        cli.setProcessEnvironment(test::programEnvironment());
+        cli.start(test::binDir() + "/velmix-cli",
+                  {"export-video", project, out.filePath("show.mp4"), "--fps", "30"});
+        ASSERT_TRUE(cli.waitForStarted(10000));
+        // Sent once the export is writing its partial file.
+        ASSERT_TRUE(test::waitFor(
+            [&] { return !QDir(out.path()).entryList({"*.part"}, QDir::Files).isEmpty(); }, 30000));
+        ::kill(pid_t(cli.processId()), signal);
+        if (!cli.waitForFinished(30000)) {
+            cli.kill();
+            cli.waitForFinished();
+            FAIL() << "still running";
+        }
+        EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(cli.exitCode(), 130);
+        EXPECT_TRUE(cli.readAllStandardError().contains("cancelled"));
+        EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList());
+    }
+}
+
+// The finished file is on the disk before it takes the target's name: its descriptor is
+// flushed (fdatasync) before the rename. Watched from outside with strace.
+TEST(ExportVideoCommand, FlushesTheFileBeforeRenamingIt) {
+    const QString strace = QStandardPaths::findExecutable("strace");
+    if (strace.isEmpty() || test::runProgram(strace, {"-o", "/dev/null", "true"}).status != 0)
+        GTEST_SKIP() << "strace cannot run here";
+    test::ShowFixture show(QSize(320, 240), 1, 1);
+    const QString project = show.save();
+    const QString log = show.path("trace.txt");
+    const test::ProgramRun r =
+        test::runProgram(strace, {"-f", "-qq", "-o", log, "-e",
+                                  "trace=openat,fdatasync,fsync,rename,renameat,renameat2",
+                                  test::binDir() + "/velmix-cli", "export-video", project,
+                                  show.path("show.mp4"), "--fps", "5"});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
+    // The partial file's descriptor, then where it is flushed and where it is renamed.
+    const QRegularExpression opened(R"(openat\(.*show\.mp4\.[0-9a-f]{8}\.part".*= (\d+)$)");
+    QString fd;
+    qsizetype flushed = -1, renamed = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (const QRegularExpressionMatch m = opened.match(lines[i]); m.hasMatch())
+            fd = m.captured(1);
+        else if (!fd.isEmpty() && lines[i].contains(QStringLiteral("fdatasync(%1)").arg(fd)))
+            flushed = i;
+        else if (lines[i].contains(QRegularExpression(R"(rename.*\.part".*"show\.mp4")")))
+            renamed = i;
+    }
+    ASSERT_FALSE(fd.isEmpty()) << "the partial file's opening is not in the trace";
+    ASSERT_GE(renamed, 0) << "no rename in the trace";
+    EXPECT_GE(flushed, 0) << "never flushed";
+    EXPECT_LT(flushed, renamed) << "flushed after the rename";
 }

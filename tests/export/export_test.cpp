@@ -1,5 +1,6 @@
 #include "export/soundsource.h"
 #include "export/videoexport.h"
+#include "render/slidepainter.h"
 #include "showfixture.h"
 #include "store/errors.h"
 #include "store/schema.h"
@@ -8,24 +9,38 @@
 
 #include <cmath>
 #include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace velmix;
 using namespace velmix::video;
 
 namespace {
 
-// The player's picture of a slide, from the command line's renderer.
+// The player's picture of a slide as a video shows it, from the shared renderer: the show's
+// size, without the frame of the player's window (render --player draws that frame for a show in
+// a window; FramesHaveNoBorder compares with it for a full-screen show).
 QImage rendered(const QString& project, int slide) {
-    QTemporaryDir dir;
-    const QString out = dir.filePath("slide.png");
-    const test::ProgramRun r =
-        test::runCli({"render", project, "--slide", QString::number(slide), "-o", out, "--player"});
-    EXPECT_EQ(r.status, 0) << r.err.toStdString();
-    return QImage(out);
+    const auto store = ProjectStore::fromFile(project);
+    const QByteArray section = schema::read(*store, schema::kGlobal, schema::ImageList)[slide];
+    const QSize size = render::showSize(*store, kFullScreenSize);
+    const auto frame = render::PlayerFrame::None;
+    const render::SlideDescription d =
+        render::loadSlide(*store, section, render::SlideArea::player(size, false, frame));
+    render::SlidePicture picture;
+    try {
+        picture = render::loadSlidePicture(*store, section, d.image);
+    } catch (const Error&) {
+        // Drawn without it, as the export draws it.
+    }
+    return render::renderPlayerClient(size, false, d, picture, frame);
 }
 
 double rms(const std::vector<float>& samples, double fromSecond, double toSecond) {
@@ -235,4 +250,108 @@ TEST(VideoExport, CancelAndFailureLeaveNoFile) {
         }
     }
     EXPECT_TRUE(leftovers(show.dir.path()).isEmpty());
+}
+
+// The folder and the file are each opened once: a folder renamed while the export runs still
+// gets the finished video, under the target's name, and nothing is left under the old name.
+TEST(VideoExport, WritesThroughTheFilesItOpened) {
+    test::ShowFixture show(QSize(320, 240), 2, 1);
+    show.save();
+    QDir dir(show.dir.path());
+    ASSERT_TRUE(dir.mkdir("before"));
+    VideoExport job(show.store, tiny());
+    bool moved = false;
+    job.onProgress = [&](qint64, qint64) {
+        if (!moved)
+            moved = dir.rename("before", "after");
+    };
+    ASSERT_TRUE(job.run(show.path("before/show.mp4")));
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(QDir(show.path("after")).entryList(QDir::Files), QStringList{"show.mp4"});
+    EXPECT_FALSE(QFileInfo::exists(show.path("before")));
+    EXPECT_EQ(test::decodeAllFrames(show.path("after/show.mp4")).size(), 20u);
+}
+
+// A folder name or a file name holding "%1" is taken as it is.
+TEST(VideoExport, TargetNamesWithPercentSigns) {
+    test::ShowFixture show(QSize(320, 240), 1, 1);
+    show.save();
+    ASSERT_TRUE(QDir(show.dir.path()).mkdir("out %1"));
+    const QString target = show.path("out %1/show%1 %2.mp4");
+    ASSERT_TRUE(VideoExport(show.store, tiny()).run(target));
+    EXPECT_EQ(QDir(show.path("out %1")).entryList(QDir::Files), QStringList{"show%1 %2.mp4"});
+}
+
+// The partial files of exports that died (killed, crashed, the machine stopped) are removed by
+// the next export into their folder; those of a running export, other programs' files and
+// links are not, nor another target's before a day has passed.
+TEST(VideoExport, LeftoversOfEndedExportsAreRemoved) {
+    test::ShowFixture show(QSize(320, 240), 1, 1);
+    show.save();
+    const QString target = show.path("show.mp4");
+    auto put = [&](const QString& name, int ageHours = 0) {
+        QFile file(show.path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("partial video");
+        file.close();
+        const QDateTime when = QDateTime::currentDateTime().addSecs(-3600 * ageHours);
+        EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+        EXPECT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
+    };
+    put("show.mp4.0123abcd.part");      // this target's, dead: goes
+    put("show.mp4.89abcdef.part");      // this target's, being written: stays
+    put("other.mp4.00c0ffee.part");     // another target's, fresh: stays
+    put("other.mp4.0000dead.part", 25); // another target's, old and dead: goes
+    put("holiday.part", 48);            // not named as ours: stays
+    put("show.mp4.part.jpg", 48);       // nor this
+    put("kept.txt", 48);                // the target of a link
+    QFile::link(show.path("kept.txt"), show.path("show.mp4.11111111.part")); // a link: stays
+
+    // A running export's lock, held by another open file as another process would hold it.
+    const int running = ::open(QFile::encodeName(show.path("show.mp4.89abcdef.part")).constData(),
+                               O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(running, 0);
+    ASSERT_EQ(flock(running, LOCK_EX | LOCK_NB), 0);
+    ASSERT_TRUE(VideoExport(show.store, tiny()).run(target));
+    ::close(running);
+
+    QStringList left = leftovers(show.dir.path());
+    left.sort();
+    EXPECT_EQ(left.join(' ').toStdString(),
+              "holiday.part kept.txt other.mp4.00c0ffee.part show.mp4 show.mp4.11111111.part "
+              "show.mp4.89abcdef.part show.mp4.part.jpg");
+}
+
+// A full-screen show's frames reach the video's edges: a picture filling the slide fills the
+// frame, edge rows and columns included, as `render --player` draws the slide (no window frame,
+// nothing shifted).
+TEST(VideoExport, FramesHaveNoBorder) {
+    test::ShowFixture show(QSize(320, 240), 1, 1);
+    schema::write(show.store, schema::kGlobal, schema::Width, schema::kFullScreen);
+    const QByteArray& slide = show.slides[0];
+    schema::write(show.store, slide, schema::ImageTopMargin, 0);
+    schema::write(show.store, slide, schema::ImageLeftMargin, 0);
+    const QString project = show.save();
+    ExportSettings settings = tiny();
+    settings.size = QSize(320, 240);
+    const QString target = show.path("show.mp4");
+    ASSERT_TRUE(VideoExport(show.store, settings).run(target));
+    const std::vector<QImage> frames = test::decodeAllFrames(target);
+    ASSERT_EQ(frames.size(), 10u);
+    const QImage frame = frames[5].convertToFormat(QImage::Format_RGB32);
+
+    const test::ProgramRun r = test::runCli({"render", project, "--slide", "0", "--player",
+                                             "--screen", "320x240", "-o", show.path("0.png")});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QImage player = QImage(show.path("0.png")).convertToFormat(QImage::Format_RGB32);
+    const QImage picture = QImage(QString::fromUtf8(slide))
+                               .scaled(320, 240, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                               .convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(player.size(), QSize(320, 240));
+    for (const QRect& edge :
+         {QRect(0, 0, 320, 1), QRect(0, 239, 320, 1), QRect(0, 0, 1, 240), QRect(319, 0, 1, 240)}) {
+        SCOPED_TRACE(testing::Message() << "edge at " << edge.x() << "," << edge.y());
+        EXPECT_LT(test::meanChannelDifference(frame.copy(edge), player.copy(edge)), 3.0);
+        EXPECT_LT(test::meanChannelDifference(player.copy(edge), picture.copy(edge)), 3.0);
+    }
 }

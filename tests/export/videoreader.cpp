@@ -36,6 +36,7 @@ template <typename Take> void decodeStream(Input& in, AVMediaType type, Take tak
         return;
     AVCodecContext* codec = avcodec_alloc_context3(decoder);
     avcodec_parameters_to_context(codec, in.format->streams[index]->codecpar);
+    codec->thread_count = 0; // as many as the machine has
     if (avcodec_open2(codec, decoder, nullptr) < 0) {
         avcodec_free_context(&codec);
         return;
@@ -103,11 +104,22 @@ VideoFacts readVideoFacts(const QString& path) {
 
 std::vector<QImage> decodeAllFrames(const QString& path) {
     std::vector<QImage> frames;
+    forEachFrame(path, [&](qint64, const QImage& image) { frames.push_back(image); });
+    return frames;
+}
+
+bool forEachFrame(const QString& path, const std::function<void(qint64, const QImage&)>& take,
+                  const std::function<bool(qint64)>& wanted) {
     Input in;
     if (!in.open(path))
-        return frames;
+        return false;
     SwsContext* scaler = nullptr;
+    qint64 index = 0;
     decodeStream(in, AVMEDIA_TYPE_VIDEO, [&](AVCodecContext*, AVFrame* f) {
+        if (wanted && !wanted(index)) {
+            take(index++, QImage());
+            return;
+        }
         scaler = sws_getCachedContext(scaler, f->width, f->height, AVPixelFormat(f->format),
                                       f->width, f->height, AV_PIX_FMT_BGRA,
                                       SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr,
@@ -118,10 +130,10 @@ std::vector<QImage> decodeAllFrames(const QString& path) {
         uint8_t* dst[1] = {image.bits()};
         const int stride[1] = {int(image.bytesPerLine())};
         sws_scale(scaler, f->data, f->linesize, 0, f->height, dst, stride);
-        frames.push_back(image);
+        take(index++, image);
     });
     sws_freeContext(scaler);
-    return frames;
+    return true;
 }
 
 std::vector<float> decodeSound(const QString& path) {

@@ -1,6 +1,7 @@
 #pragma once
 // Reads an exported file back through libavformat, as a player would: what its streams are and
 // every picture in it.
+#include <functional>
 #include <QImage>
 #include <QString>
 #include <vector>
@@ -30,6 +31,11 @@ VideoFacts readVideoFacts(const QString& path);
 
 // Every picture of the file, decoded and turned back into RGB.
 std::vector<QImage> decodeAllFrames(const QString& path);
+// The same, one picture at a time (for long videos): `take` gets each picture's index and, when
+// `wanted` is empty or says yes to the index, the picture (a null image otherwise, which saves
+// the conversion). Returns false when the file cannot be read.
+bool forEachFrame(const QString& path, const std::function<void(qint64, const QImage&)>& take,
+                  const std::function<bool(qint64)>& wanted = {});
 
 // Every sound sample of the first channel, at the file's rate.
 std::vector<float> decodeSound(const QString& path);

@@ -5,6 +5,7 @@
 #include "player/showstart.h"
 #include "player/slidepanel.h"
 #include "player/slidepicturecache.h"
+#include "render/slidepainter.h"
 #include "store/mappedfile.h"
 #include "store/projectstore.h"
 #include "store/schema.h"
@@ -338,8 +339,36 @@ TEST(PlayerWindow, FullScreenCoversTheScreen) {
     p.fitShowSize();
     EXPECT_EQ(p.size(), screen);
     // Relative placement counts from the area's outer size.
-    EXPECT_EQ(p.findChild<SlidePanel*>("pnlSlide")->pictureView()->geometry().size(),
-              screen - QSize(60, 60));
+    auto* panel = p.findChild<SlidePanel*>("pnlSlide");
+    EXPECT_EQ(panel->pictureView()->geometry(), QRect(QPoint(30, 30), screen - QSize(60, 60)));
+    // No frame: the edges are the slide's, as the shared renderer draws a full-screen slide.
+    const QImage seen = panel->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage drawn = render::renderPlayerClient(screen, false, panel->slide(), panel->picture(),
+                                                    render::PlayerFrame::None);
+    ASSERT_EQ(seen.size(), screen);
+    const int w = screen.width(), h = screen.height();
+    for (const QRect& edge : {QRect(0, 0, w, 1), QRect(0, h - 1, w, 1), QRect(0, 0, 1, h),
+                              QRect(w - 1, 0, 1, h), QRect(0, 0, 40, 40)})
+        EXPECT_EQ(seen.copy(edge), drawn.copy(edge))
+            << edge.x() << "," << edge.y() << " " << edge.width() << "x" << edge.height();
+}
+
+// A show in a window keeps the sunken frame: shadow top and left, highlight bottom and right.
+TEST(PlayerWindow, AWindowedShowHasASunkenFrame) {
+    Show s(1);
+    s.set(schema::Width, 320);
+    s.set(schema::Height, 240);
+    PlayerWindow& p = s.preview();
+    auto* panel = p.findChild<SlidePanel*>("pnlSlide");
+    ASSERT_TRUE(waitFor([&] { return panel->width() == 320; }));
+    const QImage seen = panel->grab().toImage();
+    const QSize size = panel->size();
+    const QColor shadow = seen.pixelColor(5, 0), highlight = seen.pixelColor(5, size.height() - 1);
+    EXPECT_NE(shadow, highlight);
+    EXPECT_EQ(seen.pixelColor(0, 5), shadow);
+    EXPECT_EQ(seen.pixelColor(size.width() - 1, 5), highlight);
+    EXPECT_NE(seen.pixelColor(1, 5), shadow);
+    EXPECT_EQ(panel->pictureView()->pos(), QPoint(31, 31));
 }
 
 // A size no options dialog writes still gives a window that can be made and drawn.

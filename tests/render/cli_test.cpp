@@ -84,3 +84,12 @@ TEST(ThumbsCommand, FolderWithOneBadFile) {
     EXPECT_TRUE(r.out.contains("bad.gif")) << r.out.toStdString();
     EXPECT_EQ(QDir(outDir.path()).entryList(QDir::Files).size(), 17);
 }
+
+// A file name holding "%1" is printed as it is.
+TEST(ThumbsCommand, NamesWithPercentSigns) {
+    QTemporaryDir dir;
+    QImage(64, 48, QImage::Format_RGB32).save(dir.filePath("photo %1.png"));
+    const test::ProgramRun r = test::runCli({"thumbs", dir.path()});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("photo %1.png: 64 x 48")) << r.out.toStdString();
+}

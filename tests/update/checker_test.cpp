@@ -107,6 +107,14 @@ TEST_F(UpdateCheckerTest, APageThatCannotBeReadIsADownloadError) {
         UpdateChecker checker(settings(page));
         EXPECT_EQ(runCheck(checker).end, "error") << page;
     }
+    // An address holding "%2" (an escaped "/") is named as it is.
+    server.route("/gone%2Fnow", {404, "not found"});
+    UpdateChecker escaped(settings("/gone%2Fnow"));
+    const Outcome gone = runCheck(escaped);
+    EXPECT_EQ(gone.end, "error");
+    EXPECT_TRUE(
+        gone.detail.contains(server.url("/gone%2Fnow").toDisplayString() + ": HTTP status 404"))
+        << gone.detail.toStdString();
     UpdateSettings closed = settings();
     closed.informationPage.setPort(1); // nothing listens there
     UpdateChecker checker(closed);
