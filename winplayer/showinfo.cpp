@@ -1,5 +1,7 @@
 #include "winplayer/showinfo.h"
 
+#include "effects/effect.h"
+
 #include <string.h>
 
 namespace velmix::winshow {
@@ -183,6 +185,19 @@ int clampInt(long long v, int lo, int hi) {
 }
 
 } // namespace
+
+int changeKind(const ShowInfo& show, int slide, bool* chosen) {
+    constexpr int kinds = fx::kKindCount;
+    *chosen = false;
+    if (show.effectKind < 0 || show.effectKind >= kinds || show.milliseconds <= 0)
+        return -1;
+    if (show.changeKindCount == show.slideCount && slide >= 0 && slide < show.slideCount &&
+        show.changeKinds[slide] >= 0 && show.changeKinds[slide] < kinds) {
+        *chosen = true;
+        return show.changeKinds[slide];
+    }
+    return show.effectKind;
+}
 
 bool readShowInfo(const char* text, size_t length, ShowInfo* show, const char** error) {
     Reader r{text, text + length};

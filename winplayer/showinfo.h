@@ -37,6 +37,10 @@ struct ShowInfo {
     int changeKindCount = 0;
 };
 
+// The effect kind of the change into `slide` (-1: a cut); `chosen` is set when the random effect
+// chose it at export, which then runs with its own defaults rather than the show's values.
+int changeKind(const ShowInfo& show, int slide, bool* chosen);
+
 // Fills `show` from the JSON text; false, with a reason in *error, for text it cannot use.
 bool readShowInfo(const char* text, size_t length, ShowInfo* show, const char** error);
 

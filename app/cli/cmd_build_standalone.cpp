@@ -45,7 +45,7 @@ velmix::cli::Registration reg{{
     "write a show program that plays without Velmix! installed (--lean: one that needs it; "
     "--windows: a Windows program, OUT.exe, with the slides drawn now, --lossless as PNG, "
     "--size the screen a full-screen show is drawn for)",
-    false,
+    true, // the Windows program's slides are drawn
     {{"lean"}, {"windows"}, {"lossless"}, {"size", "WxH"}, {"player", "PATH"}},
     2,
     2,

@@ -130,16 +130,10 @@ public:
     }
     // The effect of the change into `slide`, started; null for a cut.
     velmix::fx::Effect* changeEffect(int slide) {
-        if (info.effectKind < 0 || info.effectKind >= velmix::fx::kKindCount ||
-            info.milliseconds <= 0)
-            return nullptr;
-        int kind = info.effectKind;
         bool chosen = false;
-        if (info.changeKindCount == info.slideCount && info.changeKinds[slide] >= 0 &&
-            info.changeKinds[slide] < velmix::fx::kKindCount) {
-            kind = info.changeKinds[slide];
-            chosen = true;
-        }
+        const int kind = velmix::winshow::changeKind(info, slide, &chosen);
+        if (kind < 0)
+            return nullptr;
         velmix::fx::Effect*& effect = effects[kind];
         if (!effect) {
             effect = velmix::fx::createEffect(velmix::fx::Kind(kind));
