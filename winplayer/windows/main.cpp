@@ -31,6 +31,7 @@ constexpr wchar_t kWindowClass[] = L"VelmixShowWindow";
 constexpr UINT_PTR kSlideTimer = 1;
 constexpr UINT_PTR kFrameTimer = 2;
 constexpr int kBarHeight = 38;
+constexpr UINT kLoadMusic = WM_APP + 1;
 
 enum ButtonId { First = 101, Previous, Pause, Next, Last, Stop };
 struct ButtonInfo {
@@ -406,6 +407,12 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         if (HIWORD(wParam) == BN_CLICKED)
             command(LOWORD(wParam));
         return 0;
+    case kLoadMusic:
+        music->load(show->package, show->info.trackCount, hwnd, show->info.musicLoop,
+                    show->info.musicSync);
+        music->begin();
+        music->slideChanged();
+        return 0;
     case MM_MCINOTIFY:
         music->notified(wParam, lParam);
         return 0;
@@ -609,13 +616,15 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     }
     static Music m;
     music = &m;
-    m.load(s.package, s.info.trackCount, window, s.info.musicLoop, s.info.musicSync);
-    m.begin();
     titleHold = s.info.titleHold;
     ShowWindow(window, SW_SHOW);
     current = 0;
     showSlide(0);
     UpdateWindow(window);
+    // The music is written out and opened once the first slide is on the screen: opening the
+    // media devices is the slowest part of a start. With one track per slide, the first slide's
+    // track starts then.
+    PostMessageW(window, kLoadMusic, 0, 0);
 
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
