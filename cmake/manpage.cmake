@@ -15,6 +15,10 @@ velmix-cli \\- work with Velmix! projects from the command line
 .I COMMAND
 .RI [ ARGUMENTS ]
 .br
+.B velmix-cli
+.I COMMAND
+.B --help
+.br
 .B velmix-cli --version
 .SH DESCRIPTION
 .nf

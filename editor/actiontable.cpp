@@ -68,6 +68,7 @@ constexpr ActionSpec kActions[] = {
      Rule::HasSlides},
     {"mnuProjectCompile", "Create Standalone...", "", "", "", "", Rule::HasSlides},
     {"mnuProjectExportVideo", "Export Video...", "", "video-x-generic", "", "", Rule::HasSlides},
+    {"mnuProjectExportWeb", "Export Web Show...", "", "text-html", "", "", Rule::HasSlides},
     {"mnuProjectAutorun", "Create Auto Play CD...", "", "media-optical", "", "", Rule::CanBurn},
     {"mnuProjectDiscImage", "Create Disc Image...", "", "media-optical", "", "",
      Rule::CanWriteDiscImage},
@@ -104,9 +105,9 @@ constexpr const char* kEditMenu[] = {"mnuEditAddSlide",
                                      "Music1",
                                      "",
                                      "mnuEditAlign"};
-constexpr const char* kProjectMenu[] = {"mnuProjectRun", "mnuProjectCompile",
-                                        "mnuProjectExportVideo", "mnuProjectAutorun",
-                                        "mnuProjectDiscImage"};
+constexpr const char* kProjectMenu[] = {"mnuProjectRun",         "mnuProjectCompile",
+                                        "mnuProjectExportVideo", "mnuProjectExportWeb",
+                                        "mnuProjectAutorun",     "mnuProjectDiscImage"};
 constexpr const char* kHelpMenu[] = {
     "Manual1", "NordwynHomepage1", "", "mnuHelpAutoCheck", "CheckForUpdate1", "", "AboutVelmix1"};
 

@@ -10,6 +10,7 @@
 #include "winplayer/windowsshow.h"
 
 #include <QFileInfo>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProgressDialog>
 
@@ -27,9 +28,15 @@ DiscCommands::DiscCommands(MainWindow& window, ProjectDocument& document,
         return box.exec() == QMessageBox::Yes;
     });
     connect(disc_, &AutoPlayDisc::finished, this, &DiscCommands::finished);
-    // The drive is looked for once, the first time the menu asks.
-    window_.setBurnerRule(
-        [this] { return burner_->imageTarget().isEmpty() && burner_->isEquipped(); });
+    // The drive is looked for once, in the background, when the Project menu first opens (the
+    // scan can take half a minute); "Create Auto Play CD..." stays disabled until it answers.
+    window_.setBurnerRule([this] {
+        return burner_->imageTarget().isEmpty() && !burner_->toolProgram().isEmpty() &&
+               !burner_->knownDrive().isEmpty();
+    });
+    if (QMenu* projectMenu = window_.findChild<QMenu*>(QStringLiteral("mnuProject")))
+        connect(projectMenu, &QMenu::aboutToShow, burner_, &DiscBurner::scanForDrive);
+    connect(burner_, &DiscBurner::driveScanEnded, &window_, &MainWindow::updateStatus);
     window_.setDiscToolRule([this] { return !burner_->toolProgram().isEmpty(); });
     window_.setHandler(QStringLiteral("mnuProjectAutorun"), [this] { createAutoPlayDisc(); });
     window_.setHandler(QStringLiteral("mnuProjectDiscImage"), [this] { createDiscImage(); });
@@ -92,6 +99,8 @@ void DiscCommands::write() {
 void DiscCommands::finished(int result, const QString& error) {
     delete progress_;
     burner_->setImageTarget(QString());
+    if (result == kBurnSucceeded && !disc_->warnings().isEmpty())
+        showMessage(&window_, disc_->warnings().join(QLatin1Char('\n')));
     if (result == kBurnSucceeded || result == kBurnCancelled)
         return;
     QString text = QLatin1String(kDiscFailedMessage);

@@ -16,6 +16,7 @@
 #include "editor/slidedialogcommands.h"
 #include "editor/updatecontroller.h"
 #include "editor/videocommands.h"
+#include "editor/webshowcommand.h"
 #include "publish/startupstep.h"
 #include "store/projectstore.h"
 #include "update/updatesettings.h"
@@ -68,6 +69,7 @@ Editor::Editor(EditorOptions options)
         new SlideDialogCommands(*window_, *document_, slideCommands_->canvasController());
     createUpdateController();
     videoCommands_ = new VideoCommands(*window_, *document_);
+    new WebShowCommand(*window_, *document_); // owned by the window
     QObject::connect(window_.get(), &MainWindow::closing, window_.get(),
                      [this] { storeSettings(); });
     QObject::connect(document_.get(), &ProjectDocument::fileNameChanged, window_.get(),

@@ -51,15 +51,20 @@ bool ShowCommands::buildStandalone(const QString& target) {
     const std::shared_ptr<const ProjectStore> project = document_.snapshot();
     BuildOptions options;
     options.playerFile = playerFile_;
-    QString error;
+    QStringList leftOut;
+    options.warning = [&leftOut](const QString& warning) { leftOut << warning; };
+    bool built = false;
     try {
         BuildProgressDialog progress(&window_);
-        return progress.run(*project, target, options) == BuildResult::Built;
+        built = progress.run(*project, target, options) == BuildResult::Built;
     } catch (const std::exception& e) {
-        error = QString::fromUtf8(e.what());
+        showError(&window_, QString::fromUtf8(e.what()));
+        return false;
     }
-    showError(&window_, error);
-    return false;
+    // The files a slide or the music named that the show does not carry.
+    if (built && !leftOut.isEmpty())
+        showMessage(&window_, leftOut.join(QLatin1Char('\n')));
+    return built;
 }
 
 bool ShowCommands::buildWindowsProgram(const QString& target) {

@@ -3,6 +3,7 @@
 #include "editor/dialogs/downloaddialog.h"
 #include "editor/messages.h"
 #include "update/installerlaunch.h"
+#include "update/localfile.h"
 #include "update/messages.h"
 
 #include <QCoreApplication>
@@ -24,6 +25,9 @@ UpdateController::UpdateController(QWidget* window, const UpdateSettings& settin
         hooks_.launchInstaller = launchInstaller;
     if (!hooks_.endProgram)
         hooks_.endProgram = [] { QCoreApplication::exit(0); };
+    // The installer an earlier run started has done its work by now.
+    if (!settings.installerFolders.isEmpty())
+        removeLeftoverInstallerFolders(settings.installerFolders);
 
     dialog_ = new DownloadDialog(window);
     connect(dialog_, &DownloadDialog::cancelRequested, &checker_, &UpdateChecker::cancel);

@@ -3,6 +3,7 @@
 #include "publish/attachments.h"
 #include "publish/discburner.h"
 #include "publish/filewriting.h"
+#include "publish/showmedia.h"
 #include "publish/standalonebuilder.h"
 #include "store/projectstore.h"
 #include "store/schema.h"
@@ -56,8 +57,9 @@ void AutoPlayDisc::create(const ProjectStore& store) {
     if (burner_.burnSize() > 0 && clearQuestion_ && clearQuestion_())
         burner_.clearFiles();
 
+    warnings_.clear();
     for (const QByteArray& entry : schema::read(store, schema::kGlobal, schema::ImageList))
-        burner_.addFile(mediaFile(entry));
+        addMedia(mediaFile(entry), MediaKind::Picture);
     const QList<QByteArray> music = schema::read(store, schema::kGlobal, schema::Music);
 
     if (buildFolder_.isEmpty() || !QDir().mkpath(buildFolder_))
@@ -65,7 +67,7 @@ void AutoPlayDisc::create(const ProjectStore& store) {
                         .arg(QDir::toNativeSeparators(buildFolder_))
                         .toStdString());
     for (const QByteArray& entry : music)
-        burner_.addFile(mediaFile(entry));
+        addMedia(mediaFile(entry), MediaKind::Sound);
 
     // The show program carries the project as it is: its pictures and music go on the disc
     // beside it, where the player looks for them by file name.
@@ -78,24 +80,39 @@ void AutoPlayDisc::create(const ProjectStore& store) {
     QFile::remove(program);
     writeProgramFile(head, program, kShowAttachment, store.saveToBytes());
     QFile(program).setPermissions(kRunnable);
-    burner_.addFile(program);
+    burner_.addReplacingFile(program);
     if (windowsMaker_) {
         const QString windows = build.filePath(QLatin1String(kDiscProgramName));
         QFile::remove(windows);
         windowsMaker_(store, windows);
-        burner_.addFile(windows);
+        burner_.addReplacingFile(windows);
     }
 
     const QString inf = build.filePath(QLatin1String(kAutorunInfName));
     writeFileParts(inf, {autorunInf()});
-    burner_.addFile(inf);
+    burner_.addReplacingFile(inf);
     const QString script = build.filePath(QLatin1String(kAutorunScriptName));
     writeFileParts(script, {autorunScript(linuxName)});
     QFile(script).setPermissions(kRunnable);
-    burner_.addFile(script);
+    burner_.addReplacingFile(script);
 
     waiting_ = true;
     burner_.startBurn();
+}
+
+void AutoPlayDisc::addMedia(const QString& file, MediaKind kind) {
+    // A missing file is not queued (the disc's player says so for its slide); any other file
+    // goes on the disc only when it is a picture or a sound.
+    const QFileInfo info(file);
+    if (!info.exists())
+        return;
+    if (!isShowMediaFile(file, kind)) {
+        const QString warning = leftOutWarning(file, kind);
+        if (!warnings_.contains(warning))
+            warnings_ << warning;
+        return;
+    }
+    burner_.addFile(file);
 }
 
 void AutoPlayDisc::burnEnded(int result) {

@@ -2,17 +2,21 @@
 // An AutoPlay disc of the project: the show program "slideshow.exe" (the player with the project
 // attached, its pictures and music left out: the player finds them beside itself by file name),
 // "Autorun.inf" naming it, an "autorun.sh" that starts it on Linux desktops, and every slide
-// picture and music file, all at the disc's root. The two programs' files are made in a build
-// folder, queued with the media on a DiscBurner and deleted again when the burn has ended.
+// picture and music file, all at the disc's root. Only files whose content is a picture or a
+// sound go on the disc (see showmedia.h); the disc's own three files replace any staged ones. The
+// two programs' files are made in a build folder, queued with the media on a DiscBurner and deleted
+// again when the burn has ended.
 #include <functional>
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 namespace velmix {
 
 class DiscBurner;
 class ProjectStore;
+enum class MediaKind;
 
 inline constexpr char kStagedFilesQuestion[] =
     "There are files already in the CD staging area.  Do you wish to delete them?";
@@ -54,6 +58,9 @@ public:
     // Throws velmix::Error (PlayerMissingError when there is no player) when the build files
     // cannot be made; nothing is burned then and the files queued so far stay queued.
     void create(const ProjectStore& store);
+    // The slide pictures and music files the last create() left out, one line each naming the
+    // file: their content is not a picture or sound the show plays.
+    const QStringList& warnings() const { return warnings_; }
 
 signals:
     // The burn has ended (kBurnSucceeded), failed, was cancelled or could not start; the build
@@ -61,6 +68,7 @@ signals:
     void finished(int result, const QString& error);
 
 private:
+    void addMedia(const QString& file, MediaKind kind);
     void burnEnded(int result);
     void removeBuildFiles();
 
@@ -70,6 +78,7 @@ private:
     std::function<bool()> clearQuestion_;
     WindowsProgramMaker windowsMaker_;
     bool waiting_ = false;
+    QStringList warnings_;
 };
 
 } // namespace velmix

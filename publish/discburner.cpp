@@ -6,11 +6,15 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QThread>
+#include <QTimer>
+#include <utility>
 
 namespace velmix {
 
@@ -23,24 +27,90 @@ struct BurnJob {
     QString tool;
     QString staging;
     QStringList files;
+    QSet<QString> replacing; // files that replace a staged file of their name
     QString drive;
     QString image;
     std::atomic<bool>* cancelled = nullptr;
     std::function<void(int)> progress;
 };
 
-// Copies the queued files into the staging folder under their file names alone; a name that is
-// there already (an earlier file of that name, or one left in the folder) is kept.
+// Whether two files hold the same bytes (one file named twice does).
+bool sameContent(const QString& a, const QString& b) {
+    const QFileInfo first(a), second(b);
+    if (!first.canonicalFilePath().isEmpty() &&
+        first.canonicalFilePath() == second.canonicalFilePath())
+        return true;
+    if (!first.isFile() || !second.isFile() || first.size() != second.size())
+        return false;
+    QFile x(a), y(b);
+    if (!x.open(QIODevice::ReadOnly) || !y.open(QIODevice::ReadOnly))
+        return false;
+    constexpr qint64 kChunk = 1 << 20;
+    while (!x.atEnd()) {
+        const QByteArray chunk = x.read(kChunk);
+        if (chunk.isEmpty() || y.read(kChunk) != chunk)
+            return false;
+    }
+    return true;
+}
+
+bool stagedEntryExists(const QString& path) {
+    const QFileInfo entry(path);
+    return entry.exists() || entry.isSymLink();
+}
+
+// The disc's player finds its files by name alone, so one name must stand for one content: two
+// different queued files of one name, or a queued file and a different one staged under its
+// name (kept from an earlier disc), are refused with a message naming both. Identical copies
+// are one file; a replacing file may differ from the staged one it replaces.
+QString nameClash(const BurnJob& job) {
+    const QDir staging(job.staging);
+    QHash<QString, QString> byName;
+    for (const QString& file : job.files) {
+        // A file gone since it was queued is no content (its copy says so, if it must be made).
+        if (!QFileInfo(file).isFile())
+            continue;
+        const QString name = QFileInfo(file).fileName();
+        QString other = byName.value(name);
+        if (other.isEmpty()) {
+            byName.insert(name, file);
+            const QString staged = staging.filePath(name);
+            if (job.replacing.contains(file) || !stagedEntryExists(staged))
+                continue;
+            other = staged;
+        }
+        if (!sameContent(other, file))
+            return QStringLiteral("Two different files would be \"%1\" on the disc, whose player "
+                                  "finds its files by name alone: \"%2\" and \"%3\"")
+                .arg(name, QDir::toNativeSeparators(other), QDir::toNativeSeparators(file));
+    }
+    return {};
+}
+
+// Copies the queued files into the staging folder under their file names alone. A name staged
+// already (by an earlier file of this burn, or kept from an earlier disc) holds the same content
+// (see nameClash()), so it is kept, unless the file is one that replaces it.
 bool stageFiles(const BurnJob& job, QString& error) {
     if (!QDir().mkpath(job.staging)) {
         error = QStringLiteral("Cannot create the staging folder \"%1\"").arg(job.staging);
         return false;
     }
+    error = nameClash(job);
+    if (!error.isEmpty())
+        return false;
     const QDir staging(job.staging);
+    QSet<QString> staged;
     for (const QString& file : job.files) {
-        const QString target = staging.filePath(QFileInfo(file).fileName());
-        if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+        const QString name = QFileInfo(file).fileName();
+        const QString target = staging.filePath(name);
+        if (staged.contains(name))
             continue;
+        staged.insert(name);
+        if (stagedEntryExists(target)) {
+            if (!job.replacing.contains(file))
+                continue;
+            QFile::remove(target); // a link goes, never what it points to
+        }
         if (!QFile::copy(file, target)) {
             error = QStringLiteral("Cannot copy \"%1\" into the staging folder \"%2\"")
                         .arg(QDir::toNativeSeparators(file), job.staging);
@@ -199,6 +269,7 @@ DiscBurner::DiscBurner(QObject* parent)
 }
 
 DiscBurner::~DiscBurner() {
+    stopScan();
     if (worker_) {
         cancelled_ = true;
         worker_->wait();
@@ -207,24 +278,64 @@ DiscBurner::~DiscBurner() {
 }
 
 void DiscBurner::setToolProgram(const QString& program) {
+    stopScan();
     tool_ = program;
     driveAsked_ = false;
     drive_.clear();
 }
 
-QString DiscBurner::drive() {
-    if (!driveAsked_ && !tool_.isEmpty()) {
+void DiscBurner::scanForDrive() {
+    if (driveAsked_ || scan_)
+        return;
+    if (tool_.isEmpty()) {
         driveAsked_ = true;
-        QProcess process;
-        process.start(tool_, {QStringLiteral("-no_rc"), QStringLiteral("-devices")});
-        if (process.waitForFinished(kDeviceScanMs)) {
-            drive_ =
-                writableDrives(process.readAllStandardOutput() + process.readAllStandardError())
-                    .value(0);
-        } else {
-            process.kill();
-            process.waitForFinished();
+        emit driveScanEnded();
+        return;
+    }
+    auto* scan = new QProcess(this);
+    scan_ = scan;
+    scan->setProcessChannelMode(QProcess::MergedChannels);
+    connect(scan, &QProcess::finished, this, [this, scan] { scanEnded(scan); });
+    connect(scan, &QProcess::errorOccurred, this, [this, scan](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            scanEnded(scan);
+    });
+    // A scan that hangs is given up; its finished() ends it without a drive.
+    QTimer::singleShot(kDeviceScanMs, scan, [scan] { scan->kill(); });
+    scan->start(tool_, {QStringLiteral("-no_rc"), QStringLiteral("-devices")});
+}
+
+void DiscBurner::scanEnded(QProcess* scan) {
+    if (scan != scan_)
+        return;
+    scan_ = nullptr;
+    driveAsked_ = true;
+    if (scan->exitStatus() == QProcess::NormalExit && scan->error() != QProcess::FailedToStart)
+        drive_ = writableDrives(scan->readAll()).value(0);
+    scan->deleteLater();
+    emit driveScanEnded();
+}
+
+void DiscBurner::stopScan() {
+    if (!scan_)
+        return;
+    QProcess* scan = std::exchange(scan_, nullptr);
+    scan->disconnect(this);
+    scan->kill();
+    scan->waitForFinished();
+    delete scan;
+}
+
+QString DiscBurner::drive() {
+    scanForDrive();
+    if (QProcess* scan = scan_) {
+        // Its finished() ends the scan inside the wait.
+        if (!scan->waitForFinished(kDeviceScanMs)) {
+            scan->kill();
+            scan->waitForFinished();
         }
+        if (scan_ == scan)
+            scanEnded(scan); // it never started
     }
     return drive_;
 }
@@ -244,6 +355,7 @@ qint64 DiscBurner::burnSize() const {
 
 bool DiscBurner::clearFiles() {
     queue_.clear();
+    replacing_.clear();
     if (burning_) {
         lastError_ = QString::fromLatin1(kDeleteWhileBurningMessage);
         return false;
@@ -276,6 +388,11 @@ void DiscBurner::addFile(const QString& fileName) {
         queue_ << info.absoluteFilePath();
 }
 
+void DiscBurner::addReplacingFile(const QString& fileName) {
+    addFile(fileName);
+    replacing_.insert(QFileInfo(fileName).absoluteFilePath());
+}
+
 void DiscBurner::startBurn() {
     if (burning_) {
         lastError_ = QStringLiteral("A disc is being written already");
@@ -293,6 +410,7 @@ void DiscBurner::startBurn() {
     job->tool = tool_;
     job->staging = staging_;
     job->files = queue_;
+    job->replacing = replacing_;
     job->drive = drive_;
     job->image = imageTarget_;
     job->cancelled = &cancelled_;

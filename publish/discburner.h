@@ -3,13 +3,16 @@
 // user's data folder, and written by xorriso as one ISO 9660 session with Joliet and Rock Ridge
 // names (Rock Ridge keeps the run bits of programs and scripts) to a recordable drive or, when
 // an image file is set as the target, into that file. The writing runs on a worker thread;
-// burnDone() is delivered on the thread the burner lives on.
+// burnDone() is delivered on the thread the burner lives on. Looking for the drive (xorriso's
+// device scan, up to half a minute) can run in the background: scanForDrive().
 #include <atomic>
 #include <memory>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
+class QProcess;
 class QThread;
 
 namespace velmix {
@@ -34,7 +37,7 @@ class DiscBurner : public QObject {
 public:
     // Looks for xorriso on the PATH; the drive is asked for on the first isEquipped().
     explicit DiscBurner(QObject* parent = nullptr);
-    ~DiscBurner() override; // cancels a running burn and waits for it
+    ~DiscBurner() override; // cancels a running burn and a scan, and waits for them
 
     // The xorriso program; empty when it is not installed.
     QString toolProgram() const { return tool_; }
@@ -42,8 +45,13 @@ public:
     // An image file to write in place of a drive; empty: the drive.
     QString imageTarget() const { return imageTarget_; }
     void setImageTarget(const QString& fileName) { imageTarget_ = fileName; }
-    // The drive xorriso found (asked once); empty when there is none.
+    // The drive xorriso found (asked once, waiting for the scan); empty when there is none.
     QString drive();
+    // Starts asking xorriso for the drive without waiting, once; driveScanEnded() follows (at
+    // once when there is no tool). Needs an event loop.
+    void scanForDrive();
+    // The drive once a scan has ended, never waiting: empty before, or when there is none.
+    QString knownDrive() const { return drive_; }
 
     // xorriso is installed, and a writable drive was found or an image file is the target.
     bool isEquipped();
@@ -57,8 +65,13 @@ public:
     QStringList queuedFiles() const { return queue_; }
     // Empties the queue, then the staging folder unless a burn runs (then false, lastError()).
     bool clearFiles();
-    // Queues an existing file; anything else queues nothing.
+    // Queues an existing file; anything else queues nothing. A file staged already under its
+    // name must hold the same bytes, or the burn fails naming both (the disc's player finds
+    // files by name alone); so must two queued files of one name.
     void addFile(const QString& fileName);
+    // The same for a file that replaces a staged file of its name (a disc's own program and
+    // autorun files, which an earlier disc's must not outlive).
+    void addReplacingFile(const QString& fileName);
     // Starts the burn and returns at once; when it cannot start, burnDone(kBurnNotStarted) is
     // raised before it returns. The queue stays as it is.
     void startBurn();
@@ -68,18 +81,23 @@ public:
     QString lastError() const { return lastError_; }
 
 signals:
+    void driveScanEnded();
     void progress(int percent);
     void burnDone(int result);
 
 private:
     void finish(int result, const QString& error);
+    void scanEnded(QProcess* scan);
+    void stopScan();
 
     QString tool_;
     QString staging_;
     QString imageTarget_;
     QString drive_;
     bool driveAsked_ = false;
+    QProcess* scan_ = nullptr; // the device scan while it runs
     QStringList queue_;
+    QSet<QString> replacing_;
     bool burning_ = false;
     std::atomic<bool> cancelled_ = false;
     QString lastError_;

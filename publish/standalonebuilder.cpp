@@ -1,6 +1,7 @@
 #include "publish/standalonebuilder.h"
 
 #include "publish/attachments.h"
+#include "publish/showmedia.h"
 #include "store/itemio.h"
 #include "store/projectimage.h"
 #include "store/projectstore.h"
@@ -12,12 +13,14 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 #include <vector>
 
 namespace velmix {
@@ -86,12 +89,20 @@ QString mediaFileName(const QByteArray& entry) {
 }
 
 // Opens the file now, in list order, so an unreadable file stops the build before anything is
-// written, with the same error the reading would give.
-Media checkMedia(const QByteArray& entry) {
+// written, with the same error the reading would give. Nothing when the file's content is not
+// of the kind: it is left out of the show.
+std::optional<Media> checkMedia(const QByteArray& entry, MediaKind kind) {
     Media media{mediaFileName(entry), 0};
+    // A pipe or a device is no picture (and opening a pipe would wait for a writer); a folder
+    // cannot be opened, which stops the build like a missing file.
+    const QFileInfo info(media.fileName);
+    if (info.exists() && !info.isFile() && !info.isDir())
+        return std::nullopt;
     QFile file(media.fileName);
     if (!file.open(QIODevice::ReadOnly))
         fileError("Cannot open file", media.fileName, file.errorString());
+    if (!isShowMedia(file, kind))
+        return std::nullopt;
     media.size = file.size();
     // A blob's length is a signed 32-bit number in the project image.
     if (media.size > std::numeric_limits<int32_t>::max())
@@ -254,29 +265,32 @@ BuildResult buildStandalone(const ProjectStore& store, const QString& target,
     copy.loadFromBytes(store.saveToBytes());
 
     // Each media row is given its place and state in the copy now; its bytes are streamed
-    // straight from the file when the row is written. A key listed twice is one row.
+    // straight from the file when the row is written. A key listed twice is one row. A file
+    // that is not a picture or sound gets no row: the show plays its slide without a picture.
     std::map<MediaKey, Media> media;
-    auto plan = [&](const QByteArray& section, const QByteArray& ident, const QByteArray& entry) {
-        const Media m = checkMedia(entry);
-        if (sameFile(target, m.fileName))
-            throw Error(QStringLiteral("Cannot write the show over its own file \"%1\"")
-                            .arg(QDir::toNativeSeparators(m.fileName))
-                            .toStdString());
-        const MediaKey key{cutText(section), cutText(ident)};
-        if (m.size == 0) {
-            // Stored as reading an empty file stores it: an empty blob.
-            copy.writeBlob(section, ident, {});
-            media.erase(key);
-        } else {
-            // A stand-in value: the row takes its place and state now, its bytes when written.
-            copy.writeBlob(section, ident, QByteArray(1, '\x01'));
-            media[key] = m;
+    QSet<QString> leftOut;
+    auto plan = [&](const QByteArray& section, const QByteArray& ident, const QByteArray& entry,
+                    MediaKind kind) {
+        const std::optional<Media> m = checkMedia(entry, kind);
+        if (!m) {
+            const QString file = mediaFileName(entry);
+            if (!leftOut.contains(file) && options.warning)
+                options.warning(leftOutWarning(file, kind));
+            leftOut.insert(file);
+            return;
         }
+        if (sameFile(target, m->fileName))
+            throw Error(QStringLiteral("Cannot write the show over its own file \"%1\"")
+                            .arg(QDir::toNativeSeparators(m->fileName))
+                            .toStdString());
+        // A stand-in value: the row takes its place and state now, its bytes when written.
+        copy.writeBlob(section, ident, QByteArray(1, '\x01'));
+        media[{cutText(section), cutText(ident)}] = *m;
     };
     for (const QByteArray& entry : schema::read(copy, schema::kGlobal, schema::ImageList))
-        plan(entry, schema::ImageData.id, entry);
+        plan(entry, schema::ImageData.id, entry, MediaKind::Picture);
     for (const QByteArray& entry : schema::read(store, schema::kGlobal, schema::Music))
-        plan(schema::kMusicFiles, entry, entry);
+        plan(schema::kMusicFiles, entry, entry, MediaKind::Sound);
 
     std::vector<std::unique_ptr<QFile>> headFiles;
     qint64 total = 0;

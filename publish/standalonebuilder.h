@@ -1,9 +1,10 @@
 #pragma once
 // Building a show program: the program's head followed by one attachment "~~~" holding the
 // image of a copy of the project in which every slide picture ("ImageData" rows) and every music
-// file ("MusicFiles" rows) is stored byte for byte. The head is, by default, the launcher and
-// the packed runtime (a self-contained program that plays where nothing is installed), or the
-// player alone (a lean program for machines that have Velmix! installed).
+// file ("MusicFiles" rows) is stored byte for byte, when its content is a picture or a sound. The
+// head is, by default, the launcher and the packed runtime (a self-contained program that plays
+// where nothing is installed), or the player alone (a lean program for machines that have Velmix!
+// installed).
 #include "store/errors.h"
 
 #include <cstdint>
@@ -48,6 +49,9 @@ struct BuildOptions {
     QString playerFile;
     // Called as the bytes are written (done of total); returning false cancels the build.
     std::function<bool(qint64 done, qint64 total)> progress;
+    // Called once for each slide picture or music file left out because its content is not a
+    // picture or sound the show plays, with a line naming it (see showmedia.h).
+    std::function<void(const QString& warning)> warning;
 };
 
 enum class BuildResult { Built, Cancelled };
@@ -79,7 +83,8 @@ void writeProgramFile(const QStringList& head, const QString& target, const QByt
 // failure (a picture that cannot be read, a full disk) or a cancel leaves no target behind and
 // an existing one unchanged. Throws PlayerMissingError, RuntimeMissingError, or velmix::Error
 // naming the file that failed; refuses a target that is one of the head's files, the project's file
-// or one of the show's own files.
+// or one of the show's own files. Only pictures and sounds are carried (see showmedia.h); any
+// other file a slide or the play list names is left out and reported to options.warning.
 BuildResult buildStandalone(const ProjectStore& store, const QString& target,
                             const BuildOptions& options = {});
 

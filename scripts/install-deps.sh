@@ -8,7 +8,7 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev clang-format pkg-config libzstd-dev libxxhash-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-multimedia-dev qt6-svg-dev libqt6opengl6-dev qt6-image-formats-plugins
-  libgraphicsmagick++1-dev libemf2svg-dev libemf2svg1 libsodium-dev libxml2-dev xorriso
+  libgraphicsmagick++1-dev libemf2svg-dev libemf2svg1 libsodium-dev libxml2-dev xorriso openssl
   gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly gstreamer1.0-libav gstreamer1.0-alsa
   debootstrap
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 libgl1-mesa-dri xvfb xauth

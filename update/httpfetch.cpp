@@ -32,6 +32,16 @@ QString transferError(QNetworkReply* reply) {
     return {};
 }
 
+void dropReply(QPointer<QNetworkReply>& reply, QObject* receiver) {
+    if (!reply)
+        return;
+    QNetworkReply* dropped = reply;
+    reply = nullptr;
+    dropped->disconnect(receiver);
+    dropped->abort();
+    dropped->deleteLater();
+}
+
 BoundedFetch::BoundedFetch(QNetworkAccessManager* network, const QUrl& url, qint64 maxSize,
                            int stallTimeoutMs, QObject* parent)
     : QObject(parent), maxSize_(maxSize) {
@@ -45,13 +55,7 @@ BoundedFetch::~BoundedFetch() {
 }
 
 void BoundedFetch::abort() {
-    if (!reply_)
-        return;
-    QNetworkReply* reply = reply_;
-    reply_ = nullptr;
-    reply->disconnect(this);
-    reply->abort();
-    reply->deleteLater();
+    dropReply(reply_, this);
 }
 
 void BoundedFetch::read() {

@@ -20,6 +20,10 @@ QNetworkRequest freshRequest(const QUrl& url, int stallTimeoutMs);
 // A transfer's failure as one line: the network's error or the HTTP status.
 QString transferError(QNetworkReply* reply);
 
+// Stops `reply` at once without a word to `receiver` (its signals are disconnected), and
+// forgets it.
+void dropReply(QPointer<QNetworkReply>& reply, QObject* receiver);
+
 // Fetches a small resource whole into memory. Reports once through `done`: the body and the
 // address it finally came from, or an error text. A body longer than `maxSize` is an error.
 class BoundedFetch : public QObject {

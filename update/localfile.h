@@ -1,19 +1,37 @@
 #pragma once
-// Where a downloaded installer is saved.
+// Where the editor keeps a downloaded installer until it has been started.
 #include <QString>
-#include <QUrl>
+#include <utility>
 
 namespace velmix::update {
 
-// The file name to save the installer under: the page's "mxClientSideName" with any folder part
-// (either kind of slash) taken off, so the file can never land outside the download folder.
-// When that leaves no usable name, the last part of the download address, and failing that
-// "velmix-update".
-QString clientFileName(const QString& clientSideName, const QUrl& download);
+// The folder holding the installers' folders: "velmix/installers" in the user's cache folder
+// ($XDG_CACHE_HOME, by default ~/.cache), not the shared temporary folder, which may forbid
+// running programs and which nobody cleans.
+QString defaultInstallerFolders();
 
-// A new folder only this user can enter, inside the system's temporary folder, so no other user
-// of the machine can put a file of their own where the installer is about to be started from.
-// Empty when it cannot be made. It is left in place: the installer runs from it.
-QString makePrivateDownloadFolder();
+// A new folder only this user may enter (0700) inside `installerFolders`, which is made (0700)
+// when missing and refused when it is a link, another user's or writable by others. Empty, with
+// the reason, when it cannot be made. It is left in place: the installer runs from it.
+QString makeInstallerFolder(const QString& installerFolders, QString* why = nullptr);
+
+// Marks an installer's folder as in use for as long as it lives (a shared lock on the folder), so
+// that another instance starting meanwhile leaves it alone.
+class FolderInUse {
+public:
+    FolderInUse() = default;
+    explicit FolderInUse(const QString& folder);
+    FolderInUse(FolderInUse&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    FolderInUse& operator=(FolderInUse&& other) noexcept;
+    ~FolderInUse();
+
+private:
+    int fd_ = -1;
+};
+
+// Removes the folders earlier runs left inside `installerFolders` with their installers (links
+// are removed, never followed), except those still in use. Meant for the program's start: by
+// then those installers ran.
+void removeLeftoverInstallerFolders(const QString& installerFolders);
 
 } // namespace velmix::update

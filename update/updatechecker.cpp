@@ -3,11 +3,10 @@
 #include "update/httpfetch.h"
 #include "update/installerdownload.h"
 #include "update/localfile.h"
-#include "update/signature.h"
+#include "update/privatedownloadfile.h"
 #include "update/version.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace velmix::update {
 namespace {
@@ -17,10 +16,24 @@ QString pageKey(const QUrl& url) {
         .toString(QUrl::FullyEncoded);
 }
 
+// A step from an https address to one that is not.
+bool lessSafe(const QUrl& from, const QUrl& to) {
+    return from.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
+           to.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0;
+}
+
 } // namespace
 
 UpdateChecker::UpdateChecker(UpdateSettings settings, QObject* parent)
     : QObject(parent), settings_(std::move(settings)) {
+    deadline_.setSingleShot(true);
+    connect(&deadline_, &QTimer::timeout, this, [this] {
+        fail(QStringLiteral("the check took more than %1 s").arg(deadline_.interval() / 1000.0));
+    });
+}
+
+void UpdateChecker::startDeadline(int ms) {
+    deadline_.start(ms);
 }
 
 UpdateChecker::~UpdateChecker() {
@@ -35,10 +48,12 @@ bool UpdateChecker::start() {
     visited_.clear();
     redirections_ = 0;
     info_ = {};
+    statement_ = {};
     folder_.clear();
     path_.clear();
     madeFolder_ = false;
-    written_ = false;
+    folderInUse_ = {};
+    startDeadline(settings_.informationDeadlineMs);
     readPage(settings_.informationPage);
     return true;
 }
@@ -60,6 +75,9 @@ void UpdateChecker::pageRead(const QByteArray& body, const QUrl& address, const 
     const UpdateInformation info = readInformationPage(body, address);
     if (!info.redirection.isEmpty()) {
         visited_.insert(pageKey(address)); // where HTTP redirections led
+        if (lessSafe(address, info.redirection))
+            return fail(QStringLiteral("%1: the redirection leaves https for %2")
+                            .arg(address.toDisplayString(), info.redirection.toDisplayString()));
         if (visited_.contains(pageKey(info.redirection)))
             return fail(QStringLiteral("%1: the redirections go round in a loop")
                             .arg(info.redirection.toDisplayString()));
@@ -86,30 +104,68 @@ void UpdateChecker::pageRead(const QByteArray& body, const QUrl& address, const 
     if (!isWebAddress(info.download))
         return fail(QStringLiteral("%1: \"mxDownload\" is not a web address")
                         .arg(address.toDisplayString()));
+    if (lessSafe(address, info.download))
+        return fail(QStringLiteral("%1: \"mxDownload\" leaves https for %2")
+                        .arg(address.toDisplayString(), info.download.toDisplayString()));
     info_ = info;
     state_ = State::AwaitingAnswer;
+    deadline_.stop(); // the user's time to answer does not count
     emit updateAvailable(info_);
 }
 
 void UpdateChecker::download(const QString& folder) {
     if (state_ != State::AwaitingAnswer)
         return;
-    state_ = State::Downloading;
+    // Nothing could be verified: nothing is fetched.
+    if (settings_.publicKey.size() != kPublicKeySize)
+        return reject(QStringLiteral("this build has no update key"));
+    state_ = State::Verifying;
     folder_ = folder;
+    startDeadline(settings_.downloadDeadlineMs);
+    fetch_ = new BoundedFetch(&network_, statementAddress(info_.download), kMaxStatementSize,
+                              settings_.stallTimeoutMs, this);
+    connect(fetch_, &BoundedFetch::done, this,
+            [this](const QByteArray& body, const QUrl&, const QString& error) {
+                statementRead(body, error);
+            });
+}
+
+void UpdateChecker::statementRead(const QByteArray& text, const QString& error) {
+    if (!error.isEmpty())
+        return reject(QStringLiteral("no release statement: %1").arg(error));
+    QString why;
+    const std::optional<ReleaseStatement> statement =
+        readSignedStatement(text, settings_.publicKey, &why);
+    if (!statement)
+        return reject(why);
+    if (statement->product != settings_.productName)
+        return reject(QStringLiteral("the release statement is for \"%1\", not \"%2\"")
+                          .arg(statement->product, settings_.productName));
+    const std::optional<int> order = compareVersions(statement->version, settings_.productVersion);
+    if (!order || *order <= 0)
+        return reject(QStringLiteral("the signed release \"%1\" is not newer than \"%2\"")
+                          .arg(statement->version, settings_.productVersion));
+    if (statement->length > settings_.maxInstallerSize)
+        return reject(QStringLiteral("the signed installer is larger than an installer may be"));
+    statement_ = *statement;
+
+    state_ = State::Downloading;
     if (folder_.isEmpty()) {
-        folder_ = makePrivateDownloadFolder();
+        folder_ = makeInstallerFolder(settings_.installerFolders, &why);
         madeFolder_ = !folder_.isEmpty();
         if (folder_.isEmpty())
-            return fail(QStringLiteral("cannot make a folder for the download in \"%1\"")
-                            .arg(QDir::tempPath()));
+            return fail(why);
+        folderInUse_ = FolderInUse(folder_);
     }
-    path_ = QDir(folder_).filePath(clientFileName(info_.clientSideName, info_.download));
-    download_ = new InstallerDownload(&network_, info_.download, path_, settings_.maxInstallerSize,
-                                      settings_.stallTimeoutMs, this);
+    file_ = std::make_unique<PrivateDownloadFile>();
+    if (!file_->create(folder_, &why))
+        return fail(why);
+    download_ = new InstallerDownload(&network_, info_.download, file_.get(), statement_.length,
+                                      settings_.maxInstallerSize, settings_.stallTimeoutMs, this);
     connect(download_, &InstallerDownload::progress, this, &UpdateChecker::progress);
     connect(download_, &InstallerDownload::finished, this, &UpdateChecker::installerDownloaded);
     connect(download_, &InstallerDownload::cancelled, this, [this] {
-        removeDownload(); // the check's own folder, now empty
+        removeDownload(); // the private file, and the check's own folder
         end();
         emit cancelled();
         emit finished();
@@ -142,28 +198,19 @@ void UpdateChecker::cancel() {
     emit finished();
 }
 
-void UpdateChecker::installerDownloaded(const QString& error) {
+void UpdateChecker::installerDownloaded(const QString& error, bool notSigned) {
     if (!error.isEmpty())
-        return fail(error);
-    written_ = true;
-    state_ = State::Verifying;
-    const QUrl signature(info_.download.toString(QUrl::FullyEncoded) + QStringLiteral(".sig"),
-                         QUrl::StrictMode);
-    fetch_ = new BoundedFetch(&network_, signature, kSignatureSize, settings_.stallTimeoutMs, this);
-    connect(fetch_, &BoundedFetch::done, this,
-            [this](const QByteArray& body, const QUrl&, const QString& error) {
-                signatureRead(body, error);
-            });
-}
-
-void UpdateChecker::signatureRead(const QByteArray& signature, const QString& error) {
-    if (!error.isEmpty())
-        return reject(QStringLiteral("no signature: %1").arg(error));
+        return notSigned ? reject(error) : fail(error);
+    if (download_->sha256() != statement_.sha256)
+        return reject(QStringLiteral("the installer is not the one the maker signed"));
     QString why;
-    if (!verifyFileSignature(path_, signature, settings_.publicKey, &why))
-        return reject(why);
-    const QString path = path_, parameters = info_.runParameters;
-    written_ = false; // the file is the caller's now
+    const QString path = file_->publish(statement_.fileName, &why);
+    if (path.isEmpty())
+        return fail(why);
+    file_.reset();
+    path_ = path; // the caller's now
+    madeFolder_ = false;
+    const QString parameters = statement_.parameters;
     end();
     emit installerReady(path, parameters);
     emit finished();
@@ -184,6 +231,7 @@ void UpdateChecker::reject(const QString& detail) {
 }
 
 void UpdateChecker::end() {
+    deadline_.stop();
     dropTransfers();
     state_ = State::Idle;
 }
@@ -195,6 +243,7 @@ void UpdateChecker::dropTransfers() {
         fetch_->deleteLater();
     }
     if (download_) {
+        download_->abort(); // before its file goes
         download_->disconnect(this);
         download_->deleteLater();
     }
@@ -203,13 +252,15 @@ void UpdateChecker::dropTransfers() {
 }
 
 void UpdateChecker::removeDownload() {
-    // Only a file this check wrote: a failed download leaves an older file of the name alone.
-    if (written_)
-        QFile::remove(path_);
+    // Only the check's private file: nothing else in the folder is touched.
+    file_.reset();
     if (madeFolder_)
         QDir().rmdir(folder_); // only when empty
-    written_ = false;
     madeFolder_ = false;
+}
+
+QString UpdateChecker::downloadPath() const {
+    return file_ ? file_->path() : path_;
 }
 
 } // namespace velmix::update

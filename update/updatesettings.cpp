@@ -1,5 +1,7 @@
 #include "update/updatesettings.h"
 
+#include "update/localfile.h"
+
 #include <QSettings>
 
 namespace velmix::update {
@@ -26,6 +28,7 @@ UpdateSettings UpdateSettings::fromBuild(const QSettings& editorSettings) {
     settings.informationPage = override.isEmpty() ? builtInInformationPage() : QUrl(override);
     settings.productVersion = builtInProductVersion();
     settings.publicKey = builtInPublicKey();
+    settings.installerFolders = defaultInstallerFolders();
     return settings;
 }
 

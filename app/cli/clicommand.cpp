@@ -27,6 +27,32 @@ static QString spelt(const QString& name) {
     return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
 }
 
+bool asksForHelp(const QStringList& args) {
+    for (const QString& arg : args) {
+        if (arg == QLatin1String("--"))
+            return false;
+        if (arg == QLatin1String("--help") || arg == QLatin1String("-h"))
+            return true;
+    }
+    return false;
+}
+
+QByteArray commandHelp(const Command& command) {
+    QStringList lines;
+    for (const Option& option : command.options) {
+        QStringList names;
+        for (const QString& name : QString::fromLatin1(option.names).split(QLatin1Char(',')))
+            names << spelt(name);
+        QString line = QStringLiteral("  ") + names.join(QStringLiteral(", "));
+        if (option.valueName)
+            line += QLatin1Char(' ') + QLatin1String(option.valueName);
+        lines << line;
+    }
+    lines << QStringLiteral("  -h, --help  print this help");
+    return "Usage: velmix-cli " + QByteArray(command.usage) + "\n\n" + command.summary +
+           "\n\nOptions:\n" + lines.join(QLatin1Char('\n')).toUtf8() + '\n';
+}
+
 Arguments::Arguments(const Command& command, const QStringList& args) : command_(command) {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);

@@ -63,6 +63,11 @@ private:
 
 const std::vector<Command>& commands();
 
+// Whether the command's arguments ask for its help (-h or --help, before any "--").
+bool asksForHelp(const QStringList& args);
+// "Usage: velmix-cli USAGE", the summary and the options, one a line.
+QByteArray commandHelp(const Command& command);
+
 // Registers a command at start-up: `Registration reg{{...}};` in a cmd_*.cpp file.
 struct Registration {
     explicit Registration(Command command);

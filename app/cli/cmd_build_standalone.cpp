@@ -32,6 +32,9 @@ int buildStandalone(const velmix::cli::Arguments& args) {
     options.playerFile = args.value(QStringLiteral("player"));
     if (args.isSet(QStringLiteral("lean")))
         options.form = velmix::ProgramForm::Lean;
+    options.warning = [](const QString& warning) {
+        velmix::cli::err(QStringLiteral("velmix-cli build-standalone: warning: ") + warning);
+    };
     const auto store = velmix::ProjectStore::fromFile(positional[0]);
     velmix::buildStandalone(*store, QFileInfo(positional[1]).absoluteFilePath(), options);
     velmix::cli::out(QFileInfo(positional[1]).absoluteFilePath().toUtf8() + '\n');

@@ -49,8 +49,11 @@ int run(const Arguments& args) {
                      [&](const QString& detail) { failWith(kDownloadErrorText, detail); });
     QObject::connect(&checker, &UpdateChecker::installerRejected, &loop,
                      [&](const QString& detail) { failWith(kCannotExecuteText, detail); });
-    QObject::connect(&checker, &UpdateChecker::installerReady, &loop,
-                     [](const QString& path) { out("installer " + path.toUtf8() + "\n"); });
+    QObject::connect(&checker, &UpdateChecker::installerReady, &loop, [&](const QString& path) {
+        // The page's version above is unsigned; this one is the maker's word.
+        out("signed version " + checker.signedRelease().version.toUtf8() + "\ninstaller " +
+            path.toUtf8() + "\n");
+    });
     QObject::connect(&checker, &UpdateChecker::finished, &loop, &QEventLoop::quit,
                      Qt::QueuedConnection);
     checker.start();
@@ -62,8 +65,10 @@ Registration reg{
     {"check-update",
      kUsage,
      "Ask the update page whether a newer release exists: prints \"up to date\", or the new "
-     "version and its download address; with --download also fetches the installer into DIR, "
-     "verifies its signature and prints its path (it is never started).",
+     "version and its download address; with --download also fetches the maker's signed release "
+     "statement, downloads the installer it describes into DIR, checks it and prints the signed "
+     "version and the path (it is never started, and never replaces a file: \"name (2)\" when "
+     "the name is taken).",
      false,
      {{"url", "URL"}, {"public-key", "HEX"}, {"download", "DIR"}},
      0,

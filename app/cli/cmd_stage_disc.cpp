@@ -57,6 +57,8 @@ int stageDisc(const velmix::cli::Arguments& args) {
     bool ended = false;
     QObject::connect(&disc, &velmix::AutoPlayDisc::finished, [&] { ended = true; });
     disc.create(*store);
+    for (const QString& warning : disc.warnings())
+        velmix::cli::err(QStringLiteral("velmix-cli stage-disc: warning: ") + warning);
     if (!ended)
         loop.exec();
     if (result != velmix::kBurnSucceeded)

@@ -10,9 +10,9 @@
 using namespace velmix::cli;
 
 static void printHelp() {
-    QByteArray text =
-        "velmix-cli: work with Velmix! projects from the command line.\n\n"
-        "Usage: velmix-cli COMMAND [ARGUMENTS]\n       velmix-cli --version\n\nCommands:\n";
+    QByteArray text = "velmix-cli: work with Velmix! projects from the command line.\n\n"
+                      "Usage: velmix-cli COMMAND [ARGUMENTS]\n       velmix-cli COMMAND --help\n"
+                      "       velmix-cli --version\n\nCommands:\n";
     std::vector<Command> sorted = commands();
     std::sort(sorted.begin(), sorted.end(),
               [](const Command& a, const Command& b) { return qstrcmp(a.name, b.name) < 0; });
@@ -39,6 +39,13 @@ int main(int argc, char** argv) {
         err(QStringLiteral("velmix-cli: unknown command \"%1\" (see velmix-cli --help)")
                 .arg(QString::fromLocal8Bit(argv[1])));
         return 1;
+    }
+    QStringList args;
+    for (int i = 2; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    if (asksForHelp(args)) {
+        out(commandHelp(*it));
+        return 0;
     }
     std::unique_ptr<QCoreApplication> app;
     if (it->needsGui) {

@@ -28,12 +28,15 @@ Run run(const QStringList& command) {
     return velmix::bench::runProcess(command);
 }
 
-void writeFile(const QString& name, qint64 size, uint64_t seed) {
+// `head` (the signature that makes the show take the file for a picture or a sound), then
+// random bytes up to `size`.
+void writeFile(const QString& name, const QByteArray& head, qint64 size, uint64_t seed) {
     QFile file(name);
     if (!file.open(QIODevice::WriteOnly))
         qFatal("cannot write %s", qPrintable(name));
+    file.write(head);
     QByteArray chunk(1 << 20, Qt::Uninitialized);
-    for (qint64 left = size; left > 0;) {
+    for (qint64 left = size - head.size(); left > 0;) {
         auto* words = reinterpret_cast<uint64_t*>(chunk.data());
         for (qsizetype i = 0; i < chunk.size() / 8; ++i) {
             seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17;
@@ -99,11 +102,13 @@ int main(int argc, char** argv) {
     for (qint64 made = 0; made < total / 4; made += musicSize)
         music << dir.filePath(QStringLiteral("track%1.mp3").arg(music.size())).toUtf8();
     for (const QByteArray& p : pictures) {
-        writeFile(QString::fromUtf8(p), pictureSize, 0x9E3779B97F4A7C15ull + files.size());
+        writeFile(QString::fromUtf8(p), QByteArray("\xFF\xD8\xFF\xE0", 4), pictureSize,
+                  0x9E3779B97F4A7C15ull + files.size());
         files << QString::fromUtf8(p);
     }
     for (const QByteArray& m : music) {
-        writeFile(QString::fromUtf8(m), musicSize, 0xC2B2AE3D27D4EB4Full + files.size());
+        writeFile(QString::fromUtf8(m), QByteArray("ID3\x03\0\0\0\0\0\0", 10), musicSize,
+                  0xC2B2AE3D27D4EB4Full + files.size());
         files << QString::fromUtf8(m);
     }
     velmix::ProjectStore store;

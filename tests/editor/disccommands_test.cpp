@@ -1,18 +1,23 @@
 // "Create Disc Image..." and "Create Auto Play CD...": the menu entries, the save dialog, the
 // question about staged files and the failure message.
+#include "document/projectdocument.h"
 #include "editor/disccommands.h"
 #include "editor/mainwindow.h"
 #include "editorfixture.h"
 #include "publish/autoplaydisc.h"
 #include "publish/discburner.h"
+#include "store/projectstore.h"
+#include "store/schema.h"
 #include "testutils.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -50,6 +55,9 @@ protected:
         editor->discCommands().disc().setBuildFolder(path("build"));
     }
     DiscBurner& burner() { return editor->discCommands().burner(); }
+    void openProjectMenu() {
+        editor->window().findChild<QMenu*>("mnuProject")->popup(QPoint(10, 10));
+    }
     bool burnOver() {
         return QTest::qWaitFor(
             [&] {
@@ -69,8 +77,64 @@ TEST_F(DiscCommandsTest, EntriesNeedTheToolAndSlides) {
     editor.reset();
     startWithSlides();
     EXPECT_TRUE(enabled("mnuProjectDiscImage")); // xorriso is installed here
-    // Enabled only with a writable drive that xorriso lists.
+    // Enabled only with a writable drive that xorriso lists, once the Project menu has asked.
+    EXPECT_FALSE(enabled("mnuProjectAutorun"));
+    QSignalSpy scanned(&burner(), &DiscBurner::driveScanEnded);
+    openProjectMenu();
+    ASSERT_TRUE(waitForSignal(scanned, 40000));
     EXPECT_EQ(enabled("mnuProjectAutorun"), !burner().drive().isEmpty());
+}
+
+// xorriso's drive scan can take half a minute: it runs in the background when the Project menu
+// opens, and "Create Auto Play CD..." is enabled once it has found a drive.
+TEST_F(DiscCommandsTest, TheDriveScanDoesNotHoldUpTheEditor) {
+    startWithSlides();
+    const QString started = path("scan started"), go = path("go");
+    // A scan that answers when the test lets it (or by itself after 20 seconds).
+    const QString tool = path("scanning-tool");
+    QFile script(tool);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(
+        QStringLiteral("#!/bin/sh\ntouch '%1'\ni=0\n"
+                       "while [ ! -e '%2' ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i+1)); done\n"
+                       "echo \"0  -dev '/dev/sr0' rwrw-- :  'A' 'B'\"\n")
+            .arg(started, go)
+            .toUtf8());
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    burner().setToolProgram(tool);
+
+    openProjectMenu();
+    // Back at once, while the scan waits.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(started); }, 10000));
+    EXPECT_FALSE(enabled("mnuProjectAutorun"));
+    QFile(go).open(QIODevice::WriteOnly);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return enabled("mnuProjectAutorun"); }, 10000));
+    EXPECT_EQ(burner().knownDrive(), "/dev/sr0");
+    editor->window().findChild<QMenu*>("mnuProject")->hide();
+}
+
+// A slide naming a file that is no picture: the disc is written without it, and the editor says
+// so.
+TEST_F(DiscCommandsTest, NamesTheFilesLeftOffTheDisc) {
+    startWithSlides();
+    const QString key = path("id_rsa");
+    QFile secret(key);
+    ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+    secret.write("-----BEGIN OPENSSH PRIVATE KEY-----\n");
+    secret.close();
+    editor->document().changeShowSettings([&](ProjectStore& store) {
+        schema::write(store, schema::kGlobal, schema::ImageList,
+                      schema::read(store, schema::kGlobal, schema::ImageList) +
+                          QList<QByteArray>{key.toUtf8()});
+    });
+    MessageAnswerer answer(QMessageBox::Ok);
+    editor->discCommands().writeDiscImage(path("disc.iso"));
+    ASSERT_TRUE(burnOver());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !answer.texts.isEmpty(); }, 10000));
+    EXPECT_EQ(answer.texts,
+              QStringList{"Left out \"" + key + "\": its content is not a picture Velmix! shows"});
+    EXPECT_TRUE(QFile::exists(path("disc.iso")));
 }
 
 TEST_F(DiscCommandsTest, CreateDiscImageWritesTheChosenFile) {

@@ -85,6 +85,22 @@ TEST_F(EditorTest, CreateStandaloneWithoutThePlayerSaysSo) {
     EXPECT_FALSE(editor->window().isBusy());
 }
 
+// A slide naming a file that is no picture: the show is built without it, and the editor says so.
+TEST_F(EditorTest, CreateStandaloneNamesTheFilesItLeftOut) {
+    const QString key = path("id_rsa");
+    QFile secret(key);
+    ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+    secret.write("-----BEGIN OPENSSH PRIVATE KEY-----\n");
+    secret.close();
+    start({project("show.vlx", {picture("a.jpg"), key.toUtf8()})});
+    QString message;
+    ModalScript script({chooseFile(path("myshow")), noteText(&message)});
+    action("mnuProjectCompile")->trigger();
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_EQ(message, "Left out \"" + key + "\": its content is not a picture Velmix! shows");
+    EXPECT_TRUE(QFile::exists(path("myshow")));
+}
+
 TEST_F(EditorTest, ClearTransitionsRemovesTheStoredTransition) {
     start();
     editor->document().changeShowSettings([](ProjectStore& s) {

@@ -1,95 +1,13 @@
 // The digest program as a freestanding WebAssembly module: the host (run-wasm.js under node)
 // calls runDigests() or timeEffects() and receives the text through the imported write().
-// The module brings its own memory allocator and the few symbols C++ needs without a library.
+// Its memory allocator and the few symbols C++ needs without a library are the effects' own
+// (effects/wasm/freestanding.cpp).
 #include "digestrun.h"
 
 extern "C" {
 __attribute__((import_module("env"), import_name("write"))) void hostWrite(const char* text,
                                                                            int length);
 __attribute__((import_module("env"), import_name("now"))) double hostNow();
-}
-
-namespace {
-
-using Size = decltype(sizeof 0);
-
-// First fit over a list of freed blocks, else more from the end of memory. Each block starts
-// with its size; blocks are 16-byte aligned.
-struct FreeBlock {
-    Size size;
-    FreeBlock* next;
-};
-extern "C" unsigned char __heap_base;
-unsigned char* heapEnd = nullptr;
-FreeBlock* freeList = nullptr;
-constexpr Size kHeader = 16;
-
-void* allocate(Size bytes) {
-    bytes = (bytes + kHeader + 15) & ~Size(15);
-    for (FreeBlock** link = &freeList; *link; link = &(*link)->next)
-        if ((*link)->size >= bytes) {
-            FreeBlock* block = *link;
-            *link = block->next;
-            return reinterpret_cast<unsigned char*>(block) + kHeader;
-        }
-    if (!heapEnd)
-        heapEnd = reinterpret_cast<unsigned char*>((Size(&__heap_base) + 15) & ~Size(15));
-    const Size end = Size(heapEnd) + bytes;
-    const Size have = __builtin_wasm_memory_size(0) * 65536;
-    if (end > have && __builtin_wasm_memory_grow(0, (end - have + 65535) / 65536) == Size(-1))
-        __builtin_trap();
-    FreeBlock* block = reinterpret_cast<FreeBlock*>(heapEnd);
-    block->size = bytes;
-    heapEnd += bytes;
-    return reinterpret_cast<unsigned char*>(block) + kHeader;
-}
-
-void release(void* p) {
-    if (!p)
-        return;
-    FreeBlock* block = reinterpret_cast<FreeBlock*>(static_cast<unsigned char*>(p) - kHeader);
-    block->next = freeList;
-    freeList = block;
-}
-
-} // namespace
-
-void* operator new(Size n) {
-    return allocate(n);
-}
-void* operator new[](Size n) {
-    return allocate(n);
-}
-void operator delete(void* p) noexcept {
-    release(p);
-}
-void operator delete[](void* p) noexcept {
-    release(p);
-}
-void operator delete(void* p, Size) noexcept {
-    release(p);
-}
-void operator delete[](void* p, Size) noexcept {
-    release(p);
-}
-
-extern "C" {
-void __cxa_pure_virtual() {
-    __builtin_trap();
-}
-void* memcpy(void* to, const void* from, Size n) {
-    auto* d = static_cast<unsigned char*>(to);
-    const auto* s = static_cast<const unsigned char*>(from);
-    while (n--)
-        *d++ = *s++;
-    return to;
-}
-void* memset(void* to, int value, Size n) {
-    auto* d = static_cast<unsigned char*>(to);
-    while (n--)
-        *d++ = static_cast<unsigned char>(value);
-    return to;
-}
 
 __attribute__((export_name("runDigests"))) int runDigests() {
     return velmix::digest::runDigests(

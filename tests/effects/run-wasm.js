@@ -12,7 +12,10 @@ async function main() {
       chunks.push(Buffer.from(new Uint8Array(memory.buffer, ptr, length)));
     },
     now() {
-      return performance.now();
+      // Processor time, as the native program measures, so that other work on a shared machine
+      // does not count.
+      const used = process.cpuUsage();
+      return (used.user + used.system) / 1000;
     },
   };
   const { instance } = await WebAssembly.instantiate(fs.readFileSync(file), { env });

@@ -51,10 +51,10 @@ protected:
         QDir().mkpath(path("pictures"));
         for (const char* name : {"one.jpg", "two.png"}) {
             pictures << path(QStringLiteral("pictures/") + name).toUtf8();
-            writeBytes(pictures.last(), QByteArray(name) + " picture");
+            writeBytes(pictures.last(), asPicture(QByteArray(name) + " picture"));
         }
         track = path("tune.mp3").toUtf8();
-        writeBytes(track, "a tune");
+        writeBytes(track, asSound("a tune"));
         setLists(pictures, {track});
     }
 
@@ -111,7 +111,7 @@ TEST_F(DiscStaging, StagesTheProjectAndItsBuildFiles) {
     EXPECT_EQ(questions, 0); // nothing staged or queued before
     EXPECT_EQ(fileNames(path("staging")), (QStringList{"Autorun.inf", "autorun.sh", "one.jpg",
                                                        "slideshow.exe", "tune.mp3", "two.png"}));
-    EXPECT_EQ(readBytes(staged("one.jpg")), "one.jpg picture");
+    EXPECT_EQ(readBytes(staged("one.jpg")), asPicture("one.jpg picture"));
     EXPECT_EQ(readBytes(staged("Autorun.inf")), QByteArray("[autorun]\r\nopen=slideshow.exe\r\n"));
     EXPECT_EQ(QFileInfo(staged("Autorun.inf")).size(), 31);
     EXPECT_EQ(readBytes(staged("autorun.sh")), autorunScript());
@@ -168,17 +168,87 @@ TEST_F(DiscStaging, TheQueueOutlivesABurn) {
     EXPECT_EQ(burner.queuedFiles(), first);
 }
 
-TEST_F(DiscStaging, FirstOfSameNamedFilesWinsAndMissingFilesAreSkipped) {
+// Only pictures and sounds, by their content, go on the disc; any other file a project names is
+// left out and named. A missing file is skipped.
+TEST_F(DiscStaging, StagesOnlyPicturesAndSounds) {
+    const QByteArray key = path("id_rsa").toUtf8(), notes = path("notes.mp3").toUtf8(),
+                     fake = path("key.jpg").toUtf8(), missing = path("pictures/gone.jpg").toUtf8();
+    const QByteArray secret = "-----BEGIN OPENSSH PRIVATE KEY-----\n";
+    writeBytes(key, secret);
+    writeBytes(fake, secret);
+    writeBytes(notes, "some notes");
+    setLists({pictures[0], key, fake, missing, pictures[1]}, {notes, track});
+    ASSERT_EQ(create(), kBurnSucceeded) << lastReason.toStdString();
+    EXPECT_EQ(fileNames(path("staging")), (QStringList{"Autorun.inf", "autorun.sh", "one.jpg",
+                                                       "slideshow.exe", "tune.mp3", "two.png"}));
+    const QString notPicture = "\": its content is not a picture Velmix! shows";
+    EXPECT_EQ(
+        disc.warnings(),
+        (QStringList{"Left out \"" + key + notPicture, "Left out \"" + fake + notPicture,
+                     "Left out \"" + notes + "\": its content is not a sound Velmix! plays"}));
+    EXPECT_FALSE(readBytes(path("disc.iso")).contains(secret));
+}
+
+// The disc's player finds its files by name alone: one name stands for one content. Two
+// different files of one name stop the command with a message naming both, whether both are
+// queued or one was kept in the staging folder; identical copies are one file; the disc's own
+// files always replace those an earlier disc left.
+TEST_F(DiscStaging, OneNameHoldsOneContent) {
     QDir().mkpath(path("other"));
     const QByteArray sameName = path("other/one.jpg").toUtf8();
-    writeBytes(sameName, "the other one.jpg");
-    const QByteArray missing = path("pictures/gone.jpg").toUtf8();
-    setLists({pictures[0], sameName, missing, pictures[1]}, {});
-    ASSERT_EQ(create(), kBurnSucceeded);
-    EXPECT_EQ(readBytes(staged("one.jpg")), "one.jpg picture");
-    EXPECT_FALSE(burner.queuedFiles().contains(QString::fromUtf8(missing)));
-    EXPECT_EQ(burner.queuedFiles().size(), 6);           // three pictures, three build files
-    EXPECT_FALSE(QFileInfo::exists(staged("tune.mp3"))); // an empty play list
+    const QString keptOne = staged("one.jpg");
+    struct Case {
+        const char* what;
+        QByteArray otherBytes;           // written to other/one.jpg, queued after one.jpg
+        QByteArray keptBytes;            // left in the staging folder as one.jpg (No to clearing)
+        QString clashFirst, clashSecond; // empty when the disc is written
+    } cases[] = {
+        {"two different files", asPicture("another one"), {}, pictures[0], sameName},
+        {"two identical copies", asPicture("one.jpg picture"), {}, {}, {}},
+        {"a different file kept from an earlier disc",
+         {},
+         asPicture("older"),
+         keptOne,
+         pictures[0]},
+        {"the same file kept from an earlier disc", {}, asPicture("one.jpg picture"), {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        answer = true;
+        burner.clearFiles();
+        QDir().mkpath(path("staging"));
+        QList<QByteArray> slides = pictures;
+        if (!c.otherBytes.isNull()) {
+            writeBytes(sameName, c.otherBytes);
+            slides << sameName;
+        }
+        // An earlier disc's files, kept by answering No.
+        if (!c.keptBytes.isNull()) {
+            answer = false;
+            writeBytes(keptOne, c.keptBytes);
+            for (const char* name : {kDiscProgramName, kAutorunInfName, kAutorunScriptName})
+                writeBytes(staged(name), "an earlier disc's");
+        }
+        setLists(slides, {track});
+        const int result = create();
+        if (c.clashFirst.isEmpty()) {
+            ASSERT_EQ(result, kBurnSucceeded) << lastReason.toStdString();
+            EXPECT_EQ(readBytes(staged("one.jpg")), asPicture("one.jpg picture"));
+            EXPECT_EQ(readBytes(staged(kAutorunInfName)), autorunInf());
+            EXPECT_EQ(readBytes(staged(kAutorunScriptName)), autorunScript());
+            EXPECT_TRUE(readBytes(staged(kDiscProgramName))
+                            .endsWith(store.saveToBytes() + attachmentEndMarker("~~~")));
+        } else {
+            EXPECT_EQ(result, kBurnFailed);
+            EXPECT_EQ(lastReason, QStringLiteral("Two different files would be \"one.jpg\" on the "
+                                                 "disc, whose player finds its files by name "
+                                                 "alone: \"%1\" and \"%2\"")
+                                      .arg(c.clashFirst, c.clashSecond));
+            // Nothing was staged, the build files are gone.
+            EXPECT_FALSE(QFileInfo::exists(staged("two.png")));
+            EXPECT_TRUE(fileNames(path("documents/Velmix")).isEmpty());
+        }
+    }
 }
 
 TEST_F(DiscStaging, AMissingPlayerStopsBeforeAnyBurn) {

@@ -14,7 +14,7 @@ using namespace velmix::test;
 TEST(BuildProgressDialog, CancelStopsTheBuildAndLeavesNoTarget) {
     QTemporaryDir dir;
     writeBytes(dir.filePath("player"), QByteArray(3 << 20, 'P'));
-    writeBytes(dir.filePath("a.jpg"), QByteArray(3 << 20, 'J'));
+    writeBytes(dir.filePath("a.jpg"), asPicture(QByteArray(3 << 20, 'J')));
     ProjectStore store;
     schema::write(store, schema::kGlobal, schema::ImageList, {dir.filePath("a.jpg").toUtf8()});
     BuildOptions options;

@@ -28,10 +28,13 @@ TEST(DiscImage, HoldsTheShowThatPlaysFromItsRoot) {
     writeBytes(slides[0], pngPicture(Qt::red));
     writeBytes(slides[1], pngPicture(Qt::blue));
     const QByteArray track = dir.filePath("media/tune.mp3").toUtf8();
-    writeBytes(track, "not really a tune");
+    writeBytes(track, asSound("not really a tune"));
+    // A file that is no picture, named as a slide: left out of the disc, and named.
+    const QByteArray key = dir.filePath("media/id_rsa").toUtf8();
+    writeBytes(key, "-----BEGIN OPENSSH PRIVATE KEY-----\n");
     ProjectStore store;
     schema::write(store, schema::kGlobal, schema::ProjectTitle, "On a disc");
-    schema::write(store, schema::kGlobal, schema::ImageList, {slides[0], slides[1]});
+    schema::write(store, schema::kGlobal, schema::ImageList, {slides[0], slides[1], key});
     schema::write(store, schema::kGlobal, schema::Music, {track});
     schema::write(store, schema::kGlobal, schema::Seconds, 1);
     schema::write(store, schema::kGlobal, schema::Restart, false);
@@ -42,6 +45,8 @@ TEST(DiscImage, HoldsTheShowThatPlaysFromItsRoot) {
     const ProgramRun staged = runProgram(binDir() + "/velmix-cli",
                                          {"stage-disc", store.fileName(), "--image", image}, env);
     ASSERT_EQ(staged.status, 0) << staged.err.constData();
+    EXPECT_EQ(staged.err, "velmix-cli stage-disc: warning: Left out \"" + key +
+                              "\": its content is not a picture Velmix! shows\n");
 
     // Every file at the root, the programs runnable (Rock Ridge keeps their modes).
     const ProgramRun listing = xorriso({"-indev", image, "-find", "/", "-exec", "lsdl"});
@@ -73,8 +78,9 @@ TEST(DiscImage, HoldsTheShowThatPlaysFromItsRoot) {
     const ProgramRun report = runProgram(root + "/slideshow.exe", {}, reportEnv);
     EXPECT_EQ(report.status, 0) << report.err.constData();
     EXPECT_EQ(report.out.toStdString(),
-              ("title: On a disc\nslides: 2\nslide " + slides[0] + ": not stored\nslide " +
-               slides[1] + ": not stored\nmusic: 1\nmusic " + track + ": not stored\n")
+              ("title: On a disc\nslides: 3\nslide " + slides[0] + ": not stored\nslide " +
+               slides[1] + ": not stored\nslide " + key + ": not stored\nmusic: 1\nmusic " + track +
+               ": not stored\n")
                   .toStdString());
 
     // ...and plays to its end with the pictures it finds beside itself, started by the script.
@@ -82,10 +88,12 @@ TEST(DiscImage, HoldsTheShowThatPlaysFromItsRoot) {
     playEnv.insert("VELMIX_PLAY_REPORT", "1");
     const ProgramRun played = runProgram(root + "/autorun.sh", {}, playEnv);
     EXPECT_EQ(played.status, 0) << played.err.constData();
-    EXPECT_EQ(played.out.toStdString(),
-              ("shown " + slides[0] + ": picture 64x48, middle #ff0000\nshown " + slides[1] +
-               ": picture 64x48, middle #0000ff\n")
-                  .toStdString());
+    // The slide whose file was left out plays without a picture.
+    const QByteArray shown = "shown " + slides[0] + ": picture 64x48, middle #ff0000\nshown " +
+                             slides[1] + ": picture 64x48, middle #0000ff\nshown " + key +
+                             ": no picture (";
+    EXPECT_TRUE(played.out.startsWith(shown)) << played.out.constData();
+    EXPECT_EQ(played.out.count('\n'), 3) << played.out.constData();
 }
 
 } // namespace

@@ -33,6 +33,15 @@ inline QByteArray bytesWithMarkers(int size, char seed) {
     return bytes.left(size);
 }
 
+// Bytes a show takes for a picture (a JPEG's signature) or a sound (an MP3's ID3 tag header), so
+// that it carries them, followed by `rest`.
+inline QByteArray asPicture(const QByteArray& rest) {
+    return QByteArray("\xFF\xD8\xFF\xE0", 4) + rest;
+}
+inline QByteArray asSound(const QByteArray& rest) {
+    return QByteArray("ID3\x03\0\0\0\0\0\0", 10) + rest;
+}
+
 // A 64x48 PNG picture of one colour.
 inline QByteArray pngPicture(Qt::GlobalColor colour) {
     QImage image(64, 48, QImage::Format_RGB32);

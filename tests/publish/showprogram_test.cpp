@@ -163,6 +163,26 @@ TEST_F(ShowProgram, BuildingOverTheProjectIsRefused) {
     EXPECT_EQ(readBytes(project), before);
 }
 
+// A slide naming a file that is no picture: the command says it left the file out, and the show
+// knows the slide without its bytes.
+TEST_F(ShowProgram, NamesTheFilesItLeftOut) {
+    const QByteArray key = dir.filePath("id_rsa").toUtf8();
+    writeBytes(key, "-----BEGIN OPENSSH PRIVATE KEY-----\n");
+    auto store = ProjectStore::fromFile(dir.filePath("show.vlx"));
+    schema::write(*store, schema::kGlobal, schema::ImageList, slides + QList<QByteArray>{key});
+    store->saveToFile();
+    const test::ProgramRun built = test::runProgram(
+        binDir() + "/velmix-cli",
+        {"build-standalone", store->fileName(), dir.filePath("show"), "--lean"}, env);
+    EXPECT_EQ(built.status, 0);
+    EXPECT_EQ(built.err, "velmix-cli build-standalone: warning: Left out \"" + key +
+                             "\": its content is not a picture Velmix! shows\n");
+    env.insert(kShowReportVariable, "1");
+    const test::ProgramRun run = test::runProgram(dir.filePath("show"), {}, env);
+    EXPECT_TRUE(run.out.contains("slides: 3\n")) << run.out.constData();
+    EXPECT_TRUE(run.out.contains("slide " + key + ": not stored\n")) << run.out.constData();
+}
+
 TEST_F(ShowProgram, APlayerWithoutAShowSaysSo) {
     const QString player = elsewhere.filePath("standalone");
     ASSERT_TRUE(QFile::copy(binDir() + "/standalone", player));

@@ -32,11 +32,11 @@ public:
         QFile::setPermissions(player, QFile::permissions(player) | QFileDevice::ExeOwner);
         for (int i = 0; i < 3; ++i) {
             pictures << path(QStringLiteral("picture %1.jpg").arg(i)).toUtf8();
-            writeBytes(pictures.last(), bytesWithMarkers(5000 + 300 * i, char('a' + i)));
+            writeBytes(pictures.last(), asPicture(bytesWithMarkers(5000 + 300 * i, char('a' + i))));
         }
         for (int i = 0; i < 2; ++i) {
             music << path(QStringLiteral("track %1.mp3").arg(i)).toUtf8();
-            writeBytes(music.last(), bytesWithMarkers(9000 + 100 * i, char('m' + i)));
+            writeBytes(music.last(), asSound(bytesWithMarkers(9000 + 100 * i, char('m' + i))));
         }
         schema::write(store, schema::kGlobal, schema::ImageList, pictures);
         schema::write(store, schema::kGlobal, schema::Music, music);
@@ -168,7 +168,7 @@ TEST_F(Builder, OnlyShowsWithWmaMusicCarryTheWmaRuntime) {
     BuildOptions o = options();
     o.form = ProgramForm::SelfContained;
     const QByteArray wma = path("song.WMA").toUtf8();
-    writeBytes(wma, bytesWithMarkers(3000, 'w'));
+    writeBytes(wma, asSound(bytesWithMarkers(3000, 'w')));
 
     struct Case {
         const char* what;
@@ -188,6 +188,75 @@ TEST_F(Builder, OnlyShowsWithWmaMusicCarryTheWmaRuntime) {
             QFile::remove(path(kWmaRuntimePackName));
         ASSERT_EQ(buildStandalone(store, path("show"), o), BuildResult::Built);
         EXPECT_TRUE(readBytes(path("show")).startsWith(c.head));
+    }
+}
+
+// A project names any file it likes (one received from someone else may name the user's keys):
+// only pictures and sounds, recognised by their content, go into a show of either form. Any
+// other file is left out and named in a warning; its slide carries no picture.
+TEST_F(Builder, CarriesOnlyPicturesAndSoundsByTheirContent) {
+    writeBytes(path(kLauncherName), bytesWithMarkers(700, 'L'));
+    writeBytes(path(kRuntimePackName), bytesWithMarkers(900, 'R'));
+    const QByteArray secret = "-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXktdjEAAAAA\n";
+    QDir().mkpath(path(".ssh"));
+    struct Entry {
+        const char* name;
+        QByteArray bytes;
+        bool carried;
+    };
+    const Entry slides[] = {
+        {".ssh/id_rsa", secret, false},
+        {"key.jpg", secret, false}, // a picture's name is not a picture
+        {"empty.png", "", false},
+        {"tune.jpg", asSound("a tune"), false},   // a sound is not a picture
+        {"photo.txt", pngPicture(Qt::red), true}, // a picture whatever its name
+        {"photo.jpg", asPicture("jpeg"), true},
+    };
+    const Entry tracks[] = {
+        {"notes.mp3", secret, false},
+        {"picture.mp3", pngPicture(Qt::blue), false},
+        {"song.bin", asSound("a song"), true},
+    };
+    QList<QByteArray> slideList, trackList;
+    QStringList expectedWarnings;
+    auto add = [&](const Entry& e, QList<QByteArray>& list, const char* kind) {
+        list << path(e.name).toUtf8();
+        writeBytes(path(e.name), e.bytes);
+        if (!e.carried)
+            expectedWarnings << QStringLiteral("Left out \"%1\": its content is not %2")
+                                    .arg(path(e.name), QLatin1String(kind));
+    };
+    for (const Entry& e : slides)
+        add(e, slideList, "a picture Velmix! shows");
+    for (const Entry& e : tracks)
+        add(e, trackList, "a sound Velmix! plays");
+    // Listed twice, warned once.
+    schema::write(store, schema::kGlobal, schema::ImageList,
+                  slideList + QList<QByteArray>{slideList[0]});
+    schema::write(store, schema::kGlobal, schema::Music, trackList);
+
+    for (const ProgramForm form : {ProgramForm::Lean, ProgramForm::SelfContained}) {
+        SCOPED_TRACE(form == ProgramForm::Lean ? "lean" : "self-contained");
+        BuildOptions o = options();
+        o.form = form;
+        QStringList warnings;
+        o.warning = [&](const QString& warning) { warnings << warning; };
+        ASSERT_EQ(buildStandalone(store, path("show"), o), BuildResult::Built);
+        EXPECT_EQ(warnings, expectedWarnings);
+        EXPECT_FALSE(readBytes(path("show")).contains(secret.left(24)));
+        const auto copy = loadAttachedShow(path("show"));
+        EXPECT_EQ(schema::read(*copy, schema::kGlobal, schema::ImageList),
+                  schema::read(store, schema::kGlobal, schema::ImageList));
+        for (qsizetype i = 0; i < slideList.size(); ++i) {
+            SCOPED_TRACE(slides[i].name);
+            EXPECT_EQ(copy->keyExists(slideList[i], schema::ImageData.id), slides[i].carried);
+            if (slides[i].carried) {
+                EXPECT_EQ(schema::read(*copy, slideList[i], schema::ImageData), slides[i].bytes);
+            }
+        }
+        for (qsizetype i = 0; i < trackList.size(); ++i)
+            EXPECT_EQ(copy->keyExists(schema::kMusicFiles, trackList[i]), tracks[i].carried)
+                << tracks[i].name;
     }
 }
 
@@ -219,7 +288,6 @@ TEST_F(Builder, StreamingGivesTheSameBytesAsBuildingInMemory) {
                            b.pictures + QList<QByteArray>{b.pictures[0]});
              schema::write(b.store, schema::kGlobal, schema::Music, b.music + b.music);
          }},
-        {"an empty picture file", [](Builder& b) { writeBytes(b.pictures[2], ""); }},
         {"rows already stored, rows in section order",
          [](Builder& b) {
              b.store.writeBlob(b.pictures[0], schema::ImageData.id, "stale picture");
@@ -240,15 +308,15 @@ TEST_F(Builder, PathsInTheWindowsCodePageFindTheirFilesAndKeepTheirBytes) {
     // The entries as the Windows program wrote them; the files carry the same characters.
     const QByteArray folder = QFile::encodeName(dir.path());
     const QByteArray picture = folder + "/Caf\xe9.jpg", track = folder + "/Caf\xe9.mp3";
-    writeBytes(dir.filePath(QString::fromUtf16(u"Caf\u00e9.jpg")), "picture bytes");
-    writeBytes(dir.filePath(QString::fromUtf16(u"Caf\u00e9.mp3")), "music bytes");
+    writeBytes(dir.filePath(QString::fromUtf16(u"Caf\u00e9.jpg")), asPicture("picture bytes"));
+    writeBytes(dir.filePath(QString::fromUtf16(u"Caf\u00e9.mp3")), asSound("music bytes"));
     schema::write(store, schema::kGlobal, schema::ImageList, {picture});
     schema::write(store, schema::kGlobal, schema::Music, {track});
     ASSERT_EQ(buildStandalone(store, path("show.exe"), options()), BuildResult::Built);
     const auto copy = loadAttachedShow(path("show.exe"));
     EXPECT_EQ(schema::read(*copy, schema::kGlobal, schema::ImageList), QList<QByteArray>{picture});
-    EXPECT_EQ(schema::read(*copy, picture, schema::ImageData), "picture bytes");
-    EXPECT_EQ(copy->readBlob(schema::kMusicFiles, track), "music bytes");
+    EXPECT_EQ(schema::read(*copy, picture, schema::ImageData), asPicture("picture bytes"));
+    EXPECT_EQ(copy->readBlob(schema::kMusicFiles, track), asSound("music bytes"));
 }
 
 TEST_F(Builder, TheProjectIsOnlyRead) {
@@ -336,7 +404,8 @@ TEST_F(Builder, RefusesToWriteOverItsOwnInputs) {
 }
 
 TEST_F(Builder, ReportsProgressAndCancels) {
-    const qint64 total = readBytes(player).size() + 5000 + 5300 + 5600 + 9000 + 9100;
+    const qint64 total = readBytes(player).size() + asPicture("").size() * 3 + 5000 + 5300 + 5600 +
+                         asSound("").size() * 2 + 9000 + 9100;
     BuildOptions o = options();
     qint64 last = -1;
     int calls = 0;

@@ -106,3 +106,34 @@ TEST(Cli, UsageErrorsHaveOneShape) {
         EXPECT_EQ(r.err, QByteArray(c.line) + '\n');
     }
 }
+
+// Every command answers --help (or -h, wherever it stands before "--") with its usage and
+// options, on stdout with status 0, doing nothing else.
+TEST(Cli, EveryCommandPrintsItsHelp) {
+    const test::ProgramRun list = test::runCli({"--help"});
+    ASSERT_EQ(list.status, 0);
+    QStringList usages; // "  dump PROJECT.vlx": the command lines of the list
+    for (const QByteArray& line : list.out.split('\n'))
+        if (line.startsWith("  ") && line.at(2) != ' ')
+            usages << QString::fromUtf8(line.mid(2));
+    ASSERT_TRUE(usages.contains("dump PROJECT.vlx")) << list.out.constData();
+    for (const QString& usage : usages) {
+        const QString name = usage.section(' ', 0, 0);
+        for (const QStringList& args :
+             {QStringList{name, "--help"}, QStringList{name, "x", "-h"}}) {
+            SCOPED_TRACE(args.join(' ').toStdString());
+            const test::ProgramRun r = test::runCli(args);
+            EXPECT_EQ(r.status, 0);
+            EXPECT_TRUE(r.err.isEmpty()) << r.err.constData();
+            EXPECT_TRUE(r.out.startsWith("Usage: velmix-cli " + usage.toUtf8() + "\n\n"))
+                << r.out.constData();
+            EXPECT_TRUE(r.out.contains("\nOptions:\n")) << r.out.constData();
+            EXPECT_TRUE(r.out.endsWith("  -h, --help  print this help\n")) << r.out.constData();
+        }
+    }
+    const test::ProgramRun render = test::runCli({"render", "--help"});
+    EXPECT_TRUE(render.out.contains("\n  --slide N\n  -o, --output OUT.png\n  --player\n"))
+        << render.out.constData();
+    // After "--" it is an argument like any other.
+    EXPECT_EQ(test::runCli({"dump", "--", "--help"}).status, 1);
+}

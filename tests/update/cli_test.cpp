@@ -1,5 +1,6 @@
 // velmix-cli check-update against a local server.
 #include "update/messages.h"
+#include "update/releasestatement.h"
 #include "updatefixture.h"
 
 #include <QDir>
@@ -35,16 +36,82 @@ TEST_F(CheckUpdateCommand, ReportsWhetherAnUpdateExists) {
 
 TEST_F(CheckUpdateCommand, DownloadsAndVerifiesWithoutStarting) {
     const QByteArray installer = "#!/bin/sh\ntouch started\n" + bytes(20000);
-    publish("2.0", installer, "../../x");
+    publish("2.0", installer, "x");
     const QString into = folder.filePath("downloads");
     const ProgramRun run = checkUpdate({"--download", into});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     const QString path = QDir(into).filePath("x");
-    EXPECT_TRUE(run.out.endsWith("installer " + path.toUtf8() + "\n")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.endsWith("signed version 2.0\ninstaller " + path.toUtf8() + "\n"))
+        << run.out.toStdString();
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), installer);
     EXPECT_EQ(QDir(into).entryList(QDir::Files | QDir::Hidden), QStringList{"x"});
+}
+
+TEST_F(CheckUpdateCommand, NeverTouchesTheFilesAlreadyInTheFolder) {
+    const QByteArray installer = bytes(3000);
+    publish("2.0", installer);
+    // The page would have it saved over the user's start-up file; the signed name counts.
+    server.route("/info", {200, informationPage({{"mxProduct", "Velmix!"},
+                                                 {"mxVersion", "2.0"},
+                                                 {"mxDownload", "/setup.run"},
+                                                 {"mxClientSideName", ".bashrc"}})});
+    const QString into = folder.path();
+    for (const char* name : {".bashrc", "setup.run"}) {
+        QFile own(folder.filePath(name));
+        ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+        own.write("the user's own");
+    }
+    const ProgramRun run = checkUpdate({"--download", into});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QString path = folder.filePath("setup (2).run");
+    EXPECT_TRUE(run.out.endsWith("installer " + path.toUtf8() + "\n")) << run.out.toStdString();
+    for (const char* name : {".bashrc", "setup.run"}) {
+        QFile own(folder.filePath(name));
+        ASSERT_TRUE(own.open(QIODevice::ReadOnly));
+        EXPECT_EQ(own.readAll(), "the user's own") << name;
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), installer);
+}
+
+TEST_F(CheckUpdateCommand, AcceptsWhatThePublishersScriptSigns) {
+    const QString script = VELMIX_SOURCE_DIR "/scripts/sign-update.sh";
+    const QString keyFile = folder.filePath("maker.pem");
+    const ProgramRun made = runProgram(script, {"new-key", keyFile});
+    ASSERT_EQ(made.status, 0) << made.err.toStdString();
+    const QString publicKey = QString::fromLatin1(made.out.trimmed());
+    ASSERT_TRUE(publicKeyFromHex(publicKey)) << made.out.toStdString();
+    const ProgramRun again = runProgram(script, {"public-key", keyFile});
+    EXPECT_EQ(again.out, made.out);
+
+    const QString installer = folder.filePath("Velmix Setup 1.1.run");
+    QFile file(installer);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes(5000));
+    file.close();
+    const ProgramRun signedRun =
+        runProgram(script, {"sign", keyFile, installer, "1.1", "--mode unattended"});
+    ASSERT_EQ(signedRun.status, 0) << signedRun.err.toStdString();
+    QFile statement(installer + ".sig");
+    ASSERT_TRUE(statement.open(QIODevice::ReadOnly));
+    const QByteArray text = statement.readAll();
+
+    const auto verified = readSignedStatement(text, *publicKeyFromHex(publicKey));
+    ASSERT_TRUE(verified) << text.toStdString();
+    EXPECT_EQ(verified->fileName, "Velmix Setup 1.1.run");
+    EXPECT_EQ(verified->parameters, "--mode unattended");
+    EXPECT_EQ(verified->version, "1.1");
+
+    publish("1.1", bytes(5000));
+    server.route("/setup.run.sig", {200, text});
+    const QString into = folder.filePath("downloads");
+    const ProgramRun run = runCli({"check-update", "--public-key", publicKey, "--url",
+                                   server.url("/info").toString(), "--download", into});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(QFile::exists(QDir(into).filePath("Velmix Setup 1.1.run")));
 }
 
 TEST_F(CheckUpdateCommand, FailuresPrintTheMessageAndExitWithOne) {

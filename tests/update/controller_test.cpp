@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QProgressBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <testutils.h>
 
@@ -37,7 +38,6 @@ protected:
             QFile file(path);
             EXPECT_TRUE(file.open(QIODevice::ReadOnly)); // still there when it is started
             launched << path << params;
-            downloads << path;
             return launchWorks;
         };
         hooks.endProgram = [this] { ++programEnds; };
@@ -125,7 +125,7 @@ TEST_F(UpdateControllerTest, AnsweringNoDownloadsNothing) {
 TEST_F(UpdateControllerTest, AVerifiedUpdateIsStartedAndTheProgramEnds) {
     for (int size : {20000, 5000}) { // a small one finishes without "Download complete"
         const QByteArray installer = bytes(size);
-        publish("2.0", installer, "../../x", "/S --quiet");
+        publish("2.0", installer, "x", "/S --quiet");
         launched.clear();
         const QStringList texts =
             check(true, size > 10000 ? std::vector{QMessageBox::Yes, QMessageBox::Ok}
@@ -147,7 +147,7 @@ TEST_F(UpdateControllerTest, AVerifiedUpdateIsStartedAndTheProgramEnds) {
 
 TEST_F(UpdateControllerTest, ATamperedInstallerIsNeverStarted) {
     publish("1.1", bytes(20000));
-    server.route("/setup.run.sig", {200, key.sign(bytes(20000, 'b'))});
+    server.route("/setup.run", {200, bytes(20000, 'b')}); // not the bytes the maker signed
     EXPECT_EQ(check(false, {QMessageBox::Yes, QMessageBox::Ok, QMessageBox::Ok}),
               (QStringList{kUpdateAvailableText, kDownloadCompleteText, kCannotExecuteText}));
     EXPECT_TRUE(launched.isEmpty());
@@ -230,4 +230,37 @@ TEST_F(UpdateControllerTest, ClosingTheDownloadWindowAsksWhetherToCancel) {
         EXPECT_FALSE(dialog->isVisible());
         EXPECT_EQ(script.pending(), 0);
     }
+}
+
+TEST_F(UpdateControllerTest, TheNextStartRemovesTheInstallersFolders) {
+    publish("1.1", bytes(300));
+    check(true, {QMessageBox::Yes});
+    ASSERT_EQ(launched.size(), 2);
+    const QString folders = settings().installerFolders;
+    EXPECT_TRUE(launched[0].startsWith(folders + "/"));
+    QTemporaryDir elsewhere;
+    QFile kept(elsewhere.filePath("kept"));
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QFile::link(elsewhere.path(), QFileInfo(launched[0]).absolutePath() + "/link"));
+    ASSERT_TRUE(QFile::link(elsewhere.path(), folders + "/link"));
+    controller.reset(); // this run ends
+
+    // Another instance is downloading meanwhile: its folder stays.
+    Response held{200, bytes(300)};
+    held.holdAfter = 100;
+    server.route("/setup.run", held);
+    UpdateChecker other(settings());
+    QSignalSpy progress(&other, &UpdateChecker::progress);
+    QObject::connect(&other, &UpdateChecker::updateAvailable, &other, [&] { other.download(); });
+    other.start();
+    ASSERT_TRUE(waitFor([&] { return !progress.isEmpty(); }, 10000));
+    const QString busy = QFileInfo(other.downloadPath()).absoluteDir().dirName();
+
+    UpdateController next(&window, settings(), {});
+    EXPECT_EQ(QDir(folders).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                      QDir::NoDotAndDotDot),
+              QStringList{busy});
+    EXPECT_TRUE(kept.exists()); // links are removed, never followed
+    other.cancel();
+    server.release();
 }

@@ -36,6 +36,7 @@ protected:
         EXPECT_EQ(checker.settings().informationPage, server.url("/info")); // from the setting
         UpdateSettings withKey = checker.settings();
         withKey.publicKey = key.publicKey;
+        withKey.installerFolders = cache.filePath("installers");
         checker.setSettings(withKey);
         Editor* e = editor.get();
         editor->setStartupUpdateCheck([e] { e->updates().checkAtStartup(); });

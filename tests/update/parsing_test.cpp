@@ -1,12 +1,16 @@
-// Reading what the maker's page says: versions, META tags, file names, the key.
+// Reading what the maker says: versions, META tags, the release statement, file names, the key.
+#include "signing.h"
 #include "update/informationpage.h"
-#include "update/localfile.h"
+#include "update/privatedownloadfile.h"
+#include "update/releasestatement.h"
 #include "update/updatesettings.h"
 #include "update/version.h"
 
 #include <gtest/gtest.h>
+#include <QCryptographicHash>
 
 using namespace velmix::update;
+using namespace velmix::test;
 
 TEST(Version, ComparesDotSeparatedWholeNumbersFromTheLeft) {
     struct Case {
@@ -72,22 +76,70 @@ TEST(InformationPage, FollowsOnlyWebAddresses) {
         EXPECT_FALSE(isWebAddress(QUrl(address))) << address;
 }
 
-TEST(ClientFileName, KeepsOnlyTheFileName) {
-    const QUrl download("http://127.0.0.1/files/setup-1.1.run?x=1");
-    const std::pair<const char*, const char*> cases[] = {
-        {"setup.run", "setup.run"},
-        {"../../x", "x"},
-        {"..\\..\\Windows\\evil.exe", "evil.exe"},
-        {"/etc/cron.d/job", "job"},
-        {"C:setup.exe", "setup.exe"},
-        {"C:\\Temp\\setup.exe", "setup.exe"},
-        {"..", "setup-1.1.run"},
-        {"dir/", "setup-1.1.run"},
-        {"", "setup-1.1.run"},
+TEST(ReleaseStatement, TheSignatureCoversEveryLine) {
+    const SigningKey key = SigningKey::make();
+    const QByteArray installer = "installer bytes";
+    const QByteArray body = statementBody({}, installer);
+    const QByteArray good = key.signStatement(body);
+    const auto statement = readSignedStatement(good, key.publicKey);
+    ASSERT_TRUE(statement);
+    EXPECT_EQ(statement->product, "Velmix!");
+    EXPECT_EQ(statement->version, "1.1");
+    EXPECT_EQ(statement->fileName, "setup.run");
+    EXPECT_EQ(statement->length, installer.size());
+    EXPECT_EQ(statement->sha256, QCryptographicHash::hash(installer, QCryptographicHash::Sha256));
+    EXPECT_EQ(statement->parameters, "/S --quiet");
+    EXPECT_TRUE(readSignedStatement(key.signStatement(statementBody({"P", "2", "f", ""}, "x")),
+                                    key.publicKey)); // empty parameters
+
+    const auto resigned = [&](QByteArray text, const char* from, const char* to) {
+        return key.signStatement(text.replace(from, to));
     };
-    for (const auto& [given, expected] : cases)
-        EXPECT_EQ(clientFileName(given, download), expected) << given;
-    EXPECT_EQ(clientFileName("../", QUrl("http://127.0.0.1/")), "velmix-update");
+    const std::pair<const char*, QByteArray> bad[] = {
+        {"one byte changed", QByteArray(good).replace("1.1", "1.2")},
+        {"a line added after signing", good + "parameters --evil\n"},
+        {"no signature line", body},
+        {"short signature", good.left(good.size() - 3) + "\n"},
+        {"another format", resigned(body, "statement 1", "statement 2")},
+        {"a line missing", resigned(body, "version 1.1\n", "")},
+        {"lines swapped",
+         resigned(body, "product Velmix!\nversion 1.1", "version 1.1\nproduct Velmix!")},
+        {"carriage returns", resigned(body, "\n", "\r\n")},
+        {"length not a number", resigned(body, "length 15", "length +15")},
+        {"length zero", resigned(body, "length 15", "length 0")},
+        {"digest short", resigned(body, "sha256 ", "sha256 0")},
+        {"file in a folder", resigned(body, "file setup.run", "file a/setup.run")},
+    };
+    for (const auto& [what, text] : bad) {
+        QString why;
+        EXPECT_FALSE(readSignedStatement(text, key.publicKey, &why)) << what;
+        EXPECT_FALSE(why.isEmpty()) << what;
+    }
+    EXPECT_FALSE(readSignedStatement(good, QByteArray())); // a build without a key
+}
+
+TEST(ReleaseStatement, IsPublishedBesideTheInstallersPath) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"http://h/setup.run", "http://h/setup.run.sig"},
+        {"http://h/get/setup.run?id=5", "http://h/get/setup.run.sig?id=5"},
+        {"https://h/setup.run?id=5#x", "https://h/setup.run.sig?id=5"},
+        {"http://h/a%20b.run", "http://h/a%20b.run.sig"},
+        {"http://h", "http://h/.sig"},
+    };
+    for (const auto& [download, statement] : cases)
+        EXPECT_EQ(statementAddress(QUrl(download)).toString(QUrl::FullyEncoded), statement)
+            << download;
+}
+
+TEST(ReleaseStatement, FileNamesArePlainVisibleNames) {
+    for (const char* name : {"setup.run", "Velmix Setup 1.1.exe", "x"})
+        EXPECT_TRUE(isPlainFileName(name)) << name;
+    for (const char* name :
+         {"", ".", "..", ".bashrc", "-rf", "../x", "a/b", "a\\b", "a\tb", "a\nb"})
+        EXPECT_FALSE(isPlainFileName(name)) << name;
+    EXPECT_EQ(numberedName("setup.run", 1), "setup.run");
+    EXPECT_EQ(numberedName("setup.run", 2), "setup (2).run");
+    EXPECT_EQ(numberedName("setup", 3), "setup (3)");
 }
 
 TEST(UpdateSettings, PublicKeyIsExactly64HexDigits) {

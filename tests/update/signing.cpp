@@ -1,5 +1,6 @@
 #include "signing.h"
 
+#include <QCryptographicHash>
 #include <sodium.h>
 
 namespace velmix::test {
@@ -22,6 +23,18 @@ QByteArray SigningKey::sign(const QByteArray& bytes) const {
                          quint64(bytes.size()),
                          reinterpret_cast<const unsigned char*>(secretKey.constData()));
     return signature;
+}
+
+QByteArray SigningKey::signStatement(const QByteArray& body) const {
+    return body + "signature " + sign(body).toHex() + "\n";
+}
+
+QByteArray statementBody(const Release& release, const QByteArray& installer) {
+    return "velmix-release-statement 1\nproduct " + release.product.toUtf8() + "\nversion " +
+           release.version.toUtf8() + "\nfile " + release.file.toUtf8() + "\nlength " +
+           QByteArray::number(installer.size()) + "\nsha256 " +
+           QCryptographicHash::hash(installer, QCryptographicHash::Sha256).toHex() +
+           "\nparameters " + release.parameters.toUtf8() + "\n";
 }
 
 } // namespace velmix::test

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace velmix::test {
 
@@ -66,6 +67,21 @@ private:
         if (!response.location.isEmpty())
             reply += "Location: " + response.location + "\r\n";
         reply += "Connection: close\r\n\r\n";
+        if (response.dripEveryMs > 0) {
+            socket->write(reply);
+            auto* drip = new QTimer(socket);
+            QObject::connect(drip, &QTimer::timeout, socket,
+                             [socket, drip, body = response.body, sent = qsizetype(0)]() mutable {
+                                 if (sent < body.size())
+                                     socket->write(body.mid(sent++, 1));
+                                 else {
+                                     drip->stop();
+                                     socket->disconnectFromHost();
+                                 }
+                             });
+            drip->start(response.dripEveryMs);
+            return;
+        }
         if (response.holdAfter >= 0) {
             socket->write(reply + response.body.left(response.holdAfter));
             held_.push_back({socket, response.body.mid(response.holdAfter)});

@@ -25,6 +25,8 @@ struct Response {
     QByteArray location; // a "Location" header, for HTTP redirections
     // When >= 0: only this many body bytes are sent until release() is called.
     qint64 holdAfter = -1;
+    // When > 0: the body is sent one byte at a time, one every this many milliseconds.
+    int dripEveryMs = 0;
 };
 
 class TestServer {

@@ -1,12 +1,16 @@
 #!/bin/sh
-# Installs the pinned browser driver (npm ci, from the lock file) into the build folder and runs
-# the page's tests: run-browser-tests.sh SOURCE_DIR NODE_DIR VELMIX_CLI SAMPLE.json WORKDIR PORT
+# Installs the pinned browser driver (npm ci, from the lock file here) into NODE_DIR and runs a
+# node script with it: run-browser-tests.sh NODE_DIR SCRIPT.js ARGUMENTS...
+# The page's tests and the web show's benchmark both run through it.
 set -e
-src=$1 modules=$2
-shift 2
+here=$(dirname "$0")
+modules=$1
+shift
 mkdir -p "$modules"
-cp "$src/package.json" "$src/package-lock.json" "$modules/"
-if ! cmp -s "$src/package-lock.json" "$modules/node_modules/.package-lock.json" 2>/dev/null; then
-  (cd "$modules" && timeout 300 npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+cp "$here/package.json" "$here/package-lock.json" "$modules/"
+# Installed again only when the lock file changed.
+if ! cmp -s "$here/package-lock.json" "$modules/installed-lock.json" 2>/dev/null; then
+  (cd "$modules" && timeout 300 npm ci --prefer-offline --ignore-scripts --no-audit --no-fund --loglevel=error)
+  cp "$here/package-lock.json" "$modules/installed-lock.json"
 fi
-NODE_PATH="$modules/node_modules" exec timeout 300 node "$src/webshow-test.js" "$@"
+NODE_PATH="$modules/node_modules" exec timeout 600 node "$@"

@@ -109,20 +109,19 @@ async function changesReach(page, n) {
   await page.waitForFunction((n) => window.velmixTest.state().changes >= n, WAIT, n);
   return state(page);
 }
-async function key(page, name, expectedIndex) {
+// Runs `act` and waits until its step is done and nothing else is queued: one step, one change.
+async function oneStep(page, act, what, expectedIndex) {
   const before = (await state(page)).changes;
-  await page.keyboard.press(name);
-  const s = await changesReach(page, before + 1);
-  assert.equal(s.index, expectedIndex, `${name} lands on slide ${expectedIndex}`);
+  await act();
+  await page.waitForFunction(
+    (n) => window.velmixTest.state().changes > n && window.velmixTest.state().pending === 0, WAIT, before);
+  const s = await state(page);
+  assert.equal(s.changes, before + 1, `${what} changes the slide once`);
+  assert.equal(s.index, expectedIndex, `${what} lands on slide ${expectedIndex}`);
   return s;
 }
-async function click(page, id, expectedIndex) {
-  const before = (await state(page)).changes;
-  await page.click("#" + id);
-  const s = await changesReach(page, before + 1);
-  assert.equal(s.index, expectedIndex, `${id} lands on slide ${expectedIndex}`);
-  return s;
-}
+const key = (page, name, expectedIndex) => oneStep(page, () => page.keyboard.press(name), name, expectedIndex);
+const click = (page, id, expectedIndex) => oneStep(page, () => page.click("#" + id), id, expectedIndex);
 
 async function effectsMatchNative(browser, folder, base) {
   const page = await open(browser, base + "index.html", base);
@@ -142,7 +141,7 @@ async function effectsMatchNative(browser, folder, base) {
 }
 
 async function playerSteps(browser, base) {
-  // The sample: music, a held title, the bar, "Seconds" 3, starting again after the last slide.
+  // The sample: music, a held title, the bar, starting again after the last slide; "Seconds" 5.
   const page = await open(browser, base + "index.html", base);
   let s = await state(page);
   assert.equal(s.started, false, "a show with music waits on its start screen");
@@ -154,7 +153,7 @@ async function playerSteps(browser, base) {
   assert.equal((await state(page)).musicIndex, 0, "the music starts after the tap");
   assert.equal(s.titleHold, true);
   assert.equal(s.timerRunning, false, "the title screen is held");
-  await new Promise((r) => setTimeout(r, 3500)); // longer than "Seconds"
+  await new Promise((r) => setTimeout(r, 5500)); // longer than "Seconds"
   assert.equal((await state(page)).index, 0, "the title is still on show");
 
   await key(page, "ArrowRight", 1);
@@ -171,9 +170,11 @@ async function playerSteps(browser, base) {
   const t0 = Date.now(), beforeTick = (await state(page)).changes;
   s = await changesReach(page, beforeTick + 1);
   assert.equal(s.index, 1, "the timer advances");
-  assert.ok(Date.now() - t0 < 4500);
+  assert.ok(Date.now() - t0 < 7000);
 
-  // The bar.
+  // The bar; a key after a button steps once.
+  await click(page, "first", 0);
+  await key(page, "Space", 1);
   await click(page, "first", 0);
   await click(page, "previous", 3);
   await click(page, "next", 0);
@@ -242,6 +243,36 @@ async function randomChoicesMatchNative(browser, folder, base) {
   await page.close();
 }
 
+async function swipesAndSynchronisedMusic(browser, base) {
+  // Two tracks, one per slide; a phone-sized touch screen.
+  const page = await open(browser, base + "index.html", base);
+  await page.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true }); // reloads
+  await page.waitForFunction(() => window.velmixTest, WAIT);
+  await page.tap("#startButton");
+  let s = await changesReach(page, 1);
+  assert.equal(s.musicIndex, 0, "the first slide starts the first track");
+  const swipe = async (fromX, toX, expectedIndex) => {
+    const before = (await state(page)).changes;
+    await page.touchscreen.touchStart(fromX, 400);
+    await page.touchscreen.touchMove((fromX + toX) / 2, 400);
+    await page.touchscreen.touchMove(toX, 400);
+    await page.touchscreen.touchEnd();
+    const after = await changesReach(page, before + 1);
+    assert.equal(after.index, expectedIndex, `a swipe lands on slide ${expectedIndex}`);
+    return after;
+  };
+  s = await swipe(300, 60, 1);
+  assert.equal(s.musicIndex, 1, "each slide starts the next track");
+  await page.waitForFunction(() => window.velmixTest.state().playing.join() === "false,true", WAIT);
+  s = await swipe(60, 300, 0);
+  assert.equal(s.musicIndex, 0, "after the last track the list starts again");
+  const before = (await state(page)).changes;
+  await page.tap("#next");
+  assert.equal((await changesReach(page, before + 1)).index, 1, "the bar answers a tap");
+  page.check();
+  await page.close();
+}
+
 // A server for the folder on 127.0.0.1; anything outside it is refused.
 function serve(root) {
   const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wav": "audio/wav" };
@@ -263,8 +294,9 @@ async function main() {
   const sample = project("sample", {});
   const lossless = path.join(work, "lossless");
   velmix("export-web", sample, lossless, "--lossless");
+  // Five seconds a slide: no tick comes between the steps of a check, even on a busy machine.
   const plain = path.join(work, "plain");
-  velmix("export-web", sample, plain);
+  velmix("export-web", project("plain", { Seconds: { integer: 5 } }), plain);
   const timed = path.join(work, "timed");
   velmix("export-web", project("timed", {
     Seconds: { integer: 1 }, Restart: { boolean: false }, DisplayTitle: { boolean: false },
@@ -275,6 +307,11 @@ async function main() {
   velmix("set-transition", blockProject, "TBlockTransition", "Milliseconds=800", ...blockSettings);
   const block = path.join(work, "block");
   velmix("export-web", blockProject, block, "--lossless");
+  const synced = path.join(work, "synced");
+  const melody = JSON.parse(fs.readFileSync(sampleJson, "utf8")).rows.find((r) => r.identifier === "Music").lines[0];
+  velmix("export-web", project("synced", {
+    Synchronize: { boolean: true }, Music: { lines: [melody, melody] }, DisplayTitle: { boolean: false },
+  }), synced);
   const randomProject = project("random", {});
   velmix("set-transition", randomProject, "TRandomTransition", "Milliseconds=800");
   const random = path.join(work, "random");
@@ -300,6 +337,8 @@ async function main() {
     console.log("ok: keys, bar, title hold, timer, music (file://)");
     await playsThroughToTheEnd(browser, fileUrl(timed));
     console.log("ok: played to the end");
+    await swipesAndSynchronisedMusic(browser, fileUrl(synced));
+    console.log("ok: swipes, taps, one track per slide");
     const page = await open(browser, "file://" + single, "file://" + single);
     assert.match(await page.evaluate(() => window.velmixShow.music[0]), /^data:audio\/wav;base64,/);
     await page.click("#startButton");

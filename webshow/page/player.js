@@ -178,12 +178,18 @@
   let paused = false;
   let ended = false;
   let changes = 0;
+  let firstSlideMs = null; // since the page began to load
   let queue = Promise.resolve();
   let tickQueued = false;
 
   // Actions run one at a time: a change runs to its end before the next key or tick.
+  let pending = 0;
   function post(action) {
-    queue = queue.then(action).catch(problem);
+    pending += 1;
+    queue = queue
+      .then(action)
+      .catch(problem)
+      .finally(() => (pending -= 1));
   }
   function problem(error) {
     $("problemText").textContent = String(error && error.message ? error.message : error);
@@ -211,6 +217,7 @@
     }
     await change(n);
     changes += 1;
+    if (firstSlideMs === null) firstSlideMs = performance.now();
     if (COUNT > 1) slidePixels((n + 1) % COUNT).catch(() => {});
   }
   async function tick() {
@@ -287,7 +294,12 @@
     last: () => post(() => step(COUNT - 1, false)),
     stop: () => post(end),
   };
-  for (const [id, action] of Object.entries(buttons)) $(id).addEventListener("click", action);
+  // A bar button lets go of the focus once used, so a later Space steps once, by the key alone.
+  for (const [id, action] of Object.entries(buttons))
+    $(id).addEventListener("click", (event) => {
+      event.currentTarget.blur();
+      action();
+    });
   $("fullscreen").addEventListener("click", toggleFullScreen);
   $("again").addEventListener("click", begin);
   let touchStart = null;
@@ -305,6 +317,7 @@
   });
 
   function startShow() {
+    if ($("start").hidden) return;
     $("start").hidden = true;
     begin();
   }
@@ -337,7 +350,7 @@
     },
     state() {
       return {
-        index, titleHold, paused, ended, changes, musicIndex,
+        index, titleHold, paused, ended, changes, musicIndex, firstSlideMs, pending,
         timerRunning: timer !== null,
         playing: tracks.map((t) => !t.paused),
         started: $("start").hidden,

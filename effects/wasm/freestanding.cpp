@@ -1,5 +1,6 @@
-// What C++ needs without a library, for the effects built as a freestanding WebAssembly
-// module: a memory allocator, memcpy/memset and the pure-virtual trap.
+// What C++ needs without a library, for every freestanding WebAssembly module built from the
+// effects (the web show's page, the digest program): a memory allocator, memcpy/memset and the
+// pure-virtual trap. The host may allocate and release through the exported functions.
 using Size = decltype(sizeof 0);
 
 namespace {

@@ -1,0 +1,59 @@
+// The page's figures in the headless browser: node webshow-bench.js FOLDER
+//   one 1920x1080 frame per effect (median of its rounds), the median over the effects;
+//   opening index.html to the first slide on screen (median of five openings).
+"use strict";
+const puppeteer = require("puppeteer-core");
+
+const folder = process.argv[2];
+const WAIT = { timeout: 30000 };
+const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
+
+async function main() {
+  const browser = await puppeteer.launch({
+    executablePath: "/usr/bin/chromium-headless-shell",
+    headless: "shell",
+    args: ["--no-sandbox", "--disable-gpu"],
+    protocolTimeout: 120000,
+  });
+  try {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1920, height: 1080 });
+    const opens = [];
+    for (let i = 0; i < 5; ++i) {
+      await page.goto("file://" + folder + "/index.html", { waitUntil: "load", ...WAIT });
+      await page.waitForFunction(() => window.velmixTest && window.velmixTest.state().changes >= 1, WAIT);
+      opens.push(await page.evaluate(() => window.velmixTest.state().firstSlideMs));
+    }
+    const perEffect = [], fastest = [];
+    for (let kind = 0; kind < 20; ++kind) {
+      if (kind === 15) continue; // the random effect draws through the others
+      const times = await page.evaluate((k) => window.velmixTest.timeFrame(k, 12), kind);
+      const kept = times.slice(1); // the first run makes the effect's working memory
+      perEffect.push(median(kept));
+      fastest.push(Math.min(...kept));
+    }
+    const frame = median(perEffect);
+    console.log(`  page frame 1920x1080 ${frame.toFixed(1).padStart(6)} ms median over 19 effects, ` +
+      `slowest ${Math.max(...perEffect).toFixed(1)} ms; ratio to 16 ms ${(frame / 16).toFixed(2)} (at most 1)`);
+    // On a busy machine the wall clock counts other programs' time too; the fastest run of each
+    // effect comes closest to the page's own work.
+    console.log(`  page frame, fastest runs ${median(fastest).toFixed(1).padStart(6)} ms median over 19 effects`);
+    // The 50-slide show also plays: to the last slide by key, and round to the first.
+    for (const [key, expected] of [["End", 49], ["ArrowRight", 0], ["ArrowLeft", 49]]) {
+      const before = await page.evaluate(() => window.velmixTest.state().changes);
+      await page.keyboard.press(key);
+      await page.waitForFunction((n) => window.velmixTest.state().changes > n, WAIT, before);
+      const index = await page.evaluate(() => window.velmixTest.state().index);
+      if (index !== expected) throw new Error(`${key} showed slide ${index}, not ${expected}`);
+    }
+    const open = median(opens);
+    console.log(`  open to first slide ${open.toFixed(0).padStart(6)} ms (50 slides); ratio to 1 s ` +
+      `${(open / 1000).toFixed(2)} (under 1)`);
+  } finally {
+    await browser.close();
+  }
+}
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
