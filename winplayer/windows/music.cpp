@@ -28,8 +28,10 @@ bool writeWhole(const wchar_t* path, const uint8_t* data, uint64_t size) {
 Music::~Music() {
     stopAll();
     for (int i = 0; i < count_; ++i) {
-        mciSendCommandW(devices_[i], MCI_CLOSE, 0, 0);
-        DeleteFileW(files_[i]);
+        if (devices_[i])
+            mciSendCommandW(devices_[i], MCI_CLOSE, 0, 0);
+        if (tried_[i])
+            DeleteFileW(files_[i]);
     }
     if (folder_[0])
         RemoveDirectoryW(folder_);
@@ -65,18 +67,25 @@ void Music::load(const velmix::winshow::Package& package, int trackCount, HWND o
             ext[c] = wchar_t(static_cast<unsigned char>(entry.name[strlen(prefix) + c]));
         wchar_t* file = files_[count_];
         swprintf(file, MAX_PATH, L"%ls\\%d.%ls", folder_, i, ext);
-        if (!writeWhole(file, entry.data, entry.size))
-            continue;
+        data_[count_] = entry.data;
+        sizes_[count_] = entry.size;
+        ++count_;
+    }
+}
+
+bool Music::open(int index) {
+    if (!tried_[index]) {
+        tried_[index] = true;
+        if (!writeWhole(files_[index], data_[index], sizes_[index]))
+            return false;
         MCI_OPEN_PARMSW open = {};
         open.lpstrDeviceType = L"mpegvideo"; // DirectShow: WAV, MP3 and WMA alike
-        open.lpstrElementName = file;
+        open.lpstrElementName = files_[index];
         if (mciSendCommandW(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_ELEMENT,
-                            reinterpret_cast<DWORD_PTR>(&open)) != 0) {
-            DeleteFileW(file);
-            continue;
-        }
-        devices_[count_++] = open.wDeviceID;
+                            reinterpret_cast<DWORD_PTR>(&open)) == 0)
+            devices_[index] = open.wDeviceID;
     }
+    return devices_[index] != 0;
 }
 
 void Music::begin() {
@@ -88,6 +97,13 @@ void Music::begin() {
 }
 
 void Music::play(int index) {
+    if (!open(index)) {
+        // A track that cannot play counts as played: the next follows, unless none can play.
+        if (++failures_ < count_)
+            PostMessageW(owner_, MM_MCINOTIFY, MCI_NOTIFY_SUCCESSFUL, 0);
+        return;
+    }
+    failures_ = 0;
     MCI_SEEK_PARMS seek = {};
     mciSendCommandW(devices_[index], MCI_SEEK, MCI_SEEK_TO_START,
                     reinterpret_cast<DWORD_PTR>(&seek));
@@ -113,7 +129,8 @@ void Music::slideChanged() {
 
 void Music::stopAll() {
     for (int i = 0; i < count_; ++i)
-        mciSendCommandW(devices_[i], MCI_STOP, 0, 0);
+        if (devices_[i])
+            mciSendCommandW(devices_[i], MCI_STOP, 0, 0);
 }
 
 void Music::notified(WPARAM flags, LPARAM device) {
