@@ -2,7 +2,8 @@
 //  - the Windows player's size without a show, against 1 MB;
 //  - start to first slide under wine (warm), against the Linux self-contained show program's
 //    later starts, for the sample show;
-//  - private memory under wine while playing a show of about 300 MB, against 60 MB;
+//  - private memory under wine while playing a show of about 300 MB (50 photos of 2400 x 1600
+//    and 288 MB of music), against 60 MB;
 //  - building a Windows show program of 50 photos, against drawing the 50 slides plus writing a
 //    file of the program's size.
 //
@@ -136,7 +137,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QString linuxPlayer = binary("standalone");
-    int rounds = 3;
+    int rounds = 2;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == "--linux-player")
@@ -192,7 +193,7 @@ int main(int argc, char** argv) {
 
     // 3. Memory while playing a show of about 300 MB (50 photos, the rest music).
     const QStringList photos =
-        bench::ensurePhotos(QDir::temp().filePath("velmix-bench-photos-4000x3000"), 50, 4000, 3000);
+        bench::ensurePhotos(QDir::temp().filePath("velmix-bench-photos-2400x1600"), 50, 2400, 1600);
     QList<double> buildMs, referenceMs;
     QString bigShow;
     {

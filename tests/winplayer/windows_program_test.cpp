@@ -191,10 +191,12 @@ TEST_F(WindowsProgram, FramesEqualTheNativeEffects) {
 TEST_F(WindowsProgram, PlaysWithKeysButtonsAndTimerToItsEnd) {
     const QString exe = build([](ProjectStore& s) {
         useEffect(s, "TBlendTransition", 300);
-        schema::write(s, schema::kGlobal, schema::Seconds, 2);
+        // The title holds until a key, and each step gives a slide 6 s: the probe's own start
+        // under load never races the timer.
+        schema::write(s, schema::kGlobal, schema::Seconds, 6);
         schema::write(s, schema::kGlobal, schema::Restart, false);
         schema::write(s, schema::kGlobal, schema::ShowNavBar, true);
-        schema::write(s, schema::kGlobal, schema::DisplayTitle, false);
+        schema::write(s, schema::kGlobal, schema::DisplayTitle, true);
     });
     QProcess show;
     show.setProcessEnvironment(WineSession::get().environment);
