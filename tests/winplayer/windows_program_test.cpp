@@ -62,8 +62,10 @@ private:
         QElapsedTimer clock;
         clock.start();
         QByteArray display;
-        while (!display.contains('\n') && clock.elapsed() < 10000 && xvfb_.waitForReadyRead(500))
+        while (!display.contains('\n') && clock.elapsed() < 30000) {
+            xvfb_.waitForReadyRead(500);
             display += xvfb_.readAllStandardOutput();
+        }
         if (!display.contains('\n')) {
             error = QStringLiteral("Xvfb did not start");
             return;
