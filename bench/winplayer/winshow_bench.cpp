@@ -7,7 +7,8 @@
 //  - building a Windows show program of 50 photos, against drawing the 50 slides plus writing a
 //    file of the program's size.
 //
-//   bench_winshow [--linux-player STANDALONE] [--rounds N]
+//   bench_winshow [--linux-player STANDALONE | --linux-show PROGRAM] [--rounds N]
+// --linux-show: a self-contained Linux show program of the sample show built earlier.
 // The wine prefix, the X server (DISPLAY must name one) and all files live in a temporary folder.
 #include "benchprocess.h"
 #include "export/slideframes.h"
@@ -137,11 +138,14 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QString linuxPlayer = binary("standalone");
+    QString builtLinuxShow;
     int rounds = 2;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == "--linux-player")
             linuxPlayer = args[++i];
+        else if (args[i] == "--linux-show")
+            builtLinuxShow = args[++i];
         else if (args[i] == "--rounds")
             rounds = args[++i].toInt();
     }
@@ -170,9 +174,12 @@ int main(int argc, char** argv) {
             qFatal("wineboot did not finish");
     }
     const QString sample = QStringLiteral(VELMIX_SAMPLE_PROJECT);
-    const QString winShow = dir.filePath("sample.exe"), linuxShow = dir.filePath("sample-linux");
+    const QString winShow = dir.filePath("sample.exe");
+    const QString linuxShow =
+        builtLinuxShow.isEmpty() ? dir.filePath("sample-linux") : builtLinuxShow;
     run({cli, "build-standalone", sample, winShow, "--windows"});
-    run({cli, "build-standalone", sample, linuxShow, "--player", linuxPlayer});
+    if (builtLinuxShow.isEmpty())
+        run({cli, "build-standalone", sample, linuxShow, "--player", linuxPlayer});
     QProcessEnvironment linuxEnv = QProcessEnvironment::systemEnvironment();
     linuxEnv.insert("QT_QPA_PLATFORM", "offscreen");
     linuxEnv.insert("HOME", dir.path());
