@@ -173,6 +173,15 @@ int main(int argc, char** argv) {
         if (!boot.waitForFinished(300000))
             qFatal("wineboot did not finish");
     }
+    // A persistent wine server: later starts find wine running, as later starts of the Linux
+    // program find its runtime unpacked.
+    const QString wineServer = QFileInfo(QStringLiteral(VELMIX_WINE)).dir().filePath("wineserver");
+    {
+        QProcess server;
+        server.setProcessEnvironment(wine);
+        server.start(wineServer, {"-p"});
+        server.waitForFinished(30000);
+    }
     const QString sample = QStringLiteral(VELMIX_SAMPLE_PROJECT);
     const QString winShow = dir.filePath("sample.exe");
     const QString linuxShow =
@@ -255,5 +264,9 @@ int main(int argc, char** argv) {
                 "writing the file %.0f ms; ratio %.2f (limit 1.5)\n",
                 medianOf(buildMs), medianOf(referenceMs),
                 medianOf(buildMs) / medianOf(referenceMs));
+    QProcess stop;
+    stop.setProcessEnvironment(wine);
+    stop.start(wineServer, {"-k"});
+    stop.waitForFinished(30000);
     return 0;
 }
