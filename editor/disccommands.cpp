@@ -7,7 +7,9 @@
 #include "publish/autoplaydisc.h"
 #include "publish/discburner.h"
 #include "store/projectstore.h"
+#include "winplayer/windowsshow.h"
 
+#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -58,6 +60,16 @@ void DiscCommands::writeDiscImage(const QString& target) {
 void DiscCommands::write() {
     QString error;
     try {
+        // slideshow.exe is the Windows show program where the Windows player is installed, so
+        // the disc starts itself on Windows; the Linux program then sits beside it.
+        const QString windowsPlayer = winshow::installedWindowsPlayer();
+        disc_->setWindowsProgramMaker(
+            QFileInfo(windowsPlayer).isFile()
+                ? AutoPlayDisc::WindowsProgramMaker(
+                      [](const ProjectStore& store, const QString& target) {
+                          winshow::buildWindowsShow(store, target);
+                      })
+                : AutoPlayDisc::WindowsProgramMaker());
         // The burn reads files only; the project is written into the show program now. The
         // question about staged files comes first, before any progress shows.
         disc_->create(*document_.snapshot());

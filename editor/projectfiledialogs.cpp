@@ -59,15 +59,26 @@ std::optional<QString> ProjectFileDialogs::chooseProjectToSave(const QString& pr
     return run(*saveProject_);
 }
 
-std::optional<QString> ProjectFileDialogs::chooseShowProgram() {
+std::optional<QString> ProjectFileDialogs::chooseShowProgram(bool* windows) {
     QFileDialog dialog(parent_, QStringLiteral("Save As"));
     dialog.setObjectName(QStringLiteral("dlgSaveStandalone"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    // Programs here carry no extension of their own.
-    dialog.setNameFilters({QStringLiteral("Programs (*)")});
+    // Linux programs carry no extension of their own; Windows programs end in .exe.
+    const QString linuxFilter = QStringLiteral("Linux program (*)");
+    const QString windowsFilter = QStringLiteral("Windows program (*.exe)");
+    dialog.setNameFilters({linuxFilter, windowsFilter});
+    dialog.selectNameFilter(windowsProgram_ ? windowsFilter : linuxFilter);
     dialog.setDirectory(startFolder());
-    return run(dialog);
+    std::optional<QString> chosen = run(dialog);
+    if (!chosen)
+        return chosen;
+    windowsProgram_ = dialog.selectedNameFilter() == windowsFilter;
+    if (windowsProgram_ && !chosen->endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive))
+        *chosen += QStringLiteral(".exe");
+    if (windows)
+        *windows = windowsProgram_;
+    return chosen;
 }
 
 std::optional<QString> ProjectFileDialogs::chooseDiscImage() {

@@ -26,8 +26,9 @@ public:
     // The chosen file to save to; `preset` (when not empty) is offered first. Asks before an
     // existing file is replaced; a name without an extension gets ".vlx".
     std::optional<QString> chooseProjectToSave(const QString& preset = QString());
-    // The show program to write.
-    std::optional<QString> chooseShowProgram();
+    // The show program to write; `windows` tells which kind the dialog's file type chose (a
+    // Linux program, or a Windows program *.exe). The choice is offered first the next time.
+    std::optional<QString> chooseShowProgram(bool* windows = nullptr);
     // The disc image to write; a name without an extension gets ".iso".
     std::optional<QString> chooseDiscImage();
 
@@ -36,6 +37,7 @@ private:
 
     QWidget* parent_;
     QString currentProject_;
+    bool windowsProgram_ = false;
     QPointer<QFileDialog> saveProject_;
 };
 

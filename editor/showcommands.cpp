@@ -8,6 +8,7 @@
 #include "publish/buildprogressdialog.h"
 #include "store/projectstore.h"
 #include "transitions/ui/transitioncommands.h"
+#include "winplayer/windowsshow.h"
 
 #include <QCoreApplication>
 
@@ -38,8 +39,9 @@ void ShowCommands::clearTransitions() {
 }
 
 void ShowCommands::createStandalone() {
-    if (const std::optional<QString> target = dialogs_.chooseShowProgram())
-        buildStandalone(*target);
+    bool windows = false;
+    if (const std::optional<QString> target = dialogs_.chooseShowProgram(&windows))
+        windows ? buildWindowsProgram(*target) : buildStandalone(*target);
 }
 
 bool ShowCommands::buildStandalone(const QString& target) {
@@ -63,6 +65,24 @@ bool ShowCommands::buildStandalone(const QString& target) {
     if (built && !leftOut.isEmpty())
         showMessage(&window_, leftOut.join(QLatin1Char('\n')));
     return built;
+}
+
+bool ShowCommands::buildWindowsProgram(const QString& target) {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); // the dialog has closed
+    MainWindow::BusyScope busy(window_);
+    const std::shared_ptr<const ProjectStore> project = document_.snapshot();
+    winshow::WindowsShowSettings settings;
+    settings.playerFile = windowsPlayerFile_;
+    settings.progress = [](int, int) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return true;
+    };
+    try {
+        return winshow::buildWindowsShow(*project, target, settings);
+    } catch (const std::exception& e) {
+        showError(&window_, QString::fromUtf8(e.what()));
+    }
+    return false;
 }
 
 } // namespace velmix

@@ -19,6 +19,8 @@ public:
 
     // The player program copied into show programs; empty: the one beside the editor.
     void setPlayerFile(const QString& file) { playerFile_ = file; }
+    // The Windows player a Windows show program starts from; empty: the installed one.
+    void setWindowsPlayerFile(const QString& file) { windowsPlayerFile_ = file; }
 
     PlayerWindow* preview();
     void editTransitions();
@@ -26,12 +28,15 @@ public:
     void createStandalone();
     // Builds the show program at `target`; shows any error. Returns whether it was written.
     bool buildStandalone(const QString& target);
+    // Writes a Windows show program; false when it failed (the error was shown).
+    bool buildWindowsProgram(const QString& target);
 
 private:
     MainWindow& window_;
     ProjectDocument& document_;
     ProjectFileDialogs& dialogs_;
     QString playerFile_;
+    QString windowsPlayerFile_;
 };
 
 } // namespace velmix

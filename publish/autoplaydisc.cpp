@@ -31,10 +31,11 @@ QByteArray autorunInf() {
     return QByteArrayLiteral("[autorun]\r\nopen=slideshow.exe\r\n");
 }
 
-QByteArray autorunScript() {
-    return QByteArrayLiteral("#!/bin/sh\n"
-                             "# Plays the slide show on this disc.\n"
-                             "cd \"$(dirname \"$0\")\" && exec ./slideshow.exe \"$@\"\n");
+QByteArray autorunScript(const QByteArray& program) {
+    return "#!/bin/sh\n"
+           "# Plays the slide show on this disc.\n"
+           "cd \"$(dirname \"$0\")\" && exec ./" +
+           program + " \"$@\"\n";
 }
 
 QString defaultDiscBuildFolder() {
@@ -71,7 +72,8 @@ void AutoPlayDisc::create(const ProjectStore& store) {
     // The show program carries the project as it is: its pictures and music go on the disc
     // beside it, where the player looks for them by file name.
     const QDir build(buildFolder_);
-    const QString program = build.filePath(QLatin1String(kDiscProgramName));
+    const QByteArray linuxName = windowsMaker_ ? kLinuxDiscProgramName : kDiscProgramName;
+    const QString program = build.filePath(QLatin1String(linuxName));
     // Self-contained: the disc plays on machines without Velmix! installed.
     const QStringList head =
         programHead(ProgramForm::SelfContained, playerFile_, needsWmaRuntime(store));
@@ -79,12 +81,18 @@ void AutoPlayDisc::create(const ProjectStore& store) {
     writeProgramFile(head, program, kShowAttachment, store.saveToBytes());
     QFile(program).setPermissions(kRunnable);
     burner_.addReplacingFile(program);
+    if (windowsMaker_) {
+        const QString windows = build.filePath(QLatin1String(kDiscProgramName));
+        QFile::remove(windows);
+        windowsMaker_(store, windows);
+        burner_.addReplacingFile(windows);
+    }
 
     const QString inf = build.filePath(QLatin1String(kAutorunInfName));
     writeFileParts(inf, {autorunInf()});
     burner_.addReplacingFile(inf);
     const QString script = build.filePath(QLatin1String(kAutorunScriptName));
-    writeFileParts(script, {autorunScript()});
+    writeFileParts(script, {autorunScript(linuxName)});
     QFile(script).setPermissions(kRunnable);
     burner_.addReplacingFile(script);
 
@@ -117,7 +125,8 @@ void AutoPlayDisc::burnEnded(int result) {
 
 void AutoPlayDisc::removeBuildFiles() {
     const QDir build(buildFolder_);
-    for (const char* name : {kDiscProgramName, kAutorunInfName, kAutorunScriptName})
+    for (const char* name :
+         {kDiscProgramName, kLinuxDiscProgramName, kAutorunInfName, kAutorunScriptName})
         QFile::remove(build.filePath(QLatin1String(name)));
 }
 

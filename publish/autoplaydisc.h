@@ -24,11 +24,14 @@ inline constexpr char kDiscFailedMessage[] = "CD Creation failed";
 inline constexpr char kDiscProgramName[] = "slideshow.exe";
 inline constexpr char kAutorunInfName[] = "Autorun.inf";
 inline constexpr char kAutorunScriptName[] = "autorun.sh";
+// The Linux show program's name on a disc whose slideshow.exe is the Windows program.
+inline constexpr char kLinuxDiscProgramName[] = "slideshow";
 
 // "[autorun]" and "open=slideshow.exe", each line ended by CR LF: 31 bytes.
 QByteArray autorunInf();
-// Starts slideshow.exe from the folder the script is in (the disc's root).
-QByteArray autorunScript();
+// Starts the named program (slideshow.exe by default) from the folder the script is in (the
+// disc's root).
+QByteArray autorunScript(const QByteArray& program = kDiscProgramName);
 // The user's documents folder followed by "/Velmix".
 QString defaultDiscBuildFolder();
 
@@ -40,6 +43,11 @@ public:
     // The player program copied into slideshow.exe; empty: the one beside the running program.
     void setPlayerFile(const QString& file) { playerFile_ = file; }
     void setBuildFolder(const QString& folder) { buildFolder_ = folder; }
+    // Writes the Windows show program of the project to the given file. When set, the disc's
+    // slideshow.exe is that program and the Linux one sits beside it as "slideshow"; the maker
+    // throws velmix::Error when it fails.
+    using WindowsProgramMaker = std::function<void(const ProjectStore&, const QString&)>;
+    void setWindowsProgramMaker(WindowsProgramMaker maker) { windowsMaker_ = std::move(maker); }
     QString buildFolder() const { return buildFolder_; }
     // Asked when files are queued or staged already; answering true deletes them, false keeps
     // them for the disc as well.
@@ -68,6 +76,7 @@ private:
     QString playerFile_;
     QString buildFolder_;
     std::function<bool()> clearQuestion_;
+    WindowsProgramMaker windowsMaker_;
     bool waiting_ = false;
     QStringList warnings_;
 };

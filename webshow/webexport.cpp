@@ -53,23 +53,6 @@ QByteArray slideScript(int index, const QByteArray& type, const QByteArray& enco
            encoded.toBase64() + "\");\n";
 }
 
-QByteArray encodePicture(const QImage& image, bool lossless) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, lossless ? "png" : "jpeg");
-    if (!lossless) {
-        writer.setQuality(kJpegQuality);
-        writer.setOptimizedWrite(true);
-    }
-    // No colour profile: the browser then draws the pixels as they are.
-    QImage plain = image.convertToFormat(QImage::Format_RGB32);
-    plain.setColorSpace(QColorSpace());
-    if (!writer.write(plain))
-        throw Error(("cannot encode a slide: " + writer.errorString()).toStdString());
-    return bytes;
-}
-
 QByteArray scriptTag(const QByteArray& source, bool inlined) {
     return inlined ? "<script>\n" + source + "</script>\n"
                    : "<script src=\"" + source + "\"></script>\n";
@@ -112,6 +95,23 @@ video::Timeline showTimeline(const ProjectStore& store, QSize screen) {
 }
 
 } // namespace
+
+QByteArray encodeSlidePicture(const QImage& image, bool lossless) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, lossless ? "png" : "jpeg");
+    if (!lossless) {
+        writer.setQuality(kJpegQuality);
+        writer.setOptimizedWrite(true);
+    }
+    // No colour profile: the browser then draws the pixels as they are.
+    QImage plain = image.convertToFormat(QImage::Format_RGB32);
+    plain.setColorSpace(QColorSpace());
+    if (!writer.write(plain))
+        throw Error(("cannot encode a slide: " + writer.errorString()).toStdString());
+    return bytes;
+}
 
 WebExport::WebExport(const ProjectStore& store, const WebExportSettings& settings)
     : store_(std::make_unique<ProjectStore>()), settings_(settings) {
@@ -188,7 +188,7 @@ bool WebExport::run(const QString& target) {
         finishEncoding();
         encoding = std::async(std::launch::async, [&, i, slide = std::move(slide)] {
             const QByteArray script =
-                slideScript(i, type, encodePicture(slide, settings_.lossless));
+                slideScript(i, type, encodeSlidePicture(slide, settings_.lossless));
             if (single)
                 inlineSlides << script;
             else

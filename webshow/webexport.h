@@ -10,6 +10,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <QImage>
 #include <QSize>
 #include <QString>
 
@@ -34,6 +35,10 @@ struct WebExportSettings {
 // The JPEG quality of the default export: at a show's size no difference is visible beside the
 // original, at about 0.8 of the size of quality 90.
 inline constexpr int kJpegQuality = 85;
+
+// A drawn slide as the web show stores it: JPEG at kJpegQuality, or PNG (exact pixels), without
+// a colour profile. Shared with the Windows show program. Throws velmix::Error.
+QByteArray encodeSlidePicture(const QImage& image, bool lossless);
 
 class WebExport {
 public:

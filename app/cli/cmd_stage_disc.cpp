@@ -6,6 +6,7 @@
 #include "publish/discburner.h"
 #include "store/errors.h"
 #include "store/projectstore.h"
+#include "winplayer/windowsshow.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
@@ -13,7 +14,8 @@
 
 namespace {
 
-constexpr char kUsage[] = "stage-disc PROJECT.vlx --image OUT.iso [--player PATH]";
+constexpr char kUsage[] =
+    "stage-disc PROJECT.vlx --image OUT.iso [--player PATH] [--windows-player PATH]";
 
 int stageDisc(const velmix::cli::Arguments& args) {
     args.require({"image"});
@@ -35,6 +37,13 @@ int stageDisc(const velmix::cli::Arguments& args) {
     velmix::AutoPlayDisc disc(burner);
     disc.setPlayerFile(player);
     disc.setBuildFolder(work.filePath(QStringLiteral("build")));
+    // slideshow.exe is the Windows program, so the disc starts itself on Windows.
+    const QString windowsPlayer = args.value(QStringLiteral("windows-player"));
+    disc.setWindowsProgramMaker([&](const velmix::ProjectStore& project, const QString& target) {
+        velmix::winshow::WindowsShowSettings settings;
+        settings.playerFile = windowsPlayer;
+        velmix::winshow::buildWindowsShow(project, target, settings);
+    });
 
     QEventLoop loop;
     int result = velmix::kBurnNotStarted;
@@ -62,9 +71,10 @@ int stageDisc(const velmix::cli::Arguments& args) {
 velmix::cli::Registration reg{{
     "stage-disc",
     kUsage,
-    "write the project's AutoPlay disc (show program, Autorun.inf, pictures, music) as an ISO file",
-    false,
-    {{"image", "OUT.iso"}, {"player", "PATH"}},
+    "write the project's AutoPlay disc (the Windows show program slideshow.exe, the Linux one "
+    "slideshow, Autorun.inf, autorun.sh, pictures, music) as an ISO file",
+    true, // the Windows program's slides are drawn
+    {{"image", "OUT.iso"}, {"player", "PATH"}, {"windows-player", "PATH"}},
     1,
     1,
     stageDisc,

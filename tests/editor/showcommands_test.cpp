@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFileDialog>
 #include <QProcessEnvironment>
 
 using namespace velmix;
@@ -37,6 +38,39 @@ TEST_F(EditorTest, CreateStandaloneWritesAShowProgramThatCarriesTheShow) {
     EXPECT_TRUE(
         run.out.contains("slide " + a + ": " + QByteArray::number(QFile(a).size()) + " bytes"))
         << run.out.toStdString();
+}
+
+TEST_F(EditorTest, CreateStandaloneWritesAWindowsProgramWhenThatTypeIsChosen) {
+    start({project("show.vlx", {picture("a.jpg"), picture("b.jpg")})});
+    auto chooseWindows = [&](const QString& name) {
+        return [this, name](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->nameFilters(),
+                      QStringList({"Linux program (*)", "Windows program (*.exe)"}));
+            dialog->selectNameFilter("Windows program (*.exe)");
+            chooseFile(path(name))(w);
+        };
+    };
+    ModalScript script({chooseWindows("winshow")});
+    action("mnuProjectCompile")->trigger();
+    EXPECT_EQ(script.pending(), 0);
+    // The type adds its extension; the file is the Windows player followed by the show.
+    QFile file(path("winshow.exe"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray program = file.readAll();
+    ASSERT_TRUE(program.startsWith("MZ"));
+    EXPECT_TRUE(program.endsWith("VMXSHOW1"));
+
+    // The next dialog offers the Windows type first.
+    QString offered;
+    ModalScript again({[&](QWidget* w) {
+        offered = qobject_cast<QFileDialog*>(w)->selectedNameFilter();
+        cancelDialog()(w);
+    }});
+    action("mnuProjectCompile")->trigger();
+    EXPECT_EQ(again.pending(), 0);
+    EXPECT_EQ(offered, "Windows program (*.exe)");
 }
 
 TEST_F(EditorTest, CreateStandaloneWithoutThePlayerSaysSo) {

@@ -88,6 +88,24 @@ protected:
     QString lastReason;
 };
 
+TEST_F(DiscStaging, WithAWindowsProgramTheLinuxOneSitsBesideIt) {
+    disc.setWindowsProgramMaker([](const ProjectStore&, const QString& target) {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("MZ windows show");
+    });
+    ASSERT_EQ(create(), kBurnSucceeded) << lastReason.toStdString();
+    EXPECT_EQ(fileNames(path("staging")),
+              (QStringList{"Autorun.inf", "autorun.sh", "one.jpg", "slideshow", "slideshow.exe",
+                           "tune.mp3", "two.png"}));
+    EXPECT_EQ(readBytes(staged("slideshow.exe")), "MZ windows show");
+    EXPECT_EQ(readBytes(staged("Autorun.inf")), autorunInf());
+    EXPECT_TRUE(readBytes(staged("autorun.sh")).contains("exec ./slideshow \"$@\""));
+    EXPECT_TRUE(QFileInfo(staged("slideshow")).isExecutable());
+    EXPECT_TRUE(readBytes(staged("slideshow")).startsWith(readBytes(path(kLauncherName))));
+    EXPECT_TRUE(fileNames(path("documents/Velmix")).isEmpty());
+}
+
 TEST_F(DiscStaging, StagesTheProjectAndItsBuildFiles) {
     ASSERT_EQ(create(), kBurnSucceeded) << lastReason.toStdString();
     EXPECT_EQ(questions, 0); // nothing staged or queued before

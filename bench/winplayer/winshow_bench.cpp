@@ -1,0 +1,272 @@
+// The Windows show program's figures, each beside its reference in one run:
+//  - the Windows player's size without a show, against 1 MB;
+//  - start to first slide under wine (warm), against the Linux self-contained show program's
+//    later starts, for the sample show;
+//  - private memory under wine while playing a show of about 300 MB (50 photos of 2400 x 1600
+//    and 288 MB of music), against 60 MB;
+//  - building a Windows show program of 50 photos, against drawing the 50 slides plus writing a
+//    file of the program's size.
+//
+//   bench_winshow [--linux-player STANDALONE | --linux-show PROGRAM] [--rounds N]
+// --linux-show: a self-contained Linux show program of the sample show built earlier.
+// The wine prefix, the X server (DISPLAY must name one) and all files live in a temporary folder.
+#include "benchprocess.h"
+#include "export/slideframes.h"
+#include "export/timeline.h"
+#include "render/benchphotos.h"
+#include "store/projectstore.h"
+#include "store/schema.h"
+#include "winplayer/windowsshow.h"
+
+#include <cstdio>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+using namespace velmix;
+using bench::medianOf;
+
+namespace {
+
+QString binary(const char* name) {
+    return QStringLiteral(VELMIX_BIN_DIR "/") + QLatin1String(name);
+}
+
+double statusMb(qint64 pid, const char* field) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qsizetype(strlen(field))).trimmed().split(' ').value(0).toDouble() /
+                   1024;
+    return 0;
+}
+
+struct Start {
+    double seconds = 0;
+    double anonMb = 0; // private memory after the first slide, while playing
+    double peakMb = 0; // the largest private memory seen
+};
+
+// Starts `command`, waits for `marker` in its output (sampling its private memory), lets it
+// play for `playMs`, then ends it.
+Start startAndWatch(const QStringList& command, const QProcessEnvironment& env,
+                    const QByteArray& marker, int playMs) {
+    QProcess process;
+    process.setProcessEnvironment(env);
+    QElapsedTimer clock;
+    clock.start();
+    process.start(command.first(), command.mid(1));
+    if (!process.waitForStarted(20000))
+        qFatal("cannot start %s", qPrintable(command.first()));
+    const qint64 pid = process.processId();
+    Start s;
+    QByteArray out;
+    while (!out.contains(marker)) {
+        s.peakMb = std::max(s.peakMb, statusMb(pid, "RssAnon:"));
+        if (process.waitForReadyRead(2))
+            out += process.readAllStandardOutput();
+        if (process.state() != QProcess::Running || clock.elapsed() > 180000)
+            qFatal("%s: no first slide (%s)", qPrintable(command.join(' ')), out.constData());
+    }
+    s.seconds = clock.nsecsElapsed() / 1e9;
+    QElapsedTimer playing;
+    playing.start();
+    while (playing.elapsed() < playMs) {
+        s.peakMb = std::max(s.peakMb, statusMb(pid, "RssAnon:"));
+        QThread::msleep(10);
+    }
+    s.anonMb = statusMb(pid, "RssAnon:");
+    process.kill();
+    process.waitForFinished(10000);
+    return s;
+}
+
+void run(const QStringList& command) {
+    QProcess p;
+    p.start(command.first(), command.mid(1));
+    if (!p.waitForFinished(600000) || p.exitCode() != 0)
+        qFatal("failed: %s\n%s", qPrintable(command.join(' ')),
+               p.readAllStandardError().constData());
+}
+
+QString makeProject(const QString& dir, const QStringList& photos, int seconds,
+                    const QList<QByteArray>& music) {
+    QList<QByteArray> list;
+    for (const QString& p : photos)
+        list << p.toUtf8();
+    ProjectStore store;
+    using namespace schema;
+    write(store, kGlobal, ImageList, list);
+    write(store, kGlobal, Seconds, seconds);
+    write(store, kGlobal, Music, music);
+    write(store, kGlobal, Width, 1280);
+    write(store, kGlobal, Height, 720);
+    store.setFileName(QDir(dir).filePath(QStringLiteral("show%1.vlx").arg(photos.size())));
+    store.saveToFile();
+    return store.fileName();
+}
+
+// A WAV of `bytes` bytes of quiet sound.
+QByteArray writeWav(const QString& path, qint64 bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    auto le32 = [](quint32 v) {
+        const char b[4] = {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+        return QByteArray(b, 4);
+    };
+    const quint32 data = quint32(bytes & ~qint64(3));
+    file.write("RIFF" + le32(36 + data) + "WAVEfmt " + le32(16) +
+               QByteArray("\x01\x00\x02\x00", 4) + le32(44100) + le32(44100 * 4) +
+               QByteArray("\x04\x00\x10\x00", 4) + "data" + le32(data));
+    const QByteArray block(1 << 20, '\x01');
+    for (qint64 left = data; left > 0; left -= block.size())
+        file.write(block.constData(), std::min<qint64>(left, block.size()));
+    return path.toUtf8();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QString linuxPlayer = binary("standalone");
+    QString builtLinuxShow;
+    int rounds = 2;
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); ++i) {
+        if (args[i] == "--linux-player")
+            linuxPlayer = args[++i];
+        else if (args[i] == "--linux-show")
+            builtLinuxShow = args[++i];
+        else if (args[i] == "--rounds")
+            rounds = args[++i].toInt();
+    }
+    const QString display = qEnvironmentVariable("DISPLAY");
+    if (display.isEmpty())
+        qFatal("DISPLAY must name an X server (Xvfb) for wine");
+    QTemporaryDir dir;
+    const QString cli = binary("velmix-cli");
+    const QString player = binary(winshow::kWindowsPlayerName);
+
+    // 1. The player's size.
+    const double playerMb = QFileInfo(player).size() / 1048576.0;
+    std::printf("Windows player without a show: %.3f MB (limit 1 MB, ratio %.2f)\n", playerMb,
+                playerMb / 1.0);
+
+    // 2. Start to first slide: the sample show on both sides, warm.
+    QProcessEnvironment wine = QProcessEnvironment::systemEnvironment();
+    wine.insert("WINEPREFIX", dir.filePath("prefix"));
+    wine.insert("WINEDEBUG", "-all");
+    wine.insert("WINEDLLOVERRIDES", "mscoree,mshtml=");
+    {
+        QProcess boot;
+        boot.setProcessEnvironment(wine);
+        boot.start(QStringLiteral(VELMIX_WINE), {"wineboot", "-i"});
+        if (!boot.waitForFinished(300000))
+            qFatal("wineboot did not finish");
+    }
+    // A persistent wine server: later starts find wine running, as later starts of the Linux
+    // program find its runtime unpacked.
+    const QString wineServer = QFileInfo(QStringLiteral(VELMIX_WINE)).dir().filePath("wineserver");
+    {
+        QProcess server;
+        server.setProcessEnvironment(wine);
+        server.start(wineServer, {"-p"});
+        server.waitForFinished(30000);
+    }
+    const QString sample = QStringLiteral(VELMIX_SAMPLE_PROJECT);
+    const QString winShow = dir.filePath("sample.exe");
+    const QString linuxShow =
+        builtLinuxShow.isEmpty() ? dir.filePath("sample-linux") : builtLinuxShow;
+    run({cli, "build-standalone", sample, winShow, "--windows"});
+    if (builtLinuxShow.isEmpty())
+        run({cli, "build-standalone", sample, linuxShow, "--player", linuxPlayer});
+    QProcessEnvironment linuxEnv = QProcessEnvironment::systemEnvironment();
+    linuxEnv.insert("QT_QPA_PLATFORM", "offscreen");
+    linuxEnv.insert("HOME", dir.path());
+    linuxEnv.insert("XDG_RUNTIME_DIR", dir.path());
+    linuxEnv.insert("VELMIX_PLAY_REPORT", "1");
+    // The first start of each unpacks or warms up: only later starts are timed.
+    startAndWatch({linuxShow}, linuxEnv, "shown ", 0);
+    startAndWatch({VELMIX_WINE, winShow, "--trace"}, wine, "slide 0", 0);
+    QList<double> winStarts, linuxStarts;
+    for (int i = 0; i < rounds; ++i) {
+        linuxStarts << startAndWatch({linuxShow}, linuxEnv, "shown ", 0).seconds;
+        winStarts << startAndWatch({VELMIX_WINE, winShow, "--trace"}, wine, "slide 0", 0).seconds;
+    }
+    std::printf("start to first slide: Windows program under wine %.3f s, Linux self-contained "
+                "program (later starts) %.3f s, ratio %.2f (limit 2)\n",
+                medianOf(winStarts), medianOf(linuxStarts),
+                medianOf(winStarts) / medianOf(linuxStarts));
+
+    // 3. Memory while playing a show of about 300 MB (50 photos, the rest music).
+    const QStringList photos =
+        bench::ensurePhotos(QDir::temp().filePath("velmix-bench-photos-2400x1600"), 50, 2400, 1600);
+    QList<double> buildMs, referenceMs;
+    QString bigShow;
+    {
+        QList<QByteArray> music;
+        for (int i = 0; i < 12; ++i)
+            music << writeWav(dir.filePath(QStringLiteral("track%1.wav").arg(i)), 24'000'000);
+        const QString project = makeProject(dir.path(), photos, 1, music);
+        bigShow = dir.filePath("big.exe");
+        run({cli, "build-standalone", project, bigShow, "--windows"});
+        const double sizeMb = QFileInfo(bigShow).size() / 1048576.0;
+        const Start s = startAndWatch({VELMIX_WINE, bigShow, "--trace"}, wine, "slide 0", 5000);
+        std::printf("playing a %.0f MB Windows show under wine: private memory %.1f MB, largest "
+                    "%.1f MB (limit 60 MB, ratio %.2f)\n",
+                    sizeMb, s.anonMb, s.peakMb, s.peakMb / 60.0);
+        QFile::remove(bigShow);
+    }
+
+    // 4. Building the 50-photo Windows program against drawing its slides plus writing it.
+    const QString project = makeProject(dir.path(), photos, 3, {});
+    const auto store = ProjectStore::fromFile(project);
+    bench::warmFiles(photos);
+    for (int i = 0; i < rounds; ++i) {
+        const QString target = dir.filePath("fifty.exe");
+        QElapsedTimer clock;
+        clock.start();
+        winshow::WindowsShowSettings settings;
+        settings.playerFile = player;
+        winshow::buildWindowsShow(*store, target, settings);
+        buildMs << clock.nsecsElapsed() / 1e6;
+        const qint64 size = QFileInfo(target).size();
+        QFile::remove(target);
+
+        clock.restart();
+        video::ExportSettings video;
+        const video::Timeline timeline = video::makeTimeline(*store, video, 0);
+        video::SlideFrames frames(*store, timeline, nullptr);
+        for (int s = 0; s < int(timeline.slides.size()); ++s)
+            frames.drawSlide(s);
+        const double drawMs = clock.nsecsElapsed() / 1e6;
+        clock.restart();
+        QFile out(dir.filePath("plain.bin"));
+        out.open(QIODevice::WriteOnly);
+        const QByteArray block(1 << 20, 'x');
+        for (qint64 left = size; left > 0; left -= block.size())
+            out.write(block.constData(), std::min<qint64>(left, block.size()));
+        out.flush();
+        out.close();
+        referenceMs << drawMs + clock.nsecsElapsed() / 1e6;
+        QFile::remove(out.fileName());
+    }
+    std::printf("building a 50-photo Windows show program: %.0f ms; drawing the slides plus "
+                "writing the file %.0f ms; ratio %.2f (limit 1.5)\n",
+                medianOf(buildMs), medianOf(referenceMs),
+                medianOf(buildMs) / medianOf(referenceMs));
+    QProcess stop;
+    stop.setProcessEnvironment(wine);
+    stop.start(wineServer, {"-k"});
+    stop.waitForFinished(30000);
+    return 0;
+}

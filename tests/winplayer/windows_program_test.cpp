@@ -1,0 +1,319 @@
+// The Windows show program run under wine on a private X server: it starts and shows the first
+// slide, steps with keys and bar buttons, runs its timer, plays to its end and exits 0; its
+// frames equal the native effects' frames byte for byte; a cut program is refused with a
+// message; it imports only DLLs every Windows has.
+#include "document/transitionstorage.h"
+#include "effects/effect.h"
+#include "store/projectstore.h"
+#include "store/schema.h"
+#include "transitions/registry.h"
+#include "transitions/transition.h"
+#include "winplayer/showinfo.h"
+#include "winplayer/showpackage.h"
+#include "winplayer/windowsshow.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+using namespace velmix;
+
+namespace {
+
+// The private X server and wine prefix all tests of this file share.
+class WineSession {
+public:
+    static WineSession& get() {
+        static WineSession session;
+        return session;
+    }
+    QString error;
+    QProcessEnvironment environment;
+
+    // Runs a Windows program; waits at most `ms`. The exit code, or -1 when it did not end.
+    int run(const QStringList& arguments, int ms, QByteArray* output = nullptr,
+            QByteArray* errors = nullptr) {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(VELMIX_WINE), arguments);
+        const bool ended = process.waitForFinished(ms);
+        if (!ended) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+        if (output)
+            *output = process.readAllStandardOutput();
+        if (errors)
+            *errors = process.readAllStandardError();
+        return ended && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+
+private:
+    WineSession() {
+        // The server names its free display on the pipe: no number is assumed to be free.
+        xvfb_.start(QStringLiteral("Xvfb"),
+                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                     QStringLiteral("0"), QStringLiteral("1280x1024x24")});
+        QElapsedTimer clock;
+        clock.start();
+        QByteArray display;
+        while (!display.contains('\n') && clock.elapsed() < 30000) {
+            xvfb_.waitForReadyRead(500);
+            display += xvfb_.readAllStandardOutput();
+        }
+        if (!display.contains('\n')) {
+            error = QStringLiteral("Xvfb did not start");
+            return;
+        }
+        const QString prefix = QStringLiteral(VELMIX_WINE_PREFIX);
+        environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), ":" + QString::fromLatin1(display.trimmed()));
+        environment.insert(QStringLiteral("WINEPREFIX"), prefix);
+        environment.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
+        environment.insert(QStringLiteral("WINEDLLOVERRIDES"), QStringLiteral("mscoree,mshtml="));
+        if (!QFile::exists(prefix + QStringLiteral("/system.reg")) &&
+            run({QStringLiteral("wineboot"), QStringLiteral("-i")}, 180000) != 0)
+            error = QStringLiteral("wineboot did not finish");
+    }
+    ~WineSession() {
+        QProcess::execute(QStringLiteral("wineserver"), {QStringLiteral("-k")});
+        xvfb_.terminate();
+        xvfb_.waitForFinished(5000);
+    }
+    QProcess xvfb_;
+};
+
+// The native side of a frame: the same package read in place, pictures decoded by Qt, the
+// effects built natively.
+QByteArray nativeFrame(const QByteArray& program, int slide, double progress) {
+    winshow::Package package;
+    EXPECT_TRUE(package.open(reinterpret_cast<const uint8_t*>(program.constData()),
+                             uint64_t(program.size())));
+    winshow::Entry entry;
+    EXPECT_TRUE(package.find("show.json", &entry));
+    winshow::ShowInfo info;
+    const char* error = nullptr;
+    EXPECT_TRUE(winshow::readShowInfo(reinterpret_cast<const char*>(entry.data), size_t(entry.size),
+                                      &info, &error));
+    auto picture = [&](int index) {
+        winshow::Entry e;
+        EXPECT_TRUE(package.find(
+            QStringLiteral("slides/%1").arg(index, 4, 10, QChar(u'0')).toLatin1().constData(), &e));
+        return QImage::fromData(e.data, int(e.size)).convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage from = picture((slide + info.slideCount - 1) % info.slideCount);
+    const QImage to = picture(slide);
+    QImage out(from.size(), QImage::Format_RGB32);
+    bool chosen = false;
+    const int kind = winshow::changeKind(info, slide, &chosen);
+    EXPECT_GE(kind, 0);
+    std::unique_ptr<fx::Effect> effect(fx::createEffect(fx::Kind(kind)));
+    if (!chosen && info.valueCount > 0)
+        effect->setValues(info.values, std::min(info.valueCount, fx::kMaxValues));
+    effect->start();
+    const fx::Frame frame{reinterpret_cast<const uint32_t*>(from.constBits()),
+                          reinterpret_cast<const uint32_t*>(to.constBits()),
+                          reinterpret_cast<uint32_t*>(out.bits()),
+                          from.bytesPerLine() / 4,
+                          to.bytesPerLine() / 4,
+                          out.bytesPerLine() / 4,
+                          out.width(),
+                          out.height(),
+                          progress};
+    effect->render(frame);
+    return QByteArray(reinterpret_cast<const char*>(out.constBits()), out.sizeInBytes());
+}
+
+class WindowsProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(WineSession::get().error.isEmpty()) << WineSession::get().error.toStdString();
+        ASSERT_TRUE(dir.isValid());
+    }
+    // The sample show as a Windows program, with `change` applied to its project first.
+    QString build(const std::function<void(ProjectStore&)>& change) {
+        const auto store = ProjectStore::fromFile(QStringLiteral(VELMIX_SAMPLE_PROJECT));
+        change(*store);
+        const QString target = dir.filePath(QStringLiteral("show.exe"));
+        winshow::WindowsShowSettings settings;
+        settings.playerFile = QStringLiteral(VELMIX_WINDOWS_PLAYER);
+        settings.lossless = true;
+        EXPECT_TRUE(winshow::buildWindowsShow(*store, target, settings));
+        return target;
+    }
+    static void useEffect(ProjectStore& store, const char* className, int ms) {
+        auto effect = createTransitionClass(className);
+        ASSERT_TRUE(effect);
+        effect->setMilliseconds(ms);
+        storeProjectTransition(store, *effect);
+    }
+    int runShow(const QString& exe, const QStringList& more, int ms, QByteArray* out,
+                QByteArray* err = nullptr) {
+        return WineSession::get().run(QStringList{exe, QStringLiteral("--no-dialogs")} + more, ms,
+                                      out, err);
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(WindowsProgram, FramesEqualTheNativeEffects) {
+    struct Case {
+        const char* effect;
+        int slide;
+        double progress;
+    } cases[] = {
+        {"TBlendTransition", 1, 0.5}, {"TWipeTransition", 2, 0.3},   {"TCircleTransition", 0, 0.7},
+        {"TBlurTransition", 1, 0.45}, {"TRandomTransition", 3, 0.6}, {"TPageTransition", 2, 0.25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.effect);
+        const QString exe = build([&](ProjectStore& s) { useEffect(s, c.effect, 1000); });
+        const QString dump = dir.filePath(QStringLiteral("frame.raw"));
+        QFile::remove(dump);
+        ASSERT_EQ(runShow(exe,
+                          {QStringLiteral("--dump-frame"), QString::number(c.slide),
+                           QString::number(c.progress), dump},
+                          60000, nullptr),
+                  0);
+        QFile file(dump);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QFile program(exe);
+        ASSERT_TRUE(program.open(QIODevice::ReadOnly));
+        const QByteArray windows = file.readAll();
+        const QByteArray native = nativeFrame(program.readAll(), c.slide, c.progress);
+        ASSERT_EQ(windows.size(), native.size());
+        EXPECT_TRUE(windows == native);
+    }
+}
+
+TEST_F(WindowsProgram, PlaysWithKeysButtonsAndTimerToItsEnd) {
+    const QString exe = build([](ProjectStore& s) {
+        useEffect(s, "TBlendTransition", 300);
+        // The title holds until a key, and each step gives a slide 6 s: the probe's own start
+        // under load never races the timer.
+        schema::write(s, schema::kGlobal, schema::Seconds, 6);
+        schema::write(s, schema::kGlobal, schema::Restart, false);
+        schema::write(s, schema::kGlobal, schema::ShowNavBar, true);
+        schema::write(s, schema::kGlobal, schema::DisplayTitle, true);
+    });
+    QProcess show;
+    show.setProcessEnvironment(WineSession::get().environment);
+    show.start(QStringLiteral(VELMIX_WINE),
+               {exe, QStringLiteral("--no-dialogs"), QStringLiteral("--trace")});
+    QByteArray trace;
+    auto waitFor = [&](const QByteArray& line, int ms) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!trace.contains(line) && clock.elapsed() < ms) {
+            show.waitForReadyRead(200);
+            trace += show.readAllStandardOutput();
+        }
+        return trace.contains(line);
+    };
+    ASSERT_TRUE(waitFor("slide 0\n", 30000)) << trace.toStdString();
+
+    // The first slide is on the screen: the window's slide area holds its pixels.
+    const QString shot = dir.filePath(QStringLiteral("shot.raw"));
+    ASSERT_EQ(
+        WineSession::get().run({QStringLiteral(VELMIX_PROBE), QStringLiteral("shot"), shot}, 20000),
+        0);
+    QFile shotFile(shot);
+    ASSERT_TRUE(shotFile.open(QIODevice::ReadOnly));
+    const QByteArray pixels = shotFile.readAll();
+    ASSERT_GE(pixels.size(), 8);
+    const quint32* header = reinterpret_cast<const quint32*>(pixels.constData());
+    QFile program(exe);
+    ASSERT_TRUE(program.open(QIODevice::ReadOnly));
+    const QByteArray first = nativeFrame(program.readAll(), 0, 0.999999);
+    const int w = 800, h = 600;
+    ASSERT_EQ(header[0], quint32(w));
+    ASSERT_EQ(header[1], quint32(h + 38)); // the slide area and the bar
+    int same = 0;
+    for (int y = 0; y < h; y += 37)
+        for (int x = 0; x < w; x += 41) {
+            const quint32 a = reinterpret_cast<const quint32*>(pixels.constData() + 8)[y * w + x];
+            const quint32 b = reinterpret_cast<const quint32*>(first.constData())[y * w + x];
+            same += (a & 0xffffff) == (b & 0xffffff);
+        }
+    EXPECT_GT(same, 17 * 20 * 9 / 10);
+
+    // Keys step (Right twice, Left once), a bar button steps, and the timer then ends the show.
+    trace.clear();
+    ASSERT_EQ(
+        WineSession::get().run(
+            {QStringLiteral(VELMIX_PROBE), QStringLiteral("key"), QStringLiteral("39")}, 20000),
+        0);
+    EXPECT_TRUE(waitFor("slide 1\n", 10000)) << trace.toStdString();
+    ASSERT_EQ(
+        WineSession::get().run(
+            {QStringLiteral(VELMIX_PROBE), QStringLiteral("key"), QStringLiteral("37")}, 20000),
+        0);
+    EXPECT_TRUE(waitFor("slide 0\n", 10000)) << trace.toStdString();
+    ASSERT_EQ(WineSession::get().run({QStringLiteral(VELMIX_PROBE), QStringLiteral("click"),
+                                      QStringLiteral("105")}, // the last slide
+                                     20000),
+              0);
+    EXPECT_TRUE(waitFor("slide 3\n", 10000)) << trace.toStdString();
+    // The timer passes the last slide without restart: the program ends with status 0.
+    ASSERT_TRUE(show.waitForFinished(20000)) << trace.toStdString();
+    EXPECT_EQ(show.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(show.exitCode(), 0);
+}
+
+TEST_F(WindowsProgram, TimerAloneRunsTheShowToItsEnd) {
+    const QString exe = build([](ProjectStore& s) {
+        schema::write(s, schema::kGlobal, schema::Seconds, 1);
+        schema::write(s, schema::kGlobal, schema::Restart, false);
+        schema::write(s, schema::kGlobal, schema::DisplayTitle, false);
+    });
+    QByteArray out;
+    ASSERT_EQ(runShow(exe, {QStringLiteral("--trace")}, 60000, &out), 0);
+    EXPECT_EQ(out, "slide 0\nslide 1\nslide 2\nslide 3\n");
+}
+
+TEST_F(WindowsProgram, CutOrForeignProgramsAreRefusedWithAMessage) {
+    const QString exe = build([](ProjectStore&) {});
+    QFile file(exe);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    file.close();
+    const QString bad = dir.filePath(QStringLiteral("bad.exe"));
+    for (qsizetype cut : {qsizetype(1), qsizetype(40), whole.size() / 2}) {
+        SCOPED_TRACE(cut);
+        QFile out(bad);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(whole.left(whole.size() - cut));
+        out.close();
+        QByteArray err;
+        EXPECT_EQ(runShow(bad, {}, 30000, nullptr, &err), 2);
+        EXPECT_TRUE(err.contains("This slide show cannot be played")) << err.toStdString();
+    }
+    QByteArray err;
+    EXPECT_EQ(runShow(QStringLiteral(VELMIX_WINDOWS_PLAYER), {}, 30000, nullptr, &err), 2);
+    EXPECT_TRUE(err.contains("carries no show")) << err.toStdString();
+}
+
+TEST(WindowsPlayerImports, OnlyDllsEveryWindowsHas) {
+    QProcess objdump;
+    objdump.start(QStringLiteral("x86_64-w64-mingw32-objdump"),
+                  {QStringLiteral("-p"), QStringLiteral(VELMIX_WINDOWS_PLAYER)});
+    ASSERT_TRUE(objdump.waitForFinished(30000));
+    const QStringList allowed = {"COMCTL32.dll", "GDI32.dll",   "KERNEL32.dll", "msvcrt.dll",
+                                 "ole32.dll",    "SHELL32.dll", "USER32.dll",   "WINMM.dll"};
+    int count = 0;
+    for (const QByteArray& line : objdump.readAllStandardOutput().split('\n')) {
+        const int at = line.indexOf("DLL Name: ");
+        if (at < 0)
+            continue;
+        ++count;
+        const QString name = QString::fromLatin1(line.mid(at + 10).trimmed());
+        EXPECT_TRUE(allowed.contains(name)) << name.toStdString();
+    }
+    EXPECT_GE(count, 4);
+}
+
+} // namespace

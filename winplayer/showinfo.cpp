@@ -1,0 +1,289 @@
+#include "winplayer/showinfo.h"
+
+#include "effects/effect.h"
+
+#include <string.h>
+
+namespace velmix::winshow {
+
+ShowInfo::~ShowInfo() {
+    delete[] changeKinds;
+}
+
+namespace {
+
+// A reader over the bytes that never reads past their end; `ok` turns false at the first fault.
+struct Reader {
+    const char* p;
+    const char* end;
+    bool ok = true;
+    int depth = 0;
+
+    void space() {
+        while (p < end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t'))
+            ++p;
+    }
+    bool take(char c) {
+        space();
+        if (p < end && *p == c) {
+            ++p;
+            return true;
+        }
+        return false;
+    }
+    void expect(char c) {
+        if (!take(c))
+            ok = false;
+    }
+    // A string into `out` (UTF-8, cut to fit, always terminated); \u escapes of the BMP.
+    void string(char* out, size_t room) {
+        size_t n = 0;
+        auto put = [&](unsigned char c) {
+            if (n + 1 < room)
+                out[n++] = char(c);
+        };
+        expect('"');
+        while (ok && p < end && *p != '"') {
+            unsigned char c = static_cast<unsigned char>(*p++);
+            if (c != '\\') {
+                put(c);
+                continue;
+            }
+            if (p >= end)
+                break;
+            const char e = *p++;
+            if (e == 'u') {
+                if (end - p < 4) {
+                    ok = false;
+                    break;
+                }
+                unsigned code = 0;
+                for (int i = 0; i < 4; ++i) {
+                    const char h = *p++;
+                    code = code * 16 + unsigned(h >= '0' && h <= '9'   ? h - '0'
+                                                : h >= 'a' && h <= 'f' ? h - 'a' + 10
+                                                : h >= 'A' && h <= 'F' ? h - 'A' + 10
+                                                                       : 0);
+                }
+                if (code < 0x80) {
+                    put(static_cast<unsigned char>(code));
+                } else if (code < 0x800) {
+                    put(static_cast<unsigned char>(0xc0 | code >> 6));
+                    put(static_cast<unsigned char>(0x80 | (code & 0x3f)));
+                } else {
+                    put(static_cast<unsigned char>(0xe0 | code >> 12));
+                    put(static_cast<unsigned char>(0x80 | ((code >> 6) & 0x3f)));
+                    put(static_cast<unsigned char>(0x80 | (code & 0x3f)));
+                }
+            } else {
+                put(static_cast<unsigned char>(e == 'n' ? '\n' : e == 't' ? '\t' : e));
+            }
+        }
+        if (room)
+            out[n < room ? n : room - 1] = 0;
+        if (p >= end)
+            ok = false;
+        else
+            ++p;
+    }
+    long long number() {
+        space();
+        bool negative = p < end && *p == '-';
+        if (negative)
+            ++p;
+        if (p >= end || *p < '0' || *p > '9') {
+            ok = false;
+            return 0;
+        }
+        long long v = 0;
+        while (p < end && *p >= '0' && *p <= '9') {
+            if (v < 1000000000000LL)
+                v = v * 10 + (*p - '0');
+            ++p;
+        }
+        return negative ? -v : v;
+    }
+    bool boolean() {
+        space();
+        if (end - p >= 4 && memcmp(p, "true", 4) == 0) {
+            p += 4;
+            return true;
+        }
+        if (end - p >= 5 && memcmp(p, "false", 5) == 0) {
+            p += 5;
+            return false;
+        }
+        ok = false;
+        return false;
+    }
+    // Any value, skipped.
+    void skip() {
+        space();
+        if (p >= end || ++depth > 32) {
+            ok = false;
+            return;
+        }
+        if (*p == '"') {
+            char none[1];
+            string(none, sizeof none);
+        } else if (*p == '{' || *p == '[') {
+            const char close = *p == '{' ? '}' : ']';
+            const bool object = *p == '{';
+            ++p;
+            if (!take(close)) {
+                do {
+                    if (object) {
+                        char key[2];
+                        string(key, sizeof key);
+                        expect(':');
+                    }
+                    skip();
+                } while (ok && take(','));
+                expect(close);
+            }
+        } else if (*p == 't' || *p == 'f') {
+            boolean();
+        } else if (end - p >= 4 && memcmp(p, "null", 4) == 0) {
+            p += 4;
+        } else {
+            number();
+            if (p < end && *p == '.') // fractions are not used; skipped whole
+                for (++p; p < end && *p >= '0' && *p <= '9';)
+                    ++p;
+        }
+        --depth;
+    }
+    // Calls member(key) for each member of an object.
+    template <typename F> void object(F member) {
+        expect('{');
+        if (take('}'))
+            return;
+        do {
+            char key[32];
+            string(key, sizeof key);
+            expect(':');
+            if (ok)
+                member(key);
+        } while (ok && take(','));
+        expect('}');
+    }
+    // Calls item(i) for each item of an array.
+    template <typename F> void array(F item) {
+        expect('[');
+        if (take(']'))
+            return;
+        int i = 0;
+        do
+            item(i++);
+        while (ok && take(','));
+        expect(']');
+    }
+};
+
+int clampInt(long long v, int lo, int hi) {
+    return v < lo ? lo : (v > hi ? hi : int(v));
+}
+
+} // namespace
+
+int changeKind(const ShowInfo& show, int slide, bool* chosen) {
+    constexpr int kinds = fx::kKindCount;
+    *chosen = false;
+    if (show.effectKind < 0 || show.effectKind >= kinds || show.milliseconds <= 0)
+        return -1;
+    if (show.changeKindCount == show.slideCount && slide >= 0 && slide < show.slideCount &&
+        show.changeKinds[slide] >= 0 && show.changeKinds[slide] < kinds) {
+        *chosen = true;
+        return show.changeKinds[slide];
+    }
+    return show.effectKind;
+}
+
+bool readShowInfo(const char* text, size_t length, ShowInfo* show, const char** error) {
+    Reader r{text, text + length};
+    int capacity = 0;
+    r.object([&](const char* key) {
+        if (!strcmp(key, "title"))
+            r.string(show->title, sizeof show->title);
+        else if (!strcmp(key, "width"))
+            show->width = clampInt(r.number(), 0, kMaxShowSide + 1);
+        else if (!strcmp(key, "height"))
+            show->height = clampInt(r.number(), 0, kMaxShowSide + 1);
+        else if (!strcmp(key, "seconds"))
+            show->seconds = clampInt(r.number(), 0, 86400);
+        else if (!strcmp(key, "titleHold"))
+            show->titleHold = r.boolean();
+        else if (!strcmp(key, "restart"))
+            show->restart = r.boolean();
+        else if (!strcmp(key, "navBar"))
+            show->navBar = r.boolean();
+        else if (!strcmp(key, "musicLoop"))
+            show->musicLoop = r.boolean();
+        else if (!strcmp(key, "fullScreen"))
+            show->fullScreen = r.boolean();
+        else if (!strcmp(key, "musicSync"))
+            show->musicSync = r.boolean();
+        else if (!strcmp(key, "slideCount"))
+            show->slideCount = clampInt(r.number(), 0, kMaxSlides + 1);
+        else if (!strcmp(key, "music"))
+            r.array([&](int) {
+                r.skip();
+                ++show->trackCount;
+            });
+        else if (!strcmp(key, "effect"))
+            r.object([&](const char* inner) {
+                if (!strcmp(inner, "kind"))
+                    show->effectKind = clampInt(r.number(), -1, 1000);
+                else if (!strcmp(inner, "milliseconds"))
+                    show->milliseconds = clampInt(r.number(), 0, 600000);
+                else if (!strcmp(inner, "values"))
+                    r.array([&](int i) {
+                        const int v = clampInt(r.number(), -1000000, 1000000);
+                        if (i < kMaxValues) {
+                            show->values[i] = v;
+                            show->valueCount = i + 1;
+                        }
+                    });
+                else if (!strcmp(inner, "changeKinds"))
+                    r.array([&](int i) {
+                        // Keys come in any order, so the list grows as it is read.
+                        const int v = clampInt(r.number(), -1, 1000);
+                        if (i >= kMaxSlides) {
+                            r.ok = false;
+                            return;
+                        }
+                        if (i == capacity) {
+                            capacity = capacity ? capacity * 2 : 64;
+                            int* grown = new int[size_t(capacity)];
+                            if (i)
+                                memcpy(grown, show->changeKinds, size_t(i) * sizeof(int));
+                            delete[] show->changeKinds;
+                            show->changeKinds = grown;
+                        }
+                        show->changeKinds[i] = v;
+                        show->changeKindCount = i + 1;
+                    });
+                else
+                    r.skip();
+            });
+        else
+            r.skip();
+    });
+    const char* why = nullptr;
+    if (!r.ok)
+        why = "the show's settings cannot be read";
+    else if (show->width < 1 || show->height < 1 || show->width > kMaxShowSide ||
+             show->height > kMaxShowSide)
+        why = "the show's size is out of range";
+    else if (show->slideCount < 1 || show->slideCount > kMaxSlides)
+        why = "the show has no slides";
+    else if (show->trackCount > kMaxTracks)
+        why = "the show has too many music files";
+    else if (show->changeKindCount != 0 && show->changeKindCount != show->slideCount)
+        why = "the show's effect choices do not match its slides";
+    if (why && error)
+        *error = why;
+    return !why;
+}
+
+} // namespace velmix::winshow

@@ -1,0 +1,47 @@
+#pragma once
+// The show's settings as the package's "show.json" holds them (the web show's own form),
+// read by a small JSON reader that knows only what that file uses. Plain C++ only.
+#include <stddef.h>
+#include <stdint.h>
+
+namespace velmix::winshow {
+
+inline constexpr int kMaxShowSide = 16384;
+inline constexpr int kMaxValues = 8;
+inline constexpr int kMaxSlides = 100000;
+inline constexpr int kMaxTracks = 1000;
+
+struct ShowInfo {
+    ShowInfo() = default;
+    ~ShowInfo();
+    ShowInfo(const ShowInfo&) = delete;
+    ShowInfo& operator=(const ShowInfo&) = delete;
+
+    char title[512] = {}; // UTF-8
+    int width = 0;
+    int height = 0;
+    int seconds = 0;
+    bool titleHold = false;
+    bool restart = true;
+    bool navBar = false;
+    bool musicLoop = true;
+    bool musicSync = false;
+    bool fullScreen = false; // the whole screen, the pictures drawn for `width` x `height`
+    int slideCount = 0;
+    int trackCount = 0;  // music entries "music/<i>..." in the package, in play order
+    int effectKind = -1; // none: cuts
+    int milliseconds = 0;
+    int valueCount = 0;
+    int values[kMaxValues] = {};
+    int* changeKinds = nullptr; // slideCount kinds (or none) for the random effect
+    int changeKindCount = 0;
+};
+
+// The effect kind of the change into `slide` (-1: a cut); `chosen` is set when the random effect
+// chose it at export, which then runs with its own defaults rather than the show's values.
+int changeKind(const ShowInfo& show, int slide, bool* chosen);
+
+// Fills `show` from the JSON text; false, with a reason in *error, for text it cannot use.
+bool readShowInfo(const char* text, size_t length, ShowInfo* show, const char** error);
+
+} // namespace velmix::winshow

@@ -1,0 +1,636 @@
+// The Windows show program: the player with a rendered show appended to its own file. It maps
+// its file, finds the show from the end, and plays it as the Linux show program does: a window
+// of the show's size (or the whole screen), the effect between slides, the timer, the title
+// hold, restart or end, keys, the navigation bar and the music.
+//
+//   slideshow.exe                                  plays the show it carries
+//   slideshow.exe --dump-frame SLIDE PROGRESS OUT  writes the frame of the change into SLIDE
+//                                                  (raw 0xAARRGGBB pixels) and ends
+//   --show FILE      plays the show appended to FILE instead (tests)
+//   --trace          writes "slide N" to the standard output as each slide is fully shown
+//   --no-dialogs     errors go to the standard error only, with exit status 2
+#include "effects/effect.h"
+#include "music.h"
+#include "pictures.h"
+#include "winplayer/showinfo.h"
+#include "winplayer/showpackage.h"
+
+#include <commctrl.h>
+#include <new>
+#include <stdio.h>
+#include <stdlib.h>
+#include <windows.h>
+
+using velmix::winshow::Entry;
+using velmix::winshow::Package;
+using velmix::winshow::ShowInfo;
+
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"VelmixShowWindow";
+constexpr UINT_PTR kSlideTimer = 1;
+constexpr UINT_PTR kFrameTimer = 2;
+constexpr int kBarHeight = 38;
+constexpr UINT kLoadMusic = WM_APP + 1;
+
+enum ButtonId { First = 101, Previous, Pause, Next, Last, Stop };
+struct ButtonInfo {
+    int id;
+    const wchar_t* label;
+    const wchar_t* hint;
+    int distance; // from the bar's right edge to the button's right edge
+};
+constexpr ButtonInfo kButtons[] = {
+    {First, L"|<", L"First Slide", 200}, {Previous, L"<", L"Previous Slide", 162},
+    {Pause, L"||", L"Pause", 124},       {Next, L">", L"Next Slide", 86},
+    {Last, L">|", L"Last Slide", 48},    {Stop, L"X", L"Stop show and exit", 9},
+};
+
+bool quietErrors = false;
+bool tracing = false;
+
+void writeStd(DWORD which, const char* text) {
+    DWORD written;
+    HANDLE h = GetStdHandle(which);
+    if (h && h != INVALID_HANDLE_VALUE)
+        WriteFile(h, text, DWORD(strlen(text)), &written, nullptr);
+}
+
+int failWith(const char* why) {
+    char line[600];
+    snprintf(line, sizeof line, "This slide show cannot be played: %s.", why);
+    writeStd(STD_ERROR_HANDLE, line);
+    writeStd(STD_ERROR_HANDLE, "\n");
+    if (!quietErrors)
+        MessageBoxA(nullptr, line, "Velmix! show", MB_OK | MB_ICONERROR);
+    return 2;
+}
+
+// The program's own file (or another), mapped read-only: the show is read in place.
+struct MappedFile {
+    HANDLE file = INVALID_HANDLE_VALUE;
+    HANDLE mapping = nullptr;
+    const uint8_t* bytes = nullptr;
+    uint64_t size = 0;
+    bool open(const wchar_t* path) {
+        file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+        LARGE_INTEGER length;
+        if (file == INVALID_HANDLE_VALUE || !GetFileSizeEx(file, &length) || length.QuadPart <= 0)
+            return false;
+        size = uint64_t(length.QuadPart);
+        mapping = CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+        if (mapping)
+            bytes = static_cast<const uint8_t*>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0));
+        return bytes != nullptr;
+    }
+    ~MappedFile() {
+        if (bytes)
+            UnmapViewOfFile(bytes);
+        if (mapping)
+            CloseHandle(mapping);
+        if (file != INVALID_HANDLE_VALUE)
+            CloseHandle(file);
+    }
+};
+
+class Show {
+public:
+    Package package;
+    ShowInfo info;
+    PictureDecoder decoder;
+    uint32_t* shown = nullptr; // the slide on show
+    uint32_t* next = nullptr;  // the slide being changed to
+    uint32_t* out = nullptr;   // the frame between them
+    const uint32_t* screen = nullptr;
+    velmix::fx::Effect* effects[velmix::fx::kKindCount] = {};
+
+    ~Show() {
+        delete[] shown;
+        delete[] next;
+        delete[] out;
+        for (auto* e : effects)
+            delete e;
+    }
+    bool allocate() {
+        const size_t count = size_t(info.width) * size_t(info.height);
+        shown = new (std::nothrow) uint32_t[count];
+        next = new (std::nothrow) uint32_t[count];
+        out = new (std::nothrow) uint32_t[count];
+        return shown && next && out;
+    }
+    bool decode(int slide, uint32_t* into, const char** error) {
+        char name[32];
+        snprintf(name, sizeof name, "slides/%04d", slide);
+        Entry entry;
+        if (!package.find(name, &entry)) {
+            *error = "a slide's picture is missing";
+            return false;
+        }
+        return decoder.decode(entry.data, entry.size, info.width, info.height, into, error);
+    }
+    // The effect of the change into `slide`, started; null for a cut.
+    velmix::fx::Effect* changeEffect(int slide) {
+        bool chosen = false;
+        const int kind = velmix::winshow::changeKind(info, slide, &chosen);
+        if (kind < 0)
+            return nullptr;
+        velmix::fx::Effect*& effect = effects[kind];
+        if (!effect) {
+            effect = velmix::fx::createEffect(velmix::fx::Kind(kind));
+            if (!chosen && info.valueCount > 0)
+                effect->setValues(info.values, info.valueCount < velmix::fx::kMaxValues
+                                                   ? info.valueCount
+                                                   : velmix::fx::kMaxValues);
+        }
+        effect->start();
+        return effect;
+    }
+    void render(velmix::fx::Effect* effect, double progress) {
+        const ptrdiff_t w = info.width;
+        const velmix::fx::Frame frame{shown, next, out, w, w, w, info.width, info.height, progress};
+        effect->render(frame);
+    }
+};
+
+Show* show = nullptr;
+Music* music = nullptr;
+HWND window = nullptr;
+HWND tooltip = nullptr;
+HWND buttons[6] = {};
+int current = 0;
+bool titleHold = false;
+bool slideTimerOn = false;
+bool fullScreen = false;
+velmix::fx::Effect* running = nullptr; // the change under way
+DWORD changeStart = 0;
+UINT dpi = 96;
+
+int scaled(int v) {
+    return MulDiv(v, int(dpi), 96);
+}
+int barHeight() {
+    return show->info.navBar ? scaled(kBarHeight) : 0;
+}
+
+void enableTimer() {
+    if (slideTimerOn || show->info.seconds <= 0)
+        return;
+    SetTimer(window, kSlideTimer, UINT(show->info.seconds) * 1000u, nullptr);
+    slideTimerOn = true;
+}
+void stopTimer() {
+    KillTimer(window, kSlideTimer);
+    slideTimerOn = false;
+}
+
+void trace(int slide) {
+    if (!tracing)
+        return;
+    char line[32];
+    snprintf(line, sizeof line, "slide %d\n", slide);
+    writeStd(STD_OUTPUT_HANDLE, line);
+}
+
+void finishChange() {
+    if (!running)
+        return;
+    running = nullptr;
+    KillTimer(window, kFrameTimer);
+    uint32_t* t = show->shown;
+    show->shown = show->next;
+    show->next = t;
+    show->screen = show->shown;
+    InvalidateRect(window, nullptr, FALSE);
+    trace(current);
+}
+
+void layout() {
+    RECT client;
+    GetClientRect(window, &client);
+    const int bar = barHeight();
+    for (int i = 0; i < 6; ++i) {
+        if (!buttons[i])
+            continue;
+        const int right = client.right - scaled(kButtons[i].distance);
+        MoveWindow(buttons[i], right - scaled(33), client.bottom - bar + scaled(6), scaled(33),
+                   scaled(27), TRUE);
+    }
+}
+
+// The window's client area: the show's size (plus the bar), or the whole monitor.
+void applySize() {
+    if (fullScreen) {
+        MONITORINFO monitor = {};
+        monitor.cbSize = sizeof monitor;
+        GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);
+        const RECT& r = monitor.rcMonitor;
+        SetWindowPos(window, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER);
+    } else {
+        RECT r = {0, 0, show->info.width, show->info.height + barHeight()};
+        AdjustWindowRectEx(&r, DWORD(GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
+                           DWORD(GetWindowLongPtrW(window, GWL_EXSTYLE)));
+        SetWindowPos(window, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
+                     SWP_NOMOVE | SWP_NOZORDER);
+    }
+    layout();
+}
+
+void showSlide(int n) {
+    finishChange();
+    enableTimer();
+    if (titleHold && n == 0)
+        stopTimer();
+    music->slideChanged();
+    const char* error = nullptr;
+    if (!show->decode(n, show->next, &error)) {
+        // A damaged picture: the slide stays black, the show goes on.
+        for (size_t i = 0, c = size_t(show->info.width) * size_t(show->info.height); i < c; ++i)
+            show->next[i] = 0xff000000u;
+    }
+    velmix::fx::Effect* effect = show->changeEffect(n);
+    if (!effect || !show->screen) {
+        running = reinterpret_cast<velmix::fx::Effect*>(1); // swap without frames
+        finishChange();
+        return;
+    }
+    running = effect;
+    changeStart = GetTickCount();
+    SetTimer(window, kFrameTimer, 10, nullptr);
+}
+
+void frameTick() {
+    if (!running)
+        return;
+    const double progress = double(GetTickCount() - changeStart) / show->info.milliseconds;
+    if (progress >= 1.0) {
+        finishChange();
+        return;
+    }
+    if (progress > 0.0) {
+        show->render(running, progress);
+        show->screen = show->out;
+        InvalidateRect(window, nullptr, FALSE);
+    }
+}
+
+void step(int to, bool byKey) {
+    stopTimer();
+    const int count = show->info.slideCount;
+    current = (to % count + count) % count;
+    showSlide(current);
+    enableTimer();
+    if (byKey && titleHold && current == 0)
+        titleHold = false;
+}
+
+void slideTimerTick() {
+    ++current;
+    if (current < show->info.slideCount) {
+        showSlide(current);
+    } else if (show->info.restart) {
+        current = 0;
+        showSlide(0);
+    } else {
+        finishChange();
+        DestroyWindow(window);
+    }
+}
+
+void setPauseHint(const wchar_t* hint) {
+    TOOLINFOW tool = {};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = window;
+    tool.uId = reinterpret_cast<UINT_PTR>(buttons[2]);
+    tool.lpszText = const_cast<wchar_t*>(hint);
+    SendMessageW(tooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void command(int id) {
+    const int last = show->info.slideCount - 1;
+    switch (id) {
+    case First:
+        step(0, false);
+        break;
+    case Previous:
+        step(current - 1, false);
+        break;
+    case Next:
+        step(current + 1, false);
+        break;
+    case Last:
+        step(last, false);
+        break;
+    case Stop:
+        DestroyWindow(window);
+        break;
+    case Pause:
+        if (SendMessageW(buttons[2], BM_GETCHECK, 0, 0) == BST_CHECKED) {
+            stopTimer();
+            setPauseHint(L"Continue");
+        } else {
+            enableTimer();
+            setPauseHint(L"Pause");
+        }
+        break;
+    }
+    SetFocus(window); // keys keep reaching the window after a click
+}
+
+void paint(HDC dc) {
+    RECT client;
+    GetClientRect(window, &client);
+    const int areaW = client.right, areaH = client.bottom - barHeight();
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
+    bmi.bmiHeader.biWidth = show->info.width;
+    bmi.bmiHeader.biHeight = -show->info.height;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    bmi.bmiHeader.biCompression = BI_RGB;
+    int x = 0, y = 0, w = show->info.width, h = show->info.height;
+    if (w != areaW || h != areaH) { // full screen or a resized window: fit, centred
+        if (int64_t(areaW) * h <= int64_t(areaH) * w) {
+            h = int(int64_t(areaW) * h / w);
+            w = areaW;
+        } else {
+            w = int(int64_t(areaH) * w / h);
+            h = areaH;
+        }
+        x = (areaW - w) / 2;
+        y = (areaH - h) / 2;
+        HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+        RECT area = {0, 0, areaW, areaH};
+        ExcludeClipRect(dc, x, y, x + w, y + h);
+        FillRect(dc, &area, black);
+        SelectClipRgn(dc, nullptr);
+        SetStretchBltMode(dc, HALFTONE);
+    }
+    if (show->screen)
+        StretchDIBits(dc, x, y, w, h, 0, 0, show->info.width, show->info.height, show->screen, &bmi,
+                      DIB_RGB_COLORS, SRCCOPY);
+    if (barHeight() > 0) {
+        // The bar: white at the top to a darkened button face at the bottom.
+        const COLORREF face = GetSysColor(COLOR_BTNFACE);
+        const int bar = barHeight();
+        for (int row = 0; row < bar; ++row) {
+            auto mix = [&](int to) {
+                return 255 + (to * 85 / 100 - 255) * row / (bar - 1 ? bar - 1 : 1);
+            };
+            HBRUSH brush = CreateSolidBrush(
+                RGB(mix(GetRValue(face)), mix(GetGValue(face)), mix(GetBValue(face))));
+            RECT line = {0, areaH + row, client.right, areaH + row + 1};
+            FillRect(dc, &line, brush);
+            DeleteObject(brush);
+        }
+    }
+}
+
+LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_TIMER:
+        if (wParam == kFrameTimer)
+            frameTick();
+        else if (wParam == kSlideTimer)
+            slideTimerTick();
+        return 0;
+    case WM_KEYUP:
+        if (wParam == VK_ESCAPE)
+            DestroyWindow(hwnd);
+        else if (wParam == VK_SPACE || wParam == VK_RIGHT)
+            step(current + 1, true);
+        else if (wParam == VK_LEFT)
+            step(current - 1, true);
+        return 0;
+    case WM_COMMAND:
+        if (HIWORD(wParam) == BN_CLICKED)
+            command(LOWORD(wParam));
+        return 0;
+    case kLoadMusic:
+        music->load(show->package, show->info.trackCount, hwnd, show->info.musicLoop,
+                    show->info.musicSync);
+        music->begin();
+        music->slideChanged();
+        return 0;
+    case MM_MCINOTIFY:
+        music->notified(wParam, lParam);
+        return 0;
+    case WM_SIZE:
+        layout();
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return 0;
+    case 0x02E0: { // WM_DPICHANGED: the suggested place keeps the show sharp on that monitor
+        dpi = HIWORD(wParam);
+        const RECT* r = reinterpret_cast<const RECT*>(lParam);
+        if (!fullScreen)
+            SetWindowPos(hwnd, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
+                         SWP_NOZORDER);
+        applySize();
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        paint(dc);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_DESTROY:
+        KillTimer(hwnd, kFrameTimer);
+        stopTimer();
+        music->stopAll();
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+// Sharp on a 150 % screen: one show pixel per screen pixel on every monitor. Asked for by
+// name, so the program still starts where the call does not exist.
+void becomeDpiAware() {
+    HMODULE user = GetModuleHandleW(L"user32.dll");
+    using SetContext = BOOL(WINAPI*)(HANDLE);
+    auto set = reinterpret_cast<SetContext>(
+        reinterpret_cast<void*>(GetProcAddress(user, "SetProcessDpiAwarenessContext")));
+    if (set && set(reinterpret_cast<HANDLE>(-4))) // per monitor, version 2
+        return;
+    using SetAware = BOOL(WINAPI*)();
+    auto aware = reinterpret_cast<SetAware>(
+        reinterpret_cast<void*>(GetProcAddress(user, "SetProcessDPIAware")));
+    if (aware)
+        aware();
+}
+
+UINT windowDpi(HWND hwnd) {
+    HMODULE user = GetModuleHandleW(L"user32.dll");
+    using GetDpi = UINT(WINAPI*)(HWND);
+    auto get =
+        reinterpret_cast<GetDpi>(reinterpret_cast<void*>(GetProcAddress(user, "GetDpiForWindow")));
+    const UINT value = get ? get(hwnd) : 96;
+    return value ? value : 96;
+}
+
+void makeBar(HINSTANCE instance) {
+    INITCOMMONCONTROLSEX controls = {};
+    controls.dwSize = sizeof controls;
+    controls.dwICC = ICC_WIN95_CLASSES;
+    InitCommonControlsEx(&controls);
+    tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
+                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window,
+                              nullptr, instance, nullptr);
+    for (int i = 0; i < 6; ++i) {
+        const DWORD style =
+            WS_CHILD | WS_VISIBLE |
+            (kButtons[i].id == Pause ? BS_AUTOCHECKBOX | BS_PUSHLIKE : BS_PUSHBUTTON);
+        buttons[i] =
+            CreateWindowExW(0, L"BUTTON", kButtons[i].label, style, 0, 0, 33, 27, window,
+                            reinterpret_cast<HMENU>(intptr_t(kButtons[i].id)), instance, nullptr);
+        TOOLINFOW tool = {};
+        tool.cbSize = sizeof tool;
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = window;
+        tool.uId = reinterpret_cast<UINT_PTR>(buttons[i]);
+        tool.lpszText = const_cast<wchar_t*>(kButtons[i].hint);
+        SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+}
+
+int dumpFrame(Show& s, const wchar_t* slideText, const wchar_t* progressText, const wchar_t* path) {
+    const int slide = _wtoi(slideText);
+    const double progress = _wtof(progressText);
+    const int count = s.info.slideCount;
+    if (slide < 0 || slide >= count)
+        return failWith("the slide to dump is out of range");
+    const char* error = nullptr;
+    if (!s.decode((slide + count - 1) % count, s.shown, &error) || !s.decode(slide, s.next, &error))
+        return failWith(error);
+    const uint32_t* frame = progress <= 0.0 ? s.shown : s.next;
+    if (progress > 0.0 && progress < 1.0) {
+        if (velmix::fx::Effect* effect = s.changeEffect(slide)) {
+            s.render(effect, progress);
+            frame = s.out;
+        }
+    }
+    HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    const DWORD bytes = DWORD(size_t(s.info.width) * size_t(s.info.height) * 4);
+    DWORD written = 0;
+    const bool ok = file != INVALID_HANDLE_VALUE &&
+                    WriteFile(file, frame, bytes, &written, nullptr) && written == bytes;
+    if (file != INVALID_HANDLE_VALUE)
+        CloseHandle(file);
+    return ok ? 0 : failWith("the frame cannot be written");
+}
+
+} // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+    int argc = 0;
+    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    const wchar_t* showFile = nullptr;
+    const wchar_t** dump = nullptr;
+    for (int i = 1; argv && i < argc; ++i) {
+        if (!wcscmp(argv[i], L"--no-dialogs"))
+            quietErrors = true;
+        else if (!wcscmp(argv[i], L"--trace"))
+            tracing = true;
+        else if (!wcscmp(argv[i], L"--show") && i + 1 < argc)
+            showFile = argv[++i];
+        else if (!wcscmp(argv[i], L"--dump-frame") && i + 3 < argc) {
+            dump = const_cast<const wchar_t**>(argv + i + 1);
+            i += 3;
+        }
+    }
+    becomeDpiAware();
+    wchar_t self[32768];
+    if (!showFile) {
+        const DWORD n = GetModuleFileNameW(nullptr, self, 32768);
+        if (n == 0 || n >= 32768)
+            return failWith("the program cannot find its own file");
+        showFile = self;
+    }
+    MappedFile mapped;
+    if (!mapped.open(showFile))
+        return failWith("the program cannot read its own file");
+    static Show s;
+    show = &s;
+    if (!s.package.open(mapped.bytes, mapped.size))
+        return failWith(s.package.error());
+    Entry settings;
+    const char* error = "the show's settings are missing";
+    if (!s.package.find("show.json", &settings) || settings.size > (1u << 26) ||
+        !velmix::winshow::readShowInfo(reinterpret_cast<const char*>(settings.data),
+                                       size_t(settings.size), &s.info, &error))
+        return failWith(error);
+    if (!s.allocate())
+        return failWith("there is not enough memory for the show's size");
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    if (!s.decoder.start())
+        return failWith("Windows' imaging component cannot be started");
+    if (dump)
+        return dumpFrame(s, dump[0], dump[1], dump[2]);
+    // Every slide is checked before the show starts: a cut file is reported, never played.
+    for (int i = 0; i < s.info.slideCount; ++i) {
+        char name[32];
+        snprintf(name, sizeof name, "slides/%04d", i);
+        Entry entry;
+        if (!s.package.find(name, &entry) || entry.size == 0)
+            return failWith("a slide's picture is missing");
+    }
+
+    WNDCLASSEXW wc = {};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = windowProc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    wc.hIcon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
+    wc.lpszClassName = kWindowClass;
+    RegisterClassExW(&wc);
+    wchar_t title[512];
+    if (!MultiByteToWideChar(CP_UTF8, 0, s.info.title, -1, title, 512) || !title[0])
+        wcscpy(title, L"Velmix! show");
+    for (int i = 1; argv && i < argc; ++i)
+        if (!wcscmp(argv[i], L"--full-screen"))
+            fullScreen = true;
+    if (s.info.fullScreen)
+        fullScreen = true;
+    const DWORD style = fullScreen ? WS_POPUP : (WS_OVERLAPPEDWINDOW & ~WS_MAXIMIZEBOX);
+    window = CreateWindowExW(fullScreen ? 0 : WS_EX_TOOLWINDOW, kWindowClass, title, style,
+                             CW_USEDEFAULT, CW_USEDEFAULT, s.info.width, s.info.height, nullptr,
+                             nullptr, instance, nullptr);
+    if (!window)
+        return failWith("the show's window cannot be made");
+    dpi = windowDpi(window);
+    if (s.info.navBar)
+        makeBar(instance);
+    applySize();
+    if (!fullScreen) { // centred on its screen
+        RECT r, work;
+        GetWindowRect(window, &r);
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+        SetWindowPos(window, nullptr, work.left + (work.right - work.left - (r.right - r.left)) / 2,
+                     work.top + (work.bottom - work.top - (r.bottom - r.top)) / 2, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER);
+    }
+    static Music m;
+    music = &m;
+    titleHold = s.info.titleHold;
+    ShowWindow(window, SW_SHOW);
+    current = 0;
+    showSlide(0);
+    UpdateWindow(window);
+    // The music is written out and opened once the first slide is on the screen: opening the
+    // media devices is the slowest part of a start. With one track per slide, the first slide's
+    // track starts then.
+    PostMessageW(window, kLoadMusic, 0, 0);
+
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    LocalFree(argv);
+    return 0;
+}
