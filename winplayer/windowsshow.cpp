@@ -1,6 +1,6 @@
 #include "winplayer/windowsshow.h"
 
-#include "document/transitionstorage.h"
+#include "transitions/transitionstorage.h"
 #include "export/partialfile.h"
 #include "export/slideframes.h"
 #include "export/soundfile.h"
