@@ -18,11 +18,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QStatusBar>
-#include <QScopeGuard>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUndoStack>
