@@ -37,8 +37,8 @@ std::optional<ProjectOptions> askProjectOptions(QWidget* parent, const ProjectOp
 std::optional<MusicSettings> askMusic(QWidget* parent, const MusicSettings& stored,
                                       AudioTrackFactory openTrack = AudioTrackFactory());
 
-// Runs `write` on the store for keys of "Global" (the document's changeShowSettings, or a plain
-// store).
+// Runs `write` on a plain store for keys of "Global" (the editor's project is written by the
+// document's operations instead).
 using ChangeSettings = std::function<void(const std::function<void(ProjectStore&)>& write)>;
 ChangeSettings changeSettingsOf(ProjectStore& store);
 
