@@ -51,6 +51,7 @@ public:
     // The command an action runs; replaces any earlier one. Entries without a handler do
     // nothing.
     void setHandler(const QString& name, std::function<void()> handler);
+    bool hasHandler(const QString& name) const { return handlers_.contains(name); }
     // Runs the action's handler if its rule holds now and no long command is running.
     void trigger(const QString& name);
     // Runs with the entry's path when a "Reopen Project" entry is chosen.
@@ -110,6 +111,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void runCommand(const QString& name);
     void buildActions();
     void buildMenus();
     void buildToolBar();
@@ -137,6 +139,11 @@ private:
     QPointer<QWidget> strip_;
     QLabel* panels_[2] = {nullptr, nullptr};
     int busy_ = 0;
+    // Commands run one at a time: one that arrives while another runs (fast input while a
+    // dialog's event loop unwinds) waits for it to finish, so it sees the project as that
+    // command left it.
+    bool running_ = false;
+    QStringList waiting_;
     bool closeConfirmed_ = false;
 };
 

@@ -2,12 +2,12 @@
 // slide, steps with keys and bar buttons, runs its timer, plays to its end and exits 0; its
 // frames equal the native effects' frames byte for byte; a cut program is refused with a
 // message; it imports only DLLs every Windows has.
-#include "document/transitionstorage.h"
 #include "effects/effect.h"
 #include "store/projectstore.h"
 #include "store/schema.h"
 #include "transitions/registry.h"
 #include "transitions/transition.h"
+#include "transitions/transitionstorage.h"
 #include "winplayer/showinfo.h"
 #include "winplayer/showpackage.h"
 #include "winplayer/windowsshow.h"
