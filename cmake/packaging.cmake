@@ -40,4 +40,25 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
 # the show program builder, so they add no dependency.
 # Nothing runs at install or removal: the desktop's own triggers (menu, MIME and icon caches)
 # pick the files up, and the file association each user's editor writes is the user's own.
+
+# What Debian's policy asks of every package besides the programs: the copyright in the
+# machine-readable form, and the changelog (a native package's, so changelog.gz), compressed
+# without a time stamp so that the package builds the same again. Its latest entry must be this
+# version.
+file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/debian/changelog VELMIX_CHANGELOG_TOP LIMIT_COUNT 1)
+if(NOT VELMIX_CHANGELOG_TOP MATCHES "^velmix \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "cmake/debian/changelog: its first entry is \"${VELMIX_CHANGELOG_TOP}\"; "
+                      "add one for version ${PROJECT_VERSION}")
+endif()
+set(VELMIX_CHANGELOG_GZ ${CMAKE_BINARY_DIR}/share/doc/velmix/changelog.gz)
+add_custom_command(OUTPUT ${VELMIX_CHANGELOG_GZ}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/share/doc/velmix
+  COMMAND sh -c "gzip -9n < \"$1\" > \"$2\"" sh ${PROJECT_SOURCE_DIR}/cmake/debian/changelog
+          ${VELMIX_CHANGELOG_GZ}
+  DEPENDS ${PROJECT_SOURCE_DIR}/cmake/debian/changelog
+  COMMENT "Compressing the Debian changelog" VERBATIM)
+add_custom_target(velmix_changelog ALL DEPENDS ${VELMIX_CHANGELOG_GZ})
+install(FILES ${PROJECT_SOURCE_DIR}/cmake/debian/copyright ${VELMIX_CHANGELOG_GZ}
+        DESTINATION share/doc/velmix)
+
 include(CPack)
