@@ -39,9 +39,7 @@ TEST_F(StripTest, AddSlidesSkipsDuplicatesAndWritesEachSlidesKeys) {
         EXPECT_EQ(dialog->objectName(), "dlgOpenImage");
         EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);
         EXPECT_TRUE(dialog->nameFilters().first().startsWith("Common Graphic Files"));
-        dialog->setDirectory(dir.path());
-        dialog->selectFile("\"B.png\" \"A.png\" \"B.png\"");
-        QMetaObject::invokeMethod(dialog, "accept");
+        typeAndAccept(dialog, dir.path(), "\"B.png\" \"A.png\" \"B.png\"");
     }});
     slides->addSlides();
     EXPECT_EQ(script.pending(), 0);

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -47,8 +48,7 @@ test::ModalScript::Step saveAs(const QString& path, QString* offered = nullptr) 
         EXPECT_EQ(dialog->objectName(), "dlgSaveVideo");
         if (offered)
             *offered = dialog->selectedFiles().value(0);
-        dialog->selectFile(path);
-        static_cast<QDialog*>(dialog)->accept(); // QFileDialog's own is not public
+        test::typeAndAccept(dialog, QFileInfo(path).absolutePath(), QFileInfo(path).fileName());
     };
 }
 
@@ -80,6 +80,7 @@ TEST(ExportVideoCommand, ProjectMenuWritesTheVideo) {
         [&](QWidget* w) {
             auto* dialog = qobject_cast<ExportVideoDialog*>(w);
             ASSERT_TRUE(dialog);
+            test::letWork(dialog); // it closes when the video is written
             // The dialog's own events run while the export works: its bar moves.
             EXPECT_TRUE(QTest::qWaitFor([&] {
                 progressSeen = std::max(progressSeen, dialog->pbExport->value());
