@@ -7,9 +7,10 @@ set(CPACK_PACKAGE_VENDOR "Nordwyn Software")
 set(CPACK_PACKAGE_CONTACT "Nordwyn Software <velmix@nordwynsoftware.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "slideshow maker that builds show programs")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Velmix! puts pictures in order with captions, transitions and music, plays them as a\n"
-    "full-screen show, and builds a show program that plays the show without Velmix!\n"
-    "installed. velmix-cli works with projects from the command line.")
+    "Velmix! puts pictures in order with captions, transitions and music, plays\n"
+    "them as a full-screen show, and builds a show program that plays the show\n"
+    "without Velmix! installed. velmix-cli works with projects from the command\n"
+    "line.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/COPYING)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
@@ -60,5 +61,9 @@ add_custom_command(OUTPUT ${VELMIX_CHANGELOG_GZ}
 add_custom_target(velmix_changelog ALL DEPENDS ${VELMIX_CHANGELOG_GZ})
 install(FILES ${PROJECT_SOURCE_DIR}/cmake/debian/copyright ${VELMIX_CHANGELOG_GZ}
         DESTINATION share/doc/velmix)
+# The manual pages go into the package compressed; the static launcher is meant to be static.
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/debian/compress-manpages.cmake)
+install(FILES ${PROJECT_SOURCE_DIR}/cmake/debian/lintian-overrides
+        DESTINATION share/lintian/overrides RENAME velmix)
 
 include(CPack)

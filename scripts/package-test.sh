@@ -67,7 +67,7 @@ for f in /usr/bin/velmix /usr/bin/velmix-cli /usr/bin/standalone \
   /usr/share/applications/velmix.desktop /usr/share/mime/packages/velmix.xml \
   /usr/share/icons/hicolor/scalable/apps/velmix.svg \
   /usr/share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/velmix.png \
-  /usr/share/metainfo/com.nordwynsoftware.velmix.metainfo.xml /usr/share/man/man1/velmix-cli.1 \
+  /usr/share/metainfo/com.nordwynsoftware.velmix.metainfo.xml /usr/share/man/man1/velmix-cli.1.gz \
   /usr/share/doc/velmix/COPYING /usr/share/doc/velmix/manual/index.html \
   /usr/share/doc/velmix/copyright /usr/share/doc/velmix/changelog.gz \
   /usr/share/velmix/sample/sample.vlx /usr/share/velmix/magick/type.mgk; do
