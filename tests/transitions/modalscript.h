@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <vector>
@@ -124,11 +125,14 @@ inline ModalScript::Step answerBox(QMessageBox::StandardButton button, QString* 
 // Chooses in a file dialog as a user does: types `names` (a name, or several each in double
 // quotes) into its name field, in `folder`, and accepts. Not selectFile(): that leaves the field
 // as it was while the field has the keyboard focus, which it gets when the window system
-// activates the dialog, sooner or later than the step runs: the choice would be left to chance.
+// activates the dialog, sooner or later than the step runs. The step waits (a bounded while) for
+// that activation, so that it always meets the dialog as a user does.
 inline void typeAndAccept(QFileDialog* dialog, const QString& folder, const QString& names) {
     dialog->setDirectory(folder);
     auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     ASSERT_NE(field, nullptr) << "the file dialog has no name field";
+    static_cast<void>(
+        QTest::qWaitFor([field] { return field->hasFocus(); }, 2000)); // types either way
     field->setText(names);
     QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
 }
