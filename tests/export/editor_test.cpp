@@ -123,7 +123,12 @@ TEST(ExportVideoCommand, CancelLeavesNoFileAndErrorsAreShown) {
     EXPECT_EQ(QDir(show.dir.path()).entryList({"*.part"}, QDir::Files), QStringList());
 
     QString error;
-    test::ModalScript failure({test::answerBox(QMessageBox::Ok, &error)});
+    // The progress dialog may show before the error does.
+    test::ModalScript failure({[&](QWidget* w) {
+        if (qobject_cast<ExportVideoDialog*>(w))
+            return test::passOver(w);
+        test::answerBox(QMessageBox::Ok, &error)(w);
+    }});
     EXPECT_FALSE(commands.exportVideoTo(show.path("no/folder/out.mp4")));
     EXPECT_TRUE(error.contains("no/folder/out.mp4")) << error.toStdString();
 }

@@ -52,7 +52,11 @@ private:
             modal->setProperty("scriptHandled", true);
             modal->setProperty("scriptStep", int(next_ + 1));
             watched_ = nullptr;
+            QPointer<QWidget> answered = modal;
             steps_[next_++](modal);
+            // A step that passed its window over (see passOver()) waits for the next one.
+            if (answered && answered->property("scriptPassedOver").toBool())
+                --next_;
             return;
         }
         if (modal != watched_) {
@@ -107,6 +111,13 @@ private:
 // progress dialog): the script then waits ModalScript::kWorkLimitMs for it.
 inline void letWork(QWidget* window) {
     window->setProperty("scriptWorks", true);
+}
+
+// For a step that may meet a window which closes itself first (a progress dialog before the
+// message it ends with): that window is let work, and the step waits for the next window.
+inline void passOver(QWidget* window) {
+    letWork(window);
+    window->setProperty("scriptPassedOver", true);
 }
 
 // Clicks a message box's button after noting its text.
