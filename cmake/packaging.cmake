@@ -7,9 +7,10 @@ set(CPACK_PACKAGE_VENDOR "Nordwyn Software")
 set(CPACK_PACKAGE_CONTACT "Nordwyn Software <velmix@nordwynsoftware.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "slideshow maker that builds show programs")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Velmix! puts pictures in order with captions, transitions and music, plays them as a\n"
-    "full-screen show, and builds a show program that plays the show without Velmix!\n"
-    "installed. velmix-cli works with projects from the command line.")
+    "Velmix! puts pictures in order with captions, transitions and music, plays\n"
+    "them as a full-screen show, and builds a show program that plays the show\n"
+    "without Velmix! installed. velmix-cli works with projects from the command\n"
+    "line.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/COPYING)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
@@ -40,4 +41,29 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
 # the show program builder, so they add no dependency.
 # Nothing runs at install or removal: the desktop's own triggers (menu, MIME and icon caches)
 # pick the files up, and the file association each user's editor writes is the user's own.
+
+# What Debian's policy asks of every package besides the programs: the copyright in the
+# machine-readable form, and the changelog (a native package's, so changelog.gz), compressed
+# without a time stamp so that the package builds the same again. Its latest entry must be this
+# version.
+file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/debian/changelog VELMIX_CHANGELOG_TOP LIMIT_COUNT 1)
+if(NOT VELMIX_CHANGELOG_TOP MATCHES "^velmix \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "cmake/debian/changelog: its first entry is \"${VELMIX_CHANGELOG_TOP}\"; "
+                      "add one for version ${PROJECT_VERSION}")
+endif()
+set(VELMIX_CHANGELOG_GZ ${CMAKE_BINARY_DIR}/share/doc/velmix/changelog.gz)
+add_custom_command(OUTPUT ${VELMIX_CHANGELOG_GZ}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/share/doc/velmix
+  COMMAND sh -c "gzip -9n < \"$1\" > \"$2\"" sh ${PROJECT_SOURCE_DIR}/cmake/debian/changelog
+          ${VELMIX_CHANGELOG_GZ}
+  DEPENDS ${PROJECT_SOURCE_DIR}/cmake/debian/changelog
+  COMMENT "Compressing the Debian changelog" VERBATIM)
+add_custom_target(velmix_changelog ALL DEPENDS ${VELMIX_CHANGELOG_GZ})
+install(FILES ${PROJECT_SOURCE_DIR}/cmake/debian/copyright ${VELMIX_CHANGELOG_GZ}
+        DESTINATION share/doc/velmix)
+# The manual pages go into the package compressed; the static launcher is meant to be static.
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/debian/compress-manpages.cmake)
+install(FILES ${PROJECT_SOURCE_DIR}/cmake/debian/lintian-overrides
+        DESTINATION share/lintian/overrides RENAME velmix)
+
 include(CPack)

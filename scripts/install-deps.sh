@@ -14,7 +14,7 @@ packages=(
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 libgl1-mesa-dri xvfb xauth
   libvips-tools libheif-dev libheif-examples heif-thumbnailer libjxl-tools webp icu-devtools
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
-  librsvg2-bin desktop-file-utils appstream dpkg-dev
+  librsvg2-bin desktop-file-utils appstream dpkg-dev lintian
   lld nodejs chromium-headless-shell g++-mingw-w64-x86-64 wine64 strace
 )
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian package into a fresh Debian 12 root and checks it as a new user's machine
-# would have it: the files, the desktop entry and metainfo validated there, `--version`, a show
-# program built by the installed velmix-cli, and removal leaving none of the package's files.
+# Checks the Debian package with lintian (no error may remain), then installs it into a fresh
+# Debian 12 root and checks it as a new user's machine would have it: the files (the copyright
+# and changelog Debian's policy asks for among them), the desktop entry and metainfo validated
+# there, `--version`, a show program built by the installed velmix-cli, and removal leaving none
+# of the package's files.
 #
 #   scripts/package-test.sh [velmix_VERSION_amd64.deb]
 #
@@ -13,6 +15,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 skip() { echo "package-test: SKIPPED: $*"; exit 0; }
+fail() { echo "package-test: FAILED: $*" >&2; exit 1; }
 [ "$(id -u)" -eq 0 ] || skip "it needs root to make and enter a Debian root (chroot)"
 command -v debootstrap >/dev/null || skip "debootstrap is not installed (apt-get install debootstrap)"
 
@@ -22,6 +25,10 @@ if [ -z "$deb" ]; then
 fi
 deb=$(realpath "$deb")
 version=$(dpkg-deb -f "$deb" Version)
+
+# Debian's policy checks, before anything is downloaded: no error may remain.
+command -v lintian >/dev/null || fail "lintian is not installed (scripts/install-deps.sh)"
+lintian --fail-on error "$deb" || fail "lintian found errors in $deb"
 
 mirror=${VELMIX_DEBIAN_MIRROR:-}
 if [ -z "$mirror" ]; then
@@ -38,7 +45,6 @@ cleanup() {
   rm -rf --one-file-system "$root"
 }
 trap cleanup EXIT
-fail() { echo "package-test: FAILED: $*" >&2; exit 1; }
 in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
   QT_QPA_PLATFORM=offscreen "$@"; }
 
@@ -61,8 +67,9 @@ for f in /usr/bin/velmix /usr/bin/velmix-cli /usr/bin/standalone \
   /usr/share/applications/velmix.desktop /usr/share/mime/packages/velmix.xml \
   /usr/share/icons/hicolor/scalable/apps/velmix.svg \
   /usr/share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/velmix.png \
-  /usr/share/metainfo/com.nordwynsoftware.velmix.metainfo.xml /usr/share/man/man1/velmix-cli.1 \
+  /usr/share/metainfo/com.nordwynsoftware.velmix.metainfo.xml /usr/share/man/man1/velmix-cli.1.gz \
   /usr/share/doc/velmix/COPYING /usr/share/doc/velmix/manual/index.html \
+  /usr/share/doc/velmix/copyright /usr/share/doc/velmix/changelog.gz \
   /usr/share/velmix/sample/sample.vlx /usr/share/velmix/magick/type.mgk; do
   [ -s "$root$f" ] || fail "$f is missing"
 done
@@ -70,6 +77,8 @@ in_root desktop-file-validate /usr/share/applications/velmix.desktop || fail "de
 in_root appstreamcli validate --no-net /usr/share/metainfo/com.nordwynsoftware.velmix.metainfo.xml ||
   fail "metainfo"
 grep -q 'application/x-velmix' "$root/usr/share/mime/packages/velmix.xml" || fail "MIME type"
+zcat "$root/usr/share/doc/velmix/changelog.gz" | head -n 1 | grep -q "^velmix ($version) " ||
+  fail "the changelog's latest entry is not $version"
 
 # The programs find their files from their own folder: no path of this checkout is baked in.
 for program in velmix velmix-cli standalone; do

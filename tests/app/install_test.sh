@@ -15,11 +15,21 @@ for f in bin/velmix bin/velmix-cli bin/standalone share/applications/velmix.desk
   share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/velmix.png \
   share/metainfo/com.nordwynsoftware.velmix.metainfo.xml share/man/man1/velmix-cli.1 share/man/man1/velmix.1 \
   share/doc/velmix/COPYING share/doc/velmix/manual/index.html share/velmix/magick/type.mgk \
+  share/doc/velmix/copyright share/doc/velmix/changelog.gz \
   share/velmix/sample/sample.vlx lib/velmix/velmix-launcher lib/velmix/velmix-runtime.pack; do
   [ -s "$prefix/$f" ] || fail "$f is not installed"
 done
 icon_size=$(od -An --endian=big -tu4 -j16 -N8 "$prefix/share/icons/hicolor/48x48/apps/velmix.png" | tr -s ' ')
 [ "$icon_size" = " 48 48" ] || fail "the 48x48 icon is$icon_size"
+
+# Debian's policy files: the copyright in the machine-readable form naming the licence, and the
+# changelog, whose latest entry is this version.
+head -n 1 "$prefix/share/doc/velmix/copyright" |
+  grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "copyright is not machine-readable"
+grep -qx 'License: GPL-2.0-or-later' "$prefix/share/doc/velmix/copyright" || fail "copyright licence"
+zcat "$prefix/share/doc/velmix/changelog.gz" | head -n 1 | grep -q "^velmix ($version) " ||
+  fail "the changelog's latest entry is not $version"
 
 desktop-file-validate "$prefix/share/applications/velmix.desktop" || fail "desktop entry"
 appstreamcli validate --no-net "$prefix/share/metainfo/com.nordwynsoftware.velmix.metainfo.xml" \

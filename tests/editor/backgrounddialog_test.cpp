@@ -157,8 +157,7 @@ TEST(BackgroundDialog, ChangeImageLoadsThroughTheDecoderOrSaysWhyNot) {
                  ASSERT_NE(files, nullptr);
                  EXPECT_EQ(files->windowTitle(), "Background Image");
                  EXPECT_TRUE(files->nameFilters().value(0).startsWith("Common Graphic Files ("));
-                 files->selectFile(bad);
-                 QMetaObject::invokeMethod(files, "accept");
+                 typeAndAccept(files, dir.path(), "broken.png");
              },
              answerBox(QMessageBox::Ok, &message)});
         child<QPushButton>(&d, "btnChangeImage")->click();

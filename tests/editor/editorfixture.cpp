@@ -84,13 +84,7 @@ ModalScript::Step chooseFile(const QString& path) {
         auto* dialog = qobject_cast<QFileDialog*>(w);
         ASSERT_NE(dialog, nullptr)
             << "expected a file dialog, got " << w->metaObject()->className();
-        // Typed into the name field, as a user does (selectFile on a dialog used before may
-        // keep the earlier name).
-        dialog->setDirectory(QFileInfo(path).absolutePath());
-        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
-        ASSERT_NE(name, nullptr);
-        name->setText(QFileInfo(path).fileName());
-        QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+        typeAndAccept(dialog, QFileInfo(path).absolutePath(), QFileInfo(path).fileName());
         // The project save dialog lives for the whole run: it may be answered again later.
         dialog->setProperty("scriptHandled", false);
     };

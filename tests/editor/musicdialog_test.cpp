@@ -123,9 +123,7 @@ TEST(MusicDialog, AddTakesSeveralFilesFromTheOpenDialog) {
         EXPECT_EQ(files->objectName(), "dlgOpenMusic");
         EXPECT_EQ(files->fileMode(), QFileDialog::ExistingFiles);
         EXPECT_TRUE(files->nameFilters().value(0).startsWith("Music Files (*.wav *.mp3 *.wma"));
-        files->setDirectory(dir.path());
-        files->selectFile("\"b.mp3\" \"a.wav\"");
-        QMetaObject::invokeMethod(files, "accept");
+        typeAndAccept(files, dir.path(), "\"b.mp3\" \"a.wav\"");
     }});
     child<QPushButton>(&d, "btnAdd")->click();
     EXPECT_EQ(script.pending(), 0);

@@ -42,9 +42,7 @@ TEST_F(StripTest, AddSlidesSkipsDuplicatesAndWritesEachSlidesKeys) {
         for (const char* pattern :
              {"*.heic", "*.HEIC", "*.heif", "*.hif", "*.avif", "*.jxl", "*.webp", "*.WEBP"})
             EXPECT_TRUE(dialog->nameFilters().first().split(' ').contains(pattern)) << pattern;
-        dialog->setDirectory(dir.path());
-        dialog->selectFile("\"B.png\" \"A.png\" \"B.png\"");
-        QMetaObject::invokeMethod(dialog, "accept");
+        typeAndAccept(dialog, dir.path(), "\"B.png\" \"A.png\" \"B.png\"");
     }});
     slides->addSlides();
     EXPECT_EQ(script.pending(), 0);

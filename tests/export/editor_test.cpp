@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -47,8 +48,7 @@ test::ModalScript::Step saveAs(const QString& path, QString* offered = nullptr) 
         EXPECT_EQ(dialog->objectName(), "dlgSaveVideo");
         if (offered)
             *offered = dialog->selectedFiles().value(0);
-        dialog->selectFile(path);
-        static_cast<QDialog*>(dialog)->accept(); // QFileDialog's own is not public
+        test::typeAndAccept(dialog, QFileInfo(path).absolutePath(), QFileInfo(path).fileName());
     };
 }
 
@@ -80,6 +80,7 @@ TEST(ExportVideoCommand, ProjectMenuWritesTheVideo) {
         [&](QWidget* w) {
             auto* dialog = qobject_cast<ExportVideoDialog*>(w);
             ASSERT_TRUE(dialog);
+            test::letWork(dialog); // it closes when the video is written
             // The dialog's own events run while the export works: its bar moves.
             EXPECT_TRUE(QTest::qWaitFor([&] {
                 progressSeen = std::max(progressSeen, dialog->pbExport->value());
@@ -122,7 +123,12 @@ TEST(ExportVideoCommand, CancelLeavesNoFileAndErrorsAreShown) {
     EXPECT_EQ(QDir(show.dir.path()).entryList({"*.part"}, QDir::Files), QStringList());
 
     QString error;
-    test::ModalScript failure({test::answerBox(QMessageBox::Ok, &error)});
+    // The progress dialog may show before the error does.
+    test::ModalScript failure({[&](QWidget* w) {
+        if (qobject_cast<ExportVideoDialog*>(w))
+            return test::passOver(w);
+        test::answerBox(QMessageBox::Ok, &error)(w);
+    }});
     EXPECT_FALSE(commands.exportVideoTo(show.path("no/folder/out.mp4")));
     EXPECT_TRUE(error.contains("no/folder/out.mp4")) << error.toStdString();
 }

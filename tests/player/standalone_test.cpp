@@ -54,9 +54,18 @@ TEST(Standalone, ReportsWhatItCannotPlay) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("not a project");
     }
-    for (const QStringList& args : {QStringList{bad}, QStringList{dir.filePath("missing.vlx")}}) {
-        const test::ProgramRun run = runStandalone(args);
-        EXPECT_EQ(run.status, 1);
-        EXPECT_FALSE(run.err.trimmed().isEmpty());
+    const QString missing = dir.filePath("missing.vlx");
+    const struct {
+        QString project;
+        QByteArray message;
+    } cases[] = {
+        {bad, "Invalid stream format: not a project image (no TPF0 signature)"},
+        {missing, "Cannot open file \"" + missing.toUtf8() + "\". No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        const test::ProgramRun run = runStandalone({c.project});
+        EXPECT_EQ(run.status, 1) << c.message.constData();
+        // Its own message ends the output; Qt may have warned about its own setup before.
+        EXPECT_EQ(run.err.trimmed().split('\n').last(), c.message) << run.err.constData();
     }
 }

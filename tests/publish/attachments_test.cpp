@@ -1,6 +1,8 @@
+#include "publish/attachedshow.h"
 #include "publish/attachments.h"
 #include "publishfixture.h"
 #include "store/errors.h"
+#include "store/projectstore.h"
 
 #include <gtest/gtest.h>
 #include <QBuffer>
@@ -111,10 +113,26 @@ TEST(Attachments, ReadFileBytesAndBufferBytes) {
     EXPECT_EQ(buffer.pos(), 0);
 }
 
-TEST(Attachments, OwnProgramBytesHoldTheRunningProgram) {
-    readOwnProgram();
-    EXPECT_EQ(ownProgramBytes(), readBytes(QCoreApplication::applicationFilePath()));
-    EXPECT_GT(ownProgramBytes().size(), 0);
+TEST(Attachments, OwnProgramBytesStayAWholeShowProgramOnceTheFileChanges) {
+    // The start-up exchange holds its own image and writes it over the program it replaces:
+    // written out, the bytes are the show program as it was read, whatever became of its file.
+    QTemporaryDir dir;
+    const QString program = dir.filePath("show");
+    writeBytes(program, "player code");
+    ProjectStore show;
+    show.writeString("Global", "ProjectTitle", "held");
+    appendAttachment(kShowAttachment, program, show.saveToBytes());
+    readOwnProgram(program);
+    writeFileBytes("replaced", program);
+    try {
+        readOwnProgram(dir.filePath("gone")); // a failed read keeps what was held
+        ADD_FAILURE() << "a missing program file was read";
+    } catch (const Error& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(dir.filePath("gone"))) << e.what();
+    }
+    const QString copy = dir.filePath("copy");
+    writeFileBytes(ownProgramBytes(), copy);
+    EXPECT_EQ(loadAttachedShow(copy)->readString("Global", "ProjectTitle", {}), "held");
 }
 
 TEST(Attachments, DelayProcessingEventsHandlesEventsMeanwhile) {

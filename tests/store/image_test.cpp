@@ -2,6 +2,7 @@
 #include "store/itemio.h"
 #include "store/projectimage.h"
 #include "store/projectstore.h"
+#include "store/table.h"
 
 #include <gtest/gtest.h>
 #include <QBuffer>
@@ -119,6 +120,14 @@ QByteArray imageWithoutColumns() {
         w.listStart();
         w.listEnd();
     });
+}
+
+// The rows in the table's order, each its status and cells: what a save must carry.
+std::vector<std::pair<int32_t, std::vector<Cell>>> rowsOf(const ProjectStore& store) {
+    std::vector<std::pair<int32_t, std::vector<Cell>>> rows;
+    for (const Row* row : store.table().orderedRows())
+        rows.emplace_back(row->status, row->cells);
+    return rows;
 }
 
 } // namespace
@@ -314,6 +323,10 @@ TEST(ProjectImage, EveryTruncationAndByteFlipEndsInAnErrorOrATable) {
         ProjectStore t;
         EXPECT_THROW(t.loadFromBytes(image.left(n)), Error) << n;
     }
+    // A damaged image the store accepts is a table like any other: saved and loaded back, it
+    // holds the same rows.
+    int accepted = 0;
+    int refused = 0;
     for (qsizetype i = 4; i < image.size(); ++i) {
         for (uchar x : {0x01, 0x80, 0xff}) {
             QByteArray flipped = image;
@@ -322,7 +335,24 @@ TEST(ProjectImage, EveryTruncationAndByteFlipEndsInAnErrorOrATable) {
             try {
                 t.loadFromBytes(flipped);
             } catch (const Error&) {
+                ++refused;
+                continue;
             }
+            ++accepted;
+            const QByteArray saved = t.saveToBytes();
+            ProjectStore back;
+            try {
+                back.loadFromBytes(saved);
+            } catch (const Error& e) {
+                ADD_FAILURE() << "byte " << i << " ^ " << int(x)
+                              << ": saved, it fails to load: " << e.what();
+                continue;
+            }
+            EXPECT_EQ(rowsOf(back), rowsOf(t)) << "byte " << i << " ^ " << int(x);
+            EXPECT_EQ(back.saveToBytes(), saved) << "byte " << i << " ^ " << int(x);
         }
     }
+    // Both ways were taken: the damage reached texts the store reads and structure it refuses.
+    EXPECT_GT(accepted, 0);
+    EXPECT_GT(refused, 0);
 }
