@@ -41,9 +41,7 @@ test::ModalScript::Step chooseFolder(const QString& path) {
         ASSERT_TRUE(dialog);
         EXPECT_EQ(dialog->objectName(), "dlgWebShowFolder");
         EXPECT_EQ(dialog->fileMode(), QFileDialog::Directory);
-        dialog->setDirectory(QFileInfo(path).absolutePath());
-        dialog->selectFile(QFileInfo(path).fileName());
-        static_cast<QDialog*>(dialog)->accept();
+        test::typeAndAccept(dialog, QFileInfo(path).absolutePath(), QFileInfo(path).fileName());
     };
 }
 
@@ -51,6 +49,8 @@ test::ModalScript::Step chooseFolder(const QString& path) {
 test::ModalScript::Step progress(int* seen, bool cancel) {
     return [=](QWidget* w) {
         ASSERT_EQ(w->objectName(), "frmExportWeb");
+        if (!cancel)
+            test::letWork(w); // it closes when the show is written
         auto* bar = w->findChild<QProgressBar*>("pbExport");
         ASSERT_TRUE(bar);
         EXPECT_TRUE(QTest::qWaitFor([&] { return bar->value() > 0; }, 20000));
