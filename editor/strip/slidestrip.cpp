@@ -1,6 +1,7 @@
 #include "editor/strip/slidestrip.h"
 
 #include "editor/droppedfiles.h"
+#include "editor/strip/stripaccessible.h"
 #include "editor/strip/striplayout.h"
 #include "render/thumbnailer.h"
 
@@ -31,6 +32,8 @@ void outline(QPainter& p, QRect r, int width, const QColor& color) {
 SlideStrip::SlideStrip(QWidget* parent)
     : QAbstractScrollArea(parent), thumbnailer_(std::make_unique<render::Thumbnailer>(2)) {
     setObjectName(QStringLiteral("mview"));
+    installStripAccessibility();
+    setAccessibleName(QStringLiteral("Slides"));
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setFocusPolicy(Qt::StrongFocus);
