@@ -1,9 +1,13 @@
 #include "document/projectdocument.h"
 
+#include "document/storeedit.h"
+#include "document/transitionstorage.h"
 #include "store/projectstore.h"
 #include "store/schema.h"
 
 #include <QFileInfo>
+#include <QSet>
+#include <QUndoStack>
 
 namespace velmix {
 
@@ -13,10 +17,31 @@ bool fileExists(const QByteArray& path) {
     return QFileInfo(QString::fromUtf8(path)).isFile();
 }
 
+// The merge ids of nudges, one per control.
+constexpr int kNudgePicture = 1;
+constexpr int kNudgeCaption = 2;
+
+QString scopedText(const char* what, ApplyScope scope) {
+    switch (scope) {
+    case ApplyScope::SelectedSlides:
+        return QStringLiteral("Apply %1 to Selected Slides").arg(QLatin1String(what));
+    case ApplyScope::AllSlides:
+        return QStringLiteral("Apply %1 to All Slides").arg(QLatin1String(what));
+    case ApplyScope::ThisSlide:
+        break;
+    }
+    return QStringLiteral("Change %1").arg(QLatin1String(what));
+}
+
 } // namespace
 
 ProjectDocument::ProjectDocument(QObject* parent)
-    : QObject(parent), store_(std::make_unique<ProjectStore>()) {
+    : QObject(parent), store_(std::make_unique<ProjectStore>()), undo_(new QUndoStack(this)) {
+    // Modified follows the history: clear exactly at the saved step.
+    connect(undo_, &QUndoStack::indexChanged, this, [this] {
+        store_->setModified(!undo_->isClean());
+        reportModified();
+    });
 }
 
 ProjectDocument::~ProjectDocument() = default;
@@ -30,8 +55,14 @@ void ProjectDocument::replaceStore(std::unique_ptr<ProjectStore> store) {
         store = std::make_unique<ProjectStore>();
     const QString oldName = store_->fileName();
     emit aboutToReplaceStore();
+    {
+        const QSignalBlocker quiet(undo_); // the new store keeps its own flag
+        undo_->clear();
+    }
     store_ = std::move(store);
     slides_.clear();
+    emit undo_->indexChanged(0); // the Edit menu's texts follow the empty history
+    store_->setModified(store_->isModified());
     emit storeReplaced();
     emit slideListChanged();
     emit showSettingsChanged();
@@ -60,6 +91,13 @@ bool ProjectDocument::isModified() const {
 }
 
 void ProjectDocument::setModified(bool modified) {
+    {
+        const QSignalBlocker quiet(undo_);
+        if (modified)
+            undo_->resetClean();
+        else
+            undo_->setClean();
+    }
     store_->setModified(modified);
     reportModified();
 }
@@ -69,44 +107,183 @@ void ProjectDocument::save() {
     setModified(false);
 }
 
-bool ProjectDocument::addSlide(const QByteArray& path, const FontSpec& font) {
-    if (!slides_.append(path))
-        return false;
-    schema::write(*store_, path, schema::Font, font);
-    schema::write(*store_, path, schema::ShowCaption, true);
-    emit slideListChanged();
-    reportModified();
-    return true;
+void ProjectDocument::edit(const QString& text, const QList<QByteArray>& sections,
+                           const std::function<void(ProjectStore&)>& write, int kind, int mergeId,
+                           const QByteArray& mergeKey) {
+    auto step = std::make_unique<StoreEdit>(*this, text, kind, mergeId, mergeKey);
+    step->takeBefore(sections);
+    write(*store_);
+    if (kind & StoreEdit::SlideList)
+        syncImageList();
+    if (!step->takeAfter(sections)) {
+        store_->setModified(lastModified_); // identical rows: no step, no change
+        return;
+    }
+    step->announce();
+    undo_->push(step.release());
+}
+
+QList<QByteArray> ProjectDocument::addSlides(const QList<QByteArray>& paths, const FontSpec& font) {
+    QList<QByteArray> added;
+    QSet<QByteArray> seen;
+    for (const QByteArray& path : paths)
+        if (!slides_.contains(path) && !seen.contains(path)) {
+            seen.insert(path);
+            added.append(path);
+        }
+    if (added.isEmpty())
+        return added;
+    QList<QByteArray> sections = added;
+    sections.append(schema::kGlobal);
+    const QString text = added.size() == 1 ? QStringLiteral("Add Slide")
+                                           : QStringLiteral("Add %1 Slides").arg(added.size());
+    edit(
+        text, sections,
+        [&](ProjectStore& store) {
+            for (const QByteArray& path : added) {
+                slides_.append(path);
+                schema::write(store, path, schema::Font, font);
+                schema::write(store, path, schema::ShowCaption, true);
+            }
+        },
+        StoreEdit::SlideList);
+    return added;
 }
 
 void ProjectDocument::removeSlides(const QList<int>& indexes) {
-    for (int index : indexes) {
-        if (index >= 0 && index < slides_.count())
-            store_->eraseSection(slides_.at(index));
-    }
-    const bool removed = !slides_.remove(indexes).isEmpty();
-    syncImageList();
-    if (removed)
-        emit slideListChanged();
-    reportModified();
+    QList<QByteArray> sections;
+    for (int index : indexes)
+        if (index >= 0 && index < slides_.count() && !sections.contains(slides_.at(index)))
+            sections.append(slides_.at(index));
+    if (sections.isEmpty())
+        return;
+    const QString text = sections.size() == 1
+                             ? QStringLiteral("Delete Slide")
+                             : QStringLiteral("Delete %1 Slides").arg(sections.size());
+    sections.append(schema::kGlobal);
+    edit(
+        text, sections,
+        [&](ProjectStore& store) {
+            for (int index : indexes)
+                if (index >= 0 && index < slides_.count())
+                    store.eraseSection(slides_.at(index));
+            slides_.remove(indexes);
+        },
+        StoreEdit::SlideList);
 }
 
 QList<int> ProjectDocument::moveSlides(const QList<int>& indexes, int target) {
-    const QList<QByteArray> before = slides_.paths();
-    const QList<int> moved = slides_.move(indexes, target);
-    syncImageList();
-    if (slides_.paths() != before)
-        emit slideListChanged();
-    reportModified();
+    QList<int> moved;
+    const QString text =
+        indexes.size() == 1 ? QStringLiteral("Move Slide") : QStringLiteral("Move Slides");
+    edit(
+        text, {schema::kGlobal}, [&](ProjectStore&) { moved = slides_.move(indexes, target); },
+        StoreEdit::SlideList);
     return moved;
+}
+
+void ProjectDocument::applySlideWrite(
+    const QString& text, const QList<QByteArray>& slides,
+    const std::function<void(ProjectStore&, const QByteArray&)>& write, const QByteArray& textSlide,
+    const std::function<void(ProjectStore&)>& textWrite) {
+    QList<QByteArray> sections;
+    if (!textSlide.isEmpty())
+        sections.append(textSlide);
+    for (const QByteArray& slide : slides)
+        if (slide != textSlide)
+            sections.append(slide);
+    if (sections.isEmpty())
+        return;
+    edit(
+        text, sections,
+        [&](ProjectStore& store) {
+            if (textWrite)
+                textWrite(store);
+            for (const QByteArray& slide : slides)
+                write(store, slide);
+        },
+        StoreEdit::SlideKeys);
+}
+
+void ProjectDocument::setCaption(ApplyScope scope, const QList<QByteArray>& slides,
+                                 const render::Caption& caption, const QByteArray& textSlide) {
+    applySlideWrite(
+        scopedText("Caption", scope), slides,
+        [&](ProjectStore& s, const QByteArray& slide) {
+            saveSlideCaption(s, slide, caption, false);
+        },
+        textSlide,
+        textSlide.isEmpty()
+            ? std::function<void(ProjectStore&)>()
+            : [&](ProjectStore& s) { saveSlideCaption(s, textSlide, caption, true); });
+}
+
+void ProjectDocument::setPictureBox(ApplyScope scope, const QList<QByteArray>& slides,
+                                    const render::PictureBox& box,
+                                    const PicturePositioning& positioning) {
+    applySlideWrite(scopedText("Image", scope), slides,
+                    [&](ProjectStore& s, const QByteArray& slide) {
+                        saveSlideImage(s, slide, box, positioning);
+                    });
+}
+
+void ProjectDocument::setBackground(ApplyScope scope, const QList<QByteArray>& slides,
+                                    const render::SlideBackground& background) {
+    if (slides.isEmpty())
+        return;
+    // Encoded once; the slides share the bytes until one changes.
+    const QByteArray bitmap = background.effect != render::BackgroundEffect::Up
+                                  ? bitmapFileBytes(background.picture)
+                                  : QByteArray();
+    applySlideWrite(scopedText("Background", scope), slides,
+                    [&](ProjectStore& s, const QByteArray& slide) {
+                        saveSlideBackground(s, slide, background, bitmap);
+                    });
+}
+
+void ProjectDocument::movePicture(const QByteArray& slide, QRect bounds, Move how, bool sized) {
+    edit(
+        sized ? QStringLiteral("Size Picture") : QStringLiteral("Move Picture"), {slide},
+        [&](ProjectStore& s) { saveMovedPicture(s, slide, bounds); }, StoreEdit::SlideKeys,
+        how == Move::Nudge ? kNudgePicture : -1, slide);
+}
+
+void ProjectDocument::moveCaption(const QByteArray& slide, const render::Caption& caption, Move how,
+                                  bool sized) {
+    edit(
+        sized ? QStringLiteral("Size Caption") : QStringLiteral("Move Caption"), {slide},
+        [&](ProjectStore& s) { saveSlideCaption(s, slide, caption, true); }, StoreEdit::SlideKeys,
+        how == Move::Nudge ? kNudgeCaption : -1, slide);
+}
+
+void ProjectDocument::setProjectOptions(const ProjectOptions& options) {
+    edit(
+        QStringLiteral("Project Options"), {schema::kGlobal},
+        [&](ProjectStore& s) { writeProjectOptions(s, options); }, StoreEdit::Settings);
+}
+
+void ProjectDocument::setMusicSettings(const MusicSettings& settings) {
+    edit(
+        QStringLiteral("Music"), {schema::kGlobal},
+        [&](ProjectStore& s) { writeMusicSettings(s, settings); }, StoreEdit::Settings);
+}
+
+void ProjectDocument::setTransition(const TransitionEffect& effect) {
+    edit(
+        QStringLiteral("Transitions"), {schema::kGlobal},
+        [&](ProjectStore& s) { storeProjectTransition(s, effect); }, StoreEdit::Settings);
+}
+
+void ProjectDocument::clearTransition() {
+    edit(
+        QStringLiteral("Clear Transitions"), {schema::kGlobal},
+        [&](ProjectStore& s) { removeProjectTransition(s); }, StoreEdit::Settings);
 }
 
 void ProjectDocument::syncImageList() {
     const QList<QByteArray> stored = schema::read(*store_, schema::kGlobal, schema::ImageList);
-    if (stored != slides_.paths()) {
+    if (stored != slides_.paths())
         schema::write(*store_, schema::kGlobal, schema::ImageList, slides_.paths());
-        reportModified();
-    }
 }
 
 ProjectDocument::Missing ProjectDocument::loadSlideList(const ProgressFunction& progress,
@@ -142,19 +319,6 @@ ProjectDocument::Missing ProjectDocument::loadSlideList(const ProgressFunction& 
         emit showSettingsChanged();
     reportModified();
     return missing;
-}
-
-void ProjectDocument::changeSlide(const QByteArray& section,
-                                  const std::function<void(ProjectStore&)>& write) {
-    write(*store_);
-    emit slideChanged(section);
-    reportModified();
-}
-
-void ProjectDocument::changeShowSettings(const std::function<void(ProjectStore&)>& write) {
-    write(*store_);
-    emit showSettingsChanged();
-    reportModified();
 }
 
 void ProjectDocument::reportModified() {

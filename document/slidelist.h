@@ -20,6 +20,8 @@ public:
     // highest index first. Returns the removed paths in that order.
     QList<QByteArray> remove(const QList<int>& indexes);
     void clear() { paths_.clear(); }
+    // Puts back an order taken from paths() (undo and redo).
+    void assign(const QList<QByteArray>& paths) { paths_ = paths; }
 
     // Moves the entries at `indexes` to the insertion index `target`, the way a drop in the
     // strip does: the indexes are taken in ascending order; each entry at its index of that

@@ -20,6 +20,10 @@ bool ruleHolds(Rule rule, const EditorState& s) {
         return s.hasCurrentSlide;
     case Rule::CanClearTransitions:
         return s.hasProjectTransition;
+    case Rule::CanUndo:
+        return s.canUndo;
+    case Rule::CanRedo:
+        return s.canRedo;
     case Rule::CanAlign:
         return s.canAlign;
     case Rule::CanBurn:
@@ -46,6 +50,9 @@ constexpr ActionSpec kActions[] = {
     {"mnuFileSaveAs", "Save Project As...", "", "document-save-as", "", "", Rule::Always},
     {"mnuFileExit", "Exit", "", "application-exit", "", "", Rule::Always},
     // Edit
+    // Their texts name the step ("Undo Move Picture"); Ctrl+Y redoes too.
+    {"mnuEditUndo", "Undo", "Ctrl+Z", "edit-undo", ICON("undo"), "Undo", Rule::CanUndo},
+    {"mnuEditRedo", "Redo", "Ctrl+Shift+Z", "edit-redo", ICON("redo"), "Redo", Rule::CanRedo},
     {"mnuEditAddSlide", "Add Slide...", "", "insert-image", ICON("addslide"), "Add Slide(s)",
      Rule::Always},
     {"AddSlidesFromDirectory1", "Add Slides From Directory...", "", "folder-new", "", "",
@@ -89,7 +96,10 @@ constexpr ActionSpec kActions[] = {
 
 constexpr const char* kFileMenu[] = {
     "mnuFileNew", "mnuFileOpen", "@reopen", "mnuFileSave", "mnuFileSaveAs", "", "mnuFileExit"};
-constexpr const char* kEditMenu[] = {"mnuEditAddSlide",
+constexpr const char* kEditMenu[] = {"mnuEditUndo",
+                                     "mnuEditRedo",
+                                     "",
+                                     "mnuEditAddSlide",
                                      "AddSlidesFromDirectory1",
                                      "mnuEditDelete",
                                      "mnuEditSelectAll",
@@ -121,6 +131,8 @@ constexpr ButtonSpec kToolBar[] = {
     {"btnNew", "mnuFileNew"},
     {"btnOpen", "mnuFileOpen"},
     {"btnSave", "mnuFileSave"},
+    {"btnUndo", "mnuEditUndo"},
+    {"btnRedo", "mnuEditRedo"},
     {"btnAddSLide", "mnuEditAddSlide"},
     {"btnDeleteImage", "mnuEditDelete"},
     {"btnSelectAll", "mnuEditSelectAll"},

@@ -7,6 +7,7 @@
 #include "editor/editorsettings.h"
 #include "editor/fileassociation.h"
 #include "editor/helpcommands.h"
+#include "editor/historycommands.h"
 #include "editor/mainwindow.h"
 #include "editor/messages.h"
 #include "editor/projectcommands.h"
@@ -63,6 +64,7 @@ Editor::Editor(EditorOptions options)
     showCommands_ = new ShowCommands(*window_, *document_, *dialogs_);
     discCommands_ = new DiscCommands(*window_, *document_, *dialogs_);
     helpCommands_ = new HelpCommands(*window_, *settings_, options.programFolder);
+    new HistoryCommands(*window_, *document_); // owned by the window
     slideCommands_ = new SlideCommands(*window_, *document_);
     slideDialogs_ =
         new SlideDialogCommands(*window_, *document_, slideCommands_->canvasController());

@@ -10,6 +10,9 @@ struct EditorState {
     int selectedCount = 0;
     bool hasCurrentSlide = false;
     bool hasProjectTransition = false;
+    // The history has a step to undo / to redo.
+    bool canUndo = false;
+    bool canRedo = false;
     // The canvas has a control selected that may be aligned (not the slide panel).
     bool canAlign = false;
     // Recording equipment for an AutoPlay disc is present.
@@ -27,6 +30,8 @@ enum class Rule {
     HasSlides,       // "Select All", "Run", "Create Standalone...", the navigation buttons
     HasCurrentSlide, // the caption, image and background properties
     CanClearTransitions,
+    CanUndo, // "Undo <what>"
+    CanRedo, // "Redo <what>"
     CanAlign,
     CanBurn,           // "Create Auto Play CD...": a burner and a slide
     CanWriteDiscImage, // "Create Disc Image...": the disc tool and a slide

@@ -18,12 +18,14 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 namespace velmix {
@@ -108,6 +110,7 @@ MainWindow::MainWindow(ProjectDocument& document, RecentFiles& recent, QWidget* 
     connect(&document_, &ProjectDocument::modifiedChanged, this, &MainWindow::updateStatus);
     connect(&document_, &ProjectDocument::slideListChanged, this, &MainWindow::updateStatus);
     connect(&document_, &ProjectDocument::showSettingsChanged, this, &MainWindow::updateStatus);
+    connect(document_.undoStack(), &QUndoStack::indexChanged, this, &MainWindow::updateStatus);
     connect(&document_, &ProjectDocument::storeReplaced, this, [this] {
         selection_->clear();
         selection_->setCurrentSlide(QByteArray());
@@ -150,6 +153,20 @@ void MainWindow::setHandler(const QString& name, std::function<void()> handler) 
 }
 
 void MainWindow::trigger(const QString& name) {
+    if (running_) {
+        waiting_.append(name);
+        return;
+    }
+    {
+        running_ = true;
+        const auto done = qScopeGuard([this] { running_ = false; });
+        runCommand(name);
+    }
+    while (!waiting_.isEmpty())
+        trigger(waiting_.takeFirst());
+}
+
+void MainWindow::runCommand(const QString& name) {
     const ActionSpec* spec = findActionSpec(name.toLatin1().constData());
     if (!spec || isBusy() || !ruleHolds(spec->rule, state())) {
         updateStatus();
@@ -309,6 +326,8 @@ EditorState MainWindow::state() const {
     s.selectedCount = selection_->selectedCount();
     s.hasCurrentSlide = !selection_->currentSlide().isEmpty();
     s.hasProjectTransition = hasProjectTransition(document_.store());
+    s.canUndo = document_.undoStack()->canUndo();
+    s.canRedo = document_.undoStack()->canRedo();
     s.canAlign = canAlign_ && canAlign_();
     s.hasBurner = hasBurner_ && hasBurner_();
     s.hasDiscTool = hasDiscTool_ && hasDiscTool_();

@@ -110,6 +110,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void runCommand(const QString& name);
     void buildActions();
     void buildMenus();
     void buildToolBar();
@@ -137,6 +138,11 @@ private:
     QPointer<QWidget> strip_;
     QLabel* panels_[2] = {nullptr, nullptr};
     int busy_ = 0;
+    // Commands run one at a time: one that arrives while another runs (fast input while a
+    // dialog's event loop unwinds) waits for it to finish, so it sees the project as that
+    // command left it.
+    bool running_ = false;
+    QStringList waiting_;
     bool closeConfirmed_ = false;
 };
 

@@ -97,7 +97,6 @@ void ProjectCommands::newProject() {
     document_.setModified(false);
     window_.hideCanvas();
     window_.setStatusText(1, QString());
-    window_.updateStatus();
 }
 
 void ProjectCommands::openProject() {
@@ -155,7 +154,6 @@ void ProjectCommands::finishOpening(const QString& caption) {
     else
         window_.hideCanvas(); // nothing to show: no slide of the earlier project stays on view
     document_.setModified(false);
-    window_.updateStatus();
 }
 
 void ProjectCommands::loadProjectIntoEditor() {
@@ -170,7 +168,6 @@ void ProjectCommands::loadProjectIntoEditor() {
             first = false;
         }
     });
-    window_.updateStatus();
     window_.setStatusText(1, QStringLiteral("Loading completed."));
     if (missing.isEmpty())
         return;
@@ -195,7 +192,6 @@ void ProjectCommands::saveProject() {
             recent_.add(*path);
         }
     }
-    window_.updateStatus();
 }
 
 void ProjectCommands::saveProjectAs() {
@@ -208,7 +204,6 @@ void ProjectCommands::saveProjectAs() {
         window_.setWindowTitle(captionWithFile(kSavedCaptionPrefix, QStringLiteral(" -"), *path));
         recent_.add(*path);
     }
-    window_.updateStatus();
 }
 
 void ProjectCommands::exitProgram() {

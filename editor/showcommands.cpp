@@ -4,9 +4,11 @@
 #include "editor/mainwindow.h"
 #include "editor/messages.h"
 #include "editor/projectfiledialogs.h"
+#include "player/playerwindow.h"
 #include "player/showstart.h"
 #include "publish/buildprogressdialog.h"
 #include "store/projectstore.h"
+#include "transitions/transition.h"
 #include "transitions/ui/transitioncommands.h"
 
 #include <QCoreApplication>
@@ -23,18 +25,25 @@ ShowCommands::ShowCommands(MainWindow& window, ProjectDocument& document,
 }
 
 PlayerWindow* ShowCommands::preview() {
-    // The player reads the live project and shows the editor again when it closes.
-    return startPreview(document_.store(), &window_);
+    // The player plays a copy of the project, which lives as long as its window; it shows the
+    // editor again when it closes.
+    auto copy = std::make_shared<ProjectStore>(document_.store());
+    PlayerWindow* player = startPreview(*copy, &window_);
+    QObject::connect(player, &QObject::destroyed, [copy] {});
+    return player;
 }
 
+// The dialogs run before the document is touched, and the document applies what they return:
+// a command arriving while a dialog's event loop unwinds sees the project as it was.
 void ShowCommands::editTransitions() {
-    document_.changeShowSettings(
-        [this](ProjectStore& store) { editProjectTransition(store, &window_); });
+    if (const std::unique_ptr<TransitionEffect> effect =
+            chooseProjectTransition(document_.store(), &window_))
+        document_.setTransition(*effect);
 }
 
 void ShowCommands::clearTransitions() {
-    document_.changeShowSettings(
-        [this](ProjectStore& store) { clearProjectTransition(store, &window_); });
+    if (confirmClearTransitions(&window_))
+        document_.clearTransition();
 }
 
 void ShowCommands::createStandalone() {

@@ -11,22 +11,6 @@
 
 namespace velmix {
 
-namespace {
-
-ChangeSlide changeSlideOf(ProjectDocument& document) {
-    return [&document](const QByteArray& section, const std::function<void(ProjectStore&)>& write) {
-        document.changeSlide(section, write);
-    };
-}
-
-ChangeSettings changeShowSettingsOf(ProjectDocument& document) {
-    return [&document](const std::function<void(ProjectStore&)>& write) {
-        document.changeShowSettings(write);
-    };
-}
-
-} // namespace
-
 SlideDialogCommands::SlideDialogCommands(MainWindow& window, ProjectDocument& document,
                                          CanvasController& canvas)
     : QObject(&window), window_(window), document_(document), canvas_(canvas) {
@@ -48,16 +32,16 @@ ScopeSlides SlideDialogCommands::scopeSlides() const {
     return slides;
 }
 
+// Each dialog closes before the document is written: what it returns is applied after it.
+
 void SlideDialogCommands::editProjectOptions() {
-    velmix::editProjectOptions(&window_, document_.store(), changeShowSettingsOf(document_));
-    // Confirmed or not: the panel takes the stored show size and the slide is laid out again.
-    canvas_.showSizeChanged();
-    window_.updateStatus();
+    if (const auto options = askProjectOptions(&window_, readProjectOptions(document_.store())))
+        document_.setProjectOptions(*options);
 }
 
 void SlideDialogCommands::editMusic() {
-    velmix::editMusic(&window_, document_.store(), changeShowSettingsOf(document_), openTrack_);
-    window_.updateStatus();
+    if (const auto music = askMusic(&window_, readMusicSettings(document_.store()), openTrack_))
+        document_.setMusicSettings(*music);
 }
 
 // The canvas reads the current slide again whenever the document reports it changed, so a slide
@@ -66,25 +50,37 @@ void SlideDialogCommands::editMusic() {
 void SlideDialogCommands::editCaption() {
     if (canvas_.currentSlide().isEmpty())
         return;
-    editSlideCaption(&window_, canvas_.canvas()->caption(), scopeSlides(),
-                     changeSlideOf(document_));
-    window_.updateStatus();
+    const auto chosen = askSlideCaption(&window_, canvas_.canvas()->caption());
+    if (!chosen)
+        return;
+    const ScopeSlides slides = scopeSlides();
+    // The current slide takes the caption with its text, the slides of the scope the rest.
+    document_.setCaption(chosen->scope, slides.inScope(chosen->scope), chosen->caption,
+                         slides.current);
 }
 
 void SlideDialogCommands::editImage() {
-    if (canvas_.currentSlide().isEmpty())
+    const QByteArray current = canvas_.currentSlide();
+    if (current.isEmpty())
         return;
-    editSlideImage(&window_, document_.store(), canvas_.canvas()->pictureBox(), scopeSlides(),
-                   changeSlideOf(document_));
-    window_.updateStatus();
+    const auto chosen = askSlideImage(&window_, canvas_.canvas()->pictureBox(),
+                                      readPicturePositioning(document_.store(), current));
+    if (!chosen)
+        return;
+    // The placement mode goes with the rest of the settings, to the slides of the scope only: a
+    // current slide outside it keeps the placement its stored bounds belong to.
+    document_.setPictureBox(chosen->scope, scopeSlides().inScope(chosen->scope), chosen->box,
+                            chosen->positioning);
 }
 
 void SlideDialogCommands::editBackground() {
     if (canvas_.currentSlide().isEmpty())
         return;
-    editSlideBackground(&window_, canvas_.canvas()->background(), scopeSlides(),
-                        changeSlideOf(document_));
-    window_.updateStatus();
+    const auto chosen = askSlideBackground(&window_, canvas_.canvas()->background());
+    if (!chosen)
+        return;
+    document_.setBackground(chosen->scope, scopeSlides().inScope(chosen->scope),
+                            chosen->background);
 }
 
 void SlideDialogCommands::align() {
@@ -93,7 +89,6 @@ void SlideDialogCommands::align() {
         // The designer centres the control and reports the move, which writes it.
         canvas_.canvas()->designer()->alignSelected(dialog.centerHorizontally(),
                                                     dialog.centerVertically());
-    window_.updateStatus();
 }
 
 } // namespace velmix

@@ -9,6 +9,7 @@
 #include "stringlist.h"
 #include "text.h"
 
+#include <algorithm>
 #include <QBuffer>
 #include <QFile>
 
@@ -350,6 +351,45 @@ void ProjectStore::eraseSection(const QByteArray& section) {
     }
     if (erased)
         modified_ = true;
+}
+
+std::vector<std::pair<Table::RowId, Row>>
+ProjectStore::sectionRows(const QByteArray& section) const {
+    std::vector<std::pair<Table::RowId, Row>> rows;
+    const QByteArray name = cutText(section);
+    for (auto it = keys_.lower_bound(Key{name, QByteArray()});
+         it != keys_.end() && it->first.first == name; ++it)
+        rows.emplace_back(it->second, table_.rows.at(it->second));
+    std::sort(rows.begin(), rows.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    return rows;
+}
+
+void ProjectStore::restoreRows(const std::vector<RowState>& rows) {
+    auto keyOf = [this](const Row& row) {
+        return Key{textOf(row.cells[size_t(col_.section)]),
+                   textOf(row.cells[size_t(col_.identifier)])};
+    };
+    for (const auto& [id, row] : rows) {
+        const auto it = table_.rows.find(id);
+        if (it == table_.rows.end())
+            continue;
+        keys_.erase(keyOf(it->second));
+        table_.rows.erase(it);
+    }
+    for (const auto& [id, row] : rows) {
+        if (!row)
+            continue;
+        Key key = keyOf(*row);
+        const auto taken = keys_.find(key);
+        if (taken != keys_.end() && taken->second != id) { // a key holds one row only
+            table_.rows.erase(taken->second);
+            keys_.erase(taken);
+        }
+        table_.rows.insert_or_assign(id, *row);
+        keys_.insert_or_assign(std::move(key), id);
+    }
+    modified_ = true;
 }
 
 void ProjectStore::saveToStream(QBuffer& stream) const {

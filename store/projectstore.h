@@ -4,9 +4,11 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <vector>
 
 class QIODevice;
 class QBuffer;
@@ -95,6 +97,19 @@ public:
     // file are copied into memory first, so writing in place never overwrites bytes still to be
     // read (the mapped file may be the one written).
     void saveToFile();
+
+    // ---- rows with their identity, for undoing edits ----
+    // A row as it stands under its id, or none where the id holds no row.
+    using RowState = std::pair<Table::RowId, std::optional<Row>>;
+    // The rows of a section with their ids, in id order (the order they are saved in).
+    std::vector<std::pair<Table::RowId, Row>> sectionRows(const QByteArray& section) const;
+    // Puts each id back as given: the row under its own id (so it is saved where it was), or no
+    // row. Ids given no row go first, so a key may pass from one id to another in one call.
+    // Sets the modified flag.
+    void restoreRows(const std::vector<RowState>& rows);
+    // Whether rows are saved grouped by section (set once a section has been erased).
+    bool sectionOrder() const { return table_.sectionOrder; }
+    void setSectionOrder(bool grouped) { table_.sectionOrder = grouped; }
 
     // Blob values may refer to a mapped file (Table::mappings): copy a value before keeping it
     // beyond the table's life.

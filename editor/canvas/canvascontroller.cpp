@@ -45,7 +45,9 @@ CanvasController::CanvasController(MainWindow& window, ProjectDocument& document
     : QObject(&window), window_(window), document_(document), canvas_(canvas) {
     window_.setSlidePanel(canvas_);
     connect(canvas_->designer(), &SlideDesigner::controlMoved, this,
-            [this](SlideCanvas::Control control) { writeMove(int(control)); });
+            [this](SlideCanvas::Control control, bool nudge, bool sized) {
+                writeMove(int(control), nudge, sized);
+            });
     // New and Open: the designer rests until a slide of the new project is shown.
     connect(&document_, &ProjectDocument::aboutToReplaceStore, this,
             [this] { canvas_->designer()->setActive(false); });
@@ -130,16 +132,16 @@ void CanvasController::reloadSlide() {
     canvas_->slideChanged();
 }
 
-void CanvasController::writeMove(int control) {
+void CanvasController::writeMove(int control, bool nudge, bool sized) {
     const QByteArray section = currentSlide();
     if (section.isEmpty())
         return; // nothing on the canvas to write to
+    const auto how = nudge ? ProjectDocument::Move::Nudge : ProjectDocument::Move::Drag;
     writing_ = true;
     switch (SlideCanvas::Control(control)) {
     case SlideCanvas::Control::Picture: {
         const QRect bounds = canvas_->pictureBox().bounds;
-        document_.changeSlide(
-            section, [&](ProjectStore& store) { saveMovedPicture(store, section, bounds); });
+        document_.movePicture(section, bounds, how, sized);
         // A box grown past the decoded picture is decoded again, so it stays sharp.
         const render::SlidePicture& picture = canvas_->picture();
         const QRect drawn = render::pictureRect(canvas_->pictureBox(), picture.size);
@@ -149,9 +151,7 @@ void CanvasController::writeMove(int control) {
         break;
     }
     case SlideCanvas::Control::Caption: {
-        const render::Caption caption = canvas_->caption();
-        document_.changeSlide(
-            section, [&](ProjectStore& store) { saveSlideCaption(store, section, caption, true); });
+        document_.moveCaption(section, canvas_->caption(), how, sized);
         break;
     }
     case SlideCanvas::Control::Panel:

@@ -38,7 +38,7 @@ public:
 private:
     void loadLayers(const QByteArray& section);
     void loadPicture();
-    void writeMove(int control);
+    void writeMove(int control, bool nudge, bool sized);
 
     MainWindow& window_;
     ProjectDocument& document_;

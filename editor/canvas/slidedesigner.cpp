@@ -86,11 +86,16 @@ void SlideDesigner::alignSelected(bool horizontally, bool vertically) {
 }
 
 // Applies new bounds to the selected control and reports them when they differ.
-void SlideDesigner::change(QRect bounds) {
+void SlideDesigner::change(QRect bounds, bool nudge) {
     if (bounds == canvas_->bounds(selected_))
         return;
+    const QRect before = canvas_->bounds(selected_);
     canvas_->setBounds(selected_, bounds);
-    emit controlMoved(selected_);
+    emit controlMoved(selected_, nudge, sizedFrom(before));
+}
+
+bool SlideDesigner::sizedFrom(QRect before) const {
+    return canvas_->bounds(selected_).size() != before.size();
 }
 
 QString SlideDesigner::hint() const {
@@ -217,7 +222,7 @@ void SlideDesigner::mouseRelease(QMouseEvent* event) {
     dragging_ = false;
     canvas_->update();
     if (moved)
-        emit controlMoved(selected_);
+        emit controlMoved(selected_, false, sizedFrom(startBounds_));
 }
 
 void SlideDesigner::cancelDrag() {
@@ -287,11 +292,11 @@ bool SlideDesigner::keyPress(QKeyEvent* event) {
     } else if (isMovable(selected_)) {
         const QRect now = canvas_->bounds(selected_);
         if (mods == Qt::ControlModifier)
-            change(design::moved(now, dir, canvas_->showSize()));
+            change(design::moved(now, dir, canvas_->showSize()), true);
         else if (mods == (Qt::ControlModifier | Qt::ShiftModifier))
-            change(design::moved(now, dir * design::kGridStep, canvas_->showSize()));
+            change(design::moved(now, dir * design::kGridStep, canvas_->showSize()), true);
         else if (mods == Qt::ShiftModifier)
-            change(design::resized(now, QSize(dir.x(), dir.y())));
+            change(design::resized(now, QSize(dir.x(), dir.y())), true);
     }
     return true;
 }

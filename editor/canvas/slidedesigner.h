@@ -48,7 +48,9 @@ public:
 
 signals:
     // A control was moved or sized (by mouse, keyboard or alignment); its bounds are final.
-    void controlMoved(SlideCanvas::Control control);
+    // `nudge`: by a key press, which the history merges with the presses that follow closely;
+    // `sized`: its size changed (a grab handle, Shift+arrow).
+    void controlMoved(SlideCanvas::Control control, bool nudge = false, bool sized = false);
     void controlDoubleClicked(SlideCanvas::Control control);
     // "Properties..." and "Align..." of the context menu.
     void propertiesRequested(SlideCanvas::Control control);
@@ -65,7 +67,8 @@ private:
     void mouseRelease(QMouseEvent* event);
     bool keyPress(QKeyEvent* event);
     void stepSelection(int step);
-    void change(QRect bounds);
+    void change(QRect bounds, bool nudge = false);
+    bool sizedFrom(QRect before) const;
     void cancelDrag();
     void updateCursor(QPoint p);
 

@@ -1,5 +1,7 @@
 #pragma once
 // The slides that the caption, image and background dialogs apply their settings to.
+#include "document/applyscope.h"
+
 #include <QByteArray>
 #include <QList>
 
@@ -8,8 +10,6 @@ class QWidget;
 namespace velmix {
 
 class RadioGroup;
-
-enum class ApplyScope { ThisSlide = 0, SelectedSlides = 1, AllSlides = 2 };
 
 // The sections of a scope: the current slide (none when there is no current slide), the
 // selected slides in selection order, or every slide in strip order.

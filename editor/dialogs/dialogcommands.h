@@ -1,17 +1,44 @@
 #pragma once
-// The editor's commands that open one of the dialogs on what the editor shows and, when the user
-// confirms, write the result: slide settings to the slides of the chosen scope, show settings to
-// "Global". Cancel writes nothing. Each returns whether the user confirmed; the caller then lays
-// the canvas out again and refreshes the window's state.
+// The editor's dialogs on what the editor shows. The ask functions return what the user
+// confirmed (nothing on Cancel) and write nothing: the editor hands the values to the document
+// once the dialog has closed. The edit functions write the result to a plain store: slide
+// settings to the slides of the chosen scope, show settings to "Global"; each returns whether
+// the user confirmed.
+#include "document/showsettings.h"
 #include "editor/dialogs/scopedwrites.h"
 #include "player/audiotrack.h"
+
+#include <optional>
 
 class QWidget;
 
 namespace velmix {
 
-// Runs `write` on the store for keys of "Global" (the document's changeShowSettings, or a plain
-// store).
+struct CaptionChoice {
+    render::Caption caption;
+    ApplyScope scope = ApplyScope::ThisSlide;
+};
+struct ImageChoice {
+    render::PictureBox box;
+    PicturePositioning positioning;
+    ApplyScope scope = ApplyScope::ThisSlide;
+};
+struct BackgroundChoice {
+    render::SlideBackground background;
+    ApplyScope scope = ApplyScope::ThisSlide;
+};
+std::optional<CaptionChoice> askSlideCaption(QWidget* parent, const render::Caption& shown);
+// `stored`: the current slide's stored placement mode and margins.
+std::optional<ImageChoice> askSlideImage(QWidget* parent, const render::PictureBox& shown,
+                                         const PicturePositioning& stored);
+std::optional<BackgroundChoice> askSlideBackground(QWidget* parent,
+                                                   const render::SlideBackground& shown);
+std::optional<ProjectOptions> askProjectOptions(QWidget* parent, const ProjectOptions& stored);
+std::optional<MusicSettings> askMusic(QWidget* parent, const MusicSettings& stored,
+                                      AudioTrackFactory openTrack = AudioTrackFactory());
+
+// Runs `write` on a plain store for keys of "Global" (the editor's project is written by the
+// document's operations instead).
 using ChangeSettings = std::function<void(const std::function<void(ProjectStore&)>& write)>;
 ChangeSettings changeSettingsOf(ProjectStore& store);
 

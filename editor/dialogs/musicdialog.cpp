@@ -33,24 +33,6 @@ QPushButton* button(const QString& caption, const char* name, QWidget* parent) {
 
 } // namespace
 
-MusicSettings readMusicSettings(const ProjectStore& store) {
-    MusicSettings s;
-    for (const QByteArray& entry : schema::read(store, schema::kGlobal, schema::Music))
-        s.files << QString::fromUtf8(entry);
-    s.loop = schema::read(store, schema::kGlobal, schema::MusicLoop);
-    s.synchronize = schema::read(store, schema::kGlobal, schema::Synchronize);
-    return s;
-}
-
-void writeMusicSettings(ProjectStore& store, const MusicSettings& s) {
-    QList<QByteArray> entries;
-    for (const QString& file : s.files)
-        entries << file.toUtf8();
-    schema::write(store, schema::kGlobal, schema::Music, entries);
-    schema::write(store, schema::kGlobal, schema::MusicLoop, s.loop);
-    schema::write(store, schema::kGlobal, schema::Synchronize, s.synchronize);
-}
-
 MusicDialog::MusicDialog(const MusicSettings& settings, QWidget* parent,
                          AudioTrackFactory openTrack)
     : QDialog(parent), settings_(settings),

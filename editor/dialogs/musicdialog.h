@@ -1,9 +1,9 @@
 #pragma once
 // "Music": the show's play list (add, remove, reorder, clear, listen) and whether it loops or
-// changes with each slide. Opens on the settings and hands back the edited ones; the caller
-// writes them (readMusicSettings / writeMusicSettings).
+// changes with each slide. Opens on the settings and hands back the edited ones; the document
+// writes them (document/showsettings.h).
+#include "document/showsettings.h"
 #include "player/audiotrack.h"
-#include "store/projectstore.h"
 
 #include <memory>
 #include <QDialog>
@@ -14,18 +14,6 @@ class QListWidget;
 class QPushButton;
 
 namespace velmix {
-
-struct MusicSettings {
-    QStringList files; // full paths, in play order
-    bool loop = true;
-    bool synchronize = false;
-
-    bool operator==(const MusicSettings&) const = default;
-};
-
-MusicSettings readMusicSettings(const ProjectStore& store);
-// Writes all three keys, changed or not: "Music", "MusicLoop", "Synchronize".
-void writeMusicSettings(ProjectStore& store, const MusicSettings& settings);
 
 class MusicDialog : public QDialog {
     Q_OBJECT

@@ -48,30 +48,6 @@ QCheckBox* checkBox(const QString& caption, const char* name, bool checked) {
 
 } // namespace
 
-ProjectOptions readProjectOptions(const ProjectStore& store) {
-    using namespace schema;
-    ProjectOptions o;
-    o.title = read(store, kGlobal, ProjectTitle);
-    o.displayTitle = read(store, kGlobal, DisplayTitle);
-    o.showNavBar = read(store, kGlobal, ShowNavBar);
-    o.restart = read(store, kGlobal, Restart);
-    o.seconds = read(store, kGlobal, Seconds);
-    o.width = read(store, kGlobal, Width);
-    o.height = read(store, kGlobal, Height);
-    return o;
-}
-
-void writeProjectOptions(ProjectStore& store, const ProjectOptions& o) {
-    using namespace schema;
-    write(store, kGlobal, Width, o.width);
-    write(store, kGlobal, Height, o.height);
-    write(store, kGlobal, Seconds, o.seconds);
-    write(store, kGlobal, ShowNavBar, o.showNavBar);
-    write(store, kGlobal, Restart, o.restart);
-    write(store, kGlobal, DisplayTitle, o.displayTitle);
-    write(store, kGlobal, ProjectTitle, o.title);
-}
-
 QSize screenSizeOfItem(int item) {
     if (item < 0 || item >= kScreenSizeItems)
         return {schema::kFullScreen, schema::kFullScreen};

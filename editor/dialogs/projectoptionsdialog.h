@@ -1,8 +1,8 @@
 #pragma once
 // "Project Options": the show's title, title screen, navigation bar, restart, display time per
-// slide and screen size. Opens on the options and hands back the edited ones; the caller writes
-// them (readProjectOptions / writeProjectOptions).
-#include "store/projectstore.h"
+// slide and screen size. Opens on the options and hands back the edited ones; the document
+// writes them (document/showsettings.h).
+#include "document/showsettings.h"
 
 #include <QDialog>
 #include <QSize>
@@ -15,24 +15,6 @@ class QTabWidget;
 namespace velmix {
 
 class RadioGroup;
-
-struct ProjectOptions {
-    QByteArray title;
-    bool displayTitle = false;
-    bool showNavBar = false;
-    bool restart = true;
-    int32_t seconds = 0;
-    int32_t width = 800; // -1 and -1: the screen's size
-    int32_t height = 600;
-
-    bool operator==(const ProjectOptions&) const = default;
-};
-
-// From "Global", with the defaults of absent keys.
-ProjectOptions readProjectOptions(const ProjectStore& store);
-// Writes all seven keys, changed or not: "Width", "Height", "Seconds", "ShowNavBar", "Restart",
-// "DisplayTitle", "ProjectTitle".
-void writeProjectOptions(ProjectStore& store, const ProjectOptions& options);
 
 // The "Screen Size" items: 320x200 ... 1600x1200 and "Full Screen" (-1, -1).
 inline constexpr int kScreenSizeItems = 7;

@@ -19,8 +19,8 @@ struct ScopeSlides {
     }
 };
 
-// Runs `write` on the store for one slide's keys: the document's changeSlide, which reports the
-// slide as changed, or a plain store.
+// Runs `write` on a plain store for one slide's keys (the editor's project is written by the
+// document's operations instead).
 using ChangeSlide =
     std::function<void(const QByteArray& section, const std::function<void(ProjectStore&)>& write)>;
 ChangeSlide changeStore(ProjectStore& store);

@@ -14,7 +14,6 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QScopeGuard>
 
 namespace velmix {
 
@@ -70,13 +69,20 @@ SlideListController::SlideListController(MainWindow& window, ProjectDocument& do
 }
 
 void SlideListController::followDocument() {
-    if (batch_)
-        return; // a command adding many slides brings the strip up to date once, at its end
     QStringList paths;
     paths.reserve(document_.slideCount());
     for (const QByteArray& path : document_.slides())
         paths << QString::fromUtf8(path);
     strip_->setPaths(paths);
+    // An undo may take away the slide on the canvas: the strip's current entry takes over.
+    const QByteArray shown = window_.selection().currentSlide();
+    if (!shown.isEmpty() && !document_.hasSlide(shown)) {
+        window_.selection().setCurrentSlide(QByteArray());
+        if (strip_->currentIndex() >= 0)
+            showCurrent();
+        else
+            canvas_->hideCanvas();
+    }
 }
 
 void SlideListController::addSlides() {
@@ -88,16 +94,12 @@ void SlideListController::addSlides() {
     dialog.setNameFilters(pictureFilters());
     if (dialog.exec() == QDialog::Accepted)
         addFiles(dialog.selectedFiles());
-    document_.syncImageList();
-    window_.updateStatus();
 }
 
 void SlideListController::addSlidesFromDirectory() {
     GetDirDialog dialog(&window_);
     if (dialog.exec() == QDialog::Accepted)
         addFolder(dialog.folder(), dialog.includeSubFolders());
-    document_.syncImageList();
-    window_.updateStatus();
 }
 
 void SlideListController::addFolder(const QString& folder, bool subFolders) {
@@ -132,20 +134,19 @@ void SlideListController::addFiles(const QStringList& paths) {
         BusyCursor busy;
         // The entries appear at once, in order; their thumbnails follow from the workers.
         adding_ = true;
-        batch_ = true;
-        auto endBatch = qScopeGuard([this] { batch_ = false; });
-        const FontSpec font = windowFont();
+        QList<QByteArray> sections;
+        sections.reserve(paths.size());
         for (const QString& path : paths) {
-            const QByteArray section = path.toUtf8();
+            QByteArray section = path.toUtf8();
             if (section.size() > kMaxPathBytes)
                 refused_ << path;
-            else if (document_.addSlide(section, font) && first.isEmpty())
-                first = path; // a path that is a slide already is skipped without a word
+            else
+                sections.append(std::move(section));
         }
-        endBatch.dismiss();
-        batch_ = false;
-        followDocument();
-        document_.syncImageList();
+        // A path that is a slide already is skipped without a word.
+        const QList<QByteArray> added = document_.addSlides(sections, windowFont());
+        if (!added.isEmpty())
+            first = QString::fromUtf8(added.first());
     }
     // Panel 1 shows the progress until the last thumbnail is in, then clears.
     adding_ = strip_->pendingThumbnails() > 0;
@@ -153,7 +154,6 @@ void SlideListController::addFiles(const QStringList& paths) {
         window_.setStatusText(1, QString());
     else if (!first.isEmpty())
         window_.setStatusText(1, QStringLiteral("Adding ") + first);
-    window_.updateStatus();
     if (!refused_.isEmpty())
         showError(&window_, QStringLiteral("%1 picture(s) were not added: a project holds paths "
                                            "of at most 500 bytes.\n\n%2")
@@ -173,16 +173,21 @@ void SlideListController::thumbnailArrived(const QString& path, int remaining) {
 }
 
 void SlideListController::deleteSelected() {
-    // The strip settles its current entry first; each slide's keys go in selection order.
+    // The document deletes (each slide's keys in selection order) and the strip follows; then
+    // the entry taking the current one's place is shown.
     const QList<int> selected = strip_->selection();
-    strip_->deleteSelected();
+    if (selected.isEmpty())
+        return;
+    const int current = strip_->currentAfterDeleting();
     document_.removeSlides(selected);
     window_.selection().setCurrentSlide(QByteArray());
-    if (strip_->currentIndex() < 0)
+    if (current < 0 || current >= strip_->count()) {
+        strip_->selectOnly(-1);
         canvas_->hideCanvas();
-    else
+    } else {
+        strip_->selectOnly(current);
         showCurrent();
-    window_.updateStatus();
+    }
 }
 
 void SlideListController::selectAll() {

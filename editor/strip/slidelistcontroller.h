@@ -58,7 +58,6 @@ private:
     SlideStrip* strip_;
     CanvasController* canvas_;
     bool adding_ = false;
-    bool batch_ = false;
     QStringList refused_;
 };
 

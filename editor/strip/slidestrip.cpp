@@ -105,8 +105,12 @@ void SlideStrip::setPaths(const QStringList& paths) {
     QList<EntryPtr> ordered;
     for (const QString& path : paths)
         ordered.append(byPath.contains(path) ? byPath.take(path) : fresh.takeFirst());
-    // What is left in byPath has gone from the list.
+    // What is left in byPath has gone from the list; its entries are kept a while for an undo.
+    if (removed_.size() + byPath.size() > kKeptEntries)
+        removed_.clear();
     for (const EntryPtr& gone : std::as_const(byPath)) {
+        if (byPath.size() <= kKeptEntries)
+            removed_.insert(gone->path, gone);
         selected_.removeOne(gone.get());
         paths_.remove(gone->path);
         if (current_ == gone.get())
@@ -121,16 +125,25 @@ void SlideStrip::setPaths(const QStringList& paths) {
 
 QList<SlideStrip::EntryPtr> SlideStrip::makeEntries(const QStringList& paths) {
     QList<EntryPtr> made;
+    QStringList queued;
     // The jobs are numbered by the thumbnailer in the order they are queued.
     for (const QString& path : paths) {
+        paths_.insert(path);
+        // A slide that comes back (undo) brings its thumbnail along.
+        if (EntryPtr back = removed_.take(path)) {
+            made.append(back);
+            continue;
+        }
         auto entry = std::make_shared<Entry>();
         entry->path = path;
-        paths_.insert(path);
         jobs_.insert(jobsQueued_++, entry);
         made.append(entry);
+        queued.append(path);
     }
-    pending_ += int(paths.size());
-    thumbnailer_->add(paths, QSize(strip::kThumbBox, strip::kThumbBox));
+    if (!queued.isEmpty()) {
+        pending_ += int(queued.size());
+        thumbnailer_->add(queued, QSize(strip::kThumbBox, strip::kThumbBox));
+    }
     return made;
 }
 
@@ -165,6 +178,7 @@ void SlideStrip::clear() {
     const bool wasPending = pending_ > 0;
     pending_ = 0;
     entries_.clear();
+    removed_.clear();
     paths_.clear();
     selected_.clear();
     current_ = nullptr;
@@ -221,26 +235,17 @@ void SlideStrip::selectAll() {
     emit selectionChanged();
 }
 
-void SlideStrip::deleteSelected() {
-    if (selected_.isEmpty())
-        return;
+int SlideStrip::currentAfterDeleting() const {
     int current = currentIndex();
+    int left = count();
     for (int index : sortedSelection() | std::views::reverse) {
-        paths_.remove(entries_[index]->path);
-        entries_.removeAt(index);
-        if (current > index) {
+        --left;
+        if (current > index)
             --current;
-        } else if (current == index) {
-            current = std::min(index, count() - 1); // the entry taking its place, or the last
-        }
+        else if (current == index)
+            current = std::min(index, left - 1); // the entry taking its place, or the last
     }
-    selected_.clear();
-    current_ = current >= 0 && current < count() ? entries_[current].get() : nullptr;
-    if (current_)
-        selected_.append(current_);
-    updateScrollRange();
-    viewport()->update();
-    emit selectionChanged();
+    return current;
 }
 
 // ---- geometry and painting ----

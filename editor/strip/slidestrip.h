@@ -64,10 +64,10 @@ public:
     }
     // Selects every entry; the last becomes current.
     void selectAll();
-    // Deletes the selected entries, highest index first. The current entry follows: a later
-    // one shifts down, a deleted current one passes to the entry taking its index (or the new
-    // last); the selection becomes the current entry alone.
-    void deleteSelected();
+    // The current entry once the selected entries are deleted (the document deletes them; the
+    // strip follows): a later one shifts down, a deleted current one passes to the entry taking
+    // its index (or the new last); -1 for none.
+    int currentAfterDeleting() const;
 
     // Where the thumbnail of `index` is drawn, in viewport coordinates.
     QRect visualRect(int index) const;
@@ -128,6 +128,9 @@ private:
 
     QList<EntryPtr> entries_;
     QSet<QString> paths_;
+    // Entries that left the list lately, by path, so a slide put back keeps its thumbnail.
+    static constexpr qsizetype kKeptEntries = 2000;
+    QHash<QString, EntryPtr> removed_;
     QList<const Entry*> selected_; // in selection order; pointers follow moved entries
     const Entry* current_ = nullptr;
     std::unique_ptr<render::Thumbnailer> thumbnailer_;

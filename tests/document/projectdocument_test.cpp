@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QUndoStack>
 
 using namespace velmix;
 
@@ -42,44 +43,160 @@ protected:
 TEST_F(DocumentTest, AddingWritesFontThenShowCaptionAndTheListOnceAtTheEnd) {
     QSignalSpy modified(&doc, &ProjectDocument::modifiedChanged);
     QSignalSpy list(&doc, &ProjectDocument::slideListChanged);
-    EXPECT_TRUE(doc.addSlide("/p/A.jpg", tahoma));
-    EXPECT_TRUE(doc.addSlide("/p/B.jpg", tahoma));
-    EXPECT_FALSE(doc.addSlide("/p/A.jpg", tahoma));
-    doc.syncImageList();
+    EXPECT_EQ(doc.addSlides({"/p/A.jpg", "/p/B.jpg", "/p/A.jpg"}, tahoma),
+              (QList<QByteArray>{"/p/A.jpg", "/p/B.jpg"}));
+    EXPECT_TRUE(doc.addSlides({"/p/B.jpg"}, tahoma).isEmpty());
     EXPECT_EQ(rowKeys(doc.store()),
               (QList<QByteArray>{"/p/A.jpg/Font", "/p/A.jpg/ShowCaption", "/p/B.jpg/Font",
                                  "/p/B.jpg/ShowCaption", "Global/ImageList"}));
     EXPECT_EQ(schema::read(doc.store(), "/p/A.jpg", schema::Font), tahoma);
     EXPECT_EQ(schema::read(doc.store(), schema::kGlobal, schema::ImageList), doc.slides());
-    EXPECT_EQ(list.count(), 2);
+    EXPECT_EQ(list.count(), 1);
     ASSERT_EQ(modified.count(), 1);
     EXPECT_TRUE(modified.first().first().toBool());
+    EXPECT_EQ(doc.undoStack()->count(), 1);
+    EXPECT_EQ(doc.undoStack()->undoText(), "Add 2 Slides");
+
+    // Undone, the project is the empty one it was: no rows, not modified.
+    doc.undoStack()->undo();
+    EXPECT_EQ(doc.slideCount(), 0);
+    EXPECT_TRUE(rowKeys(doc.store()).isEmpty());
+    EXPECT_FALSE(doc.isModified());
+    EXPECT_EQ(list.count(), 2);
+    doc.undoStack()->redo();
+    EXPECT_EQ(doc.slides(), (QList<QByteArray>{"/p/A.jpg", "/p/B.jpg"}));
+    EXPECT_EQ(rowKeys(doc.store()).size(), 5);
+    EXPECT_TRUE(doc.isModified());
 }
 
-TEST_F(DocumentTest, SyncWritesOnlyOnADifference) {
-    doc.addSlide("/p/A.jpg", tahoma);
-    doc.addSlide("/p/B.jpg", tahoma);
-    doc.syncImageList();
+TEST_F(DocumentTest, ADropThatChangesNothingIsNoStep) {
+    doc.addSlides({"/p/A.jpg", "/p/B.jpg"}, tahoma);
     doc.setModified(false);
-    doc.syncImageList();
-    doc.moveSlides({1}, 1); // a drop that changes nothing
+    EXPECT_EQ(doc.moveSlides({1}, 1), QList<int>{1}); // a drop that changes nothing
     EXPECT_FALSE(doc.isModified());
+    EXPECT_EQ(doc.undoStack()->count(), 1);
     doc.moveSlides({1}, 0);
     EXPECT_TRUE(doc.isModified());
     EXPECT_EQ(schema::read(doc.store(), schema::kGlobal, schema::ImageList),
               (QList<QByteArray>{"/p/B.jpg", "/p/A.jpg"}));
+    doc.undoStack()->undo();
+    EXPECT_EQ(doc.slides(), (QList<QByteArray>{"/p/A.jpg", "/p/B.jpg"}));
+    EXPECT_EQ(schema::read(doc.store(), schema::kGlobal, schema::ImageList), doc.slides());
+    EXPECT_FALSE(doc.isModified());
 }
 
-TEST_F(DocumentTest, RemovingErasesEverySlideKey) {
-    for (const char* p : {"/p/A.jpg", "/p/B.jpg", "/p/C.jpg"})
-        doc.addSlide(p, tahoma);
-    doc.changeSlide("/p/B.jpg",
-                    [](ProjectStore& s) { s.writeString("/p/B.jpg", "CaptionString", "b"); });
-    doc.removeSlides({1, 2});
+TEST_F(DocumentTest, RemovingErasesEverySlideKeyAndUndoPutsThemBackInTheirPlaces) {
+    doc.addSlides({"/p/A.jpg", "/p/B.jpg", "/p/C.jpg", "/p/D.jpg"}, tahoma);
+    render::Caption caption;
+    caption.text = "b";
+    doc.setCaption(ApplyScope::ThisSlide, {"/p/B.jpg"}, caption, "/p/B.jpg");
+    const QByteArray before = doc.store().saveToBytes();
+    QSignalSpy list(&doc, &ProjectDocument::slideListChanged);
+    doc.removeSlides({3, 1, 2});
+    EXPECT_EQ(list.count(), 1);
     EXPECT_EQ(doc.slides(), QList<QByteArray>{"/p/A.jpg"});
     EXPECT_FALSE(doc.store().keyExists("/p/B.jpg", "CaptionString"));
     EXPECT_FALSE(doc.store().keyExists("/p/C.jpg", "Font"));
     EXPECT_EQ(schema::read(doc.store(), schema::kGlobal, schema::ImageList), doc.slides());
+    EXPECT_EQ(doc.undoStack()->undoText(), "Delete 3 Slides");
+
+    // The rows come back under their own ids: the project saves as before, row for row.
+    doc.undoStack()->undo();
+    EXPECT_EQ(doc.slides(), (QList<QByteArray>{"/p/A.jpg", "/p/B.jpg", "/p/C.jpg", "/p/D.jpg"}));
+    EXPECT_EQ(doc.store().saveToBytes(), before);
+    doc.undoStack()->redo();
+    EXPECT_EQ(doc.slides(), QList<QByteArray>{"/p/A.jpg"});
+    EXPECT_FALSE(doc.store().keyExists("/p/D.jpg", "Font"));
+}
+
+TEST_F(DocumentTest, SlideSettingsAreOneStepPerScopeNamedByIt) {
+    const QList<QByteArray> all{"/p/A.jpg", "/p/B.jpg", "/p/C.jpg"};
+    doc.addSlides(all, tahoma);
+    QSignalSpy changed(&doc, &ProjectDocument::slideChanged);
+    render::SlideBackground red;
+    red.colorStart = red.colorEnd = 255;
+    red.effect = render::BackgroundEffect::Flat;
+    doc.setBackground(ApplyScope::AllSlides, all, red);
+    EXPECT_EQ(doc.undoStack()->undoText(), "Apply Background to All Slides");
+    EXPECT_EQ(changed.count(), 3);
+    render::PictureBox box;
+    box.bounds = QRect(1, 2, 30, 40);
+    doc.setPictureBox(ApplyScope::SelectedSlides, {all[2]}, box, {});
+    EXPECT_EQ(doc.undoStack()->undoText(), "Apply Image to Selected Slides");
+    EXPECT_EQ(doc.undoStack()->count(), 3);
+
+    doc.undoStack()->undo();
+    EXPECT_FALSE(doc.store().keyExists(all[2], "ImageLeft"));
+    doc.undoStack()->undo();
+    for (const QByteArray& slide : all)
+        EXPECT_FALSE(doc.store().keyExists(slide, "ColorStart")) << slide.constData();
+    EXPECT_EQ(changed.count(), 3 + 1 + 1 + 3); // each undo tells the slides it touched
+    doc.undoStack()->redo();
+    for (const QByteArray& slide : all)
+        EXPECT_EQ(schema::read(doc.store(), slide, schema::ColorStart), 255);
+}
+
+TEST_F(DocumentTest, NudgesOfOneControlMergeButDragsAndOtherControlsDoNot) {
+    doc.addSlides({"/p/A.jpg", "/p/B.jpg"}, tahoma);
+    using Move = ProjectDocument::Move;
+    doc.movePicture("/p/A.jpg", QRect(10, 10, 100, 100), Move::Drag);
+    doc.movePicture("/p/A.jpg", QRect(11, 10, 100, 100), Move::Nudge);
+    doc.movePicture("/p/A.jpg", QRect(12, 10, 100, 100), Move::Nudge);
+    doc.movePicture("/p/A.jpg", QRect(12, 10, 101, 100), Move::Nudge, true);
+    EXPECT_EQ(doc.undoStack()->count(), 3); // add, drag, the nudges
+    doc.movePicture("/p/B.jpg", QRect(5, 5, 50, 50), Move::Nudge);
+    doc.movePicture("/p/A.jpg", QRect(20, 20, 100, 100), Move::Drag);
+    doc.movePicture("/p/A.jpg", QRect(21, 20, 110, 100), Move::Drag, true);
+    EXPECT_EQ(doc.undoStack()->count(), 6);
+    EXPECT_EQ(doc.undoStack()->text(2), "Move Picture"); // the nudges, named by the first
+    EXPECT_EQ(doc.undoStack()->text(5), "Size Picture");
+
+    for (int i = 0; i < 3; ++i)
+        doc.undoStack()->undo();
+    EXPECT_EQ(schema::read(doc.store(), "/p/A.jpg", schema::ImageLeft), 12);
+    doc.undoStack()->undo(); // all the nudges at once
+    EXPECT_EQ(schema::read(doc.store(), "/p/A.jpg", schema::ImageLeft), 10);
+    EXPECT_EQ(schema::read(doc.store(), "/p/A.jpg", schema::ImageWidth), 100);
+}
+
+TEST_F(DocumentTest, UndoReachesTheSavedStateExactly) {
+    doc.addSlides({"/p/A.jpg", "/p/B.jpg", "/p/C.jpg"}, tahoma);
+    doc.setFileName(dir.filePath("show.vlx"));
+    doc.save();
+    QFile saved(doc.fileName());
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    saved.close();
+
+    QSignalSpy modified(&doc, &ProjectDocument::modifiedChanged);
+    render::SlideBackground green;
+    green.colorStart = 0x00ff00;
+    green.effect = render::BackgroundEffect::Flat;
+    doc.setBackground(ApplyScope::AllSlides, doc.slides(), green);
+    doc.movePicture("/p/B.jpg", QRect(3, 4, 50, 60));
+    doc.moveSlides({2}, 0);
+    doc.removeSlides({0, 1});
+    ProjectOptions options;
+    options.title = "title";
+    doc.setProjectOptions(options);
+    EXPECT_TRUE(doc.isModified());
+    for (int step = 0; step < 5; ++step)
+        doc.undoStack()->undo();
+    EXPECT_FALSE(doc.isModified());
+    EXPECT_EQ(modified.count(), 2);
+
+    // Saving the undone project writes the file it undid to, byte for byte.
+    doc.setFileName(dir.filePath("again.vlx"));
+    doc.save();
+    QFile again(doc.fileName());
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), bytes);
+    // Saving keeps the history; redoing past the saved step sets Modified again.
+    EXPECT_EQ(doc.undoStack()->count(), 6);
+    doc.undoStack()->redo();
+    EXPECT_TRUE(doc.isModified());
+    doc.undoStack()->undo();
+    EXPECT_FALSE(doc.isModified());
 }
 
 TEST_F(DocumentTest, LoadingDropsMissingPicturesAndMusicAndReportsThem) {
@@ -106,8 +223,8 @@ TEST_F(DocumentTest, LoadingDropsMissingPicturesAndMusicAndReportsThem) {
     EXPECT_FALSE(doc.store().keyExists(b, "CaptionString"));
 }
 
-TEST_F(DocumentTest, ReplacingTheStoreTellsEveryViewAndStartsAnEmptyList) {
-    doc.addSlide("/p/A.jpg", tahoma);
+TEST_F(DocumentTest, ReplacingTheStoreTellsEveryViewAndStartsAnEmptyListAndHistory) {
+    doc.addSlides({"/p/A.jpg"}, tahoma);
     QSignalSpy before(&doc, &ProjectDocument::aboutToReplaceStore);
     QSignalSpy after(&doc, &ProjectDocument::storeReplaced);
     QSignalSpy modified(&doc, &ProjectDocument::modifiedChanged);
@@ -122,20 +239,22 @@ TEST_F(DocumentTest, ReplacingTheStoreTellsEveryViewAndStartsAnEmptyList) {
     EXPECT_FALSE(modified.first().first().toBool());
     EXPECT_EQ(doc.slideCount(), 0);
     EXPECT_EQ(doc.fileName(), "/p/new.vlx");
+    EXPECT_EQ(doc.undoStack()->count(), 0);
 }
 
 TEST_F(DocumentTest, SnapshotIsUntouchedByLaterEditsAndReplacement) {
-    doc.changeShowSettings(
-        [](ProjectStore& s) { schema::write(s, schema::kGlobal, schema::Width, 1024); });
+    ProjectOptions options;
+    options.width = 1024;
+    doc.setProjectOptions(options);
     const std::shared_ptr<const ProjectStore> snap = doc.snapshot();
-    doc.changeShowSettings(
-        [](ProjectStore& s) { schema::write(s, schema::kGlobal, schema::Width, 640); });
+    options.width = 640;
+    doc.setProjectOptions(options);
     doc.replaceStore(std::make_unique<ProjectStore>());
     EXPECT_EQ(schema::read(*snap, schema::kGlobal, schema::Width), 1024);
 }
 
 TEST_F(DocumentTest, SaveClearsModifiedAndAFailedSaveKeepsIt) {
-    doc.addSlide("/p/A.jpg", tahoma);
+    doc.addSlides({"/p/A.jpg"}, tahoma);
     doc.setFileName(dir.filePath("show.vlx"));
     doc.save();
     EXPECT_FALSE(doc.isModified());
@@ -143,7 +262,7 @@ TEST_F(DocumentTest, SaveClearsModifiedAndAFailedSaveKeepsIt) {
         ProjectDocument::readProject(doc.fileName())->readBool("/p/A.jpg", "ShowCaption", false),
         true);
 
-    doc.addSlide("/p/B.jpg", tahoma);
+    doc.addSlides({"/p/B.jpg"}, tahoma);
     QDir(dir.path()).mkdir("folder.vlx");
     doc.setFileName(dir.filePath("folder.vlx")); // a folder where the file should go
     EXPECT_THROW(doc.save(), Error);

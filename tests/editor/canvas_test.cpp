@@ -60,16 +60,18 @@ TEST_F(CanvasTest, ShowsTheSlideAtTheShowSizeCentredAndAsTheRendererDrawsIt) {
 }
 
 TEST_F(CanvasTest, LargeShowScrollsAndFullScreenTakesTheScreen) {
-    schema::write(store(), schema::kGlobal, schema::Width, 1600);
-    schema::write(store(), schema::kGlobal, schema::Height, 1200);
+    ProjectOptions options;
+    options.width = 1600;
+    options.height = 1200;
+    document().setProjectOptions(options);
     showOne();
     EXPECT_EQ(canvas->size(), QSize(1600, 1200));
     EXPECT_EQ(canvas->x(), 0); // wider than the scroll box: from its left edge
     EXPECT_GT(view->horizontalScrollBar()->maximum(), 0);
     EXPECT_GT(view->verticalScrollBar()->maximum(), 0);
 
-    schema::write(store(), schema::kGlobal, schema::Width, -1);
-    canvasController->showSizeChanged();
+    options.width = -1;
+    document().setProjectOptions(options);
     EXPECT_EQ(canvas->size(), view->screen()->size());
     // Relative placement follows the new size.
     EXPECT_EQ(canvas->pictureBox().bounds.width(), view->screen()->size().width() - 60);
@@ -78,7 +80,7 @@ TEST_F(CanvasTest, LargeShowScrollsAndFullScreenTakesTheScreen) {
 TEST_F(CanvasTest, DraggingThePictureWritesItsBoundsOnceAndMakesItAbsolute) {
     const QString path = showOne();
     const QByteArray section = path.toUtf8();
-    store().setModified(false);
+    document().setModified(false);
     QSignalSpy moved(designer, &SlideDesigner::controlMoved);
     dragMouse(canvas, {300, 300}, {340, 330});
     EXPECT_EQ(designer->selected(), Control::Picture);
@@ -181,7 +183,7 @@ TEST_F(CanvasTest, MouseDragOfTheCaptionShowsAHintAndWritesTheCaptionKeys) {
     EXPECT_TRUE(store().readBool(section, "CaptionTransparent", false));
     // Escape during a drag puts the caption back and writes nothing.
     const QRect now = canvas->caption().bounds;
-    store().setModified(false);
+    document().setModified(false);
     sendMouse(canvas, QEvent::MouseButtonPress, now.center(), Qt::LeftButton, Qt::LeftButton);
     sendMouse(canvas, QEvent::MouseMove, now.center() + QPoint(50, 0), Qt::NoButton,
               Qt::LeftButton);
@@ -286,17 +288,19 @@ TEST_F(CanvasTest, FollowsTheShowSizeAndKeysWrittenElsewhere) {
     const QString path = showOne();
     const QByteArray section = path.toUtf8();
     // The project options change the show size: the panel and the relative picture follow.
-    document().changeShowSettings([](ProjectStore& s) {
-        schema::write(s, schema::kGlobal, schema::Width, 1024);
-        schema::write(s, schema::kGlobal, schema::Height, 768);
-    });
+    ProjectOptions options;
+    options.width = 1024;
+    options.height = 768;
+    document().setProjectOptions(options);
     EXPECT_EQ(canvas->size(), QSize(1024, 768));
     EXPECT_EQ(canvas->pictureBox().bounds, QRect(30, 30, 964, 708));
     // A dialog writes the current slide's keys: the canvas shows them.
-    document().changeSlide(section, [&](ProjectStore& s) {
-        schema::write(s, section, schema::CaptionLeft, 200);
-        schema::write(s, section, schema::ColorStart, 255);
-    });
+    render::Caption caption = canvas->caption();
+    caption.bounds.moveLeft(200);
+    document().setCaption(ApplyScope::ThisSlide, {section}, caption);
+    render::SlideBackground background = canvas->background();
+    background.colorStart = 255;
+    document().setBackground(ApplyScope::ThisSlide, {section}, background);
     EXPECT_EQ(canvas->caption().bounds.x(), 200);
     EXPECT_EQ(canvas->findChild<QWidget*>("lblCaption")->x(), 200);
     EXPECT_EQ(canvas->background().colorStart, 255);

@@ -27,7 +27,7 @@ protected:
     void attach();
 
     ProjectDocument& document() { return editor->document(); }
-    ProjectStore& store() { return editor->document().store(); }
+    const ProjectStore& store() { return editor->document().store(); }
     // Writes a picture file (format by extension) of `size` in `color`; returns its full path.
     QString makePicture(const QString& name, QSize size = QSize(64, 48),
                         const QColor& color = Qt::darkGreen);

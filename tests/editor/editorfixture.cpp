@@ -74,9 +74,9 @@ QString EditorTest::caption() {
 }
 
 void EditorTest::modify() {
-    editor->document().changeShowSettings([](ProjectStore& s) {
-        schema::write(s, schema::kGlobal, schema::ProjectTitle, "changed");
-    });
+    ProjectOptions options = readProjectOptions(editor->document().store());
+    options.title = "changed";
+    editor->document().setProjectOptions(options);
 }
 
 ModalScript::Step chooseFile(const QString& path) {

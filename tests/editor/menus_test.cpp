@@ -9,6 +9,8 @@
 #include "player/playerwindow.h"
 #include "store/projectstore.h"
 #include "store/schema.h"
+#include "transitions/registry.h"
+#include "transitions/transition.h"
 
 #include <QAction>
 #include <QApplication>
@@ -53,12 +55,13 @@ TEST_F(EditorTest, MenusHoldTheirEntriesInOrder) {
     EXPECT_EQ(entries(bar->findChild<QMenu*>("mnuFile")),
               (QStringList{"New Project...", "Open Project... [Ctrl+O]", "Reopen Project",
                            "Save Project [Ctrl+S]", "Save Project As...", "-", "Exit"}));
-    EXPECT_EQ(entries(bar->findChild<QMenu*>("mnuEdit")),
-              (QStringList{"Add Slide...", "Add Slides From Directory...", "Delete Slide(s) [Del]",
-                           "Select All [Ctrl+A]", "-", "Project Properties... [F1]",
-                           "Caption Properties... [F2]", "Image Properties... [F3]",
-                           "Background Properties... [F4]", "-", "Clear Transitions",
-                           "Transitions...", "Music...", "-", "Align..."}));
+    EXPECT_EQ(
+        entries(bar->findChild<QMenu*>("mnuEdit")),
+        (QStringList{"Undo [Ctrl+Z]", "Redo [Ctrl+Shift+Z]", "-", "Add Slide...",
+                     "Add Slides From Directory...", "Delete Slide(s) [Del]", "Select All [Ctrl+A]",
+                     "-", "Project Properties... [F1]", "Caption Properties... [F2]",
+                     "Image Properties... [F3]", "Background Properties... [F4]", "-",
+                     "Clear Transitions", "Transitions...", "Music...", "-", "Align..."}));
     EXPECT_EQ(entries(bar->findChild<QMenu*>("mnuProject")),
               (QStringList{"Run [F9]", "Create Standalone...", "Export Video...",
                            "Create Auto Play CD...", "Create Disc Image..."}));
@@ -72,8 +75,9 @@ TEST_F(EditorTest, MenusHoldTheirEntriesInOrder) {
         hints.append(button->toolTip());
         EXPECT_EQ(button->icon().cacheKey(), action(spec.action)->icon().cacheKey());
     }
-    EXPECT_EQ(hints, (QStringList{"New Project", "Open Project", "Save Project", "Add Slide(s)",
-                                  "Delete Selected Slides", "Select All", "Preview Project"}));
+    EXPECT_EQ(hints, (QStringList{"New Project", "Open Project", "Save Project", "Undo", "Redo",
+                                  "Add Slide(s)", "Delete Selected Slides", "Select All",
+                                  "Preview Project"}));
 }
 
 TEST_F(EditorTest, EnablingRulesFollowTheEditorsState) {
@@ -93,7 +97,7 @@ TEST_F(EditorTest, EnablingRulesFollowTheEditorsState) {
     EXPECT_TRUE(enabled("mnuEditProjectProps"));
 
     const FontSpec font;
-    editor->document().addSlide(picture("a.jpg"), font);
+    editor->document().addSlides({picture("a.jpg")}, font);
     for (const char* name : slideEntries)
         EXPECT_TRUE(enabled(name)) << name;
     EXPECT_TRUE(enabled("mnuFileSave"));
@@ -114,9 +118,7 @@ TEST_F(EditorTest, EnablingRulesFollowTheEditorsState) {
     EXPECT_TRUE(enabled("mnuProjectAutorun"));
     EXPECT_TRUE(enabled("mnuEditAlign"));
 
-    editor->document().changeShowSettings([](ProjectStore& s) {
-        schema::write(s, schema::kGlobal, schema::TransitionType, "TBlendTransition");
-    });
+    editor->document().setTransition(*createTransitionClass("TBlendTransition"));
     EXPECT_TRUE(enabled("mnuEditClearTransitions"));
 }
 
@@ -146,7 +148,7 @@ TEST_F(EditorTest, ShortcutsActOnlyWhileTheirEntryIsEnabled) {
 
     // With a slide, F9 previews; closing the player brings the editor back, and a recent
     // project deleted meanwhile has left the list by then.
-    editor->document().addSlide(picture("a.jpg"), FontSpec{});
+    editor->document().addSlides({picture("a.jpg")}, FontSpec{});
     const QString gone = project("gone.vlx", {});
     editor->recent().add(gone);
     w.activateWindow();
@@ -155,7 +157,9 @@ TEST_F(EditorTest, ShortcutsActOnlyWhileTheirEntryIsEnabled) {
     PlayerWindow* player = openPlayer();
     ASSERT_NE(player, nullptr);
     EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(player->store(), &editor->document().store());
+    // The player plays a copy of the project, so no edit reaches it meanwhile.
+    EXPECT_NE(player->store(), &editor->document().store());
+    EXPECT_EQ(player->store()->saveToBytes(), editor->document().store().saveToBytes());
     QFile::remove(gone);
     player->close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return w.isVisible(); }, 5000));

@@ -6,10 +6,14 @@
 #include "store/projectstore.h"
 #include "store/schema.h"
 #include "testutils.h"
+#include "transitions/registry.h"
+#include "transitions/transition.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QProcessEnvironment>
+#include <QUndoStack>
 
 using namespace velmix;
 using namespace velmix::test;
@@ -69,9 +73,7 @@ TEST_F(EditorTest, CreateStandaloneNamesTheFilesItLeftOut) {
 
 TEST_F(EditorTest, ClearTransitionsRemovesTheStoredTransition) {
     start();
-    editor->document().changeShowSettings([](ProjectStore& s) {
-        schema::write(s, schema::kGlobal, schema::TransitionType, "TBlendTransition");
-    });
+    editor->document().setTransition(*createTransitionClass("TBlendTransition"));
     editor->document().setModified(false);
     ASSERT_TRUE(enabled("mnuEditClearTransitions"));
     QString question;
@@ -97,4 +99,24 @@ TEST_F(EditorTest, TransitionsOpensTheTransitionEditor) {
     EXPECT_EQ(schema::read(editor->document().store(), schema::kGlobal, schema::TransitionType),
               "TWipeTransition");
     EXPECT_TRUE(enabled("mnuEditClearTransitions"));
+}
+
+TEST_F(EditorTest, ASaveArrivingWhileTheTransitionDialogClosesSavesTheTransition) {
+    const QString file = project("show.vlx", {picture("a.jpg")});
+    start({file});
+    modify();
+    ModalScript script({[this](QWidget* w) {
+        auto* choice = w->findChild<QComboBox*>("cboTransition");
+        ASSERT_NE(choice, nullptr);
+        choice->setCurrentIndex(int(transitionClassNames().indexOf("TBlendTransition")));
+        click(w, "btnOK");
+        // Fast input: Save comes before the dialog's event loop has returned.
+        action("mnuFileSave")->trigger();
+    }});
+    action("mnuEditTransitions")->trigger();
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_FALSE(editor->document().isModified());
+    EXPECT_EQ(ProjectDocument::readProject(file)->readString("Global", "TransitionType", ""),
+              "TBlendTransition");
+    EXPECT_EQ(editor->document().undoStack()->undoText(), "Transitions");
 }

@@ -137,7 +137,7 @@ TEST_F(PropertyDialogsTest, AlignCentresTheSelectedCaptionAndWritesIt) {
     EXPECT_EQ(store().readString(section(1), "CaptionString", ""), "B.png");
 }
 
-TEST_F(PropertyDialogsTest, ProjectOptionsReLayTheCanvasConfirmedOrNot) {
+TEST_F(PropertyDialogsTest, ProjectOptionsReLayTheCanvasWhenTheSizeChanges) {
     showMiddleSlide();
     runEntry("mnuEditProjectProps", [](QWidget* d) {
         EXPECT_EQ(d->objectName(), "frmProjectOptions");
@@ -148,8 +148,12 @@ TEST_F(PropertyDialogsTest, ProjectOptionsReLayTheCanvasConfirmedOrNot) {
     // The relatively placed picture follows the new size.
     EXPECT_EQ(canvas->pictureBox().bounds, QRect(30, 30, 964, 708));
 
-    store().writeInteger("Global", "Width", 640);
-    store().writeInteger("Global", "Height", 400);
+    // Written by the document (an undo, say), the size takes effect at once; Cancel keeps it.
+    ProjectOptions options = readProjectOptions(store());
+    options.width = 640;
+    options.height = 400;
+    document().setProjectOptions(options);
+    EXPECT_EQ(canvas->showSize(), QSize(640, 400));
     runEntry("mnuEditProjectProps", [](QWidget* d) {
         EXPECT_EQ(child<RadioGroup>(d, "rgScreenSize")->itemIndex(), 1);
         child<QPushButton>(d, "btnCancel")->click();

@@ -181,7 +181,7 @@ TEST_F(StripTest, DraggingFollowsTheWorkedExamples) {
 
 TEST_F(StripTest, AClickIsNoDragAndNothingIsWrittenWhenTheOrderStays) {
     addAndWait(makePictures({"A.png", "B.png", "C.png"}));
-    store().setModified(false);
+    document().setModified(false);
     // A click (with a hand's tremble) on B, and a drop of B onto itself, change nothing.
     QTest::mouseClick(strip->viewport(), Qt::LeftButton, {}, boxCentre(strip, 1));
     dragMouse(strip->viewport(), boxCentre(strip, 1), boxCentre(strip, 1) + QPoint(1, 1));

@@ -32,22 +32,34 @@ std::unique_ptr<TransitionEffect> createTransition(const QByteArray& name, QWidg
     return effect;
 }
 
-bool editProjectTransition(ProjectStore& store, QWidget* parent) {
+std::unique_ptr<TransitionEffect> chooseProjectTransition(const ProjectStore& store,
+                                                          QWidget* parent) {
     QString error;
     std::unique_ptr<TransitionEffect> effect = loadEditorTransition(store, &error);
     if (!error.isEmpty())
         showMessage(error, parent);
     if (!TransitionEditor::edit(effect, parent))
+        return nullptr;
+    return effect;
+}
+
+bool confirmClearTransitions(QWidget* parent) {
+    QMessageBox box(QMessageBox::Question, boxTitle(), QStringLiteral("Ok to remove transitions?"),
+                    QMessageBox::Ok | QMessageBox::Cancel, parent);
+    box.setDefaultButton(QMessageBox::Ok);
+    return box.exec() == QMessageBox::Ok;
+}
+
+bool editProjectTransition(ProjectStore& store, QWidget* parent) {
+    const std::unique_ptr<TransitionEffect> effect = chooseProjectTransition(store, parent);
+    if (!effect)
         return false;
     storeProjectTransition(store, *effect);
     return true;
 }
 
 bool clearProjectTransition(ProjectStore& store, QWidget* parent) {
-    QMessageBox box(QMessageBox::Question, boxTitle(), QStringLiteral("Ok to remove transitions?"),
-                    QMessageBox::Ok | QMessageBox::Cancel, parent);
-    box.setDefaultButton(QMessageBox::Ok);
-    if (box.exec() != QMessageBox::Ok)
+    if (!confirmClearTransitions(parent))
         return false;
     removeProjectTransition(store);
     return true;

@@ -15,6 +15,13 @@ class TransitionEffect;
 // createTransition that shows "<name>: not found" in a message box for an unknown name.
 std::unique_ptr<TransitionEffect> createTransition(const QByteArray& name, QWidget* parent);
 
+// The transition editor on the stored effect (the wipe when none is stored): the edited effect
+// on OK, null on Cancel. Writes nothing.
+std::unique_ptr<TransitionEffect> chooseProjectTransition(const ProjectStore& store,
+                                                          QWidget* parent);
+// Asks "Ok to remove transitions?"; true on OK.
+bool confirmClearTransitions(QWidget* parent);
+
 // "Transitions...": opens the transition editor on the stored effect (the wipe when none is
 // stored); OK writes both keys, Cancel writes nothing. Returns true when the keys were written.
 bool editProjectTransition(ProjectStore& store, QWidget* parent);
