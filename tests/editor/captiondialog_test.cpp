@@ -255,3 +255,18 @@ TEST(CaptionDialog, FontsKeepTheStoredFaceWhenItIsTheOneDrawnHere) {
         EXPECT_EQ(font.color, 255);
     }
 }
+
+TEST(CaptionDialog, TheMemoOpensSelectedAndCutsTypingAtTheStoresLimit) {
+    CaptionDialog d(sampleCaption());
+    auto* memo = child<QPlainTextEdit>(&d, "memCaption");
+    EXPECT_EQ(memo->textCursor().selectedText().replace(QChar::ParagraphSeparator, '\n'),
+              "first line\nsecond line");
+    // 249 two-byte letters and a line break (stored as two bytes) fill 500 bytes exactly;
+    // whatever is typed after them is cut.
+    memo->setPlainText(QString(249, QChar(0xE9)) + "\n");
+    EXPECT_EQ(CaptionDialog::storedText(memo->toPlainText()).toUtf8().size(), 500);
+    QTest::keyClicks(memo, "more");
+    EXPECT_EQ(memo->toPlainText(), QString(249, QChar(0xE9)) + "\n");
+    memo->setPlainText(QString(600, 'x'));
+    EXPECT_EQ(memo->toPlainText(), QString(500, 'x'));
+}
