@@ -28,34 +28,49 @@ QString cutToUtf8Bytes(const QString& text, qsizetype maxBytes) {
     return text;
 }
 
+// Takes the excess out just before `cursor` (what was typed or pasted last), then from the end.
+// `bytesOf` gives a character's stored size.
+QString cutBeforeCursor(QString text, qsizetype excess, int& cursor) {
+    while (excess > 0 && cursor > 0) {
+        const bool pair =
+            cursor > 1 && text[cursor - 1].isLowSurrogate() && text[cursor - 2].isHighSurrogate();
+        const int width = pair ? 2 : 1;
+        const QStringView c(text.constData() + cursor - width, width);
+        excess -= c == QLatin1String("\n") ? 2 : c.toUtf8().size();
+        text.remove(cursor - width, width);
+        cursor -= width;
+    }
+    return text;
+}
+
 void limitToStoredBytes(QLineEdit* field) {
     QObject::connect(field, &QLineEdit::textChanged, field, [field](const QString& text) {
-        const QString cut = cutToUtf8Bytes(text, kMaxStoredTextBytes);
-        if (cut.size() != text.size()) {
-            const int cursor = std::min<int>(field->cursorPosition(), int(cut.size()));
-            field->setText(cut);
-            field->setCursorPosition(cursor);
-        }
+        const qsizetype excess = text.toUtf8().size() - kMaxStoredTextBytes;
+        if (excess <= 0)
+            return;
+        int cursor = field->cursorPosition();
+        const QString cut =
+            cutToUtf8Bytes(cutBeforeCursor(text, excess, cursor), kMaxStoredTextBytes);
+        field->setText(cut);
+        field->setCursorPosition(std::min<int>(cursor, int(cut.size())));
     });
 }
 
 void limitToStoredBytes(QPlainTextEdit* memo, std::function<QString(const QString&)> stored) {
     QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, stored] {
         const QString text = memo->toPlainText();
-        const QString storedText = stored(text);
-        const QString storedCut = cutToUtf8Bytes(storedText, kMaxStoredTextBytes);
-        if (storedCut.size() == storedText.size())
+        const qsizetype excess = stored(text).toUtf8().size() - kMaxStoredTextBytes;
+        if (excess <= 0)
             return;
-        // Each line break is stored as two characters: count them back to the memo's text.
-        qsizetype keep = 0;
-        for (qsizetype s = 0; keep < text.size() && s < storedCut.size(); ++keep)
-            s += text[keep] == QLatin1Char('\n') ? 2 : 1;
-        if (keep > 0 && text[keep - 1] == QLatin1Char('\n') &&
-            stored(text.left(keep)).size() > storedCut.size())
-            --keep;
+        int cursor = memo->textCursor().position();
+        QString cut = cutBeforeCursor(text, excess, cursor);
+        while (stored(cut).toUtf8().size() > kMaxStoredTextBytes) // the cursor was at the start
+            cut.chop(1);
         const QSignalBlocker block(memo);
-        memo->setPlainText(text.left(keep));
-        memo->moveCursor(QTextCursor::End);
+        memo->setPlainText(cut);
+        QTextCursor at = memo->textCursor();
+        at.setPosition(std::min<int>(cursor, int(cut.size())));
+        memo->setTextCursor(at);
     });
 }
 

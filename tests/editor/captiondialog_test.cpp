@@ -265,8 +265,11 @@ TEST(CaptionDialog, TheMemoOpensSelectedAndCutsTypingAtTheStoresLimit) {
     // whatever is typed after them is cut.
     memo->setPlainText(QString(249, QChar(0xE9)) + "\n");
     EXPECT_EQ(CaptionDialog::storedText(memo->toPlainText()).toUtf8().size(), 500);
-    QTest::keyClicks(memo, "more");
+    memo->moveCursor(QTextCursor::Start);
+    QTest::keyClicks(memo, "more"); // refused where it is typed; the rest stays whole
     EXPECT_EQ(memo->toPlainText(), QString(249, QChar(0xE9)) + "\n");
-    memo->setPlainText(QString(600, 'x'));
-    EXPECT_EQ(memo->toPlainText(), QString(500, 'x'));
+    memo->setPlainText(QString(498, 'x'));
+    memo->moveCursor(QTextCursor::Start);
+    memo->insertPlainText("ab\ncd"); // pasted: only what fits is kept, at the cursor
+    EXPECT_EQ(memo->toPlainText(), "ab" + QString(498, 'x'));
 }
