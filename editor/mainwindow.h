@@ -51,6 +51,7 @@ public:
     // The command an action runs; replaces any earlier one. Entries without a handler do
     // nothing.
     void setHandler(const QString& name, std::function<void()> handler);
+    bool hasHandler(const QString& name) const { return handlers_.contains(name); }
     // Runs the action's handler if its rule holds now and no long command is running.
     void trigger(const QString& name);
     // Runs with the entry's path when a "Reopen Project" entry is chosen.

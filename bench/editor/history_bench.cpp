@@ -139,6 +139,10 @@ int main(int argc, char** argv) {
         qFatal("the history holds %d steps", history->count());
     malloc_trim(0);
     const double historyMb = heapMb() - heapBefore;
+    // The same without the steps: what the project itself gained (new backgrounds, captions).
+    history->clear();
+    malloc_trim(0);
+    const double projectMb = heapMb() - heapBefore;
     // One more step of the largest kind, for comparison.
     const double beforeAll = heapMb();
     background.colorStart = 99;
@@ -160,6 +164,8 @@ int main(int argc, char** argv) {
                 bench::medianOf(undoRemove) / bench::medianOf(remove));
     std::printf("%-52s %8.2f MB (goal: at most 20)\n",
                 "heap added by 200 steps of drags and dialog edits", historyMb);
+    std::printf("%-52s %8.2f MB\n", "  of which the project's own new values", projectMb);
+    std::printf("%-52s %8.2f MB\n", "  so the 200 steps themselves", historyMb - projectMb);
     std::printf("%-52s %8.2f MB\n", "  one more Apply Background to All Slides step", applyAllMb);
     return 0;
 }

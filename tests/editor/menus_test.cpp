@@ -165,3 +165,13 @@ TEST_F(EditorTest, ShortcutsActOnlyWhileTheirEntryIsEnabled) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return w.isVisible(); }, 5000));
     EXPECT_TRUE(editor->recent().isEmpty());
 }
+
+TEST_F(EditorTest, EveryEntryOfTheActionTableHasAHandler) {
+    start();
+    for (const ActionSpec& spec : actionTable()) {
+        // "Reopen Project" opens the recent-projects submenu, whose entries have their handler.
+        if (QLatin1String(spec.name) == QLatin1String("mnuFileReopen"))
+            continue;
+        EXPECT_TRUE(editor->window().hasHandler(QLatin1String(spec.name))) << spec.name;
+    }
+}
