@@ -28,6 +28,7 @@ AboutBox::AboutBox(const QUrl& homePage, QWidget* parent) : QDialog(parent) {
 
     auto* icon = new QLabel(panel);
     icon->setObjectName(QStringLiteral("ProgramIcon"));
+    icon->setAccessibleName(QStringLiteral("Velmix! icon"));
     icon->setPixmap(QIcon(QStringLiteral(":/velmix/icons/velmix.svg")).pixmap(64, 64));
     grid->addWidget(icon, 0, 0, 3, 1, Qt::AlignTop);
 

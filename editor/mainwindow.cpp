@@ -27,6 +27,7 @@
 #include <QToolButton>
 #include <QUndoStack>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace velmix {
 
@@ -108,6 +109,7 @@ MainWindow::MainWindow(ProjectDocument& document, RecentFiles& recent, QWidget* 
     buildStatusBar();
 
     connect(&document_, &ProjectDocument::modifiedChanged, this, &MainWindow::updateStatus);
+    connect(&document_, &ProjectDocument::modifiedChanged, this, &MainWindow::showModifiedMark);
     connect(&document_, &ProjectDocument::slideListChanged, this, &MainWindow::updateStatus);
     connect(&document_, &ProjectDocument::showSettingsChanged, this, &MainWindow::updateStatus);
     connect(document_.undoStack(), &QUndoStack::indexChanged, this, &MainWindow::updateStatus);
@@ -190,8 +192,23 @@ void MainWindow::closeConfirmed() {
     closeConfirmed_ = false;
 }
 
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowTitleChange)
+        showModifiedMark();
+}
+
+void MainWindow::showModifiedMark() {
+    // The caption itself (windowTitle) stays as the commands set it; only the screen shows the
+    // mark.
+    if (QWindow* handle = windowHandle())
+        handle->setTitle(document_.isModified() ? QStringLiteral("*") + windowTitle()
+                                                : windowTitle());
+}
+
 void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    showModifiedMark();
     if (!event->spontaneous())
         emit shown();
 }

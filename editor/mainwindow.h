@@ -108,9 +108,12 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The title on screen: the caption, marked "*" while the project has unsaved changes.
+    void showModifiedMark();
     void runCommand(const QString& name);
     void buildActions();
     void buildMenus();

@@ -1,5 +1,7 @@
 #include "navbar.h"
 
+#include "togglebutton.h"
+
 #include <array>
 #include <QLinearGradient>
 #include <QPainter>
@@ -97,13 +99,15 @@ NavBar::NavBar(QWidget* parent) : QWidget(parent) {
     for (size_t i = 0; i < kButtons.size(); ++i)
         *fields[i] =
             addButton(kButtons[i].name, kButtons[i].hint, kButtons[i].fromRight, kButtons[i].glyph);
+    // A toggle: a screen reader says "Pause, pressed" while the show is paused.
     pauseButton_->setCheckable(true);
 }
 
 QToolButton* NavBar::addButton(const char* name, const char* hint, int fromRight, int glyph) {
-    auto* button = new QToolButton(this);
+    QToolButton* button = glyph == Pause ? new ToggleButton(this) : new QToolButton(this);
     button->setObjectName(QLatin1String(name));
     button->setToolTip(QLatin1String(hint));
+    button->setAccessibleName(QLatin1String(hint));
     button->setAutoRaise(true);
     // The show's window keeps the keyboard: Space must step the show, not press a button.
     button->setFocusPolicy(Qt::NoFocus);

@@ -28,6 +28,7 @@ SlideCanvas::SlideCanvas(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
     setAcceptDrops(true);
+    setAccessibleName(QStringLiteral("Slide"));
     imgSlide_ = makeControl(this, "imgSlide");
     captionLabel_ = makeControl(this, "lblCaption");
     // The picture control starts at 8, 8 until a slide places it.
@@ -41,7 +42,19 @@ SlideCanvas::~SlideCanvas() = default;
 
 void SlideCanvas::setPicture(const render::SlidePicture& picture) {
     picture_ = picture;
+    nameControls();
     update();
+}
+
+void SlideCanvas::nameControls() {
+    // Screen readers find the slide's parts by these names; their bounds are the widgets'.
+    imgSlide_->setAccessibleName(picture_.size.isEmpty() ? QStringLiteral("Picture")
+                                                         : QStringLiteral("Picture, %1 by %2")
+                                                               .arg(picture_.size.width())
+                                                               .arg(picture_.size.height()));
+    captionLabel_->setAccessibleName(slide_.caption.text.isEmpty()
+                                         ? QStringLiteral("Caption")
+                                         : QStringLiteral("Caption: ") + slide_.caption.text);
 }
 
 void SlideCanvas::slideChanged() {
@@ -49,6 +62,7 @@ void SlideCanvas::slideChanged() {
     imgSlide_->setVisible(slide_.image.hasArea());
     captionLabel_->setGeometry(slide_.caption.bounds);
     captionLabel_->setVisible(isSelectable(Control::Caption));
+    nameControls();
     update();
 }
 

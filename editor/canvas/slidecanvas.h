@@ -63,6 +63,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void nameControls();
+
     render::SlideDescription slide_;
     render::SlidePicture picture_;
     PicturePositioning positioning_;

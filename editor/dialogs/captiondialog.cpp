@@ -1,5 +1,7 @@
 #include "editor/dialogs/captiondialog.h"
 
+#include "editor/dialogs/storedtextlimit.h"
+
 #include "editor/dialogs/colorcombobox.h"
 #include "editor/dialogs/fontchoice.h"
 #include "editor/dialogs/numberedit.h"
@@ -61,6 +63,8 @@ CaptionDialog::CaptionDialog(const render::Caption& caption, QWidget* parent)
     memCaption_->setObjectName(QStringLiteral("memCaption"));
     memCaption_->setPlainText(memoText(caption.text));
     memCaption_->setTabChangesFocus(true);
+    memCaption_->selectAll(); // typing replaces the caption, as in any text field opened on it
+    limitToStoredBytes(memCaption_, &CaptionDialog::storedText);
     (new QVBoxLayout(textGroup))->addWidget(memCaption_);
 
     style_ = new RadioGroup(QStringLiteral("3D Style"), styleItems(), 2, this);

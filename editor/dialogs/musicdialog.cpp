@@ -49,6 +49,7 @@ MusicDialog::MusicDialog(const MusicSettings& settings, QWidget* parent,
 
     lbMusic_ = new QListWidget(this);
     lbMusic_->setObjectName(QStringLiteral("lbMusic"));
+    lbMusic_->setAccessibleName(QStringLiteral("Music files"));
     lbMusic_->setSelectionMode(QAbstractItemView::SingleSelection);
 
     btnUp_ = button(QStringLiteral("Move Up"), "btnUp", this);

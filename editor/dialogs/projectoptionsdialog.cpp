@@ -2,6 +2,7 @@
 
 #include "editor/dialogs/okcancel.h"
 #include "editor/dialogs/radiogroup.h"
+#include "editor/dialogs/storedtextlimit.h"
 #include "store/schema.h"
 
 #include <QCheckBox>
@@ -30,7 +31,12 @@ constexpr ScreenSizeItem kScreenSizes[kScreenSizeItems] = {
     {"1024x768", 1024, 768},
     {"1280x1024", 1280, 1024},
     {"1600x1200", 1600, 1200},
-    {"Full Screen", schema::kFullScreen, schema::kFullScreen}};
+    {"Full Screen", schema::kFullScreen, schema::kFullScreen},
+    {"1280x720", 1280, 720},
+    {"1920x1080", 1920, 1080},
+    {"3840x2160", 3840, 2160},
+    {"1080x1920", 1080, 1920},
+    {"Custom...", 0, 0}};
 
 QGroupBox* groupOf(const QString& title, QWidget* content, QWidget* parent) {
     auto* group = new QGroupBox(title, parent);
@@ -49,16 +55,22 @@ QCheckBox* checkBox(const QString& caption, const char* name, bool checked) {
 } // namespace
 
 QSize screenSizeOfItem(int item) {
+    if (item == kCustomScreenSizeItem)
+        return {};
     if (item < 0 || item >= kScreenSizeItems)
         return {schema::kFullScreen, schema::kFullScreen};
     return {kScreenSizes[item].width, kScreenSizes[item].height};
 }
 
-int screenSizeItemForHeight(int32_t height) {
-    for (int i = 0; i < kScreenSizeItems; ++i)
+int screenSizeItemFor(int32_t width, int32_t height) {
+    for (int i = kClassicScreenSizeItems; i < kCustomScreenSizeItem; ++i)
+        if (kScreenSizes[i].width == width && kScreenSizes[i].height == height)
+            return i;
+    for (int i = 0; i < kClassicScreenSizeItems; ++i)
         if (kScreenSizes[i].height == height)
             return i;
-    return kDefaultScreenSizeItem;
+    const auto fits = [](int32_t side) { return side >= kMinCustomSide && side <= kMaxCustomSide; };
+    return fits(width) && fits(height) ? kCustomScreenSizeItem : kDefaultScreenSizeItem;
 }
 
 ProjectOptionsDialog::ProjectOptionsDialog(const ProjectOptions& options, QWidget* parent)
@@ -73,13 +85,42 @@ ProjectOptionsDialog::ProjectOptionsDialog(const ProjectOptions& options, QWidge
     txtTitle_->setObjectName(QStringLiteral("txtTitle"));
     // The store keeps at most 500 bytes of a text.
     txtTitle_->setMaxLength(500);
+    limitToStoredBytes(txtTitle_);
 
     QStringList sizes;
     for (const ScreenSizeItem& s : kScreenSizes)
         sizes << QLatin1String(s.caption);
     rgScreenSize_ = new RadioGroup(QStringLiteral("Screen Size"), sizes, 4, general);
     rgScreenSize_->setObjectName(QStringLiteral("rgScreenSize"));
-    rgScreenSize_->setItemIndex(screenSizeItemForHeight(options.height));
+    rgScreenSize_->setItemIndex(screenSizeItemFor(options.width, options.height));
+
+    // "Custom...": any width and height within 160..7680, stored in the same keys.
+    auto* custom = new QWidget;
+    const auto side = [custom](const char* name, const QString& caption, int value) {
+        auto* box = new QSpinBox(custom);
+        box->setObjectName(QLatin1String(name));
+        box->setRange(kMinCustomSide, kMaxCustomSide);
+        box->setValue(value);
+        auto* label = new QLabel(caption, custom);
+        label->setBuddy(box);
+        return std::pair{label, box};
+    };
+    const bool isCustom = rgScreenSize_->itemIndex() == kCustomScreenSizeItem;
+    const auto [widthLabel, widthBox] =
+        side("jvsWidth", QStringLiteral("Width"), isCustom ? options.width : 1920);
+    const auto [heightLabel, heightBox] =
+        side("jvsHeight", QStringLiteral("Height"), isCustom ? options.height : 1080);
+    jvsWidth_ = widthBox;
+    jvsHeight_ = heightBox;
+    auto* customRow = new QHBoxLayout(custom);
+    customRow->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* w : {static_cast<QWidget*>(widthLabel), static_cast<QWidget*>(jvsWidth_),
+                       static_cast<QWidget*>(heightLabel), static_cast<QWidget*>(jvsHeight_)})
+        customRow->addWidget(w);
+    customRow->addStretch();
+    custom->setEnabled(isCustom);
+    connect(rgScreenSize_, &RadioGroup::itemClicked, custom,
+            [custom](int item) { custom->setEnabled(item == kCustomScreenSizeItem); });
 
     auto* seconds = new QWidget;
     jvsSeconds_ = new QSpinBox(seconds);
@@ -93,6 +134,13 @@ ProjectOptionsDialog::ProjectOptionsDialog(const ProjectOptions& options, QWidge
     secondsRow->setContentsMargins(0, 0, 0, 0);
     secondsRow->addWidget(jvsSeconds_);
     secondsRow->addWidget(secondsLabel);
+    // Zero seconds: the show stays on each slide until the viewer moves on.
+    auto* waits = new QLabel(QStringLiteral("waits for a key or click"), seconds);
+    waits->setObjectName(QStringLiteral("lblSecondsWait"));
+    waits->setVisible(jvsSeconds_->value() == 0);
+    connect(jvsSeconds_, &QSpinBox::valueChanged, waits,
+            [waits](int value) { waits->setVisible(value == 0); });
+    secondsRow->addWidget(waits);
     secondsRow->addStretch();
 
     chkShowNavBar_ =
@@ -104,11 +152,12 @@ ProjectOptionsDialog::ProjectOptionsDialog(const ProjectOptions& options, QWidge
     auto* page = new QGridLayout(general);
     page->addWidget(groupOf(QStringLiteral("Project Title"), txtTitle_, general), 0, 0, 1, 2);
     page->addWidget(rgScreenSize_, 1, 0, 1, 2);
-    page->addWidget(groupOf(QStringLiteral("Display Duration"), seconds, general), 2, 0);
-    page->addWidget(groupOf(QStringLiteral("Navigation Bar"), chkShowNavBar_, general), 2, 1);
-    page->addWidget(groupOf(QStringLiteral("Title Screen"), chkDisplayTitle_, general), 3, 0);
-    page->addWidget(groupOf(QStringLiteral("When Show Ends"), chkRestart_, general), 3, 1);
-    page->setRowStretch(4, 1);
+    page->addWidget(custom, 2, 0, 1, 2);
+    page->addWidget(groupOf(QStringLiteral("Display Duration"), seconds, general), 3, 0);
+    page->addWidget(groupOf(QStringLiteral("Navigation Bar"), chkShowNavBar_, general), 3, 1);
+    page->addWidget(groupOf(QStringLiteral("Title Screen"), chkDisplayTitle_, general), 4, 0);
+    page->addWidget(groupOf(QStringLiteral("When Show Ends"), chkRestart_, general), 4, 1);
+    page->setRowStretch(5, 1);
 
     pages_ = new QTabWidget(this);
     pages_->setObjectName(QStringLiteral("pcOptions"));
@@ -125,7 +174,11 @@ ProjectOptionsDialog::ProjectOptionsDialog(const ProjectOptions& options, QWidge
 void ProjectOptionsDialog::accept() {
     // A value typed but not yet committed by the spin box counts, within 0 ... 300.
     jvsSeconds_->interpretText();
-    const QSize size = screenSizeOfItem(rgScreenSize_->itemIndex());
+    jvsWidth_->interpretText();
+    jvsHeight_->interpretText();
+    const QSize size = rgScreenSize_->itemIndex() == kCustomScreenSizeItem
+                           ? QSize(jvsWidth_->value(), jvsHeight_->value())
+                           : screenSizeOfItem(rgScreenSize_->itemIndex());
     options_.width = size.width();
     options_.height = size.height();
     options_.seconds = jvsSeconds_->value();

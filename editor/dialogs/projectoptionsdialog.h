@@ -16,12 +16,19 @@ namespace velmix {
 
 class RadioGroup;
 
-// The "Screen Size" items: 320x200 ... 1600x1200 and "Full Screen" (-1, -1).
-inline constexpr int kScreenSizeItems = 7;
-inline constexpr int kDefaultScreenSizeItem = 3; // 1024x768, for a height that is none of them
-QSize screenSizeOfItem(int item);                // no item chosen (-1) counts as full screen
-// The item shown for a stored height; the width does not count.
-int screenSizeItemForHeight(int32_t height);
+// The "Screen Size" items: 320x200 ... 1600x1200 and "Full Screen" (-1, -1), then today's wide
+// and phone sizes (1280x720, 1920x1080, 3840x2160, 1080x1920) and "Custom...".
+inline constexpr int kClassicScreenSizeItems = 7;
+inline constexpr int kScreenSizeItems = 12;
+inline constexpr int kCustomScreenSizeItem = 11;
+inline constexpr int kDefaultScreenSizeItem = 3; // 1024x768, for a size nothing else can show
+inline constexpr int kMinCustomSide = 160;
+inline constexpr int kMaxCustomSide = 7680;
+// The size of a listed item; no item chosen (-1) counts as full screen, "Custom..." as invalid.
+QSize screenSizeOfItem(int item);
+// The item shown for a stored size: a wide or phone size by its width and height, one of the
+// classic sizes by its height alone, any other size within 160..7680 as "Custom...".
+int screenSizeItemFor(int32_t width, int32_t height);
 
 class ProjectOptionsDialog : public QDialog {
     Q_OBJECT
@@ -41,6 +48,8 @@ private:
     QTabWidget* pages_;
     QLineEdit* txtTitle_;
     RadioGroup* rgScreenSize_;
+    QSpinBox* jvsWidth_;
+    QSpinBox* jvsHeight_;
     QSpinBox* jvsSeconds_;
     QCheckBox* chkShowNavBar_;
     QCheckBox* chkDisplayTitle_;

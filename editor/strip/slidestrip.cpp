@@ -1,6 +1,7 @@
 #include "editor/strip/slidestrip.h"
 
 #include "editor/droppedfiles.h"
+#include "editor/strip/stripaccessible.h"
 #include "editor/strip/striplayout.h"
 #include "render/thumbnailer.h"
 
@@ -31,6 +32,8 @@ void outline(QPainter& p, QRect r, int width, const QColor& color) {
 SlideStrip::SlideStrip(QWidget* parent)
     : QAbstractScrollArea(parent), thumbnailer_(std::make_unique<render::Thumbnailer>(2)) {
     setObjectName(QStringLiteral("mview"));
+    installStripAccessibility();
+    setAccessibleName(QStringLiteral("Slides"));
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setFocusPolicy(Qt::StrongFocus);
@@ -332,8 +335,9 @@ void SlideStrip::paintEvent(QPaintEvent* event) {
             outline(p, box.adjusted(-4, -4, 4, 4), 3, Qt::red);
         p.setPen(palette().color(QPalette::Text));
         const QRect text = strip::textRect(i);
-        p.drawText(text, Qt::AlignHCenter | Qt::AlignVCenter,
-                   p.fontMetrics().elidedText(e.path, Qt::ElideLeft, text.width()));
+        p.drawText(
+            text, Qt::AlignHCenter | Qt::AlignVCenter,
+            p.fontMetrics().elidedText(stripEntryName(i, e.path), Qt::ElideMiddle, text.width()));
     }
     if (dragging_ && dropTarget_ >= 0)
         p.fillRect(strip::insertionLine(dropTarget_), Qt::red);
@@ -445,8 +449,42 @@ void SlideStrip::keyPressEvent(QKeyEvent* event) {
         pressIndex_ = -1;
         return;
     }
-    // The keyboard does not move the selection.
-    event->ignore();
+    const int last = count() - 1;
+    const int current = currentIndex();
+    const int page = std::max(1, viewport()->width() / strip::kCellWidth);
+    int target = -1;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up: // one row: up and down step along it too
+        target = current < 0 ? 0 : current - 1;
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        target = current < 0 ? 0 : current + 1;
+        break;
+    case Qt::Key_Home:
+        target = 0;
+        break;
+    case Qt::Key_End:
+        target = last;
+        break;
+    case Qt::Key_PageUp:
+        target = current - page;
+        break;
+    case Qt::Key_PageDown:
+        target = current < 0 ? page - 1 : current + page;
+        break;
+    default:
+        event->ignore();
+        return;
+    }
+    if (last < 0)
+        return;
+    target = std::clamp(target, 0, last);
+    // Shift extends the selection from the current entry, as Shift-click does.
+    if (target != current)
+        clickEntry(target, event->modifiers() & Qt::ShiftModifier);
+    ensureVisible(target);
 }
 
 void SlideStrip::endDrag() {

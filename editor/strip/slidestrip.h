@@ -57,6 +57,11 @@ public:
 
     // Makes `index` current and the only selected entry (-1: none); scrolls it into view.
     void selectOnly(int index);
+    // Selects `index` as a click with these modifiers does (the keyboard and the accessibility
+    // bus select this way).
+    void selectAsClicked(int index, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        clickEntry(index, modifiers);
+    }
     // Selects every entry; the last becomes current.
     void selectAll();
     // The current entry once the selected entries are deleted (the document deletes them; the

@@ -255,3 +255,21 @@ TEST(CaptionDialog, FontsKeepTheStoredFaceWhenItIsTheOneDrawnHere) {
         EXPECT_EQ(font.color, 255);
     }
 }
+
+TEST(CaptionDialog, TheMemoOpensSelectedAndCutsTypingAtTheStoresLimit) {
+    CaptionDialog d(sampleCaption());
+    auto* memo = child<QPlainTextEdit>(&d, "memCaption");
+    EXPECT_EQ(memo->textCursor().selectedText().replace(QChar::ParagraphSeparator, '\n'),
+              "first line\nsecond line");
+    // 249 two-byte letters and a line break (stored as two bytes) fill 500 bytes exactly;
+    // whatever is typed after them is cut.
+    memo->setPlainText(QString(249, QChar(0xE9)) + "\n");
+    EXPECT_EQ(CaptionDialog::storedText(memo->toPlainText()).toUtf8().size(), 500);
+    memo->moveCursor(QTextCursor::Start);
+    QTest::keyClicks(memo, "more"); // refused where it is typed; the rest stays whole
+    EXPECT_EQ(memo->toPlainText(), QString(249, QChar(0xE9)) + "\n");
+    memo->setPlainText(QString(498, 'x'));
+    memo->moveCursor(QTextCursor::Start);
+    memo->insertPlainText("ab\ncd"); // pasted: only what fits is kept, at the cursor
+    EXPECT_EQ(memo->toPlainText(), "ab" + QString(498, 'x'));
+}

@@ -123,11 +123,12 @@ TEST_F(DiscCommandsTest, NamesTheFilesLeftOffTheDisc) {
     ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
     secret.write("-----BEGIN OPENSSH PRIVATE KEY-----\n");
     secret.close();
-    editor->document().changeShowSettings([&](ProjectStore& store) {
-        schema::write(store, schema::kGlobal, schema::ImageList,
-                      schema::read(store, schema::kGlobal, schema::ImageList) +
-                          QList<QByteArray>{key.toUtf8()});
-    });
+    // A project edited by other hands names the key as one of its pictures.
+    auto edited = std::make_unique<ProjectStore>(editor->document().store());
+    schema::write(*edited, schema::kGlobal, schema::ImageList,
+                  schema::read(*edited, schema::kGlobal, schema::ImageList) +
+                      QList<QByteArray>{key.toUtf8()});
+    editor->document().replaceStore(std::move(edited));
     MessageAnswerer answer(QMessageBox::Ok);
     editor->discCommands().writeDiscImage(path("disc.iso"));
     ASSERT_TRUE(burnOver());

@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QScrollArea>
+#include <QWindow>
 
 using namespace velmix;
 using namespace velmix::test;
@@ -242,4 +243,17 @@ TEST_F(EditorTest, OpeningAProjectWithoutSlidesHidesTheCanvas) {
     EXPECT_FALSE(editor->window().scrollBox()->isVisible());
     EXPECT_EQ(editor->window().statusText(0), "Total Slides: 0");
     EXPECT_FALSE(enabled("mnuProjectRun"));
+}
+
+TEST_F(EditorTest, TheTitleOnScreenMarksUnsavedChanges) {
+    start();
+    QWindow* handle = editor->window().windowHandle();
+    ASSERT_NE(handle, nullptr);
+    const QString plain = caption();
+    EXPECT_EQ(handle->title(), plain);
+    modify();
+    EXPECT_EQ(handle->title(), "*" + plain);
+    EXPECT_EQ(caption(), plain); // the caption the commands set is unchanged
+    editor->document().setModified(false);
+    EXPECT_EQ(handle->title(), plain);
 }

@@ -30,17 +30,32 @@ void confirmOptions(ProjectStore& store, const std::function<void(QWidget*)>& wo
 
 } // namespace
 
-TEST(ProjectOptions, ScreenSizeIsChosenByHeightAloneAndStoredByTheItem) {
+TEST(ProjectOptions, ScreenSizeIsShownByItsItemAndStoredByTheItem) {
     struct Case {
         int width, height; // stored
         int item;          // shown
         int outW, outH;    // stored after OK
     };
     const Case cases[] = {
-        {320, 200, 0, 320, 200},   {640, 400, 1, 640, 400},     {800, 600, 2, 800, 600},
-        {1024, 768, 3, 1024, 768}, {1280, 1024, 4, 1280, 1024}, {1600, 1200, 5, 1600, 1200},
-        {-1, -1, 6, -1, -1},       {1280, 720, 3, 1024, 768},   {1024, 600, 2, 800, 600},
+        {320, 200, 0, 320, 200},
+        {640, 400, 1, 640, 400},
+        {800, 600, 2, 800, 600},
+        {1024, 768, 3, 1024, 768},
+        {1280, 1024, 4, 1280, 1024},
+        {1600, 1200, 5, 1600, 1200},
+        {-1, -1, 6, -1, -1},
+        {1024, 600, 2, 800, 600},
         {0, 0, 3, 1024, 768},
+        // Today's sizes by width and height; a classic height still wins over "Custom...".
+        {1280, 720, 7, 1280, 720},
+        {1920, 1080, 8, 1920, 1080},
+        {3840, 2160, 9, 3840, 2160},
+        {1080, 1920, 10, 1080, 1920},
+        {1920, 1200, 5, 1600, 1200},
+        // Any other size within 160..7680 is shown as custom and kept as it is.
+        {720, 1280, 11, 720, 1280},
+        {1000, 500, 11, 1000, 500},
+        {100, 500, 3, 1024, 768},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
@@ -54,7 +69,29 @@ TEST(ProjectOptions, ScreenSizeIsChosenByHeightAloneAndStoredByTheItem) {
         EXPECT_EQ(store.readInteger("Global", "Height", 0), c.outH);
     }
     EXPECT_EQ(screenSizeOfItem(-1), QSize(-1, -1)); // no item chosen: full screen
-    EXPECT_EQ(screenSizeItemForHeight(600), 2);
+    EXPECT_EQ(screenSizeItemFor(0, 600), 2);
+}
+
+TEST(ProjectOptions, CustomSizeIsTypedWithinItsRangeAndZeroSecondsSayWhatHappens) {
+    ProjectStore store;
+    confirmOptions(store, [](QWidget* d) {
+        auto* width = child<QSpinBox>(d, "jvsWidth");
+        auto* height = child<QSpinBox>(d, "jvsHeight");
+        EXPECT_FALSE(width->isEnabled());
+        child<RadioGroup>(d, "rgScreenSize")->button(kCustomScreenSizeItem)->click();
+        EXPECT_EQ(child<RadioGroup>(d, "rgScreenSize")->button(kCustomScreenSizeItem)->text(),
+                  "Custom...");
+        EXPECT_TRUE(width->isEnabled());
+        width->setValue(99999); // held at 7680
+        height->setValue(10);   // held at 160
+        auto* waits = child<QWidget>(d, "lblSecondsWait");
+        EXPECT_TRUE(waits->isVisible());
+        child<QSpinBox>(d, "jvsSeconds")->setValue(5);
+        EXPECT_FALSE(waits->isVisible());
+        child<QSpinBox>(d, "jvsSeconds")->setValue(0);
+    });
+    EXPECT_EQ(store.readInteger("Global", "Width", 0), 7680);
+    EXPECT_EQ(store.readInteger("Global", "Height", 0), 160);
 }
 
 TEST(ProjectOptions, ANewProjectOpensOnTheDefaultsAndOkWritesAllSevenKeysInOrder) {
@@ -141,4 +178,17 @@ TEST(ProjectOptions, CancelWritesNothing) {
     EXPECT_FALSE(confirmed);
     EXPECT_FALSE(store.isModified());
     EXPECT_TRUE(store.table().rows.empty());
+}
+
+TEST(ProjectOptions, TheTitleIsCutAtTheStoresLimitAsItIsTyped) {
+    ProjectStore store;
+    confirmOptions(store, [](QWidget* d) {
+        auto* title = child<QLineEdit>(d, "txtTitle");
+        title->setText(QString(250, QChar(0xE9))); // 500 bytes
+        QTest::keyClicks(title, "x");
+        EXPECT_EQ(title->text(), QString(250, QChar(0xE9)));
+        title->setText(QString(249, QChar(0xE9)) + QString::fromUtf8("\xF0\x9F\x98\x80"));
+        EXPECT_EQ(title->text(), QString(249, QChar(0xE9))); // no half of a four-byte letter
+    });
+    EXPECT_EQ(store.readString("Global", "ProjectTitle", ""), QString(249, QChar(0xE9)).toUtf8());
 }

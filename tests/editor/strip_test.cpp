@@ -272,6 +272,39 @@ TEST_F(StripTest, DeletingAtTheEnds) {
     EXPECT_EQ(strip->count(), 1);
 }
 
+TEST_F(StripTest, TheKeyboardMovesAndExtendsTheSelection) {
+    const QStringList paths = makePictures({"A.png", "B.png", "C.png", "D.png"});
+    addAndWait(paths);
+    strip->setFocus();
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QList<int> selected; // sorted; the last one pressed to is current
+        int current;
+    };
+    const Step steps[] = {
+        {Qt::Key_Right, Qt::NoModifier, {0}, 0},
+        {Qt::Key_Right, Qt::NoModifier, {1}, 1},
+        {Qt::Key_Down, Qt::NoModifier, {2}, 2},
+        {Qt::Key_Left, Qt::NoModifier, {1}, 1},
+        {Qt::Key_End, Qt::NoModifier, {3}, 3},
+        {Qt::Key_Right, Qt::NoModifier, {3}, 3},
+        {Qt::Key_Home, Qt::NoModifier, {0}, 0},
+        {Qt::Key_Right, Qt::ShiftModifier, {0, 1}, 1},
+        {Qt::Key_End, Qt::ShiftModifier, {1, 2, 3}, 3},
+        {Qt::Key_PageUp, Qt::NoModifier, {0}, 0},
+        {Qt::Key_PageDown, Qt::NoModifier, {3}, 3},
+        {Qt::Key_Up, Qt::NoModifier, {2}, 2},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << "key " << step.key << " current " << step.current);
+        QTest::keyClick(strip, step.key, step.modifiers);
+        EXPECT_EQ(strip->sortedSelection(), step.selected);
+        EXPECT_EQ(strip->currentIndex(), step.current);
+    }
+    EXPECT_EQ(currentSlide(), paths[2]); // the canvas follows the keyboard as it follows clicks
+}
+
 TEST_F(StripTest, NavigationAtTheEndsAndWithoutACurrentEntry) {
     const QStringList paths = makePictures({"A.png", "B.png", "C.png"});
     addAndWait(paths);
