@@ -116,7 +116,8 @@ TEST(ItemIo, SkipPassesOverBytesInsideAndBeyondTheBufferUpToTheEnd) {
     QBuffer device(&bytes);
     device.open(QIODevice::ReadOnly);
     ItemReader r(device, nullptr, 80, 16);
-    r.skip(3); // inside the buffer once it is filled
+    EXPECT_EQ(r.byte(), 'x'); // fills the buffer
+    r.skip(2);                // inside it
     EXPECT_EQ(r.byte(), 'a');
     r.skip(56); // past the buffer: a seek
     EXPECT_EQ(r.position(), 60);
