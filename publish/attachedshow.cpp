@@ -30,7 +30,7 @@ public:
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override {
-        return file_.read(pos(), data, qMin(maxSize, file_.size() - pos()));
+        return file_.read(pos(), data, qBound<qint64>(0, file_.size() - pos(), maxSize));
     }
     qint64 writeData(const char*, qint64) override { return -1; }
 
