@@ -2,6 +2,7 @@
 
 #include "store/errors.h"
 #include "store/itemio.h"
+#include "store/itemwalk.h"
 #include "store/mappedfile.h"
 #include "store/projectimage.h"
 #include "store/projectstore.h"
@@ -9,6 +10,7 @@
 #include "store/text.h"
 
 #include <cstring>
+#include <QBuffer>
 #include <QByteArrayView>
 #include <QDir>
 #include <QFile>
@@ -16,6 +18,25 @@
 namespace velmix {
 
 namespace {
+
+// The file read through itself rather than its mapping, as a device an ItemReader can walk.
+class MappedFileDevice : public QIODevice {
+public:
+    explicit MappedFileDevice(const MappedFile& file) : file_(file) {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return file_.size(); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        return file_.read(pos(), data, qBound<qint64>(0, file_.size() - pos(), maxSize));
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    const MappedFile& file_;
+};
 
 // Bytes the finder reads: in memory, or a mapped file read through the file itself, so finding
 // the show faults in none of the mapping's pages (each costs more than reading the few bytes).
@@ -25,149 +46,42 @@ public:
     virtual qint64 size() const = 0;
     // `count` bytes from `pos` (inside the source), in `buffer` or where they are.
     virtual QByteArrayView bytes(qint64 pos, qint64 count, QByteArray& buffer) = 0;
-    // The byte at `pos`, -1 past the end or when it cannot be read.
-    virtual int byteAt(qint64 pos) = 0;
+    // The same bytes as a device, for walking items with the store's reader.
+    virtual QIODevice& device() = 0;
 };
 
 class MemorySource : public ByteSource {
 public:
-    MemorySource(const char* data, qint64 size) : data_(data), size_(size) {}
+    MemorySource(const char* data, qint64 size) : data_(data), size_(size) {
+        device_.setData(QByteArray::fromRawData(data, qsizetype(size)));
+        device_.open(QIODevice::ReadOnly);
+    }
     qint64 size() const override { return size_; }
     QByteArrayView bytes(qint64 pos, qint64 count, QByteArray&) override {
         return QByteArrayView(data_ + pos, count);
     }
-    int byteAt(qint64 pos) override {
-        return pos >= 0 && pos < size_ ? static_cast<unsigned char>(data_[pos]) : -1;
-    }
+    QIODevice& device() override { return device_; }
 
 private:
     const char* data_;
     qint64 size_;
+    QBuffer device_;
 };
 
 class FileSource : public ByteSource {
 public:
-    explicit FileSource(const MappedFile& file) : file_(file) {}
+    explicit FileSource(const MappedFile& file) : file_(file), device_(file) {}
     qint64 size() const override { return file_.size(); }
     QByteArrayView bytes(qint64 pos, qint64 count, QByteArray& buffer) override {
         buffer.resize(count);
         const qint64 got = file_.read(pos, buffer.data(), count);
         return QByteArrayView(buffer.constData(), qMax<qint64>(got, 0));
     }
-    int byteAt(qint64 pos) override {
-        if (pos < 0 || pos >= file_.size())
-            return -1;
-        if (pos < windowStart_ || pos >= windowStart_ + window_.size()) {
-            window_.resize(4096);
-            const qint64 got = file_.read(pos, window_.data(), window_.size());
-            window_.resize(qMax<qint64>(got, 0));
-            windowStart_ = pos;
-            if (window_.isEmpty())
-                return -1;
-        }
-        return static_cast<unsigned char>(window_[pos - windowStart_]);
-    }
+    QIODevice& device() override { return device_; }
 
 private:
     const MappedFile& file_;
-    QByteArray window_;
-    qint64 windowStart_ = 0;
-};
-
-// A bounded walk over tagged items: every length is checked against what is left before it is
-// skipped, so hostile bytes end the walk, never overrun it.
-class ItemWalker {
-public:
-    ItemWalker(ByteSource& source, qint64 start, qint64 size)
-        : source_(source), start_(start), size_(size) {}
-
-    qint64 position() const { return pos_; }
-    int peek() const { return pos_ < size_ ? source_.byteAt(start_ + pos_) : -1; }
-
-    bool skip(qint64 count) {
-        if (count < 0 || count > size_ - pos_)
-            return false;
-        pos_ += count;
-        return true;
-    }
-
-    // A little-endian number of `bytes` bytes; -1 when they are not there.
-    qint64 length(int bytes) {
-        if (bytes > size_ - pos_)
-            return -1;
-        uint32_t value = 0;
-        for (int i = 0; i < bytes; ++i) {
-            const int b = source_.byteAt(start_ + pos_ + i);
-            if (b < 0)
-                return -1;
-            value |= uint32_t(b) << (8 * i);
-        }
-        pos_ += bytes;
-        return value;
-    }
-
-    // One item; a list start or end changes the depth.
-    bool item(int& depth) {
-        const int tag = peek();
-        if (tag < 0)
-            return false;
-        ++pos_;
-        switch (tag) {
-        case kTagListEnd:
-            --depth;
-            return true;
-        case kTagListStart:
-            ++depth;
-            return true;
-        case kTagInt8:
-            return skip(1);
-        case kTagInt16:
-            return skip(2);
-        case kTagInt32:
-            return skip(4);
-        case kTagExtended:
-            return skip(10);
-        case kTagFalse:
-        case kTagTrue:
-            return true;
-        case kTagShortString:
-            return skip(length(1));
-        case kTagLongString:
-            return skip(length(4));
-        default:
-            return false;
-        }
-    }
-
-    // A whole list from its start to its matching end.
-    bool list() {
-        if (peek() != kTagListStart)
-            return false;
-        int depth = 0;
-        do {
-            if (!item(depth))
-                return false;
-        } while (depth > 0);
-        return true;
-    }
-
-    bool integer(int32_t& value) {
-        const int tag = peek();
-        const int bytes = tag == kTagInt8 ? 1 : tag == kTagInt16 ? 2 : tag == kTagInt32 ? 4 : 0;
-        if (bytes == 0 || !skip(1))
-            return false;
-        const qint64 u = length(bytes);
-        if (u < 0)
-            return false;
-        value = bytes == 1 ? int32_t(int8_t(u)) : bytes == 2 ? int32_t(int16_t(u)) : int32_t(u);
-        return true;
-    }
-
-private:
-    ByteSource& source_;
-    qint64 start_;
-    qint64 size_;
-    qint64 pos_ = 0;
+    MappedFileDevice device_;
 };
 
 [[noreturn]] void noShow(const QString& programFile) {
@@ -182,16 +96,24 @@ std::optional<qint64> imageLength(ByteSource& source, qint64 start, qint64 size)
     if (size < signatureSize ||
         source.bytes(start, signatureSize, buffer) != QByteArrayView(kImageSignature))
         return std::nullopt;
-    ItemWalker walker(source, start + signatureSize, size - signatureSize);
+    const qint64 from = start + signatureSize;
+    if (!source.device().seek(from))
+        return std::nullopt;
+    // Small windows: the walk reads a few bytes between the values it skips.
+    ItemReader reader(source.device(), nullptr, start + size, 4096);
     // Images without a version count as the oldest one, which has no index list.
     int32_t version = 100;
-    if (walker.peek() != kTagListStart && !walker.integer(version))
-        return std::nullopt;
+    if (reader.peekTag() != kTagListStart)
+        version = reader.integer();
     const int lists = version >= 200 ? 4 : 3; // columns, [indexes,] type header, rows
-    for (int i = 0; i < lists; ++i)
-        if (!walker.list())
+    for (int i = 0; i < lists && reader.ok(); ++i) {
+        if (reader.peekTag() != kTagListStart)
             return std::nullopt;
-    return signatureSize + walker.position();
+        skipItem(reader);
+    }
+    if (!reader.ok())
+        return std::nullopt;
+    return signatureSize + reader.position() - from;
 }
 
 std::optional<ByteRange> findImage(ByteSource& source, const QByteArray& name) {

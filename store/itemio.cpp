@@ -118,7 +118,8 @@ ItemReader::ItemReader(QIODevice& device, qsizetype bufferSize)
     size_ = device.size();
 }
 
-ItemReader::ItemReader(QIODevice& device, const char* memory, qint64 end) : ItemReader(device) {
+ItemReader::ItemReader(QIODevice& device, const char* memory, qint64 end, qsizetype bufferSize)
+    : ItemReader(device, bufferSize) {
     memory_ = memory;
     size_ = qMin(size_, end);
 }
@@ -292,16 +293,24 @@ QByteArray ItemReader::view(qint64 count) {
         return {};
     }
     const QByteArray out = QByteArray::fromRawData(memory_ + position(), count);
-    if (count <= bufLen_ - bufPos_) {
-        bufPos_ += count;
-    } else {
-        // Skipped, not read: the buffer starts again after the string.
-        bufferStart_ += bufPos_ + count;
-        bufPos_ = bufLen_ = 0;
-        if (!device_.seek(bufferStart_))
-            fail(QStringLiteral("Stream read error: %1").arg(device_.errorString()));
-    }
+    skip(count);
     return out;
+}
+
+void ItemReader::skip(qint64 count) {
+    if (count < 0 || count > remaining() || !ok()) {
+        bytes(count); // the same error
+        return;
+    }
+    if (count <= bufLen_ - bufPos_) {
+        bufPos_ += qsizetype(count);
+        return;
+    }
+    // Skipped, not read: the buffer starts again after the bytes.
+    bufferStart_ += bufPos_ + count;
+    bufPos_ = bufLen_ = 0;
+    if (!device_.seek(bufferStart_))
+        fail(QStringLiteral("Stream read error: %1").arg(device_.errorString()));
 }
 
 Extended ItemReader::extended() {

@@ -79,8 +79,9 @@ public:
     // Reads bytes held in memory; string views (see stringView) refer to them.
     explicit ItemReader(const QByteArray& bytes);
     // Reads the device from its position up to `end`; string views refer to `memory`, which
-    // holds the same bytes as the device from its offset 0 (a mapping of the file it reads).
-    ItemReader(QIODevice& device, const char* memory, qint64 end);
+    // holds the same bytes as the device from its offset 0 (a mapping of the file it reads), or
+    // is null when the bytes are not in memory.
+    ItemReader(QIODevice& device, const char* memory, qint64 end, qsizetype bufferSize = 1 << 16);
     ~ItemReader();
     ItemReader(const ItemReader&) = delete;
     ItemReader& operator=(const ItemReader&) = delete;
@@ -95,6 +96,9 @@ public:
     int peekTag(); // -1 at the end
     unsigned char byte();
     QByteArray bytes(qint64 count);
+    // Passes over `count` bytes without reading them (a seek past the buffer), so skipping a
+    // large value costs neither its memory nor its reading.
+    void skip(qint64 count);
     void expect(unsigned char tag, const char* what);
     bool isNext(unsigned char tag) { return peekTag() == tag; }
     void listStart() { expect(kTagListStart, "list start"); }

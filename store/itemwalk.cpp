@@ -19,7 +19,7 @@ static void skipBytes(ItemReader& r, qint64 count) {
         r.fail(QStringLiteral("value runs past the end of the stream"));
         return;
     }
-    r.bytes(qsizetype(count));
+    r.skip(count);
 }
 
 static void skipValue(ItemReader& r, int depth);

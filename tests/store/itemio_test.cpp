@@ -107,3 +107,25 @@ TEST(ItemIo, StringFromCopiesABlobStraightFromADevice) {
     shortSource.open(QIODevice::ReadOnly);
     encode([&](ItemWriter& w) { EXPECT_FALSE(w.stringFrom(shortSource, 10)); });
 }
+
+TEST(ItemIo, SkipPassesOverBytesInsideAndBeyondTheBufferUpToTheEnd) {
+    QByteArray bytes(100, 'x');
+    bytes[3] = 'a';
+    bytes[60] = 'b';
+    bytes[79] = 'c';
+    QBuffer device(&bytes);
+    device.open(QIODevice::ReadOnly);
+    ItemReader r(device, nullptr, 80, 16);
+    EXPECT_EQ(r.byte(), 'x'); // fills the buffer
+    r.skip(2);                // inside it
+    EXPECT_EQ(r.byte(), 'a');
+    r.skip(56); // past the buffer: a seek
+    EXPECT_EQ(r.position(), 60);
+    EXPECT_EQ(r.byte(), 'b');
+    r.skip(18);
+    EXPECT_EQ(r.byte(), 'c');
+    EXPECT_TRUE(r.ok());
+    EXPECT_TRUE(r.atEnd());
+    r.skip(1); // past the end the reader was given, though the device goes on
+    EXPECT_FALSE(r.ok());
+}
