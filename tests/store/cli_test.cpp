@@ -95,7 +95,8 @@ TEST(Cli, UsageErrorsHaveOneShape) {
          "velmix-cli pack: too few arguments (usage: velmix-cli pack FILE.json PROJECT.vlx)"},
         {{"build-standalone", "a.vlx", "show", "--player"},
          "velmix-cli build-standalone: missing value after '--player' (usage: velmix-cli "
-         "build-standalone PROJECT.vlx OUT [--lean] [--player PATH])"},
+         "build-standalone PROJECT.vlx OUT [--lean | --windows [--lossless] [--size WxH]] "
+         "[--player PATH])"},
         {{"set-transition", "a.vlx"},
          "velmix-cli set-transition: too few arguments (usage: velmix-cli set-transition "
          "PROJECT.vlx CLASS [NAME=VALUE ...])"},
