@@ -11,6 +11,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/audio_fifo.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/log.h>
 #include <libavutil/opt.h>
 #include <libswresample/swresample.h>
 }
@@ -54,6 +55,9 @@ constexpr int kMaxFrameSamples = 1 << 20;
 } // namespace
 
 SoundFile::SoundFile(const QString& path) : d(std::make_unique<Impl>()), path_(path) {
+    // The library's own chatter stays out of the programs' output (a show built from music the
+    // library only half recognises is no reason for a line); failures come back as errors.
+    av_log_set_level(AV_LOG_QUIET);
     auto failOpen = [&](const QString& why) {
         throw Error(
             QStringLiteral("cannot read the music file %1: %2").arg(path, why).toStdString());

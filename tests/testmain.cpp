@@ -18,6 +18,11 @@ int main(int argc, char** argv) {
         for (const char* name : {"XDG_DOCUMENTS_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
             qunsetenv(name);
     }
+    // A session's own run-time folder, as a desktop session has one, so Qt in the tests and in
+    // the programs they start has no warning to print about it.
+    static QTemporaryDir runtime;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtime.isValid())
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     QApplication::setOrganizationName("nordwynsoftware-tests");

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <QCoreApplication>
 #include <QGuiApplication>
 
@@ -47,6 +48,14 @@ int main(int argc, char** argv) {
         out(commandHelp(*it));
         return 0;
     }
+    // Usage errors are found before any application exists, so they are the only line printed.
+    std::optional<Arguments> parsed;
+    try {
+        parsed.emplace(*it, args);
+    } catch (const std::exception& e) {
+        err(QStringLiteral("velmix-cli %1: %2").arg(it->name, QString::fromUtf8(e.what())));
+        return 1;
+    }
     std::unique_ptr<QCoreApplication> app;
     if (it->needsGui) {
         if (qEnvironmentVariableIsEmpty("DISPLAY") &&
@@ -58,8 +67,7 @@ int main(int argc, char** argv) {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
     try {
-        const Arguments args(*it, QCoreApplication::arguments().mid(2));
-        return it->run(args);
+        return it->run(*parsed);
     } catch (const std::exception& e) {
         err(QStringLiteral("velmix-cli %1: %2").arg(it->name, QString::fromUtf8(e.what())));
         return 1;

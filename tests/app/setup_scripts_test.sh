@@ -45,6 +45,7 @@ mkdir -p "$repo/build/bin"
 cp "$source_dir"/scripts/*.sh "$repo/" 2>/dev/null
 mkdir -p "$repo/scripts" && mv "$repo"/*.sh "$repo/scripts/"
 printf '#!/bin/bash\necho "fuzz $*" >>"$LOG"\n' >"$repo/scripts/fuzz.sh"
+printf '#!/bin/bash\necho "browser-driver $*" >>"$LOG"\n' >"$repo/scripts/install-browser-driver.sh"
 printf '#!/bin/bash\necho "standalone $*" >>"$LOG"\n' >"$repo/build/bin/standalone"
 chmod +x "$repo/scripts/"*.sh "$repo/build/bin/standalone"
 

@@ -62,9 +62,10 @@ TEST_F(EditorTest, MenusHoldTheirEntriesInOrder) {
                      "-", "Project Properties... [F1]", "Caption Properties... [F2]",
                      "Image Properties... [F3]", "Background Properties... [F4]", "-",
                      "Clear Transitions", "Transitions...", "Music...", "-", "Align..."}));
-    EXPECT_EQ(entries(bar->findChild<QMenu*>("mnuProject")),
-              (QStringList{"Run [F9]", "Create Standalone...", "Export Video...",
-                           "Create Auto Play CD...", "Create Disc Image..."}));
+    EXPECT_EQ(
+        entries(bar->findChild<QMenu*>("mnuProject")),
+        (QStringList{"Run [F9]", "Create Standalone...", "Export Video...", "Export Web Show...",
+                     "Create Auto Play CD...", "Create Disc Image..."}));
     EXPECT_EQ(entries(bar->findChild<QMenu*>("mnuHelp")),
               (QStringList{"Manual", "Nordwyn Homepage", "-", "Check For Update on Startup",
                            "Check For Update", "-", "About Velmix!"}));

@@ -59,8 +59,9 @@ TEST(DiscImage, HoldsTheShowThatPlaysFromItsRoot) {
         modes[match.captured(2)] = match.captured(1);
     }
     EXPECT_EQ(modes.keys(), (QStringList{"Autorun.inf", "autorun.sh", "blue.png", "red picture.png",
-                                         "slideshow.exe", "tune.mp3"}))
+                                         "slideshow", "slideshow.exe", "tune.mp3"}))
         << listing.out.constData();
+    EXPECT_EQ(modes.value("slideshow"), "-rwxr-xr-x");
     EXPECT_EQ(modes.value("slideshow.exe"), "-rwxr-xr-x");
     EXPECT_EQ(modes.value("autorun.sh"), "-rwxr-xr-x");
     EXPECT_EQ(modes.value("Autorun.inf"), "-rw-r--r--");
@@ -71,11 +72,12 @@ TEST(DiscImage, HoldsTheShowThatPlaysFromItsRoot) {
     const ProgramRun extract = xorriso({"-osirrox", "on", "-indev", image, "-extract", "/", root});
     ASSERT_EQ(extract.status, 0) << extract.err.constData();
     EXPECT_EQ(readBytes(root + "/Autorun.inf"), QByteArray("[autorun]\r\nopen=slideshow.exe\r\n"));
+    EXPECT_TRUE(readBytes(root + "/slideshow.exe").startsWith("MZ")); // the Windows program
 
-    // The show is carried without its pictures and music...
+    // The Linux program beside the Windows one carries the show without its pictures and music...
     QProcessEnvironment reportEnv = env;
     reportEnv.insert("VELMIX_SHOW_REPORT", "1");
-    const ProgramRun report = runProgram(root + "/slideshow.exe", {}, reportEnv);
+    const ProgramRun report = runProgram(root + "/slideshow", {}, reportEnv);
     EXPECT_EQ(report.status, 0) << report.err.constData();
     EXPECT_EQ(report.out.toStdString(),
               ("title: On a disc\nslides: 3\nslide " + slides[0] + ": not stored\nslide " +
