@@ -1,6 +1,5 @@
 #include "winplayer/windowsshow.h"
 
-#include "transitions/transitionstorage.h"
 #include "export/partialfile.h"
 #include "export/slideframes.h"
 #include "export/soundfile.h"
@@ -10,6 +9,7 @@
 #include "store/projectstore.h"
 #include "store/schema.h"
 #include "transitions/transition.h"
+#include "transitions/transitionstorage.h"
 #include "webshow/showjson.h"
 #include "webshow/webexport.h"
 #include "winplayer/showpackage.h"

@@ -1,11 +1,11 @@
 #include "benchshow.h"
 
-#include "transitions/transitionstorage.h"
 #include "store/projectstore.h"
 #include "store/schema.h"
 #include "transitions/componentstream.h"
 #include "transitions/registry.h"
 #include "transitions/transition.h"
+#include "transitions/transitionstorage.h"
 
 #include <algorithm>
 #include <cmath>
