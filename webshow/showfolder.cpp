@@ -19,10 +19,11 @@ namespace {
 }
 
 QString besideTarget(const QString& target, const char* suffix) {
+    // One arg() for the names: a target holding "%1" stays as it is.
+    const QString random =
+        QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
     return QStringLiteral("%1.%2.%3")
-        .arg(QFileInfo(target).absoluteFilePath())
-        .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))
-        .arg(QLatin1String(suffix));
+        .arg(QFileInfo(target).absoluteFilePath(), random, QLatin1String(suffix));
 }
 
 bool renamePath(const QString& from, const QString& to) {

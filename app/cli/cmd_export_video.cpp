@@ -1,30 +1,18 @@
 // export-video: the show as an MP4 video file.
 #include "clicommand.h"
+#include "commandlinejob.h"
 
-#include "export/timeleft.h"
 #include "export/videoexport.h"
 #include "store/projectstore.h"
 
-#include <atomic>
 #include <climits>
-#include <csignal>
 #include <cstdio>
-#include <iterator>
-#include <QElapsedTimer>
-#include <unistd.h>
 
 namespace velmix::cli {
 namespace {
 
 constexpr char kUsage[] =
     "export-video PROJECT.vlx OUT.mp4 [--size WxH] [--fps N] [--seconds S] [--quality Q]";
-
-std::atomic<video::VideoExport*> running{nullptr};
-
-void interrupt(int) {
-    if (video::VideoExport* job = running.load())
-        job->cancel();
-}
 
 QString duration(double seconds) {
     const qint64 s = qint64(seconds + 0.5);
@@ -48,41 +36,8 @@ int run(const Arguments& args) {
     job.onWarning = [](const QString& line) {
         err(QStringLiteral("velmix-cli export-video: warning: %1").arg(line));
     };
-    const bool showProgress = isatty(STDERR_FILENO);
-    QElapsedTimer clock;
-    clock.start();
-    job.onProgress = [&](qint64 done, qint64 total) {
-        if (!showProgress)
-            return;
-        const QString line =
-            QStringLiteral("\r%1% exported, %2   ")
-                .arg(total > 0 ? done * 100 / total : 100)
-                .arg(video::timeLeftText(video::msLeft(clock.elapsed(), done, total)));
-        std::fputs(line.toLocal8Bit().constData(), stderr);
-    };
-
-    // Ctrl+C, a polite kill and a closed terminal end the export cleanly: no partial file is
-    // left behind.
-    running = &job;
-    const int handled[] = {SIGINT, SIGTERM, SIGHUP};
-    void (*previous[std::size(handled)])(int);
-    for (size_t i = 0; i < std::size(handled); ++i)
-        previous[i] = std::signal(handled[i], interrupt);
-    auto restore = [&] {
-        running = nullptr;
-        for (size_t i = 0; i < std::size(handled); ++i)
-            std::signal(handled[i], previous[i]);
-        if (showProgress)
-            std::fputs("\n", stderr);
-    };
-    bool written = false;
-    try {
-        written = job.run(output);
-    } catch (...) {
-        restore();
-        throw;
-    }
-    restore();
+    qint64 elapsedMs = 0;
+    const bool written = runFromCommandLine(job, output, elapsedMs);
     if (!written) {
         err(QStringLiteral("velmix-cli export-video: cancelled; %1 was not written").arg(output));
         return 130;
@@ -93,7 +48,7 @@ int run(const Arguments& args) {
             .arg(output, QString::number(t.videoSize.width()),
                  QString::number(t.videoSize.height()), QString::number(t.fps),
                  QString::number(t.slides.size()), duration(t.seconds()),
-                 duration(clock.elapsed() / 1000.0))
+                 duration(elapsedMs / 1000.0))
             .toUtf8());
     return 0;
 }

@@ -1,29 +1,16 @@
 // export-web: the show as a web show, a folder (or one page) that plays in any browser.
 #include "clicommand.h"
+#include "commandlinejob.h"
 
-#include "export/timeleft.h"
 #include "store/projectstore.h"
 #include "webshow/webexport.h"
 
-#include <atomic>
-#include <csignal>
-#include <cstdio>
 #include <QDir>
-#include <QElapsedTimer>
-#include <unistd.h>
 
 namespace velmix::cli {
 namespace {
 
 constexpr char kUsage[] = "export-web PROJECT.vlx OUTDIR [--single-file] [--size WxH] [--lossless]";
-
-std::atomic<web::WebExport*> running{nullptr};
-
-// Ctrl+C and a polite kill end the export cleanly: nothing new is left behind.
-void interrupt(int) {
-    if (web::WebExport* job = running.load())
-        job->cancel();
-}
 
 int run(const Arguments& args) {
     const QString project = args.positional()[0];
@@ -40,49 +27,19 @@ int run(const Arguments& args) {
     job.onWarning = [](const QString& line) {
         err(QStringLiteral("velmix-cli export-web: warning: %1").arg(line));
     };
-    const bool showProgress = isatty(STDERR_FILENO);
-    QElapsedTimer clock;
-    clock.start();
-    job.onProgress = [&](int done, int total) {
-        if (!showProgress)
-            return;
-        const QString line =
-            QStringLiteral("\r%1% exported, %2   ")
-                .arg(total > 0 ? done * 100 / total : 100)
-                .arg(video::timeLeftText(video::msLeft(clock.elapsed(), done, total)));
-        std::fputs(line.toLocal8Bit().constData(), stderr);
-    };
-
-    running = &job;
-    auto previousInt = std::signal(SIGINT, interrupt);
-    auto previousTerm = std::signal(SIGTERM, interrupt);
-    auto restore = [&] {
-        running = nullptr;
-        std::signal(SIGINT, previousInt);
-        std::signal(SIGTERM, previousTerm);
-        if (showProgress)
-            std::fputs("\n", stderr);
-    };
-    bool written = false;
-    try {
-        written = job.run(output);
-    } catch (...) {
-        restore();
-        throw;
-    }
-    restore();
+    qint64 elapsedMs = 0;
+    const bool written = runFromCommandLine(job, output, elapsedMs);
     if (!written) {
         err(QStringLiteral("velmix-cli export-web: cancelled; %1 was not written").arg(output));
         return 130;
     }
     const QString page =
         settings.singleFile ? output : QDir(output).filePath(QStringLiteral("index.html"));
+    // One arg() for all: a file name holding "%1" stays as it is.
     out(QStringLiteral("%1: %2x%3, %4 slides, in %5 ms\n")
-            .arg(page)
-            .arg(job.showSize().width())
-            .arg(job.showSize().height())
-            .arg(job.slideCount())
-            .arg(clock.elapsed())
+            .arg(page, QString::number(job.showSize().width()),
+                 QString::number(job.showSize().height()), QString::number(job.slideCount()),
+                 QString::number(elapsedMs))
             .toUtf8());
     return 0;
 }

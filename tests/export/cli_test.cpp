@@ -57,7 +57,7 @@ TEST(ExportVideoCommand, WritesTheFileOrSaysWhy) {
 }
 
 // The result line names the file as it is, "%1" and all.
-TEST(ExportVideoCommand, NamesWithPercentSignsStayAsTheyAre) {
+TEST(ExportCommands, NamesWithPercentSignsStayAsTheyAre) {
     test::ShowFixture show(QSize(320, 240), 1, 1);
     const QString project = show.save();
     ASSERT_TRUE(QDir(show.dir.path()).mkdir("out %1"));
@@ -67,34 +67,53 @@ TEST(ExportVideoCommand, NamesWithPercentSignsStayAsTheyAre) {
     EXPECT_TRUE(r.out.startsWith((target + ": 320x240, 5 fps, 1 slides, 1 s, in ").toUtf8()))
         << r.out.toStdString();
     EXPECT_TRUE(QFileInfo::exists(target));
+
+    const QString web = show.path("out %1/web%1");
+    const test::ProgramRun w = test::runCli({"export-web", project, web});
+    ASSERT_EQ(w.status, 0) << w.err.toStdString();
+    EXPECT_TRUE(w.out.startsWith((web + "/index.html: 320x240, 1 slides, in ").toUtf8()))
+        << w.out.toStdString();
 }
 
 // Ctrl+C, a polite kill and a closed terminal each end the export without leaving its partial
 // file behind.
-TEST(ExportVideoCommand, SignalsEndItCleanly) {
-    test::ShowFixture show(QSize(640, 360), 2, 60);
-    const QString project = show.save();
-    for (const int signal : {SIGHUP, SIGINT, SIGTERM}) {
-        SCOPED_TRACE(strsignal(signal));
-        QTemporaryDir out;
-        QProcess cli;
-        cli.setProcessEnvironment(test::programEnvironment());
-        cli.start(test::binDir() + "/velmix-cli",
-                  {"export-video", project, out.filePath("show.mp4"), "--fps", "30"});
-        ASSERT_TRUE(cli.waitForStarted(10000));
-        // Sent once the export is writing its partial file.
-        ASSERT_TRUE(test::waitFor(
-            [&] { return !QDir(out.path()).entryList({"*.part"}, QDir::Files).isEmpty(); }, 30000));
-        ::kill(pid_t(cli.processId()), signal);
-        if (!cli.waitForFinished(30000)) {
-            cli.kill();
-            cli.waitForFinished();
-            FAIL() << "still running";
+TEST(ExportCommands, SignalsEndThemCleanly) {
+    test::ShowFixture video(QSize(640, 360), 2, 60);
+    test::ShowFixture web(QSize(1600, 1200), 40, 2);
+    const struct {
+        const char* command;
+        QString project;
+        const char* target;
+    } commands[] = {{"export-video", video.save(), "show.mp4"}, {"export-web", web.save(), "web"}};
+    for (const auto& c : commands) {
+        for (const int signal : {SIGHUP, SIGINT, SIGTERM}) {
+            SCOPED_TRACE(std::string(c.command) + " " + strsignal(signal));
+            QTemporaryDir out;
+            const auto entries = [&] {
+                return QDir(out.path())
+                    .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+            };
+            QProcess cli;
+            cli.setProcessEnvironment(test::programEnvironment());
+            QStringList args{c.command, c.project, out.filePath(c.target)};
+            if (QByteArray(c.command) == "export-video")
+                args << "--fps"
+                     << "30";
+            cli.start(test::binDir() + "/velmix-cli", args);
+            ASSERT_TRUE(cli.waitForStarted(10000));
+            // Sent once the export is writing beside its target.
+            ASSERT_TRUE(test::waitFor([&] { return !entries().isEmpty(); }, 30000));
+            ::kill(pid_t(cli.processId()), signal);
+            if (!cli.waitForFinished(30000)) {
+                cli.kill();
+                cli.waitForFinished();
+                FAIL() << "still running";
+            }
+            EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(cli.exitCode(), 130);
+            EXPECT_TRUE(cli.readAllStandardError().contains("cancelled"));
+            EXPECT_EQ(entries(), QStringList());
         }
-        EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(cli.exitCode(), 130);
-        EXPECT_TRUE(cli.readAllStandardError().contains("cancelled"));
-        EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList());
     }
 }
 
