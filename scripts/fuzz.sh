@@ -63,7 +63,9 @@ ln -s ../ld-linux-x86-64.so.2 "$tree/lib/sub/link"
 build-fuzz/bin/velmix-pack-runtime --level=1 "$tree" build-fuzz/corpus/fuzz_runtime_payload/small >/dev/null
 
 # Leaks are reported: a target whose memory grows from run to run fails.
+# Leaks inside Debian's libraries that no call of ours can free are named in fuzz/lsan.supp.
 export ASAN_OPTIONS=detect_leaks=1
+export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp"
 run() { # target seconds max_len
   ./build-fuzz/bin/"$1" -max_total_time="$2" -max_len="$3" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 "build-fuzz/corpus/$1"
