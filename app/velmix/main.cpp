@@ -1,6 +1,6 @@
 // The editor: `velmix [PROJECT.vlx]` opens the editor, with the project when one is named.
+#include "editor/controllers/updatecommands.h"
 #include "editor/editor.h"
-#include "editor/updatecontroller.h"
 #include "publish/startupstep.h"
 #include "velmix/version.h"
 

@@ -2,9 +2,9 @@
 
 #include "benchphotos.h"
 #include "document/projectdocument.h"
-#include "editor/mainwindow.h"
-#include "editor/slidecommands.h"
-#include "editor/strip/slidelistcontroller.h"
+#include "editor/controllers/slidecommands.h"
+#include "editor/controllers/slidelistcommands.h"
+#include "editor/frame/mainwindow.h"
 #include "editor/strip/slidestrip.h"
 #include "store/projectstore.h"
 

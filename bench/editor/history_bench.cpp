@@ -7,8 +7,8 @@
 
 #include "document/projectdocument.h"
 #include "editor/canvas/slidecanvas.h"
-#include "editor/slidecommands.h"
-#include "editor/strip/slidelistcontroller.h"
+#include "editor/controllers/slidecommands.h"
+#include "editor/controllers/slidelistcommands.h"
 #include "editor/strip/slidestrip.h"
 #include "render/slide.h"
 #include "store/projectstore.h"

@@ -3,9 +3,9 @@
 // and beside reading the same project file alone, measured in the same run.
 #include "../benchutils.h"
 #include "document/projectdocument.h"
+#include "editor/controllers/projectcommands.h"
 #include "editor/editor.h"
-#include "editor/mainwindow.h"
-#include "editor/projectcommands.h"
+#include "editor/frame/mainwindow.h"
 #include "store/projectstore.h"
 #include "store/schema.h"
 

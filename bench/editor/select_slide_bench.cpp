@@ -5,8 +5,8 @@
 #include "editorbench.h"
 
 #include "editor/canvas/slidecanvas.h"
-#include "editor/slidecommands.h"
-#include "editor/strip/slidelistcontroller.h"
+#include "editor/controllers/slidecommands.h"
+#include "editor/controllers/slidelistcommands.h"
 #include "editor/strip/slidestrip.h"
 #include "render/picturedecoder.h"
 #include "render/slide.h"

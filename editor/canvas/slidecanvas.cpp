@@ -1,7 +1,7 @@
 #include "editor/canvas/slidecanvas.h"
 
 #include "editor/canvas/slidedesigner.h"
-#include "editor/droppedfiles.h"
+#include "editor/widgets/droppedfiles.h"
 #include "render/slidepainter.h"
 
 #include <QDragEnterEvent>

@@ -1,7 +1,7 @@
 #include "editor/dialogs/aligndialog.h"
 
 #include "editor/dialogs/okcancel.h"
-#include "editor/dialogs/radiogroup.h"
+#include "editor/widgets/radiogroup.h"
 
 #include <QGridLayout>
 #include <QPushButton>

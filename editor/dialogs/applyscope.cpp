@@ -1,6 +1,6 @@
 #include "editor/dialogs/applyscope.h"
 
-#include "editor/dialogs/radiogroup.h"
+#include "editor/widgets/radiogroup.h"
 
 namespace velmix {
 

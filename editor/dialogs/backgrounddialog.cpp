@@ -1,10 +1,10 @@
 #include "editor/dialogs/backgrounddialog.h"
 
 #include "editor/dialogs/backgroundpreview.h"
-#include "editor/dialogs/colorcombobox.h"
 #include "editor/dialogs/okcancel.h"
 #include "editor/dialogs/picturefilter.h"
-#include "editor/dialogs/radiogroup.h"
+#include "editor/widgets/colorcombobox.h"
+#include "editor/widgets/radiogroup.h"
 #include "render/picturedecoder.h"
 #include "store/errors.h"
 

@@ -1,12 +1,12 @@
 #include "editor/dialogs/captiondialog.h"
 
-#include "editor/dialogs/storedtextlimit.h"
+#include "editor/widgets/storedtextlimit.h"
 
-#include "editor/dialogs/colorcombobox.h"
-#include "editor/dialogs/fontchoice.h"
-#include "editor/dialogs/numberedit.h"
 #include "editor/dialogs/okcancel.h"
-#include "editor/dialogs/radiogroup.h"
+#include "editor/widgets/colorcombobox.h"
+#include "editor/widgets/fontchoice.h"
+#include "editor/widgets/numberedit.h"
+#include "editor/widgets/radiogroup.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #include "editor/dialogs/downloaddialog.h"
 
-#include "editor/messages.h"
+#include "editor/dialogs/messages.h"
 #include "update/messages.h"
 
 #include <climits>

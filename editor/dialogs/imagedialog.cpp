@@ -1,8 +1,8 @@
 #include "editor/dialogs/imagedialog.h"
 
-#include "editor/dialogs/numberedit.h"
 #include "editor/dialogs/okcancel.h"
-#include "editor/dialogs/radiogroup.h"
+#include "editor/widgets/numberedit.h"
+#include "editor/widgets/radiogroup.h"
 #include "store/schema.h"
 
 #include <QCheckBox>

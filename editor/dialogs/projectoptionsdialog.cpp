@@ -1,8 +1,8 @@
 #include "editor/dialogs/projectoptionsdialog.h"
 
 #include "editor/dialogs/okcancel.h"
-#include "editor/dialogs/radiogroup.h"
-#include "editor/dialogs/storedtextlimit.h"
+#include "editor/widgets/radiogroup.h"
+#include "editor/widgets/storedtextlimit.h"
 #include "store/schema.h"
 
 #include <QCheckBox>

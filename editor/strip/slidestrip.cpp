@@ -1,8 +1,8 @@
 #include "editor/strip/slidestrip.h"
 
-#include "editor/droppedfiles.h"
 #include "editor/strip/stripaccessible.h"
 #include "editor/strip/striplayout.h"
+#include "editor/widgets/droppedfiles.h"
 #include "render/thumbnailer.h"
 
 #include <algorithm>

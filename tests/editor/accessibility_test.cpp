@@ -1,6 +1,6 @@
 // What a screen reader sees: every control of the editor, its dialogs and the player carries an
 // accessible name; the strip is a list of the slides and the canvas names its picture and caption.
-#include "editor/mainwindow.h"
+#include "editor/frame/mainwindow.h"
 #include "editorfixture.h"
 #include "player/playerwindow.h"
 

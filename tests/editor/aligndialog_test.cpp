@@ -1,7 +1,7 @@
 // "Align": the dialog's choices.
 #include "dialogfixture.h"
 #include "editor/dialogs/aligndialog.h"
-#include "editor/dialogs/radiogroup.h"
+#include "editor/widgets/radiogroup.h"
 
 #include <gtest/gtest.h>
 #include <QPushButton>

@@ -1,9 +1,9 @@
 // "Edit Background" on the real dialog.
 #include "dialogfixture.h"
 #include "editor/dialogs/backgrounddialog.h"
-#include "editor/dialogs/colorcombobox.h"
-#include "editor/dialogs/dialogcommands.h"
-#include "editor/dialogs/radiogroup.h"
+#include "editor/dialogs/dialogchoices.h"
+#include "editor/widgets/colorcombobox.h"
+#include "editor/widgets/radiogroup.h"
 #include "render/picturedecoder.h"
 #include "render/slidepainter.h"
 #include "testutils.h"

@@ -3,12 +3,12 @@
 #include "editorfixture.h"
 
 #include "document/projectdocument.h"
-#include "editor/canvas/canvascontroller.h"
 #include "editor/canvas/slidecanvas.h"
 #include "editor/canvas/slidedesigner.h"
-#include "editor/mainwindow.h"
-#include "editor/slidecommands.h"
-#include "editor/strip/slidelistcontroller.h"
+#include "editor/controllers/canvascommands.h"
+#include "editor/controllers/slidecommands.h"
+#include "editor/controllers/slidelistcommands.h"
+#include "editor/frame/mainwindow.h"
 #include "editor/strip/slidestrip.h"
 #include "store/projectstore.h"
 

@@ -1,11 +1,11 @@
 // "Edit Caption" on the real dialog: filling, enabling, the number fields and what OK writes.
 #include "dialogfixture.h"
 #include "editor/dialogs/captiondialog.h"
-#include "editor/dialogs/colorcombobox.h"
-#include "editor/dialogs/dialogcommands.h"
-#include "editor/dialogs/fontchoice.h"
-#include "editor/dialogs/numberedit.h"
-#include "editor/dialogs/radiogroup.h"
+#include "editor/dialogs/dialogchoices.h"
+#include "editor/widgets/colorcombobox.h"
+#include "editor/widgets/fontchoice.h"
+#include "editor/widgets/numberedit.h"
+#include "editor/widgets/radiogroup.h"
 #include "render/fonts.h"
 #include "store/schema.h"
 

@@ -1,8 +1,8 @@
 // "Create Disc Image..." and "Create Auto Play CD...": the menu entries, the save dialog, the
 // question about staged files and the failure message.
 #include "document/projectdocument.h"
-#include "editor/disccommands.h"
-#include "editor/mainwindow.h"
+#include "editor/controllers/disccommands.h"
+#include "editor/frame/mainwindow.h"
 #include "editorfixture.h"
 #include "publish/autoplaydisc.h"
 #include "publish/discburner.h"

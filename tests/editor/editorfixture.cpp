@@ -1,7 +1,7 @@
 #include "editorfixture.h"
 
 #include "document/projectdocument.h"
-#include "editor/mainwindow.h"
+#include "editor/frame/mainwindow.h"
 #include "store/projectstore.h"
 #include "store/schema.h"
 

@@ -1,6 +1,6 @@
 // The Help menu: the manual, the home page and the about box.
-#include "editor/helpcommands.h"
-#include "editor/mainwindow.h"
+#include "editor/controllers/helpcommands.h"
+#include "editor/frame/mainwindow.h"
 #include "editorfixture.h"
 
 #include <QAction>

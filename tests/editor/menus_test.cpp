@@ -2,9 +2,9 @@
 // only while their entry is enabled.
 #include "document/projectdocument.h"
 #include "document/recentfiles.h"
-#include "editor/actiontable.h"
-#include "editor/mainwindow.h"
-#include "editor/slideselection.h"
+#include "editor/frame/actiontable.h"
+#include "editor/frame/mainwindow.h"
+#include "editor/frame/slideselection.h"
 #include "editorfixture.h"
 #include "player/playerwindow.h"
 #include "store/projectstore.h"

@@ -1,7 +1,7 @@
 // "Music" on the real dialog: the play list, its buttons, listening and what OK writes.
 #include "dialogfixture.h"
 #include "document/storekeys.h"
-#include "editor/dialogs/dialogcommands.h"
+#include "editor/dialogs/dialogchoices.h"
 #include "editor/dialogs/musicdialog.h"
 #include "player/faketrack.h"
 #include "testutils.h"

@@ -2,7 +2,7 @@
 // of missing files and the failures.
 #include "document/projectdocument.h"
 #include "document/recentfiles.h"
-#include "editor/mainwindow.h"
+#include "editor/frame/mainwindow.h"
 #include "editorfixture.h"
 #include "store/projectstore.h"
 #include "store/schema.h"

@@ -1,9 +1,9 @@
 // "Project Options" on the real dialog.
 #include "dialogfixture.h"
 #include "document/storekeys.h"
-#include "editor/dialogs/dialogcommands.h"
+#include "editor/dialogs/dialogchoices.h"
 #include "editor/dialogs/projectoptionsdialog.h"
-#include "editor/dialogs/radiogroup.h"
+#include "editor/widgets/radiogroup.h"
 #include "store/schema.h"
 
 #include <gtest/gtest.h>

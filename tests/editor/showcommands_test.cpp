@@ -1,7 +1,7 @@
 // Create Standalone and the transition entries, wired to their back ends.
 #include "document/projectdocument.h"
-#include "editor/mainwindow.h"
-#include "editor/showcommands.h"
+#include "editor/controllers/showcommands.h"
+#include "editor/frame/mainwindow.h"
 #include "editorfixture.h"
 #include "store/projectstore.h"
 #include "store/schema.h"

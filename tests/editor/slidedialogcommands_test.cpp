@@ -2,13 +2,13 @@
 // what they write, and the canvas laid out again afterwards.
 #include "canvasfixture.h"
 #include "dialogfixture.h"
-#include "editor/canvas/canvascontroller.h"
 #include "editor/canvas/slidecanvas.h"
 #include "editor/canvas/slidedesigner.h"
-#include "editor/dialogs/radiogroup.h"
-#include "editor/mainwindow.h"
-#include "editor/slideselection.h"
-#include "editor/strip/slidelistcontroller.h"
+#include "editor/controllers/canvascommands.h"
+#include "editor/controllers/slidelistcommands.h"
+#include "editor/frame/mainwindow.h"
+#include "editor/frame/slideselection.h"
+#include "editor/widgets/radiogroup.h"
 
 #include <gtest/gtest.h>
 #include <QAction>

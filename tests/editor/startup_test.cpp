@@ -2,9 +2,9 @@
 // the file association.
 #include "document/projectdocument.h"
 #include "document/recentfiles.h"
-#include "editor/editorsettings.h"
-#include "editor/mainwindow.h"
-#include "editor/slideselection.h"
+#include "editor/frame/editorsettings.h"
+#include "editor/frame/mainwindow.h"
+#include "editor/frame/slideselection.h"
 #include "editorfixture.h"
 #include "store/schema.h"
 

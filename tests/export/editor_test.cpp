@@ -1,9 +1,9 @@
 // "Export Video..." in the editor: the save dialog, the progress dialog with Cancel, the result.
 #include "document/projectdocument.h"
+#include "editor/controllers/videocommands.h"
+#include "editor/dialogs/exportvideodialog.h"
 #include "editor/editor.h"
-#include "editor/exportvideodialog.h"
-#include "editor/mainwindow.h"
-#include "editor/videocommands.h"
+#include "editor/frame/mainwindow.h"
 #include "modalscript.h"
 #include "showfixture.h"
 #include "testutils.h"

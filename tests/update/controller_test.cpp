@@ -1,7 +1,7 @@
 // The editor's side: what the user is asked and told, the download window, and starting the
 // verified installer.
+#include "editor/controllers/updatecommands.h"
 #include "editor/dialogs/downloaddialog.h"
-#include "editor/updatecontroller.h"
 #include "transitions/modalscript.h"
 #include "update/messages.h"
 #include "updatefixture.h"

@@ -1,9 +1,9 @@
 // The update check in the editor: the Help menu's entry, the start-up check and its toggle,
 // and an update found, verified and started end to end.
 #include "document/projectdocument.h"
+#include "editor/controllers/updatecommands.h"
 #include "editor/editor.h"
-#include "editor/mainwindow.h"
-#include "editor/updatecontroller.h"
+#include "editor/frame/mainwindow.h"
 #include "transitions/modalscript.h"
 #include "update/messages.h"
 #include "updatefixture.h"

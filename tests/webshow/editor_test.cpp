@@ -1,7 +1,7 @@
 // Project > "Export Web Show..." in the editor: the folder chooser, the progress with Cancel, the
 // result box naming the page.
 #include "editor/editor.h"
-#include "editor/mainwindow.h"
+#include "editor/frame/mainwindow.h"
 #include "modalscript.h"
 #include "showfixture.h"
 #include "testutils.h"

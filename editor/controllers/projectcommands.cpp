@@ -1,0 +1,215 @@
+#include "editor/controllers/projectcommands.h"
+
+#include "document/projectdocument.h"
+#include "document/recentfiles.h"
+#include "editor/dialogs/asksavedialog.h"
+#include "editor/dialogs/messages.h"
+#include "editor/dialogs/projectfiledialogs.h"
+#include "editor/dialogs/showdeleteddialog.h"
+#include "editor/frame/busycursor.h"
+#include "editor/frame/mainwindow.h"
+#include "editor/frame/slideselection.h"
+#include "store/errors.h"
+#include "store/projectstore.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+namespace velmix {
+
+namespace {
+
+// The caption after saving under a new name carries no version.
+const QString kSavedCaptionPrefix = QStringLiteral("Nordwyn Velmix!");
+const QString kCannotFindProject =
+    QStringLiteral("Cannot find project.  It has either been moved or deleted");
+// Progress texts are painted at most this often while loading, so a long list does not spend
+// its time repainting.
+constexpr int kPaintIntervalMs = 30;
+
+void letPaint() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+} // namespace
+
+QString captionWithFile(const QString& prefix, const QString& separator, const QString& fileName) {
+    return prefix + separator + QFileInfo(fileName).fileName();
+}
+
+ProjectCommands::ProjectCommands(MainWindow& window, ProjectDocument& document, RecentFiles& recent,
+                                 ProjectFileDialogs& dialogs)
+    : QObject(&window), window_(window), document_(document), recent_(recent), dialogs_(dialogs) {
+    window_.setHandler(QStringLiteral("mnuFileNew"), [this] { newProject(); });
+    window_.setHandler(QStringLiteral("mnuFileOpen"), [this] { openProject(); });
+    window_.setHandler(QStringLiteral("mnuFileSave"), [this] { saveProject(); });
+    window_.setHandler(QStringLiteral("mnuFileSaveAs"), [this] { saveProjectAs(); });
+    window_.setHandler(QStringLiteral("mnuFileExit"), [this] { exitProgram(); });
+    window_.setReopenHandler([this](const QString& path) { reopenProject(path); });
+    window_.setCloseGuard([this] {
+        return !document_.isModified() || askSaveChanges(QStringLiteral("Exit Program"));
+    });
+}
+
+bool ProjectCommands::askSaveChanges(const QString& actionName) {
+    if (!document_.isModified())
+        return true;
+    switch (AskSaveDialog(actionName, &window_).ask()) {
+    case AskSaveDialog::DontSave:
+        return true;
+    case AskSaveDialog::Cancel:
+        return false;
+    case AskSaveDialog::Save:
+        break;
+    }
+    const QString previous = document_.fileName();
+    if (previous.isEmpty()) {
+        const std::optional<QString> path = dialogs_.chooseProjectToSave();
+        if (!path)
+            return false;
+        document_.setFileName(*path);
+    }
+    // The caption and the recent list stay as they are.
+    return trySave(previous);
+}
+
+bool ProjectCommands::trySave(const QString& previousName) {
+    try {
+        document_.save();
+        return true;
+    } catch (const std::exception& e) {
+        document_.setFileName(previousName);
+        showError(&window_, QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+void ProjectCommands::newProject() {
+    if (!askSaveChanges(QStringLiteral("New Project")))
+        return;
+    document_.replaceStore(std::make_unique<ProjectStore>());
+    recent_.dropMissing();
+    window_.sizeSlidePanelForProject();
+    window_.setWindowTitle(QLatin1String(kWindowCaption));
+    window_.selection().setCurrentSlide(QByteArray());
+    document_.setModified(false);
+    window_.hideCanvas();
+    window_.setStatusText(1, QString());
+}
+
+void ProjectCommands::openProject() {
+    if (!askSaveChanges(QStringLiteral("Open Project")))
+        return;
+    const std::optional<QString> path = dialogs_.chooseProjectToOpen();
+    if (!path)
+        return; // a save made by the prompt stands
+    openPath(*path, QStringLiteral(" - "));
+}
+
+void ProjectCommands::reopenProject(const QString& path) {
+    if (!QFileInfo(path).isFile()) {
+        showError(&window_, kCannotFindProject);
+        recent_.remove(path);
+        return;
+    }
+    if (!askSaveChanges(QStringLiteral("Open Project")))
+        return;
+    openPath(path, QStringLiteral(" -"));
+}
+
+bool ProjectCommands::openPath(const QString& path, const QString& captionSeparator) {
+    MainWindow::BusyScope busyWindow(window_);
+    std::unique_ptr<ProjectStore> store;
+    QString error;
+    {
+        BusyCursor busy;
+        letPaint();
+        try {
+            store = ProjectDocument::readProject(path);
+        } catch (const std::exception& e) {
+            error = QString::fromUtf8(e.what());
+        }
+    }
+    if (!store) {
+        // The open project stays as it was; the busy cursor is gone before the message shows.
+        showError(&window_, error);
+        return false;
+    }
+    BusyCursor busy;
+    document_.replaceStore(std::move(store));
+    loadProjectIntoEditor();
+    finishOpening(
+        captionWithFile(QLatin1String(kWindowCaption), captionSeparator, document_.fileName()));
+    return true;
+}
+
+void ProjectCommands::finishOpening(const QString& caption) {
+    window_.setWindowTitle(caption);
+    recent_.add(document_.fileName());
+    window_.sizeSlidePanelForProject();
+    if (document_.slideCount() > 0)
+        window_.showSlide(0);
+    else
+        window_.hideCanvas(); // nothing to show: no slide of the earlier project stays on view
+    document_.setModified(false);
+}
+
+void ProjectCommands::loadProjectIntoEditor() {
+    QElapsedTimer sincePaint;
+    sincePaint.start();
+    bool first = true;
+    const ProjectDocument::Missing missing = document_.loadSlideList([&](const QByteArray& path) {
+        window_.setStatusText(1, QStringLiteral("Loading ") + QString::fromUtf8(path));
+        if (first || sincePaint.elapsed() >= kPaintIntervalMs) {
+            letPaint();
+            sincePaint.restart();
+            first = false;
+        }
+    });
+    window_.setStatusText(1, QStringLiteral("Loading completed."));
+    if (missing.isEmpty())
+        return;
+    QStringList lines;
+    for (const QByteArray& path : missing.music)
+        lines.append(QString::fromUtf8(path));
+    for (const QByteArray& name : missing.slides)
+        lines.append(QString::fromUtf8(name));
+    QGuiApplication::setOverrideCursor(Qt::ArrowCursor); // the report is answered, not waited on
+    ShowDeletedDialog(lines, &window_).exec();
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void ProjectCommands::saveProject() {
+    if (!document_.fileName().isEmpty()) {
+        trySave(document_.fileName());
+    } else if (const std::optional<QString> path = dialogs_.chooseProjectToSave()) {
+        document_.setFileName(*path);
+        if (trySave(QString())) {
+            window_.setWindowTitle(
+                captionWithFile(kSavedCaptionPrefix, QStringLiteral(" -"), *path));
+            recent_.add(*path);
+        }
+    }
+}
+
+void ProjectCommands::saveProjectAs() {
+    const QString previous = document_.fileName();
+    const std::optional<QString> path = dialogs_.chooseProjectToSave(previous);
+    if (!path)
+        return;
+    document_.setFileName(*path);
+    if (trySave(previous)) {
+        window_.setWindowTitle(captionWithFile(kSavedCaptionPrefix, QStringLiteral(" -"), *path));
+        recent_.add(*path);
+    }
+}
+
+void ProjectCommands::exitProgram() {
+    if (document_.isModified() && !askSaveChanges(QStringLiteral("Exit Program")))
+        return;
+    window_.closeConfirmed();
+}
+
+} // namespace velmix

@@ -1,0 +1,95 @@
+#include "editor/dialogs/projectfiledialogs.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace velmix {
+
+namespace {
+
+const QString kProjectFilter = QStringLiteral("Velmix! Files (*.vlx)");
+
+std::optional<QString> run(QFileDialog& dialog) {
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
+} // namespace
+
+ProjectFileDialogs::ProjectFileDialogs(QWidget* parent) : parent_(parent) {
+}
+
+ProjectFileDialogs::~ProjectFileDialogs() {
+    delete saveProject_;
+}
+
+QString ProjectFileDialogs::startFolder() const {
+    if (!currentProject_.isEmpty())
+        return QFileInfo(currentProject_).absolutePath();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+std::optional<QString> ProjectFileDialogs::chooseProjectToOpen() {
+    QFileDialog dialog(parent_, QStringLiteral("Open"));
+    dialog.setObjectName(QStringLiteral("dlgOpenProject"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(kProjectFilter);
+    dialog.setDefaultSuffix(QStringLiteral("vlx"));
+    dialog.setDirectory(startFolder());
+    return run(dialog);
+}
+
+std::optional<QString> ProjectFileDialogs::chooseProjectToSave(const QString& preset) {
+    if (!saveProject_) {
+        saveProject_ = new QFileDialog(parent_, QStringLiteral("Save As"));
+        saveProject_->setObjectName(QStringLiteral("dlgSaveProject"));
+        saveProject_->setAcceptMode(QFileDialog::AcceptSave);
+        saveProject_->setFileMode(QFileDialog::AnyFile);
+        saveProject_->setNameFilter(kProjectFilter);
+        saveProject_->setDefaultSuffix(QStringLiteral("vlx"));
+        saveProject_->setDirectory(startFolder());
+    }
+    if (!preset.isEmpty())
+        saveProject_->selectFile(preset);
+    return run(*saveProject_);
+}
+
+std::optional<QString> ProjectFileDialogs::chooseShowProgram(bool* windows) {
+    QFileDialog dialog(parent_, QStringLiteral("Save As"));
+    dialog.setObjectName(QStringLiteral("dlgSaveStandalone"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // Linux programs carry no extension of their own; Windows programs end in .exe.
+    const QString linuxFilter = QStringLiteral("Linux program (*)");
+    const QString windowsFilter = QStringLiteral("Windows program (*.exe)");
+    dialog.setNameFilters({linuxFilter, windowsFilter});
+    dialog.selectNameFilter(windowsProgram_ ? windowsFilter : linuxFilter);
+    dialog.setDirectory(startFolder());
+    std::optional<QString> chosen = run(dialog);
+    if (!chosen)
+        return chosen;
+    windowsProgram_ = dialog.selectedNameFilter() == windowsFilter;
+    if (windowsProgram_ && !chosen->endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive))
+        *chosen += QStringLiteral(".exe");
+    if (windows)
+        *windows = windowsProgram_;
+    return chosen;
+}
+
+std::optional<QString> ProjectFileDialogs::chooseDiscImage() {
+    QFileDialog dialog(parent_, QStringLiteral("Save As"));
+    dialog.setObjectName(QStringLiteral("dlgSaveDiscImage"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QStringLiteral("Disc Images (*.iso)"));
+    dialog.setDefaultSuffix(QStringLiteral("iso"));
+    dialog.setDirectory(startFolder());
+    return run(dialog);
+}
+
+} // namespace velmix
