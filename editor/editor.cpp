@@ -67,11 +67,10 @@ Editor::Editor(EditorOptions options)
     helpCommands_ = new HelpCommands(*window_, *settings_, options.programFolder);
     new HistoryCommands(*window_, *document_); // owned by the window
     slideCommands_ = new SlideCommands(*window_, *document_);
-    slideDialogs_ =
-        new SlideDialogCommands(*window_, *document_, slideCommands_->canvasController());
+    slideDialogs_ = new SlideDialogCommands(*window_, *document_, slideCommands_->canvasCommands());
     createUpdateController();
     videoCommands_ = new VideoCommands(*window_, *document_);
-    new WebShowCommand(*window_, *document_); // owned by the window
+    new WebShowCommands(*window_, *document_); // owned by the window
     QObject::connect(window_.get(), &MainWindow::closing, window_.get(),
                      [this] { storeSettings(); });
     QObject::connect(document_.get(), &ProjectDocument::fileNameChanged, window_.get(),
@@ -101,17 +100,17 @@ Editor::~Editor() {
 }
 
 void Editor::createUpdateController() {
-    UpdateController::Hooks hooks;
+    UpdateCommands::Hooks hooks;
     hooks.askSaveChanges = [this](const QString& action) {
         return projectCommands_->askSaveChanges(action);
     };
     // The installer runs: the program ends without asking again (the controller has offered
     // to save already).
     hooks.endProgram = [this] { window_->closeConfirmed(); };
-    updates_ = new UpdateController(window_.get(),
-                                    update::UpdateSettings::fromBuild(settings_->settings()), hooks,
-                                    window_.get());
-    window_->setHandler(QStringLiteral("CheckForUpdate1"), [this] { updates_->checkOnRequest(); });
+    updates_ =
+        new UpdateCommands(window_.get(), update::UpdateSettings::fromBuild(settings_->settings()),
+                           hooks, window_.get());
+    window_->setHandler(Command::CheckForUpdate, [this] { updates_->checkOnRequest(); });
     const auto changed = [this] { updates_->noteProjectChanged(); };
     QObject::connect(document_.get(), &ProjectDocument::slideListChanged, updates_, changed);
     QObject::connect(document_.get(), &ProjectDocument::slideChanged, updates_, changed);

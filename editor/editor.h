@@ -24,7 +24,7 @@ class RecentFiles;
 class ShowCommands;
 class SlideDialogCommands;
 class SlideCommands;
-class UpdateController;
+class UpdateCommands;
 class VideoCommands;
 class DiscCommands;
 
@@ -72,7 +72,7 @@ public:
     SlideCommands& slideCommands() { return *slideCommands_; }
     // "Check For Update" and the check at start-up (the program's entry hands it to
     // setStartupUpdateCheck, so an editor built for a test never asks the maker's site).
-    UpdateController& updates() { return *updates_; }
+    UpdateCommands& updates() { return *updates_; }
     VideoCommands& videoCommands() { return *videoCommands_; }
 
 private:
@@ -91,7 +91,7 @@ private:
     HelpCommands* helpCommands_ = nullptr;
     SlideDialogCommands* slideDialogs_ = nullptr;
     SlideCommands* slideCommands_ = nullptr;
-    UpdateController* updates_ = nullptr;
+    UpdateCommands* updates_ = nullptr;
     VideoCommands* videoCommands_ = nullptr;
     std::function<void()> updateCheck_;
     bool updateCheckPending_ = true;

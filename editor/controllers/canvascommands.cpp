@@ -40,8 +40,7 @@ private:
 
 } // namespace
 
-CanvasController::CanvasController(MainWindow& window, ProjectDocument& document,
-                                   SlideCanvas* canvas)
+CanvasCommands::CanvasCommands(MainWindow& window, ProjectDocument& document, SlideCanvas* canvas)
     : QObject(&window), window_(window), document_(document), canvas_(canvas) {
     window_.setSlidePanel(canvas_);
     connect(canvas_->designer(), &SlideDesigner::controlMoved, this,
@@ -63,11 +62,11 @@ CanvasController::CanvasController(MainWindow& window, ProjectDocument& document
     });
 }
 
-QByteArray CanvasController::currentSlide() const {
+QByteArray CanvasCommands::currentSlide() const {
     return window_.selection().currentSlide();
 }
 
-void CanvasController::showSlide(const QByteArray& section) {
+void CanvasCommands::showSlide(const QByteArray& section) {
     {
         ShowingSlide guard(window_, canvas_);
         // A new caption for every slide, from its own keys only.
@@ -83,7 +82,7 @@ void CanvasController::showSlide(const QByteArray& section) {
     window_.setStatusText(1, QString::fromUtf8(schema::fileNamePart(section)));
 }
 
-void CanvasController::loadLayers(const QByteArray& section) {
+void CanvasCommands::loadLayers(const QByteArray& section) {
     const ProjectStore& store = document_.store();
     render::loadSlideBackground(store, section, canvas_->background());
     render::loadPictureBox(store, section, render::SlideArea::canvas(canvas_->showSize()),
@@ -91,7 +90,7 @@ void CanvasController::loadLayers(const QByteArray& section) {
     render::loadSlideCaption(store, section, canvas_->caption());
 }
 
-void CanvasController::loadPicture() {
+void CanvasCommands::loadPicture() {
     pictureError_.clear();
     render::SlidePicture picture;
     const QByteArray section = currentSlide();
@@ -109,18 +108,18 @@ void CanvasController::loadPicture() {
     canvas_->setPicture(picture);
 }
 
-void CanvasController::hideCanvas() {
+void CanvasCommands::hideCanvas() {
     canvas_->designer()->setActive(false);
     window_.hideCanvas();
 }
 
-void CanvasController::showSizeChanged() {
+void CanvasCommands::showSizeChanged() {
     window_.sizeSlidePanelForProject();
     if (!currentSlide().isEmpty())
         reloadSlide();
 }
 
-void CanvasController::reloadSlide() {
+void CanvasCommands::reloadSlide() {
     const QByteArray section = currentSlide();
     if (section.isEmpty())
         return;
@@ -132,7 +131,7 @@ void CanvasController::reloadSlide() {
     canvas_->slideChanged();
 }
 
-void CanvasController::writeMove(int control, bool nudge, bool sized) {
+void CanvasCommands::writeMove(int control, bool nudge, bool sized) {
     const QByteArray section = currentSlide();
     if (section.isEmpty())
         return; // nothing on the canvas to write to

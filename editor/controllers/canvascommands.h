@@ -12,11 +12,11 @@ class MainWindow;
 class ProjectDocument;
 class SlideCanvas;
 
-class CanvasController : public QObject {
+class CanvasCommands : public QObject {
     Q_OBJECT
 public:
     // Puts `canvas` into the window's scroll box.
-    CanvasController(MainWindow& window, ProjectDocument& document, SlideCanvas* canvas);
+    CanvasCommands(MainWindow& window, ProjectDocument& document, SlideCanvas* canvas);
 
     SlideCanvas* canvas() const { return canvas_; }
     QByteArray currentSlide() const;

@@ -38,8 +38,8 @@ DiscCommands::DiscCommands(MainWindow& window, ProjectDocument& document,
         connect(projectMenu, &QMenu::aboutToShow, burner_, &DiscBurner::scanForDrive);
     connect(burner_, &DiscBurner::driveScanEnded, &window_, &MainWindow::updateStatus);
     window_.setDiscToolRule([this] { return !burner_->toolProgram().isEmpty(); });
-    window_.setHandler(QStringLiteral("mnuProjectAutorun"), [this] { createAutoPlayDisc(); });
-    window_.setHandler(QStringLiteral("mnuProjectDiscImage"), [this] { createDiscImage(); });
+    window_.setHandler(Command::CreateAutoPlayCd, [this] { createAutoPlayDisc(); });
+    window_.setHandler(Command::CreateDiscImage, [this] { createDiscImage(); });
 }
 
 void DiscCommands::createAutoPlayDisc() {

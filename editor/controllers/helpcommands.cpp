@@ -21,13 +21,13 @@ HelpCommands::HelpCommands(MainWindow& window, EditorSettings& settings,
     : QObject(&window), window_(window), settings_(settings),
       programFolder_(programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
                                              : programFolder) {
-    window_.setHandler(QStringLiteral("Manual1"), [this] { openManual(); });
-    window_.setHandler(QStringLiteral("NordwynHomepage1"), [this] { openHomePage(); });
-    window_.setHandler(QStringLiteral("AboutVelmix1"), [this] { showAbout(); });
-    QAction* autoCheck = window_.action(QStringLiteral("mnuHelpAutoCheck"));
+    window_.setHandler(Command::Manual, [this] { openManual(); });
+    window_.setHandler(Command::HomePage, [this] { openHomePage(); });
+    window_.setHandler(Command::About, [this] { showAbout(); });
+    QAction* autoCheck = window_.action(Command::CheckForUpdateOnStartup);
     autoCheck->setChecked(settings_.checkForUpdateOnStartup());
     // A checkable entry has already changed its mark when the handler runs.
-    window_.setHandler(QStringLiteral("mnuHelpAutoCheck"), [this, autoCheck] {
+    window_.setHandler(Command::CheckForUpdateOnStartup, [this, autoCheck] {
         settings_.setCheckForUpdateOnStartup(autoCheck->isChecked());
     });
 }

@@ -10,9 +10,6 @@ namespace velmix {
 
 namespace {
 
-const QString kUndo = QStringLiteral("mnuEditUndo");
-const QString kRedo = QStringLiteral("mnuEditRedo");
-
 QString named(const char* verb, const QString& step) {
     return step.isEmpty() ? QLatin1String(verb) : QLatin1String(verb) + QLatin1Char(' ') + step;
 }
@@ -22,10 +19,10 @@ QString named(const char* verb, const QString& step) {
 HistoryCommands::HistoryCommands(MainWindow& window, ProjectDocument& document)
     : QObject(&window), window_(window), document_(document) {
     QUndoStack* history = document_.undoStack();
-    window_.setHandler(kUndo, [history] { history->undo(); });
-    window_.setHandler(kRedo, [history] { history->redo(); });
-    if (QAction* redo = window_.action(kRedo))
-        redo->setShortcuts(
+    window_.setHandler(Command::Undo, [history] { history->undo(); });
+    window_.setHandler(Command::Redo, [history] { history->redo(); });
+    window_.action(Command::Redo)
+        ->setShortcuts(
             {QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
     connect(history, &QUndoStack::indexChanged, this, &HistoryCommands::updateTexts);
     connect(history, &QUndoStack::undoTextChanged, this, &HistoryCommands::updateTexts);
@@ -36,14 +33,12 @@ void HistoryCommands::updateTexts() {
     const QUndoStack* history = document_.undoStack();
     const QString undo = history->canUndo() ? history->undoText() : QString();
     const QString redo = history->canRedo() ? history->redoText() : QString();
-    if (QAction* a = window_.action(kUndo)) {
-        a->setText(named("Undo", undo));
-        a->setToolTip(a->text());
-    }
-    if (QAction* a = window_.action(kRedo)) {
-        a->setText(named("Redo", redo));
-        a->setToolTip(a->text());
-    }
+    QAction* undoAction = window_.action(Command::Undo);
+    undoAction->setText(named("Undo", undo));
+    undoAction->setToolTip(undoAction->text());
+    QAction* redoAction = window_.action(Command::Redo);
+    redoAction->setText(named("Redo", redo));
+    redoAction->setToolTip(redoAction->text());
 }
 
 } // namespace velmix

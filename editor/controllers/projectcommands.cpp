@@ -42,11 +42,11 @@ QString captionWithFile(const QString& prefix, const QString& separator, const Q
 ProjectCommands::ProjectCommands(MainWindow& window, ProjectDocument& document, RecentFiles& recent,
                                  ProjectFileDialogs& dialogs)
     : QObject(&window), window_(window), document_(document), recent_(recent), dialogs_(dialogs) {
-    window_.setHandler(QStringLiteral("mnuFileNew"), [this] { newProject(); });
-    window_.setHandler(QStringLiteral("mnuFileOpen"), [this] { openProject(); });
-    window_.setHandler(QStringLiteral("mnuFileSave"), [this] { saveProject(); });
-    window_.setHandler(QStringLiteral("mnuFileSaveAs"), [this] { saveProjectAs(); });
-    window_.setHandler(QStringLiteral("mnuFileExit"), [this] { exitProgram(); });
+    window_.setHandler(Command::NewProject, [this] { newProject(); });
+    window_.setHandler(Command::OpenProject, [this] { openProject(); });
+    window_.setHandler(Command::SaveProject, [this] { saveProject(); });
+    window_.setHandler(Command::SaveProjectAs, [this] { saveProjectAs(); });
+    window_.setHandler(Command::Exit, [this] { exitProgram(); });
     window_.setReopenHandler([this](const QString& path) { reopenProject(path); });
     window_.setCloseGuard([this] {
         return !document_.isModified() || askSaveChanges(QStringLiteral("Exit Program"));

@@ -19,10 +19,10 @@ namespace velmix {
 ShowCommands::ShowCommands(MainWindow& window, ProjectDocument& document,
                            ProjectFileDialogs& dialogs)
     : QObject(&window), window_(window), document_(document), dialogs_(dialogs) {
-    window_.setHandler(QStringLiteral("mnuProjectRun"), [this] { preview(); });
-    window_.setHandler(QStringLiteral("mnuEditTransitions"), [this] { editTransitions(); });
-    window_.setHandler(QStringLiteral("mnuEditClearTransitions"), [this] { clearTransitions(); });
-    window_.setHandler(QStringLiteral("mnuProjectCompile"), [this] { createStandalone(); });
+    window_.setHandler(Command::Run, [this] { preview(); });
+    window_.setHandler(Command::Transitions, [this] { editTransitions(); });
+    window_.setHandler(Command::ClearTransitions, [this] { clearTransitions(); });
+    window_.setHandler(Command::CreateStandalone, [this] { createStandalone(); });
 }
 
 PlayerWindow* ShowCommands::preview() {

@@ -7,19 +7,21 @@
 #include "editor/frame/mainwindow.h"
 #include "editor/strip/slidestrip.h"
 
+#include <optional>
+
 namespace velmix {
 
 namespace {
 
 // The property entry of the window that edits a canvas control.
-const char* propertiesEntry(SlideCanvas::Control control) {
+std::optional<Command> propertiesEntry(SlideCanvas::Control control) {
     switch (control) {
     case SlideCanvas::Control::Panel:
-        return "mnuEditBackground";
+        return Command::BackgroundProperties;
     case SlideCanvas::Control::Picture:
-        return "mnuEditImageProps";
+        return Command::ImageProperties;
     case SlideCanvas::Control::Caption:
-        return "mnuEditCaptionProps";
+        return Command::CaptionProperties;
     case SlideCanvas::Control::None:
         break;
     }
@@ -29,17 +31,17 @@ const char* propertiesEntry(SlideCanvas::Control control) {
 } // namespace
 
 SlideCommands::SlideCommands(MainWindow& window, ProjectDocument& document) : QObject(&window) {
-    canvas_ = new CanvasController(window, document, new SlideCanvas);
-    slides_ = new SlideListController(window, document, new SlideStrip, canvas_);
-    SlideListController* s = slides_;
-    window.setHandler("mnuEditAddSlide", [s] { s->addSlides(); });
-    window.setHandler("AddSlidesFromDirectory1", [s] { s->addSlidesFromDirectory(); });
-    window.setHandler("mnuEditDelete", [s] { s->deleteSelected(); });
-    window.setHandler("mnuEditSelectAll", [s] { s->selectAll(); });
-    window.setHandler("actFirstSlide", [s] { s->showFirst(); });
-    window.setHandler("actPreviousSlide", [s] { s->showPrevious(); });
-    window.setHandler("actNextSlide", [s] { s->showNext(); });
-    window.setHandler("actLastSlide", [s] { s->showLast(); });
+    canvas_ = new CanvasCommands(window, document, new SlideCanvas);
+    slides_ = new SlideListCommands(window, document, new SlideStrip, canvas_);
+    SlideListCommands* s = slides_;
+    window.setHandler(Command::AddSlide, [s] { s->addSlides(); });
+    window.setHandler(Command::AddSlidesFromDirectory, [s] { s->addSlidesFromDirectory(); });
+    window.setHandler(Command::DeleteSlides, [s] { s->deleteSelected(); });
+    window.setHandler(Command::SelectAll, [s] { s->selectAll(); });
+    window.setHandler(Command::FirstSlide, [s] { s->showFirst(); });
+    window.setHandler(Command::PreviousSlide, [s] { s->showPrevious(); });
+    window.setHandler(Command::NextSlide, [s] { s->showNext(); });
+    window.setHandler(Command::LastSlide, [s] { s->showLast(); });
 
     SlideDesigner* d = designer();
     window.setAlignRule([d] {
@@ -49,13 +51,13 @@ SlideCommands::SlideCommands(MainWindow& window, ProjectDocument& document) : QO
     connect(d, &SlideDesigner::selectionChanged, &window, &MainWindow::updateStatus);
     // Double-click and "Properties..." open the control's dialog; "Align..." the alignment.
     auto openProperties = [&window](SlideCanvas::Control control) {
-        if (const char* entry = propertiesEntry(control))
-            window.trigger(QLatin1String(entry));
+        if (const std::optional<Command> entry = propertiesEntry(control))
+            window.trigger(*entry);
     };
     connect(d, &SlideDesigner::controlDoubleClicked, &window, openProperties);
     connect(d, &SlideDesigner::propertiesRequested, &window, openProperties);
     connect(d, &SlideDesigner::alignRequested, &window,
-            [&window] { window.trigger(QStringLiteral("mnuEditAlign")); });
+            [&window] { window.trigger(Command::Align); });
 }
 
 SlideStrip* SlideCommands::strip() const {

@@ -6,12 +6,12 @@
 
 namespace velmix {
 
-class CanvasController;
+class CanvasCommands;
 class MainWindow;
 class ProjectDocument;
 class SlideCanvas;
 class SlideDesigner;
-class SlideListController;
+class SlideListCommands;
 class SlideStrip;
 
 class SlideCommands : public QObject {
@@ -22,12 +22,12 @@ public:
     SlideStrip* strip() const;
     SlideCanvas* canvas() const;
     SlideDesigner* designer() const;
-    SlideListController& slides() const { return *slides_; }
-    CanvasController& canvasController() const { return *canvas_; }
+    SlideListCommands& slides() const { return *slides_; }
+    CanvasCommands& canvasCommands() const { return *canvas_; }
 
 private:
-    CanvasController* canvas_;
-    SlideListController* slides_;
+    CanvasCommands* canvas_;
+    SlideListCommands* slides_;
 };
 
 } // namespace velmix

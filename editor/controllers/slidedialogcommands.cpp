@@ -12,14 +12,14 @@
 namespace velmix {
 
 SlideDialogCommands::SlideDialogCommands(MainWindow& window, ProjectDocument& document,
-                                         CanvasController& canvas)
+                                         CanvasCommands& canvas)
     : QObject(&window), window_(window), document_(document), canvas_(canvas) {
-    window_.setHandler(QStringLiteral("mnuEditProjectProps"), [this] { editProjectOptions(); });
-    window_.setHandler(QStringLiteral("Music1"), [this] { editMusic(); });
-    window_.setHandler(QStringLiteral("mnuEditCaptionProps"), [this] { editCaption(); });
-    window_.setHandler(QStringLiteral("mnuEditImageProps"), [this] { editImage(); });
-    window_.setHandler(QStringLiteral("mnuEditBackground"), [this] { editBackground(); });
-    window_.setHandler(QStringLiteral("mnuEditAlign"), [this] { align(); });
+    window_.setHandler(Command::ProjectProperties, [this] { editProjectOptions(); });
+    window_.setHandler(Command::Music, [this] { editMusic(); });
+    window_.setHandler(Command::CaptionProperties, [this] { editCaption(); });
+    window_.setHandler(Command::ImageProperties, [this] { editImage(); });
+    window_.setHandler(Command::BackgroundProperties, [this] { editBackground(); });
+    window_.setHandler(Command::Align, [this] { align(); });
 }
 
 ScopeSlides SlideDialogCommands::scopeSlides() const {

@@ -11,7 +11,7 @@
 
 namespace velmix {
 
-class CanvasController;
+class CanvasCommands;
 class MainWindow;
 class ProjectDocument;
 struct ScopeSlides;
@@ -20,7 +20,7 @@ class SlideDialogCommands : public QObject {
     Q_OBJECT
 public:
     // Installs the handlers of the window's entries.
-    SlideDialogCommands(MainWindow& window, ProjectDocument& document, CanvasController& canvas);
+    SlideDialogCommands(MainWindow& window, ProjectDocument& document, CanvasCommands& canvas);
     // What "Play" of the music dialog listens with (the player's own track by default).
     void setAudioTrackFactory(AudioTrackFactory factory) { openTrack_ = std::move(factory); }
 
@@ -36,7 +36,7 @@ private:
 
     MainWindow& window_;
     ProjectDocument& document_;
-    CanvasController& canvas_;
+    CanvasCommands& canvas_;
     AudioTrackFactory openTrack_;
 };
 

@@ -42,8 +42,8 @@ FontSpec windowFont() {
 
 } // namespace
 
-SlideListController::SlideListController(MainWindow& window, ProjectDocument& document,
-                                         SlideStrip* strip, CanvasController* canvas)
+SlideListCommands::SlideListCommands(MainWindow& window, ProjectDocument& document,
+                                     SlideStrip* strip, CanvasCommands* canvas)
     : QObject(&window), window_(window), document_(document), strip_(strip), canvas_(canvas) {
     window_.setSlideStrip(strip_);
     window_.setSlideShower([this](int index) {
@@ -51,7 +51,7 @@ SlideListController::SlideListController(MainWindow& window, ProjectDocument& do
         showEntry(index);
     });
     connect(&document_, &ProjectDocument::slideListChanged, this,
-            &SlideListController::followDocument);
+            &SlideListCommands::followDocument);
     connect(&document_, &ProjectDocument::aboutToReplaceStore, this, [this] {
         adding_ = false;
         strip_->clear();
@@ -59,16 +59,16 @@ SlideListController::SlideListController(MainWindow& window, ProjectDocument& do
     connect(strip_, &SlideStrip::selectionChanged, this, [this] {
         window_.selection().setSelection(strip_->selection(), strip_->currentIndex());
     });
-    connect(strip_, &SlideStrip::entrySelected, this, &SlideListController::showEntry);
+    connect(strip_, &SlideStrip::entrySelected, this, &SlideListCommands::showEntry);
     connect(strip_, &SlideStrip::entryDeselected, this,
             [this] { window_.setStatusText(1, QString()); });
-    connect(strip_, &SlideStrip::dropRequested, this, &SlideListController::dropSelection);
-    connect(strip_, &SlideStrip::filesDropped, this, &SlideListController::addDropped);
-    connect(canvas_->canvas(), &SlideCanvas::filesDropped, this, &SlideListController::addDropped);
-    connect(strip_, &SlideStrip::thumbnailArrived, this, &SlideListController::thumbnailArrived);
+    connect(strip_, &SlideStrip::dropRequested, this, &SlideListCommands::dropSelection);
+    connect(strip_, &SlideStrip::filesDropped, this, &SlideListCommands::addDropped);
+    connect(canvas_->canvas(), &SlideCanvas::filesDropped, this, &SlideListCommands::addDropped);
+    connect(strip_, &SlideStrip::thumbnailArrived, this, &SlideListCommands::thumbnailArrived);
 }
 
-void SlideListController::followDocument() {
+void SlideListCommands::followDocument() {
     QStringList paths;
     paths.reserve(document_.slideCount());
     for (const QByteArray& path : document_.slides())
@@ -85,7 +85,7 @@ void SlideListController::followDocument() {
     }
 }
 
-void SlideListController::addSlides() {
+void SlideListCommands::addSlides() {
     QFileDialog dialog(&window_);
     dialog.setObjectName(QStringLiteral("dlgOpenImage"));
     dialog.setWindowTitle(QStringLiteral("Open"));
@@ -96,13 +96,13 @@ void SlideListController::addSlides() {
         addFiles(dialog.selectedFiles());
 }
 
-void SlideListController::addSlidesFromDirectory() {
+void SlideListCommands::addSlidesFromDirectory() {
     GetDirDialog dialog(&window_);
     if (dialog.exec() == QDialog::Accepted)
         addFolder(dialog.folder(), dialog.includeSubFolders());
 }
 
-void SlideListController::addFolder(const QString& folder, bool subFolders) {
+void SlideListCommands::addFolder(const QString& folder, bool subFolders) {
     QStringList pictures;
     {
         BusyCursor busy;
@@ -111,7 +111,7 @@ void SlideListController::addFolder(const QString& folder, bool subFolders) {
     addFiles(pictures);
 }
 
-void SlideListController::addDropped(const QStringList& paths) {
+void SlideListCommands::addDropped(const QStringList& paths) {
     QStringList files;
     {
         BusyCursor busy;
@@ -127,7 +127,7 @@ void SlideListController::addDropped(const QStringList& paths) {
     addFiles(files);
 }
 
-void SlideListController::addFiles(const QStringList& paths) {
+void SlideListCommands::addFiles(const QStringList& paths) {
     refused_.clear();
     QString first;
     {
@@ -161,7 +161,7 @@ void SlideListController::addFiles(const QStringList& paths) {
                                 .arg(refused_.mid(0, 5).join('\n')));
 }
 
-void SlideListController::thumbnailArrived(const QString& path, int remaining) {
+void SlideListCommands::thumbnailArrived(const QString& path, int remaining) {
     if (!adding_)
         return;
     if (remaining > 0) {
@@ -172,7 +172,7 @@ void SlideListController::thumbnailArrived(const QString& path, int remaining) {
     window_.setStatusText(1, QString());
 }
 
-void SlideListController::deleteSelected() {
+void SlideListCommands::deleteSelected() {
     // The document deletes (each slide's keys in selection order) and the strip follows; then
     // the entry taking the current one's place is shown.
     const QList<int> selected = strip_->selection();
@@ -190,22 +190,22 @@ void SlideListController::deleteSelected() {
     }
 }
 
-void SlideListController::selectAll() {
+void SlideListCommands::selectAll() {
     strip_->selectAll();
 }
 
-void SlideListController::showCurrent() {
+void SlideListCommands::showCurrent() {
     if (strip_->currentIndex() >= 0)
         showEntry(strip_->currentIndex());
 }
 
-void SlideListController::showFirst() {
+void SlideListCommands::showFirst() {
     if (strip_->count() > 0)
         strip_->selectOnly(0);
     showCurrent();
 }
 
-void SlideListController::showPrevious() {
+void SlideListCommands::showPrevious() {
     // Before the first entry nothing moves; with no current entry nothing is selected.
     const int current = strip_->currentIndex();
     if (current > 0)
@@ -213,7 +213,7 @@ void SlideListController::showPrevious() {
     showCurrent();
 }
 
-void SlideListController::showNext() {
+void SlideListCommands::showNext() {
     const int current = strip_->currentIndex();
     if (current < 0 && strip_->count() > 0)
         strip_->selectOnly(0);
@@ -222,19 +222,19 @@ void SlideListController::showNext() {
     showCurrent();
 }
 
-void SlideListController::showLast() {
+void SlideListCommands::showLast() {
     if (strip_->count() > 0)
         strip_->selectOnly(strip_->count() - 1);
     showCurrent();
 }
 
-void SlideListController::showEntry(int index) {
+void SlideListCommands::showEntry(int index) {
     if (index < 0 || index >= strip_->count())
         return;
     canvas_->showSlide(strip_->fileName(index).toUtf8());
 }
 
-void SlideListController::dropSelection(const QList<int>& selected, int target) {
+void SlideListCommands::dropSelection(const QList<int>& selected, int target) {
     // The document moves the slides; the strip follows its new order (followDocument).
     document_.moveSlides(selected, target);
 }

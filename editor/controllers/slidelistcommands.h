@@ -7,17 +7,17 @@
 
 namespace velmix {
 
-class CanvasController;
+class CanvasCommands;
 class MainWindow;
 class ProjectDocument;
 class SlideStrip;
 
-class SlideListController : public QObject {
+class SlideListCommands : public QObject {
     Q_OBJECT
 public:
     // Puts `strip` into the window.
-    SlideListController(MainWindow& window, ProjectDocument& document, SlideStrip* strip,
-                        CanvasController* canvas);
+    SlideListCommands(MainWindow& window, ProjectDocument& document, SlideStrip* strip,
+                      CanvasCommands* canvas);
 
     SlideStrip* strip() const { return strip_; }
 
@@ -56,7 +56,7 @@ private:
     MainWindow& window_;
     ProjectDocument& document_;
     SlideStrip* strip_;
-    CanvasController* canvas_;
+    CanvasCommands* canvas_;
     bool adding_ = false;
     QStringList refused_;
 };

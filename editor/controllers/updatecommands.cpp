@@ -16,8 +16,8 @@ namespace velmix {
 
 using namespace update;
 
-UpdateController::UpdateController(QWidget* window, const UpdateSettings& settings, Hooks hooks,
-                                   QObject* parent)
+UpdateCommands::UpdateCommands(QWidget* window, const UpdateSettings& settings, Hooks hooks,
+                               QObject* parent)
     : QObject(parent), window_(window), checker_(settings), hooks_(std::move(hooks)) {
     if (!hooks_.askSaveChanges)
         hooks_.askSaveChanges = [](const QString&) { return true; };
@@ -35,8 +35,7 @@ UpdateController::UpdateController(QWidget* window, const UpdateSettings& settin
 
     // Queued, so the questions and messages below never run inside a network callback.
     const auto queued = Qt::QueuedConnection;
-    connect(&checker_, &UpdateChecker::updateAvailable, this, &UpdateController::offerUpdate,
-            queued);
+    connect(&checker_, &UpdateChecker::updateAvailable, this, &UpdateCommands::offerUpdate, queued);
     connect(
         &checker_, &UpdateChecker::noUpdateFound, this,
         [this] {
@@ -45,7 +44,7 @@ UpdateController::UpdateController(QWidget* window, const UpdateSettings& settin
             emit checkEnded();
         },
         queued);
-    connect(&checker_, &UpdateChecker::downloadError, this, &UpdateController::downloadFailed,
+    connect(&checker_, &UpdateChecker::downloadError, this, &UpdateCommands::downloadFailed,
             queued);
     connect(
         &checker_, &UpdateChecker::cancelled, this,
@@ -54,26 +53,26 @@ UpdateController::UpdateController(QWidget* window, const UpdateSettings& settin
             emit checkEnded();
         },
         queued);
-    connect(&checker_, &UpdateChecker::installerReady, this, &UpdateController::installerArrived,
+    connect(&checker_, &UpdateChecker::installerReady, this, &UpdateCommands::installerArrived,
             queued);
-    connect(&checker_, &UpdateChecker::installerRejected, this, &UpdateController::installerRefused,
+    connect(&checker_, &UpdateChecker::installerRejected, this, &UpdateCommands::installerRefused,
             queued);
 }
 
-UpdateController::~UpdateController() {
+UpdateCommands::~UpdateCommands() {
     delete dialog_; // a child of the window, but it serves this controller only
 }
 
-DownloadDialog* UpdateController::downloadDialog() const {
+DownloadDialog* UpdateCommands::downloadDialog() const {
     return dialog_;
 }
 
-void UpdateController::checkAtStartup() {
+void UpdateCommands::checkAtStartup() {
     if (checker_.start())
         prompted_ = false;
 }
 
-void UpdateController::checkOnRequest() {
+void UpdateCommands::checkOnRequest() {
     if (!hooks_.askSaveChanges(kCheckForUpdateAction))
         return;
     manualCheck_ = true;
@@ -82,7 +81,7 @@ void UpdateController::checkOnRequest() {
     checker_.start(); // ignored while a check runs
 }
 
-void UpdateController::offerUpdate() {
+void UpdateCommands::offerUpdate() {
     if (checker_.state() != UpdateChecker::State::AwaitingAnswer)
         return;
     QMessageBox box(QMessageBox::Question, QLatin1String(kApplicationTitle), kUpdateAvailableText,
@@ -98,26 +97,26 @@ void UpdateController::offerUpdate() {
     checker_.download();
 }
 
-void UpdateController::downloadFailed() {
+void UpdateCommands::downloadFailed() {
     dialog_->endTransfer();
     if (manualCheck_)
         showMessage(window_, kDownloadErrorText);
     emit checkEnded();
 }
 
-void UpdateController::afterDownload() {
+void UpdateCommands::afterDownload() {
     dialog_->endTransfer();
     if (dialog_->completeReached())
         showMessage(window_, kDownloadCompleteText);
 }
 
-void UpdateController::installerRefused() {
+void UpdateCommands::installerRefused() {
     afterDownload();
     showMessage(window_, kCannotExecuteText);
     emit checkEnded(); // the program stays, with its project
 }
 
-bool UpdateController::mayEndProgram() {
+bool UpdateCommands::mayEndProgram() {
     // A manual check asked before it started; asking again is due only for later edits. The
     // start-up check has not asked at all.
     if (prompted_ && !changedSincePrompt_)
@@ -125,7 +124,7 @@ bool UpdateController::mayEndProgram() {
     return hooks_.askSaveChanges(kCheckForUpdateAction);
 }
 
-void UpdateController::installerArrived(const QString& path, const QString& parameters) {
+void UpdateCommands::installerArrived(const QString& path, const QString& parameters) {
     afterDownload();
     // "Cancel" keeps the program and its project; the installer is not started.
     if (!mayEndProgram()) {

@@ -13,7 +13,7 @@ namespace velmix {
 
 class DownloadDialog;
 
-class UpdateController : public QObject {
+class UpdateCommands : public QObject {
     Q_OBJECT
 public:
     struct Hooks {
@@ -28,9 +28,9 @@ public:
     };
 
     // `window` is the parent of the download window and of the messages.
-    UpdateController(QWidget* window, const update::UpdateSettings& settings, Hooks hooks,
-                     QObject* parent = nullptr);
-    ~UpdateController() override;
+    UpdateCommands(QWidget* window, const update::UpdateSettings& settings, Hooks hooks,
+                   QObject* parent = nullptr);
+    ~UpdateCommands() override;
 
     // The silent check at start-up: nothing is said unless an update is found.
     void checkAtStartup();

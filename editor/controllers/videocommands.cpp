@@ -32,7 +32,7 @@ std::optional<QString> chooseVideoFile(QWidget* parent, const QString& preset) {
 
 VideoCommands::VideoCommands(MainWindow& window, ProjectDocument& document)
     : QObject(&window), window_(window), document_(document) {
-    window_.setHandler(QStringLiteral("mnuProjectExportVideo"), [this] { exportVideo(); });
+    window_.setHandler(Command::ExportVideo, [this] { exportVideo(); });
 }
 
 void VideoCommands::exportVideo() {

@@ -123,12 +123,12 @@ private:
 
 } // namespace
 
-WebShowCommand::WebShowCommand(MainWindow& window, ProjectDocument& document)
+WebShowCommands::WebShowCommands(MainWindow& window, ProjectDocument& document)
     : QObject(&window), window_(window), document_(document) {
-    window_.setHandler(QStringLiteral("mnuProjectExportWeb"), [this] { exportWebShow(); });
+    window_.setHandler(Command::ExportWebShow, [this] { exportWebShow(); });
 }
 
-void WebShowCommand::exportWebShow() {
+void WebShowCommands::exportWebShow() {
     QFileDialog dialog(&window_, QStringLiteral("Export Web Show"));
     dialog.setObjectName(QStringLiteral("dlgWebShowFolder"));
     dialog.setFileMode(QFileDialog::Directory);
@@ -141,7 +141,7 @@ void WebShowCommand::exportWebShow() {
         exportTo(dialog.selectedFiles().first());
 }
 
-bool WebShowCommand::exportTo(const QString& target) {
+bool WebShowCommands::exportTo(const QString& target) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); // the chooser has closed
     try {
         web::checkTarget(target, false); // a folder of other files: said before any work

@@ -10,10 +10,10 @@ namespace velmix {
 class MainWindow;
 class ProjectDocument;
 
-class WebShowCommand : public QObject {
+class WebShowCommands : public QObject {
     Q_OBJECT
 public:
-    WebShowCommand(MainWindow& window, ProjectDocument& document);
+    WebShowCommands(MainWindow& window, ProjectDocument& document);
 
     void exportWebShow();
     // Exports to the folder `target` and tells how it went; returns whether it was written.

@@ -1,6 +1,6 @@
 #include "editor/frame/actiontable.h"
 
-#include <cstring>
+#include <iterator>
 
 namespace velmix {
 
@@ -41,85 +41,117 @@ namespace {
 // Several entries share a tool-bar button; their hint is the button's.
 constexpr ActionSpec kActions[] = {
     // File
-    {"mnuFileNew", "New Project...", "", "document-new", ICON("new"), "New Project", Rule::Always},
-    {"mnuFileOpen", "Open Project...", "Ctrl+O", "document-open", ICON("open"), "Open Project",
+    {Command::NewProject, "mnuFileNew", "New Project...", "", "document-new", ICON("new"),
+     "New Project", Rule::Always},
+    {Command::OpenProject, "mnuFileOpen", "Open Project...", "Ctrl+O", "document-open",
+     ICON("open"), "Open Project", Rule::Always},
+    {Command::ReopenProject, "mnuFileReopen", "Reopen Project", "", "document-open-recent", "", "",
+     Rule::HasRecent},
+    {Command::SaveProject, "mnuFileSave", "Save Project", "Ctrl+S", "document-save", ICON("save"),
+     "Save Project", Rule::Modified},
+    {Command::SaveProjectAs, "mnuFileSaveAs", "Save Project As...", "", "document-save-as", "", "",
      Rule::Always},
-    {"mnuFileReopen", "Reopen Project", "", "document-open-recent", "", "", Rule::HasRecent},
-    {"mnuFileSave", "Save Project", "Ctrl+S", "document-save", ICON("save"), "Save Project",
-     Rule::Modified},
-    {"mnuFileSaveAs", "Save Project As...", "", "document-save-as", "", "", Rule::Always},
-    {"mnuFileExit", "Exit", "", "application-exit", "", "", Rule::Always},
+    {Command::Exit, "mnuFileExit", "Exit", "", "application-exit", "", "", Rule::Always},
     // Edit
     // Their texts name the step ("Undo Move Picture"); Ctrl+Y redoes too.
-    {"mnuEditUndo", "Undo", "Ctrl+Z", "edit-undo", ICON("undo"), "Undo", Rule::CanUndo},
-    {"mnuEditRedo", "Redo", "Ctrl+Shift+Z", "edit-redo", ICON("redo"), "Redo", Rule::CanRedo},
-    {"mnuEditAddSlide", "Add Slide...", "", "insert-image", ICON("addslide"), "Add Slide(s)",
-     Rule::Always},
-    {"AddSlidesFromDirectory1", "Add Slides From Directory...", "", "folder-new", "", "",
-     Rule::Always},
-    {"mnuEditDelete", "Delete Slide(s)", "Del", "edit-delete", ICON("delete"),
-     "Delete Selected Slides", Rule::HasSelection},
-    {"mnuEditSelectAll", "Select All", "Ctrl+A", "edit-select-all", ICON("selectall"), "Select All",
-     Rule::HasSlides},
-    {"mnuEditProjectProps", "Project Properties...", "F1", "document-properties", "", "",
-     Rule::Always},
-    {"mnuEditCaptionProps", "Caption Properties...", "F2", "", "", "", Rule::HasCurrentSlide},
-    {"mnuEditImageProps", "Image Properties...", "F3", "", "", "", Rule::HasCurrentSlide},
-    {"mnuEditBackground", "Background Properties...", "F4", "", "", "", Rule::HasCurrentSlide},
-    {"mnuEditClearTransitions", "Clear Transitions", "", "", "", "", Rule::CanClearTransitions},
-    {"mnuEditTransitions", "Transitions...", "", "", "", "", Rule::Always},
-    {"Music1", "Music...", "", "audio-x-generic", "", "", Rule::Always},
-    {"mnuEditAlign", "Align...", "", "", "", "", Rule::CanAlign},
+    {Command::Undo, "mnuEditUndo", "Undo", "Ctrl+Z", "edit-undo", ICON("undo"), "Undo",
+     Rule::CanUndo},
+    {Command::Redo, "mnuEditRedo", "Redo", "Ctrl+Shift+Z", "edit-redo", ICON("redo"), "Redo",
+     Rule::CanRedo},
+    {Command::AddSlide, "mnuEditAddSlide", "Add Slide...", "", "insert-image", ICON("addslide"),
+     "Add Slide(s)", Rule::Always},
+    {Command::AddSlidesFromDirectory, "AddSlidesFromDirectory1", "Add Slides From Directory...", "",
+     "folder-new", "", "", Rule::Always},
+    {Command::DeleteSlides, "mnuEditDelete", "Delete Slide(s)", "Del", "edit-delete",
+     ICON("delete"), "Delete Selected Slides", Rule::HasSelection},
+    {Command::SelectAll, "mnuEditSelectAll", "Select All", "Ctrl+A", "edit-select-all",
+     ICON("selectall"), "Select All", Rule::HasSlides},
+    {Command::ProjectProperties, "mnuEditProjectProps", "Project Properties...", "F1",
+     "document-properties", "", "", Rule::Always},
+    {Command::CaptionProperties, "mnuEditCaptionProps", "Caption Properties...", "F2", "", "", "",
+     Rule::HasCurrentSlide},
+    {Command::ImageProperties, "mnuEditImageProps", "Image Properties...", "F3", "", "", "",
+     Rule::HasCurrentSlide},
+    {Command::BackgroundProperties, "mnuEditBackground", "Background Properties...", "F4", "", "",
+     "", Rule::HasCurrentSlide},
+    {Command::ClearTransitions, "mnuEditClearTransitions", "Clear Transitions", "", "", "", "",
+     Rule::CanClearTransitions},
+    {Command::Transitions, "mnuEditTransitions", "Transitions...", "", "", "", "", Rule::Always},
+    {Command::Music, "Music1", "Music...", "", "audio-x-generic", "", "", Rule::Always},
+    {Command::Align, "mnuEditAlign", "Align...", "", "", "", "", Rule::CanAlign},
     // Project
-    {"mnuProjectRun", "Run", "F9", "media-playback-start", ICON("run"), "Preview Project",
+    {Command::Run, "mnuProjectRun", "Run", "F9", "media-playback-start", ICON("run"),
+     "Preview Project", Rule::HasSlides},
+    {Command::CreateStandalone, "mnuProjectCompile", "Create Standalone...", "", "", "", "",
      Rule::HasSlides},
-    {"mnuProjectCompile", "Create Standalone...", "", "", "", "", Rule::HasSlides},
-    {"mnuProjectExportVideo", "Export Video...", "", "video-x-generic", "", "", Rule::HasSlides},
-    {"mnuProjectExportWeb", "Export Web Show...", "", "text-html", "", "", Rule::HasSlides},
-    {"mnuProjectAutorun", "Create Auto Play CD...", "", "media-optical", "", "", Rule::CanBurn},
-    {"mnuProjectDiscImage", "Create Disc Image...", "", "media-optical", "", "",
-     Rule::CanWriteDiscImage},
+    {Command::ExportVideo, "mnuProjectExportVideo", "Export Video...", "", "video-x-generic", "",
+     "", Rule::HasSlides},
+    {Command::ExportWebShow, "mnuProjectExportWeb", "Export Web Show...", "", "text-html", "", "",
+     Rule::HasSlides},
+    {Command::CreateAutoPlayCd, "mnuProjectAutorun", "Create Auto Play CD...", "", "media-optical",
+     "", "", Rule::CanBurn},
+    {Command::CreateDiscImage, "mnuProjectDiscImage", "Create Disc Image...", "", "media-optical",
+     "", "", Rule::CanWriteDiscImage},
     // Help
-    {"Manual1", "Manual", "", "help-contents", "", "", Rule::Always},
-    {"NordwynHomepage1", "Nordwyn Homepage", "", "go-home", "", "", Rule::Always},
-    {"mnuHelpAutoCheck", "Check For Update on Startup", "", "", "", "", Rule::Always, true},
-    {"CheckForUpdate1", "Check For Update", "", "", "", "", Rule::Always},
-    {"AboutVelmix1", "About Velmix!", "", "help-about", "", "", Rule::Always},
+    {Command::Manual, "Manual1", "Manual", "", "help-contents", "", "", Rule::Always},
+    {Command::HomePage, "NordwynHomepage1", "Nordwyn Homepage", "", "go-home", "", "",
+     Rule::Always},
+    {Command::CheckForUpdateOnStartup, "mnuHelpAutoCheck", "Check For Update on Startup", "", "",
+     "", "", Rule::Always, true},
+    {Command::CheckForUpdate, "CheckForUpdate1", "Check For Update", "", "", "", "", Rule::Always},
+    {Command::About, "AboutVelmix1", "About Velmix!", "", "help-about", "", "", Rule::Always},
     // Navigation bar
-    {"actFirstSlide", "First Slide", "", "go-first", ICON("first"), "First Slide", Rule::HasSlides},
-    {"actPreviousSlide", "Previous Slide", "", "go-previous", ICON("previous"), "Previous Slide",
+    {Command::FirstSlide, "actFirstSlide", "First Slide", "", "go-first", ICON("first"),
+     "First Slide", Rule::HasSlides},
+    {Command::PreviousSlide, "actPreviousSlide", "Previous Slide", "", "go-previous",
+     ICON("previous"), "Previous Slide", Rule::HasSlides},
+    {Command::NextSlide, "actNextSlide", "Next Slide", "", "go-next", ICON("next"), "Next Slide",
      Rule::HasSlides},
-    {"actNextSlide", "Next Slide", "", "go-next", ICON("next"), "Next Slide", Rule::HasSlides},
-    {"actLastSlide", "Last Slide", "", "go-last", ICON("last"), "Last Slide", Rule::HasSlides},
+    {Command::LastSlide, "actLastSlide", "Last Slide", "", "go-last", ICON("last"), "Last Slide",
+     Rule::HasSlides},
 };
 
 #undef ICON
 
-constexpr const char* kFileMenu[] = {
-    "mnuFileNew", "mnuFileOpen", "@reopen", "mnuFileSave", "mnuFileSaveAs", "", "mnuFileExit"};
-constexpr const char* kEditMenu[] = {"mnuEditUndo",
-                                     "mnuEditRedo",
-                                     "",
-                                     "mnuEditAddSlide",
-                                     "AddSlidesFromDirectory1",
-                                     "mnuEditDelete",
-                                     "mnuEditSelectAll",
-                                     "",
-                                     "mnuEditProjectProps",
-                                     "mnuEditCaptionProps",
-                                     "mnuEditImageProps",
-                                     "mnuEditBackground",
-                                     "",
-                                     "mnuEditClearTransitions",
-                                     "mnuEditTransitions",
-                                     "Music1",
-                                     "",
-                                     "mnuEditAlign"};
-constexpr const char* kProjectMenu[] = {"mnuProjectRun",         "mnuProjectCompile",
-                                        "mnuProjectExportVideo", "mnuProjectExportWeb",
-                                        "mnuProjectAutorun",     "mnuProjectDiscImage"};
-constexpr const char* kHelpMenu[] = {
-    "Manual1", "NordwynHomepage1", "", "mnuHelpAutoCheck", "CheckForUpdate1", "", "AboutVelmix1"};
+// The table is indexed by command: every command has its entry, in the enum's order.
+constexpr bool indexedByCommand() {
+    if (std::size(kActions) != kCommandCount)
+        return false;
+    for (int i = 0; i < kCommandCount; ++i) {
+        if (kActions[i].command != Command(i))
+            return false;
+    }
+    return true;
+}
+static_assert(indexedByCommand(), "kActions lists every Command once, in the enum's order");
+
+constexpr MenuEntry kFileMenu[] = {
+    Command::NewProject,    Command::OpenProject, Command::ReopenProject, Command::SaveProject,
+    Command::SaveProjectAs, kSeparator,           Command::Exit};
+constexpr MenuEntry kEditMenu[] = {Command::Undo,
+                                   Command::Redo,
+                                   kSeparator,
+                                   Command::AddSlide,
+                                   Command::AddSlidesFromDirectory,
+                                   Command::DeleteSlides,
+                                   Command::SelectAll,
+                                   kSeparator,
+                                   Command::ProjectProperties,
+                                   Command::CaptionProperties,
+                                   Command::ImageProperties,
+                                   Command::BackgroundProperties,
+                                   kSeparator,
+                                   Command::ClearTransitions,
+                                   Command::Transitions,
+                                   Command::Music,
+                                   kSeparator,
+                                   Command::Align};
+constexpr MenuEntry kProjectMenu[] = {
+    Command::Run,           Command::CreateStandalone, Command::ExportVideo,
+    Command::ExportWebShow, Command::CreateAutoPlayCd, Command::CreateDiscImage};
+constexpr MenuEntry kHelpMenu[] = {
+    Command::Manual,         Command::HomePage, kSeparator,    Command::CheckForUpdateOnStartup,
+    Command::CheckForUpdate, kSeparator,        Command::About};
 
 constexpr MenuSpec kMenus[] = {
     {"mnuFile", "&File", kFileMenu},
@@ -129,22 +161,22 @@ constexpr MenuSpec kMenus[] = {
 };
 
 constexpr ButtonSpec kToolBar[] = {
-    {"btnNew", "mnuFileNew"},
-    {"btnOpen", "mnuFileOpen"},
-    {"btnSave", "mnuFileSave"},
-    {"btnUndo", "mnuEditUndo"},
-    {"btnRedo", "mnuEditRedo"},
-    {"btnAddSLide", "mnuEditAddSlide"},
-    {"btnDeleteImage", "mnuEditDelete"},
-    {"btnSelectAll", "mnuEditSelectAll"},
-    {"btnRun", "mnuProjectRun"},
+    {"btnNew", Command::NewProject},
+    {"btnOpen", Command::OpenProject},
+    {"btnSave", Command::SaveProject},
+    {"btnUndo", Command::Undo},
+    {"btnRedo", Command::Redo},
+    {"btnAddSLide", Command::AddSlide},
+    {"btnDeleteImage", Command::DeleteSlides},
+    {"btnSelectAll", Command::SelectAll},
+    {"btnRun", Command::Run},
 };
 
 constexpr ButtonSpec kNavigation[] = {
-    {"btnFirst", "actFirstSlide"},
-    {"btnPrevious", "actPreviousSlide"},
-    {"btnNext", "actNextSlide"},
-    {"btnLast", "actLastSlide"},
+    {"btnFirst", Command::FirstSlide},
+    {"btnPrevious", Command::PreviousSlide},
+    {"btnNext", Command::NextSlide},
+    {"btnLast", Command::LastSlide},
 };
 
 } // namespace
@@ -153,12 +185,8 @@ std::span<const ActionSpec> actionTable() {
     return kActions;
 }
 
-const ActionSpec* findActionSpec(const char* name) {
-    for (const ActionSpec& spec : kActions) {
-        if (std::strcmp(spec.name, name) == 0)
-            return &spec;
-    }
-    return nullptr;
+const ActionSpec& actionSpec(Command command) {
+    return kActions[int(command)];
 }
 
 std::span<const MenuSpec> menuTable() {

@@ -3,11 +3,53 @@
 // picture and enabling rule. The window builds its menus, tool bar and navigation bar from it.
 #include "editor/frame/editorstate.h"
 
+#include <optional>
 #include <span>
 
 namespace velmix {
 
+// The editor's commands, in the order of the action table.
+enum class Command {
+    NewProject,
+    OpenProject,
+    ReopenProject,
+    SaveProject,
+    SaveProjectAs,
+    Exit,
+    Undo,
+    Redo,
+    AddSlide,
+    AddSlidesFromDirectory,
+    DeleteSlides,
+    SelectAll,
+    ProjectProperties,
+    CaptionProperties,
+    ImageProperties,
+    BackgroundProperties,
+    ClearTransitions,
+    Transitions,
+    Music,
+    Align,
+    Run,
+    CreateStandalone,
+    ExportVideo,
+    ExportWebShow,
+    CreateAutoPlayCd,
+    CreateDiscImage,
+    Manual,
+    HomePage,
+    CheckForUpdateOnStartup,
+    CheckForUpdate,
+    About,
+    FirstSlide,
+    PreviousSlide,
+    NextSlide,
+    LastSlide,
+};
+inline constexpr int kCommandCount = int(Command::LastSlide) + 1;
+
 struct ActionSpec {
+    Command command;
     const char* name;     // the QAction's objectName: the menu entry's control name
     const char* text;     // the menu entry's caption
     const char* shortcut; // QKeySequence text; empty for none
@@ -19,22 +61,27 @@ struct ActionSpec {
     bool checkable = false;
 };
 
-// A menu: its title and its entries by name; an empty name is a separator, "@reopen" the
+// A menu entry: a command, or a separator (no command). "Reopen Project" carries the
 // recent-projects submenu.
+using MenuEntry = std::optional<Command>;
+inline constexpr MenuEntry kSeparator = std::nullopt;
+
+// A menu: its control name, its title and its entries.
 struct MenuSpec {
     const char* name;
     const char* title;
-    std::span<const char* const> entries;
+    std::span<const MenuEntry> entries;
 };
 
 // A tool-bar or navigation-bar button and the action it shows.
 struct ButtonSpec {
-    const char* name;   // the button's objectName
-    const char* action; // the action it triggers (its hint is the action's tool tip)
+    const char* name; // the button's objectName
+    Command command;  // the action it triggers (its hint is the action's tool tip)
 };
 
+// Entry i is the action of Command(i).
 std::span<const ActionSpec> actionTable();
-const ActionSpec* findActionSpec(const char* name);
+const ActionSpec& actionSpec(Command command);
 std::span<const MenuSpec> menuTable();
 std::span<const ButtonSpec> toolBarTable();
 std::span<const ButtonSpec> navigationTable();

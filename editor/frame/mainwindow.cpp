@@ -130,9 +130,8 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::buildActions() {
     for (const ActionSpec& spec : actionTable()) {
-        const QString name = QLatin1String(spec.name);
         auto* action = new QAction(QString::fromUtf8(spec.text), this);
-        action->setObjectName(name);
+        action->setObjectName(QLatin1String(spec.name));
         if (*spec.shortcut)
             action->setShortcut(QKeySequence(QLatin1String(spec.shortcut)));
         if (*spec.icon || *spec.fallback)
@@ -140,41 +139,38 @@ void MainWindow::buildActions() {
                 QIcon::fromTheme(QLatin1String(spec.icon), QIcon(QLatin1String(spec.fallback))));
         action->setToolTip(QString::fromUtf8(*spec.hint ? spec.hint : spec.text));
         action->setCheckable(spec.checkable);
-        connect(action, &QAction::triggered, this, [this, name] { trigger(name); });
+        const Command command = spec.command;
+        connect(action, &QAction::triggered, this, [this, command] { trigger(command); });
         addAction(action); // shortcuts of entries outside the menus work too
-        actions_.insert(name, action);
+        actions_[int(command)] = action;
     }
 }
 
-QAction* MainWindow::action(const QString& name) const {
-    return actions_.value(name);
+void MainWindow::setHandler(Command command, std::function<void()> handler) {
+    handlers_[int(command)] = std::move(handler);
 }
 
-void MainWindow::setHandler(const QString& name, std::function<void()> handler) {
-    handlers_.insert(name, std::move(handler));
-}
-
-void MainWindow::trigger(const QString& name) {
+void MainWindow::trigger(Command command) {
     if (running_) {
-        waiting_.append(name);
+        waiting_.append(command);
         return;
     }
     {
         running_ = true;
         const auto done = qScopeGuard([this] { running_ = false; });
-        runCommand(name);
+        runCommand(command);
     }
     while (!waiting_.isEmpty())
         trigger(waiting_.takeFirst());
 }
 
-void MainWindow::runCommand(const QString& name) {
-    const ActionSpec* spec = findActionSpec(name.toLatin1().constData());
-    if (!spec || isBusy() || !ruleHolds(spec->rule, state())) {
+void MainWindow::runCommand(Command command) {
+    if (isBusy() || !ruleHolds(actionSpec(command).rule, state())) {
         updateStatus();
         return;
     }
-    if (const auto handler = handlers_.value(name))
+    // A copy: the handler may replace itself.
+    if (const auto handler = handlers_[int(command)])
         handler();
 }
 
@@ -231,18 +227,17 @@ void MainWindow::buildMenus() {
         menu->setObjectName(QLatin1String(spec.name));
         // The enabling rules are applied as the menu opens, as well as on every change.
         connect(menu, &QMenu::aboutToShow, this, &MainWindow::updateStatus);
-        for (const char* entry : spec.entries) {
-            if (!*entry) {
+        for (const MenuEntry& entry : spec.entries) {
+            if (!entry) {
                 menu->addSeparator();
-            } else if (QLatin1String(entry) == QLatin1String("@reopen")) {
+                continue;
+            }
+            if (*entry == Command::ReopenProject) {
                 reopenMenu_ = new QMenu(this);
                 reopenMenu_->setObjectName(QStringLiteral("mru"));
-                QAction* reopen = action(QStringLiteral("mnuFileReopen"));
-                reopen->setMenu(reopenMenu_);
-                menu->addAction(reopen);
-            } else {
-                menu->addAction(action(QLatin1String(entry)));
+                action(Command::ReopenProject)->setMenu(reopenMenu_);
             }
+            menu->addAction(action(*entry));
         }
     }
 }
@@ -275,7 +270,7 @@ void MainWindow::buildToolBar() {
     for (const ButtonSpec& spec : toolBarTable()) {
         auto* button = new QToolButton(toolBar_);
         button->setObjectName(QLatin1String(spec.name));
-        button->setDefaultAction(action(QLatin1String(spec.action)));
+        button->setDefaultAction(action(spec.command));
         button->setAutoRaise(true);
         toolBar_->addWidget(button);
     }
@@ -295,7 +290,7 @@ QWidget* MainWindow::buildNavigationBar() {
     for (const ButtonSpec& spec : navigationTable()) {
         auto* button = new QToolButton(bar);
         button->setObjectName(QLatin1String(spec.name));
-        button->setDefaultAction(action(QLatin1String(spec.action)));
+        button->setDefaultAction(action(spec.command));
         button->setFixedSize(kNavButton);
         button->setIconSize(QSize(18, 18));
         button->setAutoRaise(true);
@@ -366,10 +361,8 @@ void MainWindow::setDiscToolRule(std::function<bool()> hasDiscTool) {
 void MainWindow::updateStatus() {
     setStatusText(0, QStringLiteral("Total Slides: %1").arg(document_.slideCount()));
     const EditorState s = state();
-    for (const ActionSpec& spec : actionTable()) {
-        if (QAction* a = actions_.value(QLatin1String(spec.name)))
-            a->setEnabled(ruleHolds(spec.rule, s));
-    }
+    for (const ActionSpec& spec : actionTable())
+        action(spec.command)->setEnabled(ruleHolds(spec.rule, s));
 }
 
 // ---- the strip and the canvas ----------------------------------------------------------------

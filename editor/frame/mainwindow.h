@@ -13,11 +13,13 @@
 //   - setAlignRule() / setBurnerRule() / setDiscToolRule(): the enabling rules that ask the canvas,
 //     the burner or the disc tool;
 //   - selection(): the strip's selection and the canvas's current slide.
+#include "editor/frame/actiontable.h"
 #include "editor/frame/editorstate.h"
 #include "velmix/version.h"
 
+#include <array>
 #include <functional>
-#include <QHash>
+#include <QList>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -46,14 +48,13 @@ public:
     ProjectDocument& document() { return document_; }
     SlideSelection& selection() { return *selection_; }
 
-    // The action of a table entry by its name ("mnuFileOpen", "actNextSlide", ...).
-    QAction* action(const QString& name) const;
-    // The command an action runs; replaces any earlier one. Entries without a handler do
-    // nothing.
-    void setHandler(const QString& name, std::function<void()> handler);
-    bool hasHandler(const QString& name) const { return handlers_.contains(name); }
-    // Runs the action's handler if its rule holds now and no long command is running.
-    void trigger(const QString& name);
+    // The action of a command (its objectName is the entry's control name, "mnuFileOpen").
+    QAction* action(Command command) const { return actions_[int(command)]; }
+    // The code a command runs; replaces any earlier one. Commands without a handler do nothing.
+    void setHandler(Command command, std::function<void()> handler);
+    bool hasHandler(Command command) const { return bool(handlers_[int(command)]); }
+    // Runs the command's handler if its rule holds now and no long command is running.
+    void trigger(Command command);
     // Runs with the entry's path when a "Reopen Project" entry is chosen.
     void setReopenHandler(std::function<void(const QString& path)> handler);
     // Asked when the window is to close (close box, Alt+F4); returns whether it may.
@@ -114,7 +115,7 @@ protected:
 private:
     // The title on screen: the caption, marked "*" while the project has unsaved changes.
     void showModifiedMark();
-    void runCommand(const QString& name);
+    void runCommand(Command command);
     void buildActions();
     void buildMenus();
     void buildToolBar();
@@ -126,8 +127,8 @@ private:
     ProjectDocument& document_;
     RecentFiles& recent_;
     SlideSelection* selection_;
-    QHash<QString, QAction*> actions_;
-    QHash<QString, std::function<void()>> handlers_;
+    std::array<QAction*, kCommandCount> actions_{};
+    std::array<std::function<void()>, kCommandCount> handlers_;
     std::function<void(const QString&)> reopen_;
     std::function<bool()> closeGuard_;
     std::function<bool()> canAlign_;
@@ -146,7 +147,7 @@ private:
     // dialog's event loop unwinds) waits for it to finish, so it sees the project as that
     // command left it.
     bool running_ = false;
-    QStringList waiting_;
+    QList<Command> waiting_;
     bool closeConfirmed_ = false;
 };
 

@@ -74,9 +74,10 @@ TEST_F(EditorTest, EveryControlOfTheEditorItsDialogsAndThePlayerHasAName) {
     EXPECT_EQ(unnamedControls(&w), "");
 
     // Each dialog reached from the menus, looked at while it is open and then cancelled.
-    for (const char* name :
-         {"mnuEditProjectProps", "mnuEditCaptionProps", "mnuEditImageProps", "mnuEditBackground",
-          "mnuEditTransitions", "Music1", "mnuProjectExportVideo", "AboutVelmix1"}) {
+    for (Command command :
+         {Command::ProjectProperties, Command::CaptionProperties, Command::ImageProperties,
+          Command::BackgroundProperties, Command::Transitions, Command::Music, Command::ExportVideo,
+          Command::About}) {
         std::string unnamed = "never opened";
         ModalScript script({[&unnamed](QWidget* dialog) {
             unnamed = unnamedControls(dialog);
@@ -84,11 +85,11 @@ TEST_F(EditorTest, EveryControlOfTheEditorItsDialogsAndThePlayerHasAName) {
             if (auto* d = qobject_cast<QDialog*>(dialog))
                 d->reject();
         }});
-        action(name)->trigger();
-        EXPECT_EQ(unnamed, "") << name;
+        action(command)->trigger();
+        EXPECT_EQ(unnamed, "") << actionSpec(command).name;
     }
 
-    action("mnuProjectRun")->trigger();
+    action(Command::Run)->trigger();
     PlayerWindow* player = nullptr;
     for (QWidget* top : QApplication::topLevelWidgets())
         if (auto* run = qobject_cast<PlayerWindow*>(top); run && run->isVisible())

@@ -268,7 +268,7 @@ TEST_F(CanvasTest, VanishedPictureLeavesTheSlideAndTheDesignerUsable) {
     addAndWait({second});
     ASSERT_TRUE(QFile::remove(path));
     slides->showFirst();
-    EXPECT_FALSE(canvasController->pictureError().isEmpty());
+    EXPECT_FALSE(canvasCommands->pictureError().isEmpty());
     EXPECT_TRUE(canvas->picture().isNull());
     EXPECT_TRUE(view->isVisible());
     EXPECT_TRUE(view->updatesEnabled());
@@ -281,7 +281,7 @@ TEST_F(CanvasTest, VanishedPictureLeavesTheSlideAndTheDesignerUsable) {
     QTest::keyClick(canvas, Qt::Key_Down, Qt::ControlModifier);
     EXPECT_EQ(store().readInteger(path.toUtf8(), "CaptionTop", 0), 9);
     slides->showNext();
-    EXPECT_TRUE(canvasController->pictureError().isEmpty());
+    EXPECT_TRUE(canvasCommands->pictureError().isEmpty());
 }
 
 TEST_F(CanvasTest, FollowsTheShowSizeAndKeysWrittenElsewhere) {

@@ -25,7 +25,7 @@ void CanvasFixture::attach() {
     strip = commands.strip();
     canvas = commands.canvas();
     designer = commands.designer();
-    canvasController = &commands.canvasController();
+    canvasCommands = &commands.canvasCommands();
     slides = &commands.slides();
 }
 

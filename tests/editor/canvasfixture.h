@@ -38,7 +38,7 @@ protected:
     bool waitForThumbnails();
     QStringList stripNames() const; // the entries' file names without folder
     QStringList imageList();        // Global/"ImageList", file names without folder
-    QString currentSlide() const { return QString::fromUtf8(canvasController->currentSlide()); }
+    QString currentSlide() const { return QString::fromUtf8(canvasCommands->currentSlide()); }
     QString panel1() const { return window->statusText(1); }
 
     MainWindow* window = nullptr;
@@ -46,8 +46,8 @@ protected:
     SlideStrip* strip = nullptr;
     SlideCanvas* canvas = nullptr;
     SlideDesigner* designer = nullptr;
-    CanvasController* canvasController = nullptr;
-    SlideListController* slides = nullptr;
+    CanvasCommands* canvasCommands = nullptr;
+    SlideListCommands* slides = nullptr;
 };
 
 // Sends one mouse event with explicit buttons and modifiers (as a real mouse would).

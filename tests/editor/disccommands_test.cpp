@@ -72,17 +72,17 @@ protected:
 
 TEST_F(DiscCommandsTest, EntriesNeedTheToolAndSlides) {
     start();
-    EXPECT_FALSE(enabled("mnuProjectDiscImage"));
-    EXPECT_FALSE(enabled("mnuProjectAutorun"));
+    EXPECT_FALSE(enabled(Command::CreateDiscImage));
+    EXPECT_FALSE(enabled(Command::CreateAutoPlayCd));
     editor.reset();
     startWithSlides();
-    EXPECT_TRUE(enabled("mnuProjectDiscImage")); // xorriso is installed here
+    EXPECT_TRUE(enabled(Command::CreateDiscImage)); // xorriso is installed here
     // Enabled only with a writable drive that xorriso lists, once the Project menu has asked.
-    EXPECT_FALSE(enabled("mnuProjectAutorun"));
+    EXPECT_FALSE(enabled(Command::CreateAutoPlayCd));
     QSignalSpy scanned(&burner(), &DiscBurner::driveScanEnded);
     openProjectMenu();
     ASSERT_TRUE(waitForSignal(scanned, 40000));
-    EXPECT_EQ(enabled("mnuProjectAutorun"), !burner().drive().isEmpty());
+    EXPECT_EQ(enabled(Command::CreateAutoPlayCd), !burner().drive().isEmpty());
 }
 
 // xorriso's drive scan can take half a minute: it runs in the background when the Project menu
@@ -107,9 +107,9 @@ TEST_F(DiscCommandsTest, TheDriveScanDoesNotHoldUpTheEditor) {
     openProjectMenu();
     // Back at once, while the scan waits.
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(started); }, 10000));
-    EXPECT_FALSE(enabled("mnuProjectAutorun"));
+    EXPECT_FALSE(enabled(Command::CreateAutoPlayCd));
     QFile(go).open(QIODevice::WriteOnly);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return enabled("mnuProjectAutorun"); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return enabled(Command::CreateAutoPlayCd); }, 10000));
     EXPECT_EQ(burner().knownDrive(), "/dev/sr0");
     editor->window().findChild<QMenu*>("mnuProject")->hide();
 }
@@ -142,7 +142,7 @@ TEST_F(DiscCommandsTest, CreateDiscImageWritesTheChosenFile) {
     startWithSlides();
     const QString iso = path("my disc.iso");
     ModalScript script({chooseFile(iso)});
-    action("mnuProjectDiscImage")->trigger();
+    action(Command::CreateDiscImage)->trigger();
     ASSERT_TRUE(burnOver());
     EXPECT_EQ(script.pending(), 0);
     const ProgramRun listing =

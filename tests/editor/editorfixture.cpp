@@ -59,14 +59,12 @@ QString EditorTest::project(const QString& name, const QList<QByteArray>& slides
     return store.fileName();
 }
 
-QAction* EditorTest::action(const char* name) {
-    return editor->window().action(QLatin1String(name));
+QAction* EditorTest::action(Command command) {
+    return editor->window().action(command);
 }
 
-bool EditorTest::enabled(const char* name) {
-    QAction* a = action(name);
-    EXPECT_NE(a, nullptr) << name;
-    return a && a->isEnabled();
+bool EditorTest::enabled(Command command) {
+    return action(command)->isEnabled();
 }
 
 QString EditorTest::caption() {

@@ -3,6 +3,7 @@
 // Modal windows are answered with test::ModalScript.
 #include "../transitions/modalscript.h"
 #include "editor/editor.h"
+#include "editor/frame/actiontable.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -31,8 +32,8 @@ protected:
                     const QList<QByteArray>& music = {}, int width = 800);
     QString path(const QString& name) const { return dir.filePath(name); }
 
-    QAction* action(const char* name);
-    bool enabled(const char* name);
+    QAction* action(Command command);
+    bool enabled(Command command);
     QString caption();
     // Something that the store's Modified flag follows.
     void modify();

@@ -38,7 +38,7 @@ TEST_F(EditorTest, ManualOpensTheHelpFileTheInstalledManualOrSaysItIsMissing) {
         UrlCatcher catcher({"file"});
         QString message;
         ModalScript script({noteText(&message)});
-        action("Manual1")->trigger();
+        action(Command::Manual)->trigger();
         if (c.opened.isEmpty()) {
             EXPECT_EQ(message, "Help file not found") << c.name;
             EXPECT_TRUE(catcher.urls.isEmpty()) << c.name;
@@ -58,7 +58,7 @@ TEST_F(EditorTest, TheBuiltManualIsFoundBesideTheBuiltProgram) {
 TEST_F(EditorTest, HomePageAndTheAboutBoxLinkOpenTheMakersAddress) {
     start();
     UrlCatcher catcher({"http", "https"});
-    action("NordwynHomepage1")->trigger();
+    action(Command::HomePage)->trigger();
     QStringList texts;
     QString title;
     ModalScript script({[&](QWidget* w) {
@@ -70,7 +70,7 @@ TEST_F(EditorTest, HomePageAndTheAboutBoxLinkOpenTheMakersAddress) {
         emit link->linkActivated(homePageUrl().toString());
         click(w, "OKButton");
     }});
-    action("AboutVelmix1")->trigger();
+    action(Command::About)->trigger();
     EXPECT_EQ(script.pending(), 0);
     EXPECT_EQ(title, "About");
     ASSERT_EQ(texts.size(), 3);

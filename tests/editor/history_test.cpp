@@ -15,7 +15,7 @@ namespace {
 
 class HistoryTest : public CanvasFixture {
 protected:
-    QString text(const char* name) { return action(name)->text(); }
+    QString text(Command command) { return action(command)->text(); }
     void keys(Qt::Key key, Qt::KeyboardModifiers mods) { QTest::keyClick(window, key, mods); }
     QUndoStack* history() { return document().undoStack(); }
 };
@@ -26,18 +26,18 @@ TEST_F(HistoryTest, ACanvasDragIsOneStepThatTheKeysAndButtonsWalk) {
     slides->showFirst();
     window->activateWindow();
     const QRect start = canvas->pictureBox().bounds;
-    EXPECT_EQ(text("mnuEditUndo"), "Undo Add Slide");
-    EXPECT_FALSE(enabled("mnuEditRedo"));
+    EXPECT_EQ(text(Command::Undo), "Undo Add Slide");
+    EXPECT_FALSE(enabled(Command::Redo));
 
     dragMouse(canvas, {300, 300}, {340, 330});
     const QRect moved = canvas->pictureBox().bounds;
     ASSERT_EQ(moved, start.translated(40, 30));
-    EXPECT_EQ(text("mnuEditUndo"), "Undo Move Picture");
+    EXPECT_EQ(text(Command::Undo), "Undo Move Picture");
 
     keys(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(canvas->pictureBox().bounds, start);
     EXPECT_FALSE(store().keyExists(path.toUtf8(), "ImageLeft"));
-    EXPECT_EQ(text("mnuEditRedo"), "Redo Move Picture");
+    EXPECT_EQ(text(Command::Redo), "Redo Move Picture");
     keys(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(canvas->pictureBox().bounds, moved);
     keys(Qt::Key_Z, Qt::ControlModifier);
@@ -80,12 +80,12 @@ TEST_F(HistoryTest, DeletingSeveralSlidesIsOneStepThatPutsThemBackWithTheirThumb
     QTest::mouseClick(strip->viewport(), Qt::LeftButton, Qt::ControlModifier,
                       strip->visualRect(3).center());
     const int before = history()->count();
-    action("mnuEditDelete")->trigger();
+    action(Command::DeleteSlides)->trigger();
     EXPECT_EQ(stripNames(), (QStringList{"A.png", "C.png", "E.png"}));
     EXPECT_EQ(history()->count(), before + 1);
-    EXPECT_EQ(text("mnuEditUndo"), "Undo Delete 2 Slides");
+    EXPECT_EQ(text(Command::Undo), "Undo Delete 2 Slides");
 
-    action("mnuEditUndo")->trigger();
+    action(Command::Undo)->trigger();
     EXPECT_EQ(stripNames(), (QStringList{"A.png", "B.png", "C.png", "D.png", "E.png"}));
     EXPECT_EQ(imageList(), stripNames());
     EXPECT_EQ(strip->pendingThumbnails(), 0);
@@ -97,7 +97,7 @@ TEST_F(HistoryTest, DeletingSeveralSlidesIsOneStepThatPutsThemBackWithTheirThumb
     // Redoing the delete takes away the slide on the canvas: the canvas follows.
     slides->showEntry(3);
     strip->selectOnly(3);
-    action("mnuEditRedo")->trigger();
+    action(Command::Redo)->trigger();
     EXPECT_EQ(stripNames(), (QStringList{"A.png", "C.png", "E.png"}));
     EXPECT_NE(currentSlide(), paths[3]);
 }
@@ -108,29 +108,29 @@ TEST_F(HistoryTest, UndoingToTheSavedStepDisablesSaveAndNewClearsTheHistory) {
     const QString file = dir.filePath("show.vlx");
     document().setFileName(file);
     document().save();
-    EXPECT_FALSE(enabled("mnuFileSave"));
+    EXPECT_FALSE(enabled(Command::SaveProject));
     slides->showFirst();
     render::SlideBackground blue = canvas->background();
     blue.colorStart = 0xff0000;
     blue.effect = render::BackgroundEffect::Flat;
     document().setBackground(ApplyScope::AllSlides, document().slides(), blue);
-    EXPECT_EQ(text("mnuEditUndo"), "Undo Apply Background to All Slides");
+    EXPECT_EQ(text(Command::Undo), "Undo Apply Background to All Slides");
     EXPECT_EQ(canvas->background().colorStart, 0xff0000);
-    EXPECT_TRUE(enabled("mnuFileSave"));
-    action("mnuEditUndo")->trigger();
+    EXPECT_TRUE(enabled(Command::SaveProject));
+    action(Command::Undo)->trigger();
     EXPECT_EQ(canvas->background().colorStart, 16777215);
-    EXPECT_FALSE(enabled("mnuFileSave"));
+    EXPECT_FALSE(enabled(Command::SaveProject));
     EXPECT_FALSE(document().isModified());
-    action("mnuEditRedo")->trigger();
-    EXPECT_TRUE(enabled("mnuFileSave"));
+    action(Command::Redo)->trigger();
+    EXPECT_TRUE(enabled(Command::SaveProject));
 
     // New Project asks to save the change; answered No, the history is gone.
     ModalScript script({[](QWidget* w) { click(w, "btnDontSave"); }});
-    action("mnuFileNew")->trigger();
+    action(Command::NewProject)->trigger();
     EXPECT_EQ(script.pending(), 0);
     EXPECT_EQ(history()->count(), 0);
-    EXPECT_FALSE(enabled("mnuEditUndo"));
-    EXPECT_EQ(text("mnuEditUndo"), "Undo");
+    EXPECT_FALSE(enabled(Command::Undo));
+    EXPECT_EQ(text(Command::Undo), "Undo");
 }
 
 } // namespace

@@ -84,30 +84,31 @@ TEST_F(EditorTest, MenusHoldTheirEntriesInOrder) {
 TEST_F(EditorTest, EnablingRulesFollowTheEditorsState) {
     start();
     MainWindow& w = editor->window();
-    const char* slideEntries[] = {"mnuEditSelectAll", "mnuProjectRun", "mnuProjectCompile",
-                                  "actFirstSlide", "actNextSlide"};
-    const char* currentEntries[] = {"mnuEditCaptionProps", "mnuEditImageProps",
-                                    "mnuEditBackground"};
-    for (const char* name : slideEntries)
-        EXPECT_FALSE(enabled(name)) << name;
-    for (const char* name : currentEntries)
-        EXPECT_FALSE(enabled(name)) << name;
-    for (const char* name : {"mnuEditDelete", "mnuProjectAutorun", "mnuEditClearTransitions",
-                             "mnuEditAlign", "mnuFileReopen", "mnuFileSave"})
-        EXPECT_FALSE(enabled(name)) << name;
-    EXPECT_TRUE(enabled("mnuEditProjectProps"));
+    const Command slideEntries[] = {Command::SelectAll, Command::Run, Command::CreateStandalone,
+                                    Command::FirstSlide, Command::NextSlide};
+    const Command currentEntries[] = {Command::CaptionProperties, Command::ImageProperties,
+                                      Command::BackgroundProperties};
+    for (Command command : slideEntries)
+        EXPECT_FALSE(enabled(command)) << actionSpec(command).name;
+    for (Command command : currentEntries)
+        EXPECT_FALSE(enabled(command)) << actionSpec(command).name;
+    for (Command command :
+         {Command::DeleteSlides, Command::CreateAutoPlayCd, Command::ClearTransitions,
+          Command::Align, Command::ReopenProject, Command::SaveProject})
+        EXPECT_FALSE(enabled(command)) << actionSpec(command).name;
+    EXPECT_TRUE(enabled(Command::ProjectProperties));
 
     const FontSpec font;
     editor->document().addSlides({picture("a.jpg")}, font);
     for (const char* name : slideEntries)
         EXPECT_TRUE(enabled(name)) << name;
-    EXPECT_TRUE(enabled("mnuFileSave"));
-    EXPECT_FALSE(enabled("mnuEditDelete"));
-    EXPECT_FALSE(enabled("mnuProjectAutorun")); // no recording equipment
+    EXPECT_TRUE(enabled(Command::SaveProject));
+    EXPECT_FALSE(enabled(Command::DeleteSlides));
+    EXPECT_FALSE(enabled(Command::CreateAutoPlayCd)); // no recording equipment
     w.showSlide(0);
     for (const char* name : currentEntries)
         EXPECT_TRUE(enabled(name)) << name;
-    EXPECT_TRUE(enabled("mnuEditDelete"));
+    EXPECT_TRUE(enabled(Command::DeleteSlides));
 
     // Rules that ask other parts are applied when the menu opens. The window keeps its rules
     // until the fixture ends, so what they read lives as long.
@@ -116,11 +117,11 @@ TEST_F(EditorTest, EnablingRulesFollowTheEditorsState) {
     w.setAlignRule([alignable] { return *alignable; });
     *burner = *alignable = true;
     emit w.menuBar()->findChild<QMenu*>("mnuProject")->aboutToShow();
-    EXPECT_TRUE(enabled("mnuProjectAutorun"));
-    EXPECT_TRUE(enabled("mnuEditAlign"));
+    EXPECT_TRUE(enabled(Command::CreateAutoPlayCd));
+    EXPECT_TRUE(enabled(Command::Align));
 
     editor->document().setTransition(*createTransitionClass("TBlendTransition"));
-    EXPECT_TRUE(enabled("mnuEditClearTransitions"));
+    EXPECT_TRUE(enabled(Command::ClearTransitions));
 }
 
 TEST_F(EditorTest, ShortcutsActOnlyWhileTheirEntryIsEnabled) {
@@ -141,10 +142,10 @@ TEST_F(EditorTest, ShortcutsActOnlyWhileTheirEntryIsEnabled) {
     auto alignable = std::make_shared<bool>(true);
     auto aligned = std::make_shared<int>(0);
     w.setAlignRule([alignable] { return *alignable; });
-    w.setHandler("mnuEditAlign", [aligned] { ++*aligned; });
+    w.setHandler(Command::Align, [aligned] { ++*aligned; });
     w.updateStatus();
     *alignable = false;
-    action("mnuEditAlign")->trigger();
+    action(Command::Align)->trigger();
     EXPECT_EQ(*aligned, 0);
 
     // With a slide, F9 previews; closing the player brings the editor back, and a recent
@@ -171,8 +172,8 @@ TEST_F(EditorTest, EveryEntryOfTheActionTableHasAHandler) {
     start();
     for (const ActionSpec& spec : actionTable()) {
         // "Reopen Project" opens the recent-projects submenu, whose entries have their handler.
-        if (QLatin1String(spec.name) == QLatin1String("mnuFileReopen"))
+        if (spec.command == Command::ReopenProject)
             continue;
-        EXPECT_TRUE(editor->window().hasHandler(QLatin1String(spec.name))) << spec.name;
+        EXPECT_TRUE(editor->window().hasHandler(spec.command)) << spec.name;
     }
 }

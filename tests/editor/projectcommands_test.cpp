@@ -47,7 +47,7 @@ TEST_F(EditorTest, SavePromptAnswers) {
             promptText = w->findChild<QLabel*>("Label1")->text();
             click(w, c.button);
         }});
-        action("mnuFileNew")->trigger();
+        action(Command::NewProject)->trigger();
         EXPECT_EQ(script.pending(), 0) << c.button;
         EXPECT_EQ(promptCaption, "New Project");
         EXPECT_EQ(promptText,
@@ -64,7 +64,7 @@ TEST_F(EditorTest, SavePromptWithoutAFileAsksForOneAndCancellingStops) {
     start();
     modify();
     ModalScript script({clickButton("btnSave"), cancelDialog()});
-    action("mnuFileOpen")->trigger();
+    action(Command::OpenProject)->trigger();
     EXPECT_EQ(script.pending(), 0);
     EXPECT_TRUE(editor->document().isModified());
     EXPECT_TRUE(editor->document().fileName().isEmpty());
@@ -75,7 +75,7 @@ TEST_F(EditorTest, OpenAfterSavingInThePromptThenCancellingKeepsTheSavedProject)
     start();
     modify();
     ModalScript script({clickButton("btnSave"), chooseFile(path("saved.vlx")), cancelDialog()});
-    action("mnuFileOpen")->trigger();
+    action(Command::OpenProject)->trigger();
     EXPECT_EQ(script.pending(), 0);
     EXPECT_TRUE(QFile::exists(path("saved.vlx")));
     EXPECT_FALSE(editor->document().isModified());
@@ -89,7 +89,7 @@ TEST_F(EditorTest, EachCommandSetsItsOwnCaptionAndTheRecentList) {
     modify();
     {
         ModalScript script({chooseFile(path("Trip"))}); // the extension is added
-        action("mnuFileSave")->trigger();
+        action(Command::SaveProject)->trigger();
         EXPECT_EQ(script.pending(), 0);
     }
     EXPECT_EQ(caption(), "Nordwyn Velmix! -Trip.vlx");
@@ -97,14 +97,14 @@ TEST_F(EditorTest, EachCommandSetsItsOwnCaptionAndTheRecentList) {
     EXPECT_FALSE(editor->document().isModified());
     {
         ModalScript script({chooseFile(path("Other.vlx"))});
-        action("mnuFileSaveAs")->trigger();
+        action(Command::SaveProjectAs)->trigger();
         EXPECT_EQ(script.pending(), 0);
     }
     EXPECT_EQ(caption(), "Nordwyn Velmix! -Other.vlx");
     EXPECT_EQ(editor->recent().entries(), (QStringList{path("Other.vlx"), path("Trip.vlx")}));
     {
         ModalScript script({chooseFile(path("Trip.vlx"))});
-        action("mnuFileOpen")->trigger();
+        action(Command::OpenProject)->trigger();
         EXPECT_EQ(script.pending(), 0);
     }
     EXPECT_EQ(caption(), "Nordwyn Velmix! V1.0 - Trip.vlx");
@@ -113,7 +113,7 @@ TEST_F(EditorTest, EachCommandSetsItsOwnCaptionAndTheRecentList) {
     editor->window().findChild<QMenu*>("mru")->findChild<QAction*>("mruEntry0")->trigger();
     EXPECT_EQ(caption(), "Nordwyn Velmix! V1.0 -Other.vlx");
     EXPECT_EQ(editor->document().fileName(), path("Other.vlx"));
-    action("mnuFileNew")->trigger();
+    action(Command::NewProject)->trigger();
     EXPECT_EQ(caption(), "Nordwyn Velmix! V1.0");
     EXPECT_TRUE(editor->document().fileName().isEmpty());
 }
@@ -122,7 +122,7 @@ TEST_F(EditorTest, SavingWithoutAFileAndCancellingSavesNothing) {
     start();
     modify();
     ModalScript script({cancelDialog()});
-    action("mnuFileSave")->trigger();
+    action(Command::SaveProject)->trigger();
     EXPECT_EQ(script.pending(), 0);
     EXPECT_EQ(caption(), "Nordwyn Velmix! V1.0");
     EXPECT_TRUE(editor->document().isModified());
@@ -144,7 +144,7 @@ TEST_F(EditorTest, MissingPicturesAndMusicAreDroppedAndReported) {
                                 reported.append(list->item(i)->text());
                             click(w, "btnOK");
                         }});
-    action("mnuFileOpen")->trigger();
+    action(Command::OpenProject)->trigger();
     EXPECT_EQ(script.pending(), 0);
     EXPECT_EQ(reportCaption, "Deleted Images");
     EXPECT_EQ(reported, (QStringList{QString::fromUtf8(lost), "B.jpg"}));
@@ -169,7 +169,7 @@ TEST_F(EditorTest, AFailedOpenKeepsTheOpenProject) {
     bad.close();
     QString error;
     ModalScript script({clickButton("btnDontSave"), chooseFile(bad.fileName()), noteText(&error)});
-    action("mnuFileOpen")->trigger();
+    action(Command::OpenProject)->trigger();
     EXPECT_EQ(script.pending(), 0);
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(editor->document().fileName(), path("good.vlx"));
@@ -188,7 +188,7 @@ TEST_F(EditorTest, ReopenOfAVanishedProjectSaysSoWithoutAskingToSave) {
     EXPECT_EQ(script.pending(), 0);
     EXPECT_EQ(text, "Cannot find project.  It has either been moved or deleted");
     EXPECT_TRUE(editor->recent().isEmpty());
-    EXPECT_FALSE(enabled("mnuFileReopen"));
+    EXPECT_FALSE(enabled(Command::ReopenProject));
     EXPECT_TRUE(editor->document().isModified());
 }
 
@@ -200,11 +200,11 @@ TEST_F(EditorTest, AFailedSaveShowsTheReasonAndKeepsTheProjectModified) {
     modify();
     QString error;
     ModalScript script({noteText(&error)});
-    action("mnuFileSave")->trigger();
+    action(Command::SaveProject)->trigger();
     EXPECT_EQ(script.pending(), 0);
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(editor->document().isModified());
-    EXPECT_TRUE(enabled("mnuFileSave"));
+    EXPECT_TRUE(enabled(Command::SaveProject));
     EXPECT_EQ(caption(), "Nordwyn Velmix! V1.0 - show.vlx");
 }
 
@@ -219,7 +219,7 @@ TEST_F(EditorTest, ClosingWithChangesIsGuardedByThePrompt) {
     }
     {
         ModalScript script({clickButton("btnSave"), cancelDialog()});
-        action("mnuFileExit")->trigger();
+        action(Command::Exit)->trigger();
         EXPECT_EQ(script.pending(), 0);
         EXPECT_TRUE(w.isVisible());
         EXPECT_TRUE(editor->document().isModified());
@@ -227,7 +227,7 @@ TEST_F(EditorTest, ClosingWithChangesIsGuardedByThePrompt) {
     {
         QString promptCaption;
         ModalScript script({clickButton("btnDontSave", &promptCaption)});
-        action("mnuFileExit")->trigger();
+        action(Command::Exit)->trigger();
         EXPECT_EQ(promptCaption, "Exit Program");
         EXPECT_FALSE(w.isVisible());
     }
@@ -238,11 +238,11 @@ TEST_F(EditorTest, OpeningAProjectWithoutSlidesHidesTheCanvas) {
     start({project("one.vlx", {picture("a.jpg")})});
     ASSERT_TRUE(editor->window().scrollBox()->isVisible());
     ModalScript script({chooseFile(project("empty.vlx", {}))});
-    action("mnuFileOpen")->trigger();
+    action(Command::OpenProject)->trigger();
     EXPECT_EQ(script.pending(), 0);
     EXPECT_FALSE(editor->window().scrollBox()->isVisible());
     EXPECT_EQ(editor->window().statusText(0), "Total Slides: 0");
-    EXPECT_FALSE(enabled("mnuProjectRun"));
+    EXPECT_FALSE(enabled(Command::Run));
 }
 
 TEST_F(EditorTest, TheTitleOnScreenMarksUnsavedChanges) {

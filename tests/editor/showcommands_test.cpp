@@ -26,7 +26,7 @@ TEST_F(EditorTest, CreateStandaloneWritesAShowProgramThatCarriesTheShow) {
     const QByteArray image = editor->document().store().saveToBytes();
     const QString target = path("myshow");
     ModalScript script({chooseFile(target)});
-    action("mnuProjectCompile")->trigger();
+    action(Command::CreateStandalone)->trigger();
     EXPECT_EQ(script.pending(), 0);
     ASSERT_TRUE(QFile::exists(target));
     // The open project is only read.
@@ -57,7 +57,7 @@ TEST_F(EditorTest, CreateStandaloneWritesAWindowsProgramWhenThatTypeIsChosen) {
         };
     };
     ModalScript script({chooseWindows("winshow")});
-    action("mnuProjectCompile")->trigger();
+    action(Command::CreateStandalone)->trigger();
     EXPECT_EQ(script.pending(), 0);
     // The type adds its extension; the file is the Windows player followed by the show.
     QFile file(path("winshow.exe"));
@@ -72,7 +72,7 @@ TEST_F(EditorTest, CreateStandaloneWritesAWindowsProgramWhenThatTypeIsChosen) {
         offered = qobject_cast<QFileDialog*>(w)->selectedNameFilter();
         cancelDialog()(w);
     }});
-    action("mnuProjectCompile")->trigger();
+    action(Command::CreateStandalone)->trigger();
     EXPECT_EQ(again.pending(), 0);
     EXPECT_EQ(offered, "Windows program (*.exe)");
 }
@@ -82,7 +82,7 @@ TEST_F(EditorTest, CreateStandaloneWithoutThePlayerSaysSo) {
     editor->showCommands().setPlayerFile(path("no-player-here"));
     QString message;
     ModalScript script({chooseFile(path("myshow")), noteText(&message)});
-    action("mnuProjectCompile")->trigger();
+    action(Command::CreateStandalone)->trigger();
     EXPECT_EQ(script.pending(), 0);
     EXPECT_EQ(message, "Standalone creator not found!  Try reinstalling the application");
     EXPECT_FALSE(QFile::exists(path("myshow")));
@@ -99,7 +99,7 @@ TEST_F(EditorTest, CreateStandaloneNamesTheFilesItLeftOut) {
     start({project("show.vlx", {picture("a.jpg"), key.toUtf8()})});
     QString message;
     ModalScript script({chooseFile(path("myshow")), noteText(&message)});
-    action("mnuProjectCompile")->trigger();
+    action(Command::CreateStandalone)->trigger();
     EXPECT_EQ(script.pending(), 0);
     EXPECT_EQ(message, "Left out \"" + key + "\": its content is not a picture Velmix! shows");
     EXPECT_TRUE(QFile::exists(path("myshow")));
@@ -109,15 +109,15 @@ TEST_F(EditorTest, ClearTransitionsRemovesTheStoredTransition) {
     start();
     editor->document().setTransition(*createTransitionClass("TBlendTransition"));
     editor->document().setModified(false);
-    ASSERT_TRUE(enabled("mnuEditClearTransitions"));
+    ASSERT_TRUE(enabled(Command::ClearTransitions));
     QString question;
     ModalScript script({noteText(&question, QMessageBox::Ok)});
-    action("mnuEditClearTransitions")->trigger();
+    action(Command::ClearTransitions)->trigger();
     EXPECT_EQ(script.pending(), 0);
     EXPECT_EQ(question, "Ok to remove transitions?");
     EXPECT_FALSE(editor->document().store().keyExists(schema::kGlobal, "TransitionType"));
     EXPECT_TRUE(editor->document().isModified());
-    EXPECT_FALSE(enabled("mnuEditClearTransitions"));
+    EXPECT_FALSE(enabled(Command::ClearTransitions));
 }
 
 TEST_F(EditorTest, TransitionsOpensTheTransitionEditor) {
@@ -127,12 +127,12 @@ TEST_F(EditorTest, TransitionsOpensTheTransitionEditor) {
         title = w->metaObject()->className();
         click(w, "btnOK");
     }});
-    action("mnuEditTransitions")->trigger();
+    action(Command::Transitions)->trigger();
     EXPECT_EQ(script.pending(), 0);
     EXPECT_EQ(title, "velmix::TransitionEditor");
     EXPECT_EQ(schema::read(editor->document().store(), schema::kGlobal, schema::TransitionType),
               "TWipeTransition");
-    EXPECT_TRUE(enabled("mnuEditClearTransitions"));
+    EXPECT_TRUE(enabled(Command::ClearTransitions));
 }
 
 TEST_F(EditorTest, ASaveArrivingWhileTheTransitionDialogClosesSavesTheTransition) {
@@ -145,9 +145,9 @@ TEST_F(EditorTest, ASaveArrivingWhileTheTransitionDialogClosesSavesTheTransition
         choice->setCurrentIndex(int(transitionClassNames().indexOf("TBlendTransition")));
         click(w, "btnOK");
         // Fast input: Save comes before the dialog's event loop has returned.
-        action("mnuFileSave")->trigger();
+        action(Command::SaveProject)->trigger();
     }});
-    action("mnuEditTransitions")->trigger();
+    action(Command::Transitions)->trigger();
     EXPECT_EQ(script.pending(), 0);
     EXPECT_FALSE(editor->document().isModified());
     EXPECT_EQ(ProjectDocument::readProject(file)->readString("Global", "TransitionType", ""),

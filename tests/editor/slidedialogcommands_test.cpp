@@ -32,16 +32,16 @@ protected:
         addAndWait(paths);
         slides->showEntry(1);
         window->selection().setSelection({2, 0}, 1);
-        ASSERT_EQ(canvasController->currentSlide(), section(1));
+        ASSERT_EQ(canvasCommands->currentSlide(), section(1));
         document().setModified(false);
     }
     QByteArray section(int i) const { return paths[i].toUtf8(); }
 
     // Triggers the window's entry and works the dialog that opens.
-    void runEntry(const char* entry, const std::function<void(QWidget*)>& answer) {
+    void runEntry(Command entry, const std::function<void(QWidget*)>& answer) {
         ModalScript script({answer});
-        window->trigger(QLatin1String(entry));
-        EXPECT_EQ(script.pending(), 0) << entry << ": no dialog";
+        window->trigger(entry);
+        EXPECT_EQ(script.pending(), 0) << actionSpec(entry).name << ": no dialog";
     }
 
     QStringList paths;
@@ -51,7 +51,7 @@ protected:
 
 TEST_F(PropertyDialogsTest, CaptionPropertiesEditTheShownCaptionAndTheCanvasFollows) {
     showMiddleSlide();
-    runEntry("mnuEditCaptionProps", [](QWidget* d) {
+    runEntry(Command::CaptionProperties, [](QWidget* d) {
         EXPECT_EQ(d->objectName(), "frmEditLabel");
         EXPECT_EQ(child<QPlainTextEdit>(d, "memCaption")->toPlainText(), "B.png");
         child<QPlainTextEdit>(d, "memCaption")->setPlainText("Beach");
@@ -66,7 +66,7 @@ TEST_F(PropertyDialogsTest, CaptionPropertiesEditTheShownCaptionAndTheCanvasFoll
         EXPECT_FALSE(store().keyExists(section(i), "CaptionString"));
     }
     EXPECT_TRUE(document().isModified());
-    EXPECT_TRUE(enabled("mnuFileSave"));
+    EXPECT_TRUE(enabled(Command::SaveProject));
 }
 
 TEST_F(PropertyDialogsTest, DoubleClicksAndPropertiesOpenTheControlsDialogs) {
@@ -122,11 +122,11 @@ TEST_F(PropertyDialogsTest, DoubleClicksAndPropertiesOpenTheControlsDialogs) {
 TEST_F(PropertyDialogsTest, AlignCentresTheSelectedCaptionAndWritesIt) {
     showMiddleSlide();
     designer->select(Control::Panel);
-    EXPECT_FALSE(enabled("mnuEditAlign"));
+    EXPECT_FALSE(enabled(Command::Align));
     designer->select(Control::Caption);
-    EXPECT_TRUE(enabled("mnuEditAlign"));
+    EXPECT_TRUE(enabled(Command::Align));
     const QRect before = canvas->caption().bounds;
-    runEntry("mnuEditAlign", [](QWidget* d) {
+    runEntry(Command::Align, [](QWidget* d) {
         EXPECT_EQ(d->objectName(), "frmAlignment");
         child<RadioGroup>(d, "rgHorizontal")->button(1)->click();
         child<RadioGroup>(d, "rgVertical")->button(1)->click();
@@ -139,7 +139,7 @@ TEST_F(PropertyDialogsTest, AlignCentresTheSelectedCaptionAndWritesIt) {
 
 TEST_F(PropertyDialogsTest, ProjectOptionsReLayTheCanvasWhenTheSizeChanges) {
     showMiddleSlide();
-    runEntry("mnuEditProjectProps", [](QWidget* d) {
+    runEntry(Command::ProjectProperties, [](QWidget* d) {
         EXPECT_EQ(d->objectName(), "frmProjectOptions");
         child<RadioGroup>(d, "rgScreenSize")->button(3)->click(); // 1024x768
         child<QPushButton>(d, "btnOK")->click();
@@ -154,7 +154,7 @@ TEST_F(PropertyDialogsTest, ProjectOptionsReLayTheCanvasWhenTheSizeChanges) {
     options.height = 400;
     document().setProjectOptions(options);
     EXPECT_EQ(canvas->showSize(), QSize(640, 400));
-    runEntry("mnuEditProjectProps", [](QWidget* d) {
+    runEntry(Command::ProjectProperties, [](QWidget* d) {
         EXPECT_EQ(child<RadioGroup>(d, "rgScreenSize")->itemIndex(), 1);
         child<QPushButton>(d, "btnCancel")->click();
     });
@@ -163,12 +163,12 @@ TEST_F(PropertyDialogsTest, ProjectOptionsReLayTheCanvasWhenTheSizeChanges) {
 }
 
 TEST_F(PropertyDialogsTest, MusicConfirmedEnablesSave) {
-    EXPECT_FALSE(enabled("mnuFileSave"));
-    runEntry("Music1", [](QWidget* d) {
+    EXPECT_FALSE(enabled(Command::SaveProject));
+    runEntry(Command::Music, [](QWidget* d) {
         EXPECT_EQ(d->objectName(), "frmMusic");
         child<QCheckBox>(d, "chkSynchronize")->click();
         child<QPushButton>(d, "btnDone")->click();
     });
     EXPECT_TRUE(store().readBool("Global", "Synchronize", false));
-    EXPECT_TRUE(enabled("mnuFileSave"));
+    EXPECT_TRUE(enabled(Command::SaveProject));
 }

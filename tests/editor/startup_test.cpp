@@ -42,7 +42,7 @@ TEST_F(EditorTest, StartsEmptyWithTheDesignedState) {
     Editor& e = start();
     MainWindow& w = e.window();
     EXPECT_EQ(caption(), "Nordwyn Velmix! V1.0");
-    EXPECT_FALSE(enabled("mnuFileSave"));
+    EXPECT_FALSE(enabled(Command::SaveProject));
     EXPECT_FALSE(w.findChild<QToolButton*>("btnSave")->isEnabled());
     EXPECT_EQ(w.slidePanel()->size(), QSize(800, 600));
     EXPECT_FALSE(w.findChild<QScrollArea*>("ScrollBox1")->isVisible());
@@ -72,7 +72,7 @@ TEST_F(EditorTest, StartsWithTheProjectNamedOnTheCommandLine) {
     EXPECT_EQ(e.window().statusText(0), "Total Slides: 2");
     EXPECT_EQ(e.window().statusText(1), "a.jpg");
     EXPECT_FALSE(e.document().isModified());
-    EXPECT_FALSE(enabled("mnuFileSave"));
+    EXPECT_FALSE(enabled(Command::SaveProject));
     EXPECT_TRUE(e.window().scrollBox()->isVisible());
 }
 
@@ -114,10 +114,10 @@ TEST_F(EditorTest, SettingsAreKeptBetweenRuns) {
     {
         Editor& e = start();
         EXPECT_TRUE(e.settings().checkForUpdateOnStartup()); // true the first time
-        EXPECT_TRUE(action("mnuHelpAutoCheck")->isChecked());
+        EXPECT_TRUE(action(Command::CheckForUpdateOnStartup)->isChecked());
         e.recent().add(kept);
         e.recent().add(path("vanishes.vlx"));
-        action("mnuHelpAutoCheck")->trigger(); // now off
+        action(Command::CheckForUpdateOnStartup)->trigger(); // now off
         e.window().resize(640, 480);
         e.window().close();
     }
@@ -125,7 +125,7 @@ TEST_F(EditorTest, SettingsAreKeptBetweenRuns) {
     editor = std::make_unique<Editor>(std::move(o));
     editor->setStartupUpdateCheck([&] { ++checks; });
     editor->show();
-    EXPECT_FALSE(action("mnuHelpAutoCheck")->isChecked());
+    EXPECT_FALSE(action(Command::CheckForUpdateOnStartup)->isChecked());
     EXPECT_EQ(checks, 0);
     // The vanished entry is dropped as the window shows.
     EXPECT_EQ(editor->recent().entries(), QStringList{kept});
@@ -138,7 +138,7 @@ TEST_F(EditorTest, TheStartupUpdateCheckRunsOnTheFirstShowOnly) {
     int checks = 0;
     editor->setStartupUpdateCheck([&] { ++checks; });
     editor->show();
-    action("mnuFileNew")->trigger(); // New shows the window's state again
+    action(Command::NewProject)->trigger(); // New shows the window's state again
     editor->show();
     EXPECT_EQ(checks, 1);
 }

@@ -26,10 +26,10 @@ protected:
     QStringList launched;      // path and parameters of each installer start
     bool launchWorks = true;
     int programEnds = 0;
-    std::unique_ptr<UpdateController> controller;
+    std::unique_ptr<UpdateCommands> controller;
 
     void SetUp() override {
-        UpdateController::Hooks hooks;
+        UpdateCommands::Hooks hooks;
         hooks.askSaveChanges = [this](const QString& action) {
             saveQuestions << action;
             return saveAnswer;
@@ -41,7 +41,7 @@ protected:
             return launchWorks;
         };
         hooks.endProgram = [this] { ++programEnds; };
-        controller = std::make_unique<UpdateController>(&window, settings(), hooks);
+        controller = std::make_unique<UpdateCommands>(&window, settings(), hooks);
     }
 
     // Runs a check to its end, answering the boxes that come up with `answers` in order.
@@ -67,7 +67,7 @@ protected:
             }
         });
         ModalScript script(steps);
-        QSignalSpy ended(controller.get(), &UpdateController::checkEnded);
+        QSignalSpy ended(controller.get(), &UpdateCommands::checkEnded);
         manual ? controller->checkOnRequest() : controller->checkAtStartup();
         EXPECT_TRUE(waitForSignal(ended, 20000));
         QTest::qWait(50); // a box that should not come would open now
@@ -189,7 +189,7 @@ TEST_F(UpdateControllerTest, AManualCheckAsksAgainOnlyAfterLaterEdits) {
         controller->noteProjectChanged();
         answerBox(QMessageBox::Yes)(w);
     }});
-    QSignalSpy ended(controller.get(), &UpdateController::checkEnded);
+    QSignalSpy ended(controller.get(), &UpdateCommands::checkEnded);
     controller->checkOnRequest();
     ASSERT_TRUE(waitForSignal(ended, 20000));
     EXPECT_EQ(saveQuestions.size(), 3);
@@ -208,7 +208,7 @@ TEST_F(UpdateControllerTest, ClosingTheDownloadWindowAsksWhetherToCancel) {
         auto* bar = dialog->findChild<QProgressBar*>("ProgressBar1");
         QString question;
         ModalScript script({answerBox(QMessageBox::Yes), answerBox(answer, &question)});
-        QSignalSpy ended(controller.get(), &UpdateController::checkEnded);
+        QSignalSpy ended(controller.get(), &UpdateCommands::checkEnded);
         controller->checkOnRequest();
         ASSERT_TRUE(QTest::qWaitFor([&] { return bar->value() == 20000; }, 10000));
         EXPECT_TRUE(dialog->isVisible());
@@ -256,7 +256,7 @@ TEST_F(UpdateControllerTest, TheNextStartRemovesTheInstallersFolders) {
     ASSERT_TRUE(waitFor([&] { return !progress.isEmpty(); }, 10000));
     const QString busy = QFileInfo(other.downloadPath()).absoluteDir().dirName();
 
-    UpdateController next(&window, settings(), {});
+    UpdateCommands next(&window, settings(), {});
     EXPECT_EQ(QDir(folders).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
                                       QDir::NoDotAndDotDot),
               QStringList{busy});

@@ -48,7 +48,7 @@ TEST_F(EditorUpdateTest, TheStartUpCheckRunsSilentlyWhenTicked) {
     publish("1.0", bytes(10));
     for (bool ticked : {false, true}) {
         auto editor = makeEditor(ticked);
-        QSignalSpy ended(&editor->updates(), &UpdateController::checkEnded);
+        QSignalSpy ended(&editor->updates(), &UpdateCommands::checkEnded);
         editor->show();
         EXPECT_EQ(editor->updates().checker().isRunning(), ticked);
         if (ticked) {
@@ -71,7 +71,7 @@ TEST_F(EditorUpdateTest, CheckForUpdateAsksToSaveFirst) {
         caption = w->windowTitle();
         click(w, "btnCancel");
     }});
-    editor->window().trigger("CheckForUpdate1");
+    editor->window().trigger(Command::CheckForUpdate);
     EXPECT_EQ(caption, kCheckForUpdateAction);
     EXPECT_FALSE(editor->updates().checker().isRunning());
     EXPECT_TRUE(server.requests().isEmpty());
@@ -79,8 +79,8 @@ TEST_F(EditorUpdateTest, CheckForUpdateAsksToSaveFirst) {
     QString message;
     ModalScript dontSave(
         {[](QWidget* w) { click(w, "btnDontSave"); }, answerBox(QMessageBox::Ok, &message)});
-    QSignalSpy ended(&editor->updates(), &UpdateController::checkEnded);
-    editor->window().trigger("CheckForUpdate1");
+    QSignalSpy ended(&editor->updates(), &UpdateCommands::checkEnded);
+    editor->window().trigger(Command::CheckForUpdate);
     ASSERT_TRUE(waitForSignal(ended));
     EXPECT_EQ(message, kNoUpdateFoundText);
 }
@@ -94,9 +94,9 @@ TEST_F(EditorUpdateTest, TheEditorStartsAVerifiedUpdateAndEnds) {
     publish("1.1", script, "setup.sh", marker + " --quiet");
     auto editor = makeEditor(false);
     editor->show();
-    QSignalSpy ended(&editor->updates(), &UpdateController::checkEnded);
+    QSignalSpy ended(&editor->updates(), &UpdateCommands::checkEnded);
     ModalScript answers({answerBox(QMessageBox::Yes), answerBox(QMessageBox::Ok)});
-    editor->window().trigger("CheckForUpdate1");
+    editor->window().trigger(Command::CheckForUpdate);
     ASSERT_TRUE(waitForSignal(ended, 20000));
     EXPECT_EQ(answers.pending(), 0);
     EXPECT_FALSE(editor->window().isVisible()); // the program ends
@@ -113,10 +113,10 @@ TEST_F(EditorUpdateTest, TheEditorRefusesATamperedUpdateAndStays) {
     server.route("/setup.run", {200, script + "echo tampered >> \"$1\"\n"});
     auto editor = makeEditor(false);
     editor->show();
-    QSignalSpy ended(&editor->updates(), &UpdateController::checkEnded);
+    QSignalSpy ended(&editor->updates(), &UpdateCommands::checkEnded);
     QString refusal;
     ModalScript answers({answerBox(QMessageBox::Yes), answerBox(QMessageBox::Ok, &refusal)});
-    editor->window().trigger("CheckForUpdate1");
+    editor->window().trigger(Command::CheckForUpdate);
     ASSERT_TRUE(waitForSignal(ended, 20000));
     EXPECT_EQ(refusal, kCannotExecuteText);
     EXPECT_TRUE(editor->window().isVisible());

@@ -67,7 +67,7 @@ TEST(ExportWebShowCommand, ProjectMenuWritesTheShowAndCancelKeepsNothing) {
     test::ShowFixture show(QSize(320, 240), 3, 2);
     EditorFixture fixture(show.save());
     MainWindow& window = fixture.editor->window();
-    QAction* entry = window.action("mnuProjectExportWeb");
+    QAction* entry = window.action(Command::ExportWebShow);
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->text(), "Export Web Show...");
     EXPECT_TRUE(entry->isEnabled());
@@ -83,7 +83,7 @@ TEST(ExportWebShowCommand, ProjectMenuWritesTheShowAndCancelKeepsNothing) {
     int seen = 0;
     test::ModalScript script(
         {chooseFolder(target), progress(&seen, false), test::answerBox(QMessageBox::Ok, &report)});
-    window.trigger("mnuProjectExportWeb");
+    window.trigger(Command::ExportWebShow);
     EXPECT_EQ(script.pending(), 0);
     EXPECT_GT(seen, 0);
     EXPECT_TRUE(report.contains(QDir(target).filePath("index.html"))) << report.toStdString();
@@ -93,7 +93,7 @@ TEST(ExportWebShowCommand, ProjectMenuWritesTheShowAndCancelKeepsNothing) {
     test::ShowFixture longShow(QSize(1600, 1200), 40, 2);
     EditorFixture second(longShow.save());
     test::ModalScript cancel({chooseFolder(target), progress(&seen, true)});
-    second.editor->window().trigger("mnuProjectExportWeb");
+    second.editor->window().trigger(Command::ExportWebShow);
     EXPECT_EQ(cancel.pending(), 0);
     EXPECT_TRUE(QFile::exists(target + "/slides/0002.js"));
     EXPECT_FALSE(QFile::exists(target + "/slides/0003.js"));
@@ -108,7 +108,7 @@ TEST(ExportWebShowCommand, ProjectMenuWritesTheShowAndCancelKeepsNothing) {
     QFile(other + "/notes.txt").open(QIODevice::WriteOnly);
     QString error;
     test::ModalScript refused({chooseFolder(other), test::answerBox(QMessageBox::Ok, &error)});
-    window.trigger("mnuProjectExportWeb");
+    window.trigger(Command::ExportWebShow);
     EXPECT_EQ(refused.pending(), 0);
     EXPECT_TRUE(error.contains("holds no earlier web show")) << error.toStdString();
 }
