@@ -29,7 +29,7 @@ SlideCanvas::SlideCanvas(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::ClickFocus);
     setAcceptDrops(true);
     setAccessibleName(QStringLiteral("Slide"));
-    imgSlide_ = makeControl(this, "imgSlide");
+    pictureControl_ = makeControl(this, "imgSlide");
     captionLabel_ = makeControl(this, "lblCaption");
     // The picture control starts at 8, 8 until a slide places it.
     slide_.image.bounds.moveTo(8, 8);
@@ -48,18 +48,18 @@ void SlideCanvas::setPicture(const render::SlidePicture& picture) {
 
 void SlideCanvas::nameControls() {
     // Screen readers find the slide's parts by these names; their bounds are the widgets'.
-    imgSlide_->setAccessibleName(picture_.size.isEmpty() ? QStringLiteral("Picture")
-                                                         : QStringLiteral("Picture, %1 by %2")
-                                                               .arg(picture_.size.width())
-                                                               .arg(picture_.size.height()));
+    pictureControl_->setAccessibleName(picture_.size.isEmpty() ? QStringLiteral("Picture")
+                                                               : QStringLiteral("Picture, %1 by %2")
+                                                                     .arg(picture_.size.width())
+                                                                     .arg(picture_.size.height()));
     captionLabel_->setAccessibleName(slide_.caption.text.isEmpty()
                                          ? QStringLiteral("Caption")
                                          : QStringLiteral("Caption: ") + slide_.caption.text);
 }
 
 void SlideCanvas::slideChanged() {
-    imgSlide_->setGeometry(slide_.image.bounds);
-    imgSlide_->setVisible(slide_.image.hasArea());
+    pictureControl_->setGeometry(slide_.image.bounds);
+    pictureControl_->setVisible(slide_.image.hasArea());
     captionLabel_->setGeometry(slide_.caption.bounds);
     captionLabel_->setVisible(isSelectable(Control::Caption));
     nameControls();

@@ -46,7 +46,7 @@ public:
     // Whether the control can be selected now (shown and with an area).
     bool isSelectable(Control control) const;
 
-    QWidget* imgSlide() const { return imgSlide_; }
+    QWidget* pictureControl() const { return pictureControl_; }
     QWidget* captionLabel() const { return captionLabel_; }
     SlideDesigner* designer() const { return designer_; }
 
@@ -68,7 +68,7 @@ private:
     render::SlideDescription slide_;
     render::SlidePicture picture_;
     PicturePositioning positioning_;
-    QWidget* imgSlide_;
+    QWidget* pictureControl_;
     QWidget* captionLabel_;
     SlideDesigner* designer_;
 };

@@ -43,27 +43,27 @@ BackgroundDialog::BackgroundDialog(const render::SlideBackground& background, QW
     setObjectName(QStringLiteral("frmBackground"));
     setWindowTitle(QStringLiteral("Edit Background"));
 
-    pnlPreview_ = new BackgroundPreview(this);
-    pnlPreview_->setObjectName(QStringLiteral("pnlPreview"));
-    pnlPreview_->setFixedSize(284, 223);
-    pnlPreview_->setBackground(background);
+    preview_ = new BackgroundPreview(this);
+    preview_->setObjectName(QStringLiteral("pnlPreview"));
+    preview_->setFixedSize(284, 223);
+    preview_->setBackground(background);
 
-    rbGradient_ = new QRadioButton(QStringLiteral("Gradient Background"), this);
-    rbGradient_->setObjectName(QStringLiteral("rbGradient"));
-    lblStart_ = new QLabel(QStringLiteral("Start Color"), this);
-    cboStart_ = new ColorComboBox(this);
-    cboStart_->setObjectName(QStringLiteral("cboStart"));
-    lblStart_->setBuddy(cboStart_);
-    lblEnd_ = new QLabel(QStringLiteral("End Color"), this);
-    cboEnd_ = new ColorComboBox(this);
-    cboEnd_->setObjectName(QStringLiteral("cboEnd"));
-    lblEnd_->setBuddy(cboEnd_);
+    gradientChoice_ = new QRadioButton(QStringLiteral("Gradient Background"), this);
+    gradientChoice_->setObjectName(QStringLiteral("rbGradient"));
+    startTitle_ = new QLabel(QStringLiteral("Start Color"), this);
+    startColor_ = new ColorComboBox(this);
+    startColor_->setObjectName(QStringLiteral("cboStart"));
+    startTitle_->setBuddy(startColor_);
+    endTitle_ = new QLabel(QStringLiteral("End Color"), this);
+    endColor_ = new ColorComboBox(this);
+    endColor_->setObjectName(QStringLiteral("cboEnd"));
+    endTitle_->setBuddy(endColor_);
 
-    rbImage_ = new QRadioButton(QStringLiteral("Image Background"), this);
-    rbImage_->setObjectName(QStringLiteral("rbImage"));
-    btnChangeImage_ = new QPushButton(QStringLiteral("Change Image"), this);
-    btnChangeImage_->setObjectName(QStringLiteral("btnChangeImage"));
-    btnChangeImage_->setAutoDefault(false);
+    imageChoice_ = new QRadioButton(QStringLiteral("Image Background"), this);
+    imageChoice_->setObjectName(QStringLiteral("rbImage"));
+    changeImage_ = new QPushButton(QStringLiteral("Change Image"), this);
+    changeImage_->setObjectName(QStringLiteral("btnChangeImage"));
+    changeImage_->setAutoDefault(false);
     imageOptions_ = new RadioGroup(QStringLiteral("Image Options"),
                                    {QStringLiteral("Tiled"), QStringLiteral("Stretched")}, 2, this);
     imageOptions_->setObjectName(QStringLiteral("rgImageOptions"));
@@ -73,42 +73,42 @@ BackgroundDialog::BackgroundDialog(const render::SlideBackground& background, QW
     auto* buttons = makeOkCancelButtons(this);
 
     auto* choices = new QGridLayout;
-    choices->addWidget(rbGradient_, 0, 0, 1, 2);
-    choices->addWidget(lblStart_, 1, 0);
-    choices->addWidget(cboStart_, 1, 1);
-    choices->addWidget(lblEnd_, 2, 0);
-    choices->addWidget(cboEnd_, 2, 1);
+    choices->addWidget(gradientChoice_, 0, 0, 1, 2);
+    choices->addWidget(startTitle_, 1, 0);
+    choices->addWidget(startColor_, 1, 1);
+    choices->addWidget(endTitle_, 2, 0);
+    choices->addWidget(endColor_, 2, 1);
     choices->setRowMinimumHeight(3, 12);
-    choices->addWidget(rbImage_, 4, 0, 1, 2);
-    choices->addWidget(btnChangeImage_, 5, 0, 1, 2, Qt::AlignLeft);
+    choices->addWidget(imageChoice_, 4, 0, 1, 2);
+    choices->addWidget(changeImage_, 5, 0, 1, 2, Qt::AlignLeft);
     choices->addWidget(imageOptions_, 6, 0, 1, 2);
     choices->setRowStretch(7, 1);
     choices->setColumnStretch(1, 1);
     choices->setColumnMinimumWidth(0, 24);
 
     auto* layout = new QGridLayout(this);
-    layout->addWidget(pnlPreview_, 0, 0, Qt::AlignTop);
+    layout->addWidget(preview_, 0, 0, Qt::AlignTop);
     layout->addLayout(choices, 0, 1);
     layout->addWidget(applyTo_, 0, 2, Qt::AlignTop);
     layout->addWidget(buttons, 1, 0, 1, 3);
     layout->setColumnStretch(1, 1);
 
     // Shown as the preview holds it.
-    cboStart_->setColor(background.colorStart);
-    cboEnd_->setColor(background.colorEnd);
-    (isPictureEffect(background.effect) ? rbImage_ : rbGradient_)->setChecked(true);
+    startColor_->setColor(background.colorStart);
+    endColor_->setColor(background.colorEnd);
+    (isPictureEffect(background.effect) ? imageChoice_ : gradientChoice_)->setChecked(true);
     imageOptions_->setItemIndex(background.effect == BackgroundEffect::StretchImage ? Stretched
                                                                                     : Tiled);
     refresh();
 
-    connect(rbGradient_, &QRadioButton::clicked, this, &BackgroundDialog::refresh);
-    connect(rbImage_, &QRadioButton::clicked, this, &BackgroundDialog::refresh);
+    connect(gradientChoice_, &QRadioButton::clicked, this, &BackgroundDialog::refresh);
+    connect(imageChoice_, &QRadioButton::clicked, this, &BackgroundDialog::refresh);
     connect(imageOptions_, &RadioGroup::itemClicked, this, &BackgroundDialog::refresh);
-    connect(cboStart_, &ColorComboBox::colorChosen, this,
-            [this](int32_t c) { pnlPreview_->setColors(c, pnlPreview_->background().colorEnd); });
-    connect(cboEnd_, &ColorComboBox::colorChosen, this,
-            [this](int32_t c) { pnlPreview_->setColors(pnlPreview_->background().colorStart, c); });
-    connect(btnChangeImage_, &QPushButton::clicked, this, &BackgroundDialog::changeImage);
+    connect(startColor_, &ColorComboBox::colorChosen, this,
+            [this](int32_t c) { preview_->setColors(c, preview_->background().colorEnd); });
+    connect(endColor_, &ColorComboBox::colorChosen, this,
+            [this](int32_t c) { preview_->setColors(preview_->background().colorStart, c); });
+    connect(changeImage_, &QPushButton::clicked, this, &BackgroundDialog::changeImage);
     resize(653, 320);
 }
 
@@ -117,19 +117,18 @@ ApplyScope BackgroundDialog::scope() const {
 }
 
 void BackgroundDialog::refresh() {
-    const bool gradient = rbGradient_->isChecked();
-    for (QWidget* w : {static_cast<QWidget*>(lblStart_), static_cast<QWidget*>(cboStart_),
-                       static_cast<QWidget*>(lblEnd_), static_cast<QWidget*>(cboEnd_)})
+    const bool gradient = gradientChoice_->isChecked();
+    for (QWidget* w : {static_cast<QWidget*>(startTitle_), static_cast<QWidget*>(startColor_),
+                       static_cast<QWidget*>(endTitle_), static_cast<QWidget*>(endColor_)})
         w->setEnabled(gradient);
-    const bool image = rbImage_->isChecked();
-    btnChangeImage_->setEnabled(image);
+    const bool image = imageChoice_->isChecked();
+    changeImage_->setEnabled(image);
     imageOptions_->setEnabled(image);
     if (!image)
-        pnlPreview_->setEffect(gradient_);
+        preview_->setEffect(gradient_);
     else
-        pnlPreview_->setEffect(imageOptions_->itemIndex() == Stretched
-                                   ? BackgroundEffect::StretchImage
-                                   : BackgroundEffect::TileImage);
+        preview_->setEffect(imageOptions_->itemIndex() == Stretched ? BackgroundEffect::StretchImage
+                                                                    : BackgroundEffect::TileImage);
 }
 
 bool BackgroundDialog::loadPicture(const QString& fileName) {
@@ -148,7 +147,7 @@ bool BackgroundDialog::loadPicture(const QString& fileName) {
         QMessageBox::warning(this, windowTitle(), error);
         return false;
     }
-    pnlPreview_->setPicture(picture);
+    preview_->setPicture(picture);
     return true;
 }
 
@@ -163,7 +162,7 @@ void BackgroundDialog::changeImage() {
 }
 
 void BackgroundDialog::accept() {
-    const render::SlideBackground& preview = pnlPreview_->background();
+    const render::SlideBackground& preview = preview_->background();
     background_.effect = preview.effect;
     background_.colorStart = preview.colorStart;
     background_.colorEnd = preview.colorEnd;

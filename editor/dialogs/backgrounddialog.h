@@ -39,14 +39,14 @@ private:
 
     render::SlideBackground background_;
     render::BackgroundEffect gradient_; // what "Gradient Background" draws
-    BackgroundPreview* pnlPreview_;
-    QRadioButton* rbGradient_;
-    QRadioButton* rbImage_;
-    QLabel* lblStart_;
-    QLabel* lblEnd_;
-    ColorComboBox* cboStart_;
-    ColorComboBox* cboEnd_;
-    QPushButton* btnChangeImage_;
+    BackgroundPreview* preview_;
+    QRadioButton* gradientChoice_;
+    QRadioButton* imageChoice_;
+    QLabel* startTitle_;
+    QLabel* endTitle_;
+    ColorComboBox* startColor_;
+    ColorComboBox* endColor_;
+    QPushButton* changeImage_;
     RadioGroup* imageOptions_;
     RadioGroup* applyTo_;
 };

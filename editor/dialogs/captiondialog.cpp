@@ -59,75 +59,75 @@ CaptionDialog::CaptionDialog(const render::Caption& caption, QWidget* parent)
     setWindowTitle(QStringLiteral("Edit Caption"));
 
     auto* textGroup = new QGroupBox(QStringLiteral("Text"), this);
-    memCaption_ = new QPlainTextEdit(textGroup);
-    memCaption_->setObjectName(QStringLiteral("memCaption"));
-    memCaption_->setPlainText(memoText(caption.text));
-    memCaption_->setTabChangesFocus(true);
-    memCaption_->selectAll(); // typing replaces the caption, as in any text field opened on it
-    limitToStoredBytes(memCaption_, &CaptionDialog::storedText);
-    (new QVBoxLayout(textGroup))->addWidget(memCaption_);
+    text_ = new QPlainTextEdit(textGroup);
+    text_->setObjectName(QStringLiteral("memCaption"));
+    text_->setPlainText(memoText(caption.text));
+    text_->setTabChangesFocus(true);
+    text_->selectAll(); // typing replaces the caption, as in any text field opened on it
+    limitToStoredBytes(text_, &CaptionDialog::storedText);
+    (new QVBoxLayout(textGroup))->addWidget(text_);
 
     style_ = new RadioGroup(QStringLiteral("3D Style"), styleItems(), 2, this);
     style_->setObjectName(QStringLiteral("rg3DStyle"));
     style_->setItemIndex(itemOfStyle(caption.style));
 
     auto* fontGroup = new QGroupBox(QStringLiteral("Font"), this);
-    txtFont_ = new QLineEdit(QString::fromUtf8(font_.name), fontGroup);
-    txtFont_->setObjectName(QStringLiteral("txtFont"));
-    txtFont_->setReadOnly(true);
-    auto* btnFont = new QPushButton(QStringLiteral("Edit"), fontGroup);
-    btnFont->setObjectName(QStringLiteral("btnFont"));
-    btnFont->setAutoDefault(false);
-    auto* lblFontColor = new QLabel(QStringLiteral("Font Color"), fontGroup);
+    fontName_ = new QLineEdit(QString::fromUtf8(font_.name), fontGroup);
+    fontName_->setObjectName(QStringLiteral("txtFont"));
+    fontName_->setReadOnly(true);
+    auto* chooseFont = new QPushButton(QStringLiteral("Edit"), fontGroup);
+    chooseFont->setObjectName(QStringLiteral("btnFont"));
+    chooseFont->setAutoDefault(false);
+    auto* fontColorTitle = new QLabel(QStringLiteral("Font Color"), fontGroup);
     fontColor_ = new ColorComboBox(fontGroup);
     fontColor_->setObjectName(QStringLiteral("cboFontColor"));
     fontColor_->setColor(font_.color);
-    lblFontColor->setBuddy(fontColor_);
+    fontColorTitle->setBuddy(fontColor_);
     auto* fontGrid = new QGridLayout(fontGroup);
-    fontGrid->addWidget(txtFont_, 0, 0);
-    fontGrid->addWidget(btnFont, 0, 1);
-    fontGrid->addWidget(lblFontColor, 1, 0, 1, 2);
+    fontGrid->addWidget(fontName_, 0, 0);
+    fontGrid->addWidget(chooseFont, 0, 1);
+    fontGrid->addWidget(fontColorTitle, 1, 0, 1, 2);
     fontGrid->addWidget(fontColor_, 2, 0, 1, 2);
-    connect(btnFont, &QPushButton::clicked, this, &CaptionDialog::editFont);
+    connect(chooseFont, &QPushButton::clicked, this, &CaptionDialog::editFont);
 
     auto* boundsGroup = new QGroupBox(QStringLiteral("Caption Position and Size"), this);
     auto* boundsGrid = new QGridLayout(boundsGroup);
-    leTop_ = new NumberEdit(QStringLiteral("Top"), boundsGroup);
-    leTop_->setObjectName(QStringLiteral("leTop"));
-    leLeft_ = new NumberEdit(QStringLiteral("Left"), boundsGroup);
-    leLeft_->setObjectName(QStringLiteral("leLeft"));
-    leWidth_ = new NumberEdit(QStringLiteral("Width"), boundsGroup);
-    leWidth_->setObjectName(QStringLiteral("leWidth"));
-    leHeight_ = new NumberEdit(QStringLiteral("Height"), boundsGroup);
-    leHeight_->setObjectName(QStringLiteral("leHeight"));
-    addLabelledField(boundsGrid, 0, 0, leTop_);
-    addLabelledField(boundsGrid, 0, 1, leLeft_);
-    addLabelledField(boundsGrid, 2, 0, leWidth_);
-    addLabelledField(boundsGrid, 2, 1, leHeight_);
-    leTop_->setNumber(caption.bounds.top());
-    leLeft_->setNumber(caption.bounds.left());
-    leWidth_->setNumber(caption.bounds.width());
-    leHeight_->setNumber(caption.bounds.height());
+    top_ = new NumberEdit(QStringLiteral("Top"), boundsGroup);
+    top_->setObjectName(QStringLiteral("leTop"));
+    left_ = new NumberEdit(QStringLiteral("Left"), boundsGroup);
+    left_->setObjectName(QStringLiteral("leLeft"));
+    width_ = new NumberEdit(QStringLiteral("Width"), boundsGroup);
+    width_->setObjectName(QStringLiteral("leWidth"));
+    height_ = new NumberEdit(QStringLiteral("Height"), boundsGroup);
+    height_->setObjectName(QStringLiteral("leHeight"));
+    addLabelledField(boundsGrid, 0, 0, top_);
+    addLabelledField(boundsGrid, 0, 1, left_);
+    addLabelledField(boundsGrid, 2, 0, width_);
+    addLabelledField(boundsGrid, 2, 1, height_);
+    top_->setNumber(caption.bounds.top());
+    left_->setNumber(caption.bounds.left());
+    width_->setNumber(caption.bounds.width());
+    height_->setNumber(caption.bounds.height());
 
     auto* backgroundGroup = new QGroupBox(QStringLiteral("Background"), this);
-    chkTransparent_ = new QCheckBox(QStringLiteral("Transparent"), backgroundGroup);
-    chkTransparent_->setObjectName(QStringLiteral("chkTransparent"));
-    chkTransparent_->setChecked(caption.transparent);
-    lblColor_ = new QLabel(QStringLiteral("Color"), backgroundGroup);
-    lblColor_->setObjectName(QStringLiteral("lblColor"));
-    cboColor_ = new ColorComboBox(backgroundGroup);
-    cboColor_->setObjectName(QStringLiteral("cboColor"));
-    cboColor_->setColor(caption.color);
-    lblColor_->setBuddy(cboColor_);
+    transparent_ = new QCheckBox(QStringLiteral("Transparent"), backgroundGroup);
+    transparent_->setObjectName(QStringLiteral("chkTransparent"));
+    transparent_->setChecked(caption.transparent);
+    backColorTitle_ = new QLabel(QStringLiteral("Color"), backgroundGroup);
+    backColorTitle_->setObjectName(QStringLiteral("lblColor"));
+    backColor_ = new ColorComboBox(backgroundGroup);
+    backColor_->setObjectName(QStringLiteral("cboColor"));
+    backColor_->setColor(caption.color);
+    backColorTitle_->setBuddy(backColor_);
     auto* backgroundBox = new QVBoxLayout(backgroundGroup);
-    backgroundBox->addWidget(chkTransparent_);
-    backgroundBox->addWidget(lblColor_);
-    backgroundBox->addWidget(cboColor_);
+    backgroundBox->addWidget(transparent_);
+    backgroundBox->addWidget(backColorTitle_);
+    backgroundBox->addWidget(backColor_);
     backgroundBox->addStretch();
 
-    chkVisible_ = new QCheckBox(QStringLiteral("Visible"), this);
-    chkVisible_->setObjectName(QStringLiteral("chkVisible"));
-    chkVisible_->setChecked(caption.visible);
+    visible_ = new QCheckBox(QStringLiteral("Visible"), this);
+    visible_->setObjectName(QStringLiteral("chkVisible"));
+    visible_->setChecked(caption.visible);
 
     applyTo_ = makeApplyScopeGroup(QStringLiteral("Apply Caption To"), false, this);
 
@@ -137,7 +137,7 @@ CaptionDialog::CaptionDialog(const render::Caption& caption, QWidget* parent)
     grid->addWidget(textGroup, 0, 0, 1, 2);
     grid->addWidget(style_, 1, 0);
     grid->addWidget(fontGroup, 1, 1, 2, 1);
-    grid->addWidget(chkVisible_, 2, 0);
+    grid->addWidget(visible_, 2, 0);
     grid->addWidget(boundsGroup, 3, 0);
     grid->addWidget(backgroundGroup, 3, 1);
     grid->addWidget(applyTo_, 4, 0, 1, 2);
@@ -145,10 +145,10 @@ CaptionDialog::CaptionDialog(const render::Caption& caption, QWidget* parent)
     grid->setRowStretch(0, 1);
 
     // Everything that describes a shown caption follows "Visible".
-    followVisible_ = {style_, memCaption_, txtFont_, btnFont,   lblFontColor,   fontColor_,
-                      leTop_, leLeft_,     leWidth_, leHeight_, chkTransparent_};
-    connect(chkVisible_, &QCheckBox::toggled, this, &CaptionDialog::updateEnabled);
-    connect(chkTransparent_, &QCheckBox::toggled, this, &CaptionDialog::updateEnabled);
+    followVisible_ = {style_, text_, fontName_, chooseFont, fontColorTitle, fontColor_,
+                      top_,   left_, width_,    height_,    transparent_};
+    connect(visible_, &QCheckBox::toggled, this, &CaptionDialog::updateEnabled);
+    connect(transparent_, &QCheckBox::toggled, this, &CaptionDialog::updateEnabled);
     updateEnabled();
     resize(420, 480);
 }
@@ -158,35 +158,35 @@ ApplyScope CaptionDialog::scope() const {
 }
 
 void CaptionDialog::updateEnabled() {
-    const bool visible = chkVisible_->isChecked();
+    const bool visible = visible_->isChecked();
     for (QWidget* w : followVisible_)
         w->setEnabled(visible);
     // The fill colour matters only for a shown, opaque caption.
-    const bool colorUsed = visible && !chkTransparent_->isChecked();
-    lblColor_->setEnabled(colorUsed);
-    cboColor_->setEnabled(colorUsed);
+    const bool colorUsed = visible && !transparent_->isChecked();
+    backColorTitle_->setEnabled(colorUsed);
+    backColor_->setEnabled(colorUsed);
 }
 
 void CaptionDialog::editFont() {
     font_.color = fontColor_->color();
     if (chooseFont(this, font_))
-        txtFont_->setText(QString::fromUtf8(font_.name));
+        fontName_->setText(QString::fromUtf8(font_.name));
 }
 
 void CaptionDialog::accept() {
     // Every field is converted before anything changes.
-    const auto numbers = readNumbers(this, {leTop_, leLeft_, leWidth_, leHeight_});
+    const auto numbers = readNumbers(this, {top_, left_, width_, height_});
     if (!numbers)
         return;
     render::Caption c = caption_;
-    c.text = storedText(memCaption_->toPlainText());
+    c.text = storedText(text_->toPlainText());
     c.style = kItemStyles[std::max(0, style_->itemIndex())];
     c.bounds = QRect((*numbers)[1], (*numbers)[0], (*numbers)[2], (*numbers)[3]);
     c.font = font_;
     c.font.color = fontColor_->color();
-    c.transparent = chkTransparent_->isChecked();
-    c.color = cboColor_->color();
-    c.visible = chkVisible_->isChecked();
+    c.transparent = transparent_->isChecked();
+    c.color = backColor_->color();
+    c.visible = visible_->isChecked();
     caption_ = c;
     QDialog::accept();
 }

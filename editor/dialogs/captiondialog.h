@@ -40,18 +40,18 @@ private:
 
     render::Caption caption_;
     FontSpec font_;
-    QPlainTextEdit* memCaption_;
+    QPlainTextEdit* text_;
     RadioGroup* style_;
-    NumberEdit* leTop_;
-    NumberEdit* leLeft_;
-    NumberEdit* leWidth_;
-    NumberEdit* leHeight_;
-    QLineEdit* txtFont_;
+    NumberEdit* top_;
+    NumberEdit* left_;
+    NumberEdit* width_;
+    NumberEdit* height_;
+    QLineEdit* fontName_;
     ColorComboBox* fontColor_;
-    QCheckBox* chkVisible_;
-    QCheckBox* chkTransparent_;
-    QLabel* lblColor_;
-    ColorComboBox* cboColor_;
+    QCheckBox* visible_;
+    QCheckBox* transparent_;
+    QLabel* backColorTitle_;
+    ColorComboBox* backColor_;
     RadioGroup* applyTo_;
     QList<QWidget*> followVisible_;
 };

@@ -17,25 +17,25 @@ ExportVideoDialog::ExportVideoDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmExportVideo"));
     setWindowTitle(QStringLiteral("Export Video"));
     setModal(true);
-    lblFile_ = new QLabel(this);
-    lblFile_->setObjectName(QStringLiteral("lblFile"));
-    pbExport = new QProgressBar(this);
-    pbExport->setObjectName(QStringLiteral("pbExport"));
-    pbExport->setRange(0, 1000);
-    pbExport->setTextVisible(true);
-    lblTimeLeft = new QLabel(video::timeLeftText(-1), this);
-    lblTimeLeft->setObjectName(QStringLiteral("lblTimeLeft"));
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    connect(btnCancel, &QPushButton::clicked, this, &ExportVideoDialog::reject);
+    fileName_ = new QLabel(this);
+    fileName_->setObjectName(QStringLiteral("lblFile"));
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName(QStringLiteral("pbExport"));
+    progress_->setRange(0, 1000);
+    progress_->setTextVisible(true);
+    timeLeft_ = new QLabel(video::timeLeftText(-1), this);
+    timeLeft_->setObjectName(QStringLiteral("lblTimeLeft"));
+    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel_->setObjectName(QStringLiteral("btnCancel"));
+    connect(cancel_, &QPushButton::clicked, this, &ExportVideoDialog::reject);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(btnCancel);
+    buttons->addWidget(cancel_);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lblFile_);
-    layout->addWidget(pbExport);
-    layout->addWidget(lblTimeLeft);
+    layout->addWidget(fileName_);
+    layout->addWidget(progress_);
+    layout->addWidget(timeLeft_);
     layout->addLayout(buttons);
     setMinimumWidth(420);
 }
@@ -51,7 +51,7 @@ ExportOutcome ExportVideoDialog::run(std::shared_ptr<const ProjectStore> project
                                      const QString& target, const video::ExportSettings& settings) {
     warnings_.clear();
     error_.clear();
-    lblFile_->setText(QStringLiteral("Exporting %1").arg(QFileInfo(target).fileName()));
+    fileName_->setText(QStringLiteral("Exporting %1").arg(QFileInfo(target).fileName()));
     try {
         job_ = std::make_unique<video::VideoExport>(*project, settings);
     } catch (const std::exception& e) {
@@ -89,8 +89,8 @@ ExportOutcome ExportVideoDialog::run(std::shared_ptr<const ProjectStore> project
 void ExportVideoDialog::showProgress(qint64 done, qint64 total) {
     if (!running_ || total <= 0)
         return;
-    pbExport->setValue(int(done * pbExport->maximum() / total));
-    lblTimeLeft->setText(video::timeLeftText(video::msLeft(clock_.elapsed(), done, total)));
+    progress_->setValue(int(done * progress_->maximum() / total));
+    timeLeft_->setText(video::timeLeftText(video::msLeft(clock_.elapsed(), done, total)));
 }
 
 void ExportVideoDialog::finished(ExportOutcome outcome, const QString& error) {
@@ -105,8 +105,8 @@ void ExportVideoDialog::reject() {
     if (!running_ || !job_)
         return;
     job_->cancel();
-    btnCancel->setEnabled(false);
-    lblTimeLeft->setText(QStringLiteral("Cancelling..."));
+    cancel_->setEnabled(false);
+    timeLeft_->setText(QStringLiteral("Cancelling..."));
 }
 
 } // namespace velmix

@@ -39,10 +39,6 @@ public:
     // Files the export had to leave out or show without (one line each).
     const QStringList& warnings() const { return warnings_; }
 
-    QProgressBar* pbExport;
-    QLabel* lblTimeLeft;
-    QPushButton* btnCancel;
-
 public slots:
     void reject() override; // Cancel, Escape and the close box: cancel the export
 
@@ -50,7 +46,10 @@ private:
     void showProgress(qint64 done, qint64 total);
     void finished(ExportOutcome outcome, const QString& error);
 
-    QLabel* lblFile_;
+    QLabel* fileName_;
+    QProgressBar* progress_;
+    QLabel* timeLeft_;
+    QPushButton* cancel_;
     std::unique_ptr<video::VideoExport> job_;
     std::thread worker_;
     QElapsedTimer clock_;

@@ -39,43 +39,43 @@ ImageDialog::ImageDialog(const render::PictureBox& box, const PicturePositioning
     setWindowTitle(QStringLiteral("Edit Image"));
 
     auto* options = new QGroupBox(QStringLiteral("Display Options"), this);
-    chkCentered_ = checkBox(QStringLiteral("Centered"), "chkCentered", box.center, options);
-    chkProportional_ =
+    centered_ = checkBox(QStringLiteral("Centered"), "chkCentered", box.center, options);
+    proportional_ =
         checkBox(QStringLiteral("Proportional"), "chkProportional", box.proportional, options);
-    chkStretched_ = checkBox(QStringLiteral("Stretched"), "chkStretched", box.stretch, options);
+    stretched_ = checkBox(QStringLiteral("Stretched"), "chkStretched", box.stretch, options);
     auto* optionsBox = new QVBoxLayout(options);
-    optionsBox->addWidget(chkCentered_);
-    optionsBox->addWidget(chkProportional_);
-    optionsBox->addWidget(chkStretched_);
+    optionsBox->addWidget(centered_);
+    optionsBox->addWidget(proportional_);
+    optionsBox->addWidget(stretched_);
     optionsBox->addStretch();
 
     auto* position = new QGroupBox(QStringLiteral("Position and Size"), this);
-    rbAbsolute_ = new QRadioButton(QStringLiteral("Absolute Positioning and Sizing"), position);
-    rbAbsolute_->setObjectName(QStringLiteral("rbAbsolute"));
-    rbRelative_ = new QRadioButton(QStringLiteral("Relative Positiong and Sizing"), position);
-    rbRelative_->setObjectName(QStringLiteral("rbRelative"));
+    absolute_ = new QRadioButton(QStringLiteral("Absolute Positioning and Sizing"), position);
+    absolute_->setObjectName(QStringLiteral("rbAbsolute"));
+    relative_ = new QRadioButton(QStringLiteral("Relative Positiong and Sizing"), position);
+    relative_->setObjectName(QStringLiteral("rbRelative"));
     // The slide is laid out by margins exactly at 1 and by its bounds otherwise.
-    (positioning.type == schema::kPositionByMargins ? rbRelative_ : rbAbsolute_)->setChecked(true);
-    leLeft_ = numberField(QStringLiteral("Left"), "leLeft", box.bounds.left(), position);
-    leTop_ = numberField(QStringLiteral("Top"), "leTop", box.bounds.top(), position);
-    leWidth_ = numberField(QStringLiteral("Width"), "leWidth", box.bounds.width(), position);
-    leHeight_ = numberField(QStringLiteral("Height"), "leHeight", box.bounds.height(), position);
-    leTopMargin_ = numberField(QStringLiteral("Top & Bottom Margin"), "leTopMargin",
-                               positioning.topMargin, position);
-    leLeftMargin_ = numberField(QStringLiteral("Left & Right Margin"), "leLeftMargin",
-                                positioning.leftMargin, position);
+    (positioning.type == schema::kPositionByMargins ? relative_ : absolute_)->setChecked(true);
+    left_ = numberField(QStringLiteral("Left"), "leLeft", box.bounds.left(), position);
+    top_ = numberField(QStringLiteral("Top"), "leTop", box.bounds.top(), position);
+    width_ = numberField(QStringLiteral("Width"), "leWidth", box.bounds.width(), position);
+    height_ = numberField(QStringLiteral("Height"), "leHeight", box.bounds.height(), position);
+    topMargin_ = numberField(QStringLiteral("Top & Bottom Margin"), "leTopMargin",
+                             positioning.topMargin, position);
+    leftMargin_ = numberField(QStringLiteral("Left & Right Margin"), "leLeftMargin",
+                              positioning.leftMargin, position);
     auto* grid = new QGridLayout(position);
-    grid->addWidget(rbAbsolute_, 0, 0, 1, 4);
-    addLabelledField(grid, 1, 0, leLeft_);
-    addLabelledField(grid, 1, 1, leTop_);
-    addLabelledField(grid, 1, 2, leWidth_);
-    addLabelledField(grid, 1, 3, leHeight_);
-    grid->addWidget(rbRelative_, 3, 0, 1, 4);
-    addLabelledField(grid, 4, 0, leTopMargin_, 2);
-    addLabelledField(grid, 4, 2, leLeftMargin_, 2);
+    grid->addWidget(absolute_, 0, 0, 1, 4);
+    addLabelledField(grid, 1, 0, left_);
+    addLabelledField(grid, 1, 1, top_);
+    addLabelledField(grid, 1, 2, width_);
+    addLabelledField(grid, 1, 3, height_);
+    grid->addWidget(relative_, 3, 0, 1, 4);
+    addLabelledField(grid, 4, 0, topMargin_, 2);
+    addLabelledField(grid, 4, 2, leftMargin_, 2);
     for (int column = 0; column < 4; ++column)
         grid->setColumnStretch(column, 1);
-    connect(rbAbsolute_, &QRadioButton::toggled, this, &ImageDialog::updateEnabled);
+    connect(absolute_, &QRadioButton::toggled, this, &ImageDialog::updateEnabled);
 
     applyTo_ = makeApplyScopeGroup(QStringLiteral("Apply Image To"), false, this);
 
@@ -97,22 +97,22 @@ ApplyScope ImageDialog::scope() const {
 }
 
 void ImageDialog::updateEnabled() {
-    const bool absolute = rbAbsolute_->isChecked();
-    for (NumberEdit* e : {leLeft_, leTop_, leWidth_, leHeight_})
+    const bool absolute = absolute_->isChecked();
+    for (NumberEdit* e : {left_, top_, width_, height_})
         e->setEnabled(absolute);
-    const bool relative = rbRelative_->isChecked();
-    leTopMargin_->setEnabled(relative);
-    leLeftMargin_->setEnabled(relative);
+    const bool relative = relative_->isChecked();
+    topMargin_->setEnabled(relative);
+    leftMargin_->setEnabled(relative);
 }
 
 void ImageDialog::accept() {
     // Every field that counts is converted before anything changes; the bounds are ignored when
     // the picture is placed by margins.
-    const bool absolute = rbAbsolute_->isChecked();
+    const bool absolute = absolute_->isChecked();
     std::optional<QList<int>> bounds;
-    if (absolute && !(bounds = readNumbers(this, {leLeft_, leTop_, leWidth_, leHeight_})))
+    if (absolute && !(bounds = readNumbers(this, {left_, top_, width_, height_})))
         return;
-    const auto margins = readNumbers(this, {leTopMargin_, leLeftMargin_});
+    const auto margins = readNumbers(this, {topMargin_, leftMargin_});
     if (!margins)
         return;
     if (absolute)
@@ -120,9 +120,9 @@ void ImageDialog::accept() {
     positioning_.type = absolute ? schema::kPositionAbsolute : schema::kPositionByMargins;
     positioning_.topMargin = (*margins)[0];
     positioning_.leftMargin = (*margins)[1];
-    box_.center = chkCentered_->isChecked();
-    box_.proportional = chkProportional_->isChecked();
-    box_.stretch = chkStretched_->isChecked();
+    box_.center = centered_->isChecked();
+    box_.proportional = proportional_->isChecked();
+    box_.stretch = stretched_->isChecked();
     QDialog::accept();
 }
 

@@ -37,17 +37,17 @@ private:
 
     render::PictureBox box_;
     PicturePositioning positioning_;
-    QCheckBox* chkCentered_;
-    QCheckBox* chkProportional_;
-    QCheckBox* chkStretched_;
-    NumberEdit* leLeft_;
-    NumberEdit* leTop_;
-    NumberEdit* leWidth_;
-    NumberEdit* leHeight_;
-    NumberEdit* leTopMargin_;
-    NumberEdit* leLeftMargin_;
-    QRadioButton* rbAbsolute_;
-    QRadioButton* rbRelative_;
+    QCheckBox* centered_;
+    QCheckBox* proportional_;
+    QCheckBox* stretched_;
+    NumberEdit* left_;
+    NumberEdit* top_;
+    NumberEdit* width_;
+    NumberEdit* height_;
+    NumberEdit* topMargin_;
+    NumberEdit* leftMargin_;
+    QRadioButton* absolute_;
+    QRadioButton* relative_;
     RadioGroup* applyTo_;
 };
 

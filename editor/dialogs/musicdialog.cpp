@@ -40,51 +40,51 @@ MusicDialog::MusicDialog(const MusicSettings& settings, QWidget* parent,
     setObjectName(QStringLiteral("frmMusic"));
     setWindowTitle(QStringLiteral("Music"));
 
-    chkLoop_ = new QCheckBox(QStringLiteral("Loop Music"), this);
-    chkLoop_->setObjectName(QStringLiteral("chkLoop"));
-    chkLoop_->setChecked(settings.loop);
-    chkSynchronize_ = new QCheckBox(QStringLiteral("Change Music with Each Slide"), this);
-    chkSynchronize_->setObjectName(QStringLiteral("chkSynchronize"));
-    chkSynchronize_->setChecked(settings.synchronize);
+    loop_ = new QCheckBox(QStringLiteral("Loop Music"), this);
+    loop_->setObjectName(QStringLiteral("chkLoop"));
+    loop_->setChecked(settings.loop);
+    synchronize_ = new QCheckBox(QStringLiteral("Change Music with Each Slide"), this);
+    synchronize_->setObjectName(QStringLiteral("chkSynchronize"));
+    synchronize_->setChecked(settings.synchronize);
 
-    lbMusic_ = new QListWidget(this);
-    lbMusic_->setObjectName(QStringLiteral("lbMusic"));
-    lbMusic_->setAccessibleName(QStringLiteral("Music files"));
-    lbMusic_->setSelectionMode(QAbstractItemView::SingleSelection);
+    playList_ = new QListWidget(this);
+    playList_->setObjectName(QStringLiteral("lbMusic"));
+    playList_->setAccessibleName(QStringLiteral("Music files"));
+    playList_->setSelectionMode(QAbstractItemView::SingleSelection);
 
-    btnUp_ = button(QStringLiteral("Move Up"), "btnUp", this);
-    btnDown_ = button(QStringLiteral("Move Down"), "btnDown", this);
-    btnAdd_ = button(QStringLiteral("Add"), "btnAdd", this);
-    btnRemove_ = button(QStringLiteral("Remove"), "btnRemove", this);
-    btnPlay_ = button(kPlay, "btnPlay", this);
-    btnClear_ = button(QStringLiteral("Clear"), "btnClearMusic", this);
+    moveUp_ = button(QStringLiteral("Move Up"), "btnUp", this);
+    moveDown_ = button(QStringLiteral("Move Down"), "btnDown", this);
+    add_ = button(QStringLiteral("Add"), "btnAdd", this);
+    remove_ = button(QStringLiteral("Remove"), "btnRemove", this);
+    play_ = button(kPlay, "btnPlay", this);
+    clear_ = button(QStringLiteral("Clear"), "btnClearMusic", this);
     auto* closing = makeOkCancelButtons(this, "btnDone");
 
     auto* side = new QVBoxLayout;
-    side->addWidget(btnUp_);
-    side->addWidget(btnDown_);
+    side->addWidget(moveUp_);
+    side->addWidget(moveDown_);
     side->addStretch();
     auto* below = new QHBoxLayout;
-    for (QPushButton* b : {btnAdd_, btnRemove_, btnPlay_, btnClear_})
+    for (QPushButton* b : {add_, remove_, play_, clear_})
         below->addWidget(b);
     below->addStretch();
 
     auto* layout = new QGridLayout(this);
-    layout->addWidget(chkLoop_, 0, 0, 1, 2);
-    layout->addWidget(chkSynchronize_, 1, 0, 1, 2);
-    layout->addWidget(lbMusic_, 2, 0);
+    layout->addWidget(loop_, 0, 0, 1, 2);
+    layout->addWidget(synchronize_, 1, 0, 1, 2);
+    layout->addWidget(playList_, 2, 0);
     layout->addLayout(side, 2, 1);
     layout->addLayout(below, 3, 0, 1, 2);
     layout->addWidget(closing, 4, 0, 1, 2);
     layout->setRowStretch(2, 1);
 
-    connect(lbMusic_, &QListWidget::itemSelectionChanged, this, &MusicDialog::updateButtons);
-    connect(btnAdd_, &QPushButton::clicked, this, &MusicDialog::chooseFiles);
-    connect(btnRemove_, &QPushButton::clicked, this, &MusicDialog::removeSelected);
-    connect(btnUp_, &QPushButton::clicked, this, [this] { moveSelected(-1); });
-    connect(btnDown_, &QPushButton::clicked, this, [this] { moveSelected(+1); });
-    connect(btnClear_, &QPushButton::clicked, this, &MusicDialog::clear);
-    connect(btnPlay_, &QPushButton::clicked, this, &MusicDialog::togglePlay);
+    connect(playList_, &QListWidget::itemSelectionChanged, this, &MusicDialog::updateButtons);
+    connect(add_, &QPushButton::clicked, this, &MusicDialog::chooseFiles);
+    connect(remove_, &QPushButton::clicked, this, &MusicDialog::removeSelected);
+    connect(moveUp_, &QPushButton::clicked, this, [this] { moveSelected(-1); });
+    connect(moveDown_, &QPushButton::clicked, this, [this] { moveSelected(+1); });
+    connect(clear_, &QPushButton::clicked, this, &MusicDialog::clear);
+    connect(play_, &QPushButton::clicked, this, &MusicDialog::togglePlay);
 
     addFiles(settings.files);
     resize(372, 347);
@@ -95,25 +95,25 @@ MusicDialog::~MusicDialog() {
 }
 
 int MusicDialog::selectedRow() const {
-    const QList<QListWidgetItem*> items = lbMusic_->selectedItems();
-    return items.isEmpty() ? -1 : lbMusic_->row(items.constFirst());
+    const QList<QListWidgetItem*> items = playList_->selectedItems();
+    return items.isEmpty() ? -1 : playList_->row(items.constFirst());
 }
 
 void MusicDialog::updateButtons() {
     const int row = selectedRow();
     const bool selected = row >= 0;
-    btnRemove_->setEnabled(selected);
+    remove_->setEnabled(selected);
     // "Stop" stays available whatever is selected, so a playing file can always be stopped.
-    btnPlay_->setEnabled(selected || btnPlay_->text() == kStop);
-    btnUp_->setEnabled(selected && row > 0);
-    btnDown_->setEnabled(selected && row < files_.size() - 1);
-    btnClear_->setEnabled(!files_.isEmpty());
+    play_->setEnabled(selected || play_->text() == kStop);
+    moveUp_->setEnabled(selected && row > 0);
+    moveDown_->setEnabled(selected && row < files_.size() - 1);
+    clear_->setEnabled(!files_.isEmpty());
 }
 
 void MusicDialog::addFiles(const QStringList& files) {
     for (const QString& file : files) {
         files_.append(file);
-        auto* item = new QListWidgetItem(shownName(file), lbMusic_);
+        auto* item = new QListWidgetItem(shownName(file), playList_);
         item->setToolTip(file);
     }
     updateButtons();
@@ -134,9 +134,9 @@ void MusicDialog::removeSelected() {
     if (row < 0)
         return;
     files_.removeAt(row);
-    delete lbMusic_->takeItem(row);
-    lbMusic_->clearSelection();
-    lbMusic_->setCurrentRow(-1);
+    delete playList_->takeItem(row);
+    playList_->clearSelection();
+    playList_->setCurrentRow(-1);
     updateButtons();
 }
 
@@ -146,9 +146,9 @@ void MusicDialog::moveSelected(int by) {
     if (row < 0 || to < 0 || to >= files_.size())
         return;
     files_.swapItemsAt(row, to);
-    QListWidgetItem* item = lbMusic_->takeItem(row);
-    lbMusic_->insertItem(to, item);
-    lbMusic_->setCurrentItem(item);
+    QListWidgetItem* item = playList_->takeItem(row);
+    playList_->insertItem(to, item);
+    playList_->setCurrentItem(item);
     item->setSelected(true);
     updateButtons();
 }
@@ -156,12 +156,12 @@ void MusicDialog::moveSelected(int by) {
 void MusicDialog::clear() {
     stopPlaying();
     files_.clear();
-    lbMusic_->clear();
+    playList_->clear();
     updateButtons();
 }
 
 void MusicDialog::togglePlay() {
-    if (btnPlay_->text() != kPlay) {
+    if (play_->text() != kPlay) {
         stopPlaying();
         updateButtons();
         return;
@@ -186,7 +186,7 @@ void MusicDialog::togglePlay() {
         });
     });
     track_->play();
-    btnPlay_->setText(kStop);
+    play_->setText(kStop);
 }
 
 void MusicDialog::stopPlaying() {
@@ -194,7 +194,7 @@ void MusicDialog::stopPlaying() {
         track_->stop();
         track_.reset();
     }
-    btnPlay_->setText(kPlay);
+    play_->setText(kPlay);
 }
 
 void MusicDialog::reportFailure(const QString& message) {
@@ -205,8 +205,8 @@ void MusicDialog::reportFailure(const QString& message) {
 
 void MusicDialog::accept() {
     settings_.files = files_;
-    settings_.loop = chkLoop_->isChecked();
-    settings_.synchronize = chkSynchronize_->isChecked();
+    settings_.loop = loop_->isChecked();
+    settings_.synchronize = synchronize_->isChecked();
     QDialog::accept();
 }
 

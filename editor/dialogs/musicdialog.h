@@ -54,15 +54,15 @@ private:
     AudioTrackFactory openTrack_;
     std::unique_ptr<AudioTrack> track_;
     quint64 playRun_ = 0; // counts the files started
-    QCheckBox* chkLoop_;
-    QCheckBox* chkSynchronize_;
-    QListWidget* lbMusic_;
-    QPushButton* btnUp_;
-    QPushButton* btnDown_;
-    QPushButton* btnAdd_;
-    QPushButton* btnRemove_;
-    QPushButton* btnPlay_;
-    QPushButton* btnClear_;
+    QCheckBox* loop_;
+    QCheckBox* synchronize_;
+    QListWidget* playList_;
+    QPushButton* moveUp_;
+    QPushButton* moveDown_;
+    QPushButton* add_;
+    QPushButton* remove_;
+    QPushButton* play_;
+    QPushButton* clear_;
 };
 
 } // namespace velmix

@@ -81,18 +81,18 @@ ProjectOptionsDialog::ProjectOptionsDialog(const ProjectOptions& options, QWidge
     auto* general = new QWidget;
     general->setObjectName(QStringLiteral("tsGeneral"));
 
-    txtTitle_ = new QLineEdit(QString::fromUtf8(options.title));
-    txtTitle_->setObjectName(QStringLiteral("txtTitle"));
+    title_ = new QLineEdit(QString::fromUtf8(options.title));
+    title_->setObjectName(QStringLiteral("txtTitle"));
     // The store keeps at most 500 bytes of a text.
-    txtTitle_->setMaxLength(500);
-    limitToStoredBytes(txtTitle_);
+    title_->setMaxLength(500);
+    limitToStoredBytes(title_);
 
     QStringList sizes;
     for (const ScreenSizeItem& s : kScreenSizes)
         sizes << QLatin1String(s.caption);
-    rgScreenSize_ = new RadioGroup(QStringLiteral("Screen Size"), sizes, 4, general);
-    rgScreenSize_->setObjectName(QStringLiteral("rgScreenSize"));
-    rgScreenSize_->setItemIndex(screenSizeItemFor(options.width, options.height));
+    screenSize_ = new RadioGroup(QStringLiteral("Screen Size"), sizes, 4, general);
+    screenSize_->setObjectName(QStringLiteral("rgScreenSize"));
+    screenSize_->setItemIndex(screenSizeItemFor(options.width, options.height));
 
     // "Custom...": any width and height within 160..7680, stored in the same keys.
     auto* custom = new QWidget;
@@ -105,58 +105,58 @@ ProjectOptionsDialog::ProjectOptionsDialog(const ProjectOptions& options, QWidge
         label->setBuddy(box);
         return std::pair{label, box};
     };
-    const bool isCustom = rgScreenSize_->itemIndex() == kCustomScreenSizeItem;
+    const bool isCustom = screenSize_->itemIndex() == kCustomScreenSizeItem;
     const auto [widthLabel, widthBox] =
         side("jvsWidth", QStringLiteral("Width"), isCustom ? options.width : 1920);
     const auto [heightLabel, heightBox] =
         side("jvsHeight", QStringLiteral("Height"), isCustom ? options.height : 1080);
-    jvsWidth_ = widthBox;
-    jvsHeight_ = heightBox;
+    width_ = widthBox;
+    height_ = heightBox;
     auto* customRow = new QHBoxLayout(custom);
     customRow->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* w : {static_cast<QWidget*>(widthLabel), static_cast<QWidget*>(jvsWidth_),
-                       static_cast<QWidget*>(heightLabel), static_cast<QWidget*>(jvsHeight_)})
+    for (QWidget* w : {static_cast<QWidget*>(widthLabel), static_cast<QWidget*>(width_),
+                       static_cast<QWidget*>(heightLabel), static_cast<QWidget*>(height_)})
         customRow->addWidget(w);
     customRow->addStretch();
     custom->setEnabled(isCustom);
-    connect(rgScreenSize_, &RadioGroup::itemClicked, custom,
+    connect(screenSize_, &RadioGroup::itemClicked, custom,
             [custom](int item) { custom->setEnabled(item == kCustomScreenSizeItem); });
 
     auto* seconds = new QWidget;
-    jvsSeconds_ = new QSpinBox(seconds);
-    jvsSeconds_->setObjectName(QStringLiteral("jvsSeconds"));
-    jvsSeconds_->setRange(0, kMaxSeconds);
-    jvsSeconds_->setSingleStep(kSecondsStep);
-    jvsSeconds_->setValue(options.seconds); // clamped into 0 ... 300
+    seconds_ = new QSpinBox(seconds);
+    seconds_->setObjectName(QStringLiteral("jvsSeconds"));
+    seconds_->setRange(0, kMaxSeconds);
+    seconds_->setSingleStep(kSecondsStep);
+    seconds_->setValue(options.seconds); // clamped into 0 ... 300
     auto* secondsLabel = new QLabel(QStringLiteral("Seconds"), seconds);
-    secondsLabel->setBuddy(jvsSeconds_);
+    secondsLabel->setBuddy(seconds_);
     auto* secondsRow = new QHBoxLayout(seconds);
     secondsRow->setContentsMargins(0, 0, 0, 0);
-    secondsRow->addWidget(jvsSeconds_);
+    secondsRow->addWidget(seconds_);
     secondsRow->addWidget(secondsLabel);
     // Zero seconds: the show stays on each slide until the viewer moves on.
     auto* waits = new QLabel(QStringLiteral("waits for a key or click"), seconds);
     waits->setObjectName(QStringLiteral("lblSecondsWait"));
-    waits->setVisible(jvsSeconds_->value() == 0);
-    connect(jvsSeconds_, &QSpinBox::valueChanged, waits,
+    waits->setVisible(seconds_->value() == 0);
+    connect(seconds_, &QSpinBox::valueChanged, waits,
             [waits](int value) { waits->setVisible(value == 0); });
     secondsRow->addWidget(waits);
     secondsRow->addStretch();
 
-    chkShowNavBar_ =
+    showNavBar_ =
         checkBox(QStringLiteral("Show Navigation Bar"), "chkShowNavBar", options.showNavBar);
-    chkDisplayTitle_ = checkBox(QStringLiteral("Use First Slide as Title Screen"),
-                                "chkDisplayTitle", options.displayTitle);
-    chkRestart_ = checkBox(QStringLiteral("Restart Automatically"), "chkRestart", options.restart);
+    displayTitle_ = checkBox(QStringLiteral("Use First Slide as Title Screen"), "chkDisplayTitle",
+                             options.displayTitle);
+    restart_ = checkBox(QStringLiteral("Restart Automatically"), "chkRestart", options.restart);
 
     auto* page = new QGridLayout(general);
-    page->addWidget(groupOf(QStringLiteral("Project Title"), txtTitle_, general), 0, 0, 1, 2);
-    page->addWidget(rgScreenSize_, 1, 0, 1, 2);
+    page->addWidget(groupOf(QStringLiteral("Project Title"), title_, general), 0, 0, 1, 2);
+    page->addWidget(screenSize_, 1, 0, 1, 2);
     page->addWidget(custom, 2, 0, 1, 2);
     page->addWidget(groupOf(QStringLiteral("Display Duration"), seconds, general), 3, 0);
-    page->addWidget(groupOf(QStringLiteral("Navigation Bar"), chkShowNavBar_, general), 3, 1);
-    page->addWidget(groupOf(QStringLiteral("Title Screen"), chkDisplayTitle_, general), 4, 0);
-    page->addWidget(groupOf(QStringLiteral("When Show Ends"), chkRestart_, general), 4, 1);
+    page->addWidget(groupOf(QStringLiteral("Navigation Bar"), showNavBar_, general), 3, 1);
+    page->addWidget(groupOf(QStringLiteral("Title Screen"), displayTitle_, general), 4, 0);
+    page->addWidget(groupOf(QStringLiteral("When Show Ends"), restart_, general), 4, 1);
     page->setRowStretch(5, 1);
 
     pages_ = new QTabWidget(this);
@@ -173,19 +173,19 @@ ProjectOptionsDialog::ProjectOptionsDialog(const ProjectOptions& options, QWidge
 
 void ProjectOptionsDialog::accept() {
     // A value typed but not yet committed by the spin box counts, within 0 ... 300.
-    jvsSeconds_->interpretText();
-    jvsWidth_->interpretText();
-    jvsHeight_->interpretText();
-    const QSize size = rgScreenSize_->itemIndex() == kCustomScreenSizeItem
-                           ? QSize(jvsWidth_->value(), jvsHeight_->value())
-                           : screenSizeOfItem(rgScreenSize_->itemIndex());
+    seconds_->interpretText();
+    width_->interpretText();
+    height_->interpretText();
+    const QSize size = screenSize_->itemIndex() == kCustomScreenSizeItem
+                           ? QSize(width_->value(), height_->value())
+                           : screenSizeOfItem(screenSize_->itemIndex());
     options_.width = size.width();
     options_.height = size.height();
-    options_.seconds = jvsSeconds_->value();
-    options_.showNavBar = chkShowNavBar_->isChecked();
-    options_.restart = chkRestart_->isChecked();
-    options_.displayTitle = chkDisplayTitle_->isChecked();
-    options_.title = txtTitle_->text().toUtf8();
+    options_.seconds = seconds_->value();
+    options_.showNavBar = showNavBar_->isChecked();
+    options_.restart = restart_->isChecked();
+    options_.displayTitle = displayTitle_->isChecked();
+    options_.title = title_->text().toUtf8();
     QDialog::accept();
 }
 

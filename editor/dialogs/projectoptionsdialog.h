@@ -46,14 +46,14 @@ public:
 private:
     ProjectOptions options_;
     QTabWidget* pages_;
-    QLineEdit* txtTitle_;
-    RadioGroup* rgScreenSize_;
-    QSpinBox* jvsWidth_;
-    QSpinBox* jvsHeight_;
-    QSpinBox* jvsSeconds_;
-    QCheckBox* chkShowNavBar_;
-    QCheckBox* chkDisplayTitle_;
-    QCheckBox* chkRestart_;
+    QLineEdit* title_;
+    RadioGroup* screenSize_;
+    QSpinBox* width_;
+    QSpinBox* height_;
+    QSpinBox* seconds_;
+    QCheckBox* showNavBar_;
+    QCheckBox* displayTitle_;
+    QCheckBox* restart_;
 };
 
 } // namespace velmix

@@ -61,7 +61,7 @@ TEST(ExportVideoCommand, ProjectMenuWritesTheVideo) {
     const QString project = show.save();
     EditorFixture fixture(project);
     MainWindow& window = fixture.editor->window();
-    QAction* entry = window.action("mnuProjectExportVideo");
+    QAction* entry = window.action(Command::ExportVideo);
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->text(), "Export Video...");
     EXPECT_TRUE(entry->isEnabled());
@@ -83,14 +83,15 @@ TEST(ExportVideoCommand, ProjectMenuWritesTheVideo) {
             test::letWork(dialog); // it closes when the video is written
             // The dialog's own events run while the export works: its bar moves.
             EXPECT_TRUE(QTest::qWaitFor([&] {
-                progressSeen = std::max(progressSeen, dialog->pbExport->value());
-                timeLeftSeen = dialog->lblTimeLeft->text();
+                progressSeen =
+                    std::max(progressSeen, dialog->findChild<QProgressBar*>("pbExport")->value());
+                timeLeftSeen = dialog->findChild<QLabel*>("lblTimeLeft")->text();
                 return progressSeen > 0;
             }));
         },
         test::answerBox(QMessageBox::Ok, &report),
     });
-    window.trigger("mnuProjectExportVideo");
+    window.trigger(Command::ExportVideo);
     EXPECT_EQ(script.pending(), 0);
     EXPECT_EQ(offered, show.path("show.mp4"));
     EXPECT_GT(progressSeen, 0);
@@ -113,9 +114,10 @@ TEST(ExportVideoCommand, CancelLeavesNoFileAndErrorsAreShown) {
     test::ModalScript cancel({[&](QWidget* w) {
         auto* dialog = qobject_cast<ExportVideoDialog*>(w);
         ASSERT_TRUE(dialog);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->pbExport->value() > 0; }));
-        dialog->btnCancel->click();
-        EXPECT_FALSE(dialog->btnCancel->isEnabled());
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return dialog->findChild<QProgressBar*>("pbExport")->value() > 0; }));
+        dialog->findChild<QPushButton*>("btnCancel")->click();
+        EXPECT_FALSE(dialog->findChild<QPushButton*>("btnCancel")->isEnabled());
     }});
     EXPECT_FALSE(commands.exportVideoTo(target));
     EXPECT_EQ(cancel.pending(), 0);

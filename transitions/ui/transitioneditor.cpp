@@ -75,27 +75,27 @@ TransitionEditor::TransitionEditor(const TransitionEffect* effect, QWidget* pare
     top->addLayout(left);
     top->addWidget(preview_, 1);
 
-    auto* btnAbout = new QPushButton(QStringLiteral("About"), this);
-    btnAbout->setObjectName(QStringLiteral("btnAbout"));
-    auto* btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    auto* btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    auto* about = new QPushButton(QStringLiteral("About"), this);
+    about->setObjectName(QStringLiteral("btnAbout"));
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("btnOK"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("btnCancel"));
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnAbout);
+    buttons->addWidget(about);
     buttons->addStretch(1);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
     layout->addLayout(buttons);
     resize(720, 380);
 
-    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnAbout, &QPushButton::clicked, this, &TransitionEditor::showAbout);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(about, &QPushButton::clicked, this, &TransitionEditor::showAbout);
     connect(classCombo_, &QComboBox::currentIndexChanged, this, &TransitionEditor::chooseClass);
 
     buildSettings();
