@@ -9,6 +9,7 @@
 #include "player/playerwindow.h"
 #include "store/projectstore.h"
 #include "store/schema.h"
+#include "testutils.h"
 #include "transitions/registry.h"
 #include "transitions/transition.h"
 
@@ -135,7 +136,7 @@ TEST_F(EditorTest, ShortcutsActOnlyWhileTheirEntryIsEnabled) {
     EXPECT_EQ(openPlayer(), nullptr);
     ModalScript unexpected({cancelDialog()});
     QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
-    QTest::qWait(50);
+    ASSERT_TRUE(flushEvents());
     EXPECT_EQ(unexpected.pending(), 1);
 
     // A rule that no longer holds stops the command even if the entry still looks enabled.

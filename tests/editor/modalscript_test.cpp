@@ -1,5 +1,5 @@
 // The modal-window answering helper itself: a window its steps miss cannot hang a test.
-#include "transitions/modalscript.h"
+#include "modalscript.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "document/storekeys.h"
 #include "editor/dialogs/dialogchoices.h"
 #include "editor/dialogs/musicdialog.h"
-#include "player/faketrack.h"
+#include "faketrack.h"
 #include "testutils.h"
 
 #include <cmath>

@@ -4,6 +4,7 @@
 #include "editor/dialogs/exportvideodialog.h"
 #include "editor/editor.h"
 #include "editor/frame/mainwindow.h"
+#include "editorfixture.h"
 #include "modalscript.h"
 #include "showfixture.h"
 #include "testutils.h"
@@ -23,22 +24,9 @@
 #include <QTest>
 
 using namespace velmix;
+using velmix::test::EditorFixture;
 
 namespace {
-
-struct EditorFixture {
-    explicit EditorFixture(const QString& project) {
-        EditorOptions o;
-        o.arguments = {project};
-        o.settingsFile = home.filePath("s.ini");
-        o.dataFolder = home.filePath("xdg");
-        o.refreshDesktopDatabases = false;
-        editor = std::make_unique<Editor>(std::move(o));
-        editor->show();
-    }
-    QTemporaryDir home;
-    std::unique_ptr<Editor> editor;
-};
 
 // Types a name into the save dialog and accepts it.
 test::ModalScript::Step saveAs(const QString& path, QString* offered = nullptr) {
@@ -65,11 +53,7 @@ TEST(ExportVideoCommand, ProjectMenuWritesTheVideo) {
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->text(), "Export Video...");
     EXPECT_TRUE(entry->isEnabled());
-    bool inProjectMenu = false;
-    for (QAction* menu : window.menuBar()->actions())
-        if (menu->menu() && menu->menu()->actions().contains(entry))
-            inProjectMenu = menu->text() == "&Project";
-    EXPECT_TRUE(inProjectMenu);
+    EXPECT_EQ(fixture.menuOf(Command::ExportVideo), "&Project");
 
     const QString target = show.path("made.mp4");
     QString offered, report;

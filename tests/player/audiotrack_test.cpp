@@ -22,6 +22,16 @@ QString fixture(const char* name) {
     return velmix::test::dataDir() + "/fixtures/music/" + name;
 }
 
+// Plays a half-second tone to its end: where a test checks that a track reports nothing more,
+// a late report of it would have come by the time this one has played.
+bool playAnotherToItsEnd() {
+    MediaTrack other(fixture("tone.wav"));
+    bool ended = false;
+    other.setEndHandler([&ended](AudioTrack&) { ended = true; });
+    other.play();
+    return waitFor([&ended] { return ended; }, 10000);
+}
+
 } // namespace
 
 TEST(MediaTrack, PlaysEachOfferedFormatToItsEndOnce) {
@@ -42,13 +52,14 @@ TEST(MediaTrack, PlaysEachOfferedFormatToItsEndOnce) {
         EXPECT_EQ(error, QString());
         // Half a second of sound keeps real time even without a device.
         EXPECT_GE(clock.elapsed(), 400);
-        QTest::qWait(100);
-        EXPECT_EQ(ends, 1);
 
-        // From its start again, as the next lap of a looping list does.
+        // From its start again, as the next lap of a looping list does. A second report of the
+        // first end would count long before this lap has played.
         track.seekToStart();
+        clock.restart();
         track.play();
         ASSERT_TRUE(waitFor([&] { return ends == 2; }, 10000));
+        EXPECT_GE(clock.elapsed(), 400) << "the first end was reported twice";
     }
 }
 
@@ -57,9 +68,9 @@ TEST(MediaTrack, StoppedTrackReportsNoEnd) {
     int ends = 0;
     track.setEndHandler([&](AudioTrack&) { ++ends; });
     track.play();
-    QTest::qWait(150);
+    ASSERT_TRUE(velmix::test::flushEvents());
     track.stop();
-    QTest::qWait(800);
+    ASSERT_TRUE(playAnotherToItsEnd());
     EXPECT_EQ(ends, 0);
 }
 
@@ -89,7 +100,7 @@ TEST(MediaTrack, FilesWithoutSoundFailWithAMessage) {
         track.setEndHandler([&](AudioTrack&) { ++ends; });
         track.play();
         ASSERT_TRUE(waitFor([&] { return errors > 0; }, 10000));
-        QTest::qWait(600);
+        ASSERT_TRUE(playAnotherToItsEnd());
         EXPECT_EQ(errors, 1);
         EXPECT_EQ(ends, 0) << "a failed track does not also end";
         EXPECT_TRUE(error.startsWith(c.messageStart)) << error.toStdString();

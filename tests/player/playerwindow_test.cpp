@@ -27,6 +27,7 @@
 #include <QWindow>
 
 using namespace velmix;
+using velmix::test::flushEvents;
 using velmix::test::waitFor;
 
 namespace {
@@ -152,7 +153,7 @@ TEST(PlayerWindow, RestartAndTitleHold) {
     EXPECT_TRUE(p.isHoldingTitle());
     EXPECT_FALSE(p.findChild<QTimer*>("Timer1")->isActive())
         << "the title screen waits for the user";
-    QTest::qWait(200);
+    ASSERT_TRUE(flushEvents());
     EXPECT_EQ(s.shown, std::vector<int>{0});
     p.findChild<QToolButton*>("btnNext")->click(); // a button step does not end the holding
     EXPECT_TRUE(p.findChild<QTimer*>("Timer1")->isActive());
@@ -160,7 +161,7 @@ TEST(PlayerWindow, RestartAndTitleHold) {
     EXPECT_EQ(s.shown, (std::vector<int>{0, 1, 0}));
     EXPECT_FALSE(p.findChild<QTimer*>("Timer1")->isActive())
         << "held on the title again after the restart";
-    QTest::qWait(150);
+    ASSERT_TRUE(flushEvents());
     EXPECT_EQ(s.shown.size(), 3u);
 
     // A key that lands on the first slide ends the holding for good.
@@ -266,7 +267,7 @@ TEST(PlayerWindow, PauseThenNext) {
     EXPECT_TRUE(p.findChild<QToolButton*>("btnPause")->isChecked());
     EXPECT_EQ(p.findChild<QToolButton*>("btnPause")->toolTip(), "Continue");
     EXPECT_FALSE(p.findChild<QTimer*>("Timer1")->isActive());
-    QTest::qWait(300);
+    ASSERT_TRUE(flushEvents());
     EXPECT_EQ(s.shown, std::vector<int>{0});
 
     s.click(p.findChild<QToolButton*>("btnNext"));

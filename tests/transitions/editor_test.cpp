@@ -107,7 +107,7 @@ TEST(TransitionEditor, PreviewRunsTheEffectBetweenTwoSlides) {
     const QImage b = TransitionPreview::sampleSlide(preview->size(), 1);
     EXPECT_NE(a, b);
     // Resting on A first, then changing towards B.
-    QTest::qWait(100);
+    ASSERT_TRUE(test::flushEvents());
     EXPECT_EQ(preview->currentFrame(), a);
     bool sawMiddle = false, sawB = false;
     test::waitFor(

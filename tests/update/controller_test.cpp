@@ -2,7 +2,7 @@
 // verified installer.
 #include "editor/controllers/updatecommands.h"
 #include "editor/dialogs/downloaddialog.h"
-#include "transitions/modalscript.h"
+#include "modalscript.h"
 #include "update/messages.h"
 #include "updatefixture.h"
 
@@ -70,7 +70,7 @@ protected:
         QSignalSpy ended(controller.get(), &UpdateCommands::checkEnded);
         manual ? controller->checkOnRequest() : controller->checkAtStartup();
         EXPECT_TRUE(waitForSignal(ended, 20000));
-        QTest::qWait(50); // a box that should not come would open now
+        EXPECT_TRUE(flushEvents()); // a box that should not come would open now
         EXPECT_EQ(script.pending(), 1) << texts->join(" | ").toStdString();
         return *texts;
     }
@@ -110,7 +110,7 @@ TEST_F(UpdateControllerTest, CancellingTheSavePromptPerformsNoCheck) {
     controller->checkOnRequest();
     EXPECT_FALSE(controller->checker().isRunning());
     EXPECT_FALSE(controller->isManualCheck());
-    QTest::qWait(50);
+    EXPECT_TRUE(flushEvents());
     EXPECT_TRUE(server.requests().isEmpty());
 }
 

@@ -4,7 +4,7 @@
 #include "editor/controllers/updatecommands.h"
 #include "editor/editor.h"
 #include "editor/frame/mainwindow.h"
-#include "transitions/modalscript.h"
+#include "modalscript.h"
 #include "update/messages.h"
 #include "updatefixture.h"
 
@@ -54,7 +54,7 @@ TEST_F(EditorUpdateTest, TheStartUpCheckRunsSilentlyWhenTicked) {
         if (ticked) {
             ModalScript none({answerBox(QMessageBox::Ok)});
             ASSERT_TRUE(waitForSignal(ended));
-            QTest::qWait(50);
+            ASSERT_TRUE(flushEvents());
             EXPECT_EQ(none.pending(), 1); // "No update found" is not said at start-up
         }
         EXPECT_EQ(server.requests().size(), ticked ? 1 : 0);

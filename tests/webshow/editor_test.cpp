@@ -2,6 +2,7 @@
 // result box naming the page.
 #include "editor/editor.h"
 #include "editor/frame/mainwindow.h"
+#include "editorfixture.h"
 #include "modalscript.h"
 #include "showfixture.h"
 #include "testutils.h"
@@ -18,22 +19,9 @@
 #include <QTest>
 
 using namespace velmix;
+using velmix::test::EditorFixture;
 
 namespace {
-
-struct EditorFixture {
-    explicit EditorFixture(const QString& project) {
-        EditorOptions o;
-        o.arguments = {project};
-        o.settingsFile = home.filePath("s.ini");
-        o.dataFolder = home.filePath("xdg");
-        o.refreshDesktopDatabases = false;
-        editor = std::make_unique<Editor>(std::move(o));
-        editor->show();
-    }
-    QTemporaryDir home;
-    std::unique_ptr<Editor> editor;
-};
 
 test::ModalScript::Step chooseFolder(const QString& path) {
     return [=](QWidget* w) {
@@ -71,11 +59,7 @@ TEST(ExportWebShowCommand, ProjectMenuWritesTheShowAndCancelKeepsNothing) {
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->text(), "Export Web Show...");
     EXPECT_TRUE(entry->isEnabled());
-    bool inProjectMenu = false;
-    for (QAction* menu : window.menuBar()->actions())
-        if (menu->menu() && menu->menu()->actions().contains(entry))
-            inProjectMenu = menu->text() == "&Project";
-    EXPECT_TRUE(inProjectMenu);
+    EXPECT_EQ(fixture.menuOf(Command::ExportWebShow), "&Project");
 
     const QString target = show.path("web");
     QDir().mkdir(target);

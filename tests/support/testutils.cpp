@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <grp.h>
+#include <memory>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -43,6 +44,13 @@ bool waitFor(const std::function<bool()>& condition, int timeoutMs) {
         QTest::qWait(5);
     }
     return true;
+}
+
+bool flushEvents(int timeoutMs) {
+    auto reached = std::make_shared<bool>(false); // outlives a wait that gives up
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [reached] { *reached = true; }, Qt::QueuedConnection);
+    return waitFor([reached] { return *reached; }, timeoutMs);
 }
 
 QProcessEnvironment programEnvironment() {

@@ -24,6 +24,11 @@ bool waitForSignal(QSignalSpy& spy, int timeoutMs = 5000, int count = 1);
 // holds. The condition is checked every few milliseconds.
 bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
 
+// Runs the event loop until everything posted before the call (queued calls, zero timers,
+// deferred deletes) has been handled: where a test checks that something did NOT happen, this
+// is the point by which it would have. Returns false if the loop did not get there in time.
+bool flushEvents(int timeoutMs = 5000);
+
 // Headless, with the private HOME the test main sets up, so a program under test never writes into
 // the user's own documents or settings.
 QProcessEnvironment programEnvironment();

@@ -1,9 +1,9 @@
 #pragma once
 // A real editor in a temporary folder: its settings, file association and projects stay there.
 // Modal windows are answered with test::ModalScript.
-#include "../transitions/modalscript.h"
 #include "editor/editor.h"
 #include "editor/frame/actiontable.h"
+#include "modalscript.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -18,11 +18,18 @@ class QFileDialog;
 
 namespace velmix::test {
 
-class EditorTest : public ::testing::Test {
-protected:
+class EditorFixture {
+public:
+    EditorFixture() = default;
+    // Starts the editor on `project` at once.
+    explicit EditorFixture(const QString& project) { start({project}); }
+    // Closes the editor without a save prompt.
+    ~EditorFixture();
+    EditorFixture(const EditorFixture&) = delete;
+    EditorFixture& operator=(const EditorFixture&) = delete;
+
     // Builds and shows the editor with these command-line arguments.
     Editor& start(const QStringList& arguments = {});
-    void TearDown() override;
 
     EditorOptions options();
     // A small JPEG picture in the temporary folder; returns its full path.
@@ -34,6 +41,8 @@ protected:
 
     QAction* action(Command command);
     bool enabled(Command command);
+    // The title of the menu bar's menu that holds the command's entry; empty for none.
+    QString menuOf(Command command);
     QString caption();
     // Something that the store's Modified flag follows.
     void modify();
@@ -41,6 +50,9 @@ protected:
     QTemporaryDir dir;
     std::unique_ptr<Editor> editor;
 };
+
+// The fixture as a test class.
+class EditorTest : public ::testing::Test, public EditorFixture {};
 
 // Steps for ModalScript.
 ModalScript::Step chooseFile(const QString& path);

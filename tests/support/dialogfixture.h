@@ -2,9 +2,9 @@
 // Helpers for the dialog tests: widgets by object name, a project with a few slides, and the
 // commands run modally with their dialogs answered from the test.
 #include "editor/dialogs/scopedwrites.h"
+#include "modalscript.h"
 #include "store/projectstore.h"
 #include "testutils.h"
-#include "transitions/modalscript.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -10,11 +10,13 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 
 namespace velmix::test {
 
-EditorOptions EditorTest::options() {
+EditorOptions EditorFixture::options() {
     EditorOptions o;
     o.launchDirectory = dir.path();
     o.settingsFile = dir.filePath("settings.ini");
@@ -23,7 +25,7 @@ EditorOptions EditorTest::options() {
     return o;
 }
 
-Editor& EditorTest::start(const QStringList& arguments) {
+Editor& EditorFixture::start(const QStringList& arguments) {
     EditorOptions o = options();
     o.arguments = arguments;
     editor = std::make_unique<Editor>(std::move(o));
@@ -31,13 +33,13 @@ Editor& EditorTest::start(const QStringList& arguments) {
     return *editor;
 }
 
-void EditorTest::TearDown() {
+EditorFixture::~EditorFixture() {
     if (editor)
         editor->document().setModified(false); // no prompt while the window goes
     editor.reset();
 }
 
-QByteArray EditorTest::picture(const QString& name) {
+QByteArray EditorFixture::picture(const QString& name) {
     QImage image(64, 48, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
     const QString file = dir.filePath(name);
@@ -45,8 +47,8 @@ QByteArray EditorTest::picture(const QString& name) {
     return file.toUtf8();
 }
 
-QString EditorTest::project(const QString& name, const QList<QByteArray>& slides,
-                            const QList<QByteArray>& music, int width) {
+QString EditorFixture::project(const QString& name, const QList<QByteArray>& slides,
+                               const QList<QByteArray>& music, int width) {
     ProjectStore store;
     for (const QByteArray& slide : slides)
         schema::write(store, slide, schema::ShowCaption, true);
@@ -59,19 +61,27 @@ QString EditorTest::project(const QString& name, const QList<QByteArray>& slides
     return store.fileName();
 }
 
-QAction* EditorTest::action(Command command) {
+QAction* EditorFixture::action(Command command) {
     return editor->window().action(command);
 }
 
-bool EditorTest::enabled(Command command) {
+bool EditorFixture::enabled(Command command) {
     return action(command)->isEnabled();
 }
 
-QString EditorTest::caption() {
+QString EditorFixture::menuOf(Command command) {
+    for (QAction* menu : editor->window().menuBar()->actions()) {
+        if (menu->menu() && menu->menu()->actions().contains(action(command)))
+            return menu->text();
+    }
+    return QString();
+}
+
+QString EditorFixture::caption() {
     return editor->window().windowTitle();
 }
 
-void EditorTest::modify() {
+void EditorFixture::modify() {
     ProjectOptions options = readProjectOptions(editor->document().store());
     options.title = "changed";
     editor->document().setProjectOptions(options);
