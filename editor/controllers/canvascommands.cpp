@@ -50,6 +50,11 @@ CanvasCommands::CanvasCommands(MainWindow& window, ProjectDocument& document, Sl
     // New and Open: the designer rests until a slide of the new project is shown.
     connect(&document_, &ProjectDocument::aboutToReplaceStore, this,
             [this] { canvas_->designer()->setActive(false); });
+    // A new project shows no slide of the earlier one; its show size sizes the panel.
+    connect(&document_, &ProjectDocument::storeReplaced, this, [this] {
+        hideCanvas();
+        window_.sizeSlidePanelForProject();
+    });
     // The project options may change the show size: the panel follows.
     connect(&document_, &ProjectDocument::showSettingsChanged, this, [this] {
         if (canvas_->showSize() != render::showSize(document_.store(), canvas_->screen()->size()))

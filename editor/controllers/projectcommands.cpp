@@ -91,11 +91,8 @@ void ProjectCommands::newProject() {
         return;
     document_.replaceStore(std::make_unique<ProjectStore>());
     recent_.dropMissing();
-    window_.sizeSlidePanelForProject();
     window_.setWindowTitle(QLatin1String(kWindowCaption));
-    window_.selection().setCurrentSlide(QByteArray());
     document_.setModified(false);
-    window_.hideCanvas();
     window_.setStatusText(1, QString());
 }
 
@@ -148,11 +145,8 @@ bool ProjectCommands::openPath(const QString& path, const QString& captionSepara
 void ProjectCommands::finishOpening(const QString& caption) {
     window_.setWindowTitle(caption);
     recent_.add(document_.fileName());
-    window_.sizeSlidePanelForProject();
     if (document_.slideCount() > 0)
         window_.showSlide(0);
-    else
-        window_.hideCanvas(); // nothing to show: no slide of the earlier project stays on view
     document_.setModified(false);
 }
 

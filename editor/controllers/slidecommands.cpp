@@ -32,7 +32,7 @@ std::optional<Command> propertiesEntry(SlideCanvas::Control control) {
 
 SlideCommands::SlideCommands(MainWindow& window, ProjectDocument& document) : QObject(&window) {
     canvas_ = new CanvasCommands(window, document, new SlideCanvas);
-    slides_ = new SlideListCommands(window, document, new SlideStrip, canvas_);
+    slides_ = new SlideListCommands(window, document, new SlideStrip(window.selection()), canvas_);
     SlideListCommands* s = slides_;
     window.setHandler(Command::AddSlide, [s] { s->addSlides(); });
     window.setHandler(Command::AddSlidesFromDirectory, [s] { s->addSlidesFromDirectory(); });

@@ -26,9 +26,7 @@ ScopeSlides SlideDialogCommands::scopeSlides() const {
     ScopeSlides slides;
     slides.current = canvas_.currentSlide();
     slides.all = document_.slides();
-    for (int index : window_.selection().selected())
-        if (index >= 0 && index < slides.all.size())
-            slides.selected << slides.all[index];
+    slides.selected = window_.selection().selectedSlides();
     return slides;
 }
 

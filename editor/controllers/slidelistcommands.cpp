@@ -56,9 +56,6 @@ SlideListCommands::SlideListCommands(MainWindow& window, ProjectDocument& docume
         adding_ = false;
         strip_->clear();
     });
-    connect(strip_, &SlideStrip::selectionChanged, this, [this] {
-        window_.selection().setSelection(strip_->selection(), strip_->currentIndex());
-    });
     connect(strip_, &SlideStrip::entrySelected, this, &SlideListCommands::showEntry);
     connect(strip_, &SlideStrip::entryDeselected, this,
             [this] { window_.setStatusText(1, QString()); });

@@ -67,7 +67,7 @@ QWidget* placeholder(const char* name, QPalette::ColorRole background, QWidget* 
 
 MainWindow::MainWindow(ProjectDocument& document, RecentFiles& recent, QWidget* parent)
     : QMainWindow(parent), document_(document), recent_(recent),
-      selection_(new SlideSelection(this)) {
+      selection_(new SlideSelection(document, this)) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QLatin1String(kWindowCaption));
     setWindowIcon(QIcon(QStringLiteral(":/velmix/icons/velmix.svg")));
@@ -113,10 +113,6 @@ MainWindow::MainWindow(ProjectDocument& document, RecentFiles& recent, QWidget* 
     connect(&document_, &ProjectDocument::slideListChanged, this, &MainWindow::updateStatus);
     connect(&document_, &ProjectDocument::showSettingsChanged, this, &MainWindow::updateStatus);
     connect(document_.undoStack(), &QUndoStack::indexChanged, this, &MainWindow::updateStatus);
-    connect(&document_, &ProjectDocument::storeReplaced, this, [this] {
-        selection_->clear();
-        selection_->setCurrentSlide(QByteArray());
-    });
     connect(selection_, &SlideSelection::selectionChanged, this, &MainWindow::updateStatus);
     connect(selection_, &SlideSelection::currentSlideChanged, this, &MainWindow::updateStatus);
     connect(&recent_, &RecentFiles::changed, this, &MainWindow::rebuildReopenMenu);

@@ -1,5 +1,6 @@
 #include "editor/strip/slidestrip.h"
 
+#include "editor/frame/slideselection.h"
 #include "editor/strip/stripaccessible.h"
 #include "editor/strip/striplayout.h"
 #include "editor/widgets/droppedfiles.h"
@@ -29,8 +30,9 @@ void outline(QPainter& p, QRect r, int width, const QColor& color) {
 
 } // namespace
 
-SlideStrip::SlideStrip(QWidget* parent)
-    : QAbstractScrollArea(parent), thumbnailer_(std::make_unique<render::Thumbnailer>(2)) {
+SlideStrip::SlideStrip(SlideSelection& selection, QWidget* parent)
+    : QAbstractScrollArea(parent), selection_(selection),
+      thumbnailer_(std::make_unique<render::Thumbnailer>(2)) {
     setObjectName(QStringLiteral("mview"));
     installStripAccessibility();
     setAccessibleName(QStringLiteral("Slides"));
@@ -50,6 +52,8 @@ SlideStrip::SlideStrip(QWidget* parent)
         [this](int job, const QString&, const QImage& image) { thumbnailDone(job, image, false); });
     connect(thumbnailer_.get(), &render::Thumbnailer::thumbnailFailed, this,
             [this](int job, const QString&, const QString&) { thumbnailDone(job, {}, true); });
+    connect(&selection_, &SlideSelection::selectionChanged, viewport(),
+            qOverload<>(&QWidget::update));
 }
 
 SlideStrip::~SlideStrip() = default;
@@ -80,7 +84,7 @@ int SlideStrip::indexOf(const Entry* entry) const {
 }
 
 int SlideStrip::currentIndex() const {
-    return indexOf(current_);
+    return selection_.current();
 }
 
 void SlideStrip::setPaths(const QStringList& paths) {
@@ -111,16 +115,12 @@ void SlideStrip::setPaths(const QStringList& paths) {
     for (const EntryPtr& gone : std::as_const(byPath)) {
         if (byPath.size() <= kKeptEntries)
             removed_.insert(gone->path, gone);
-        selected_.removeOne(gone.get());
         paths_.remove(gone->path);
-        if (current_ == gone.get())
-            current_ = nullptr;
     }
     entries_ = ordered;
     endDrag();
     updateScrollRange();
     viewport()->update();
-    emit selectionChanged(); // the indexes of the selected entries may have changed
 }
 
 QList<SlideStrip::EntryPtr> SlideStrip::makeEntries(const QStringList& paths) {
@@ -136,6 +136,7 @@ QList<SlideStrip::EntryPtr> SlideStrip::makeEntries(const QStringList& paths) {
         }
         auto entry = std::make_shared<Entry>();
         entry->path = path;
+        entry->section = path.toUtf8();
         jobs_.insert(jobsQueued_++, entry);
         made.append(entry);
         queued.append(path);
@@ -180,11 +181,8 @@ void SlideStrip::clear() {
     entries_.clear();
     removed_.clear();
     paths_.clear();
-    selected_.clear();
-    current_ = nullptr;
     updateScrollRange();
     viewport()->update();
-    emit selectionChanged();
     if (wasPending)
         emit thumbnailsFinished();
 }
@@ -198,41 +196,37 @@ QImage SlideStrip::thumbnail(int index) const {
 }
 
 QList<int> SlideStrip::selection() const {
-    QList<int> indexes;
-    for (const Entry* e : selected_)
-        indexes << indexOf(e);
-    return indexes;
+    return selection_.selected();
 }
 
 QList<int> SlideStrip::sortedSelection() const {
-    QList<int> indexes = selection();
-    std::sort(indexes.begin(), indexes.end());
-    return indexes;
+    return selection_.sortedSelected();
 }
 
 bool SlideStrip::isSelected(int index) const {
-    return index >= 0 && index < count() && selected_.contains(entries_[index].get());
+    return index >= 0 && index < count() && selection_.isSelected(entries_[index]->section);
+}
+
+int SlideStrip::selectedCount() const {
+    return selection_.selectedCount();
 }
 
 void SlideStrip::selectOnly(int index) {
-    selected_.clear();
-    current_ = nullptr;
-    if (index >= 0 && index < count()) {
-        current_ = entries_[index].get();
-        selected_.append(current_);
-        ensureVisible(index);
+    if (index < 0 || index >= count()) {
+        selection_.clear();
+        return;
     }
-    viewport()->update();
-    emit selectionChanged();
+    const QByteArray& slide = entries_[index]->section;
+    selection_.setSelection(QList<QByteArray>{slide}, slide);
+    ensureVisible(index);
 }
 
 void SlideStrip::selectAll() {
-    selected_.clear();
+    QList<QByteArray> all;
+    all.reserve(entries_.size());
     for (const EntryPtr& e : entries_)
-        selected_.append(e.get());
-    current_ = entries_.isEmpty() ? nullptr : entries_.last().get();
-    viewport()->update();
-    emit selectionChanged();
+        all << e->section;
+    selection_.setSelection(all, all.isEmpty() ? QByteArray() : all.last());
 }
 
 int SlideStrip::currentAfterDeleting() const {
@@ -331,7 +325,7 @@ void SlideStrip::paintEvent(QPaintEvent* event) {
             p.fillRect(box, palette().color(QPalette::Window));
             outline(p, box.adjusted(-1, -1, 1, 1), 1, Qt::black);
         }
-        if (selected_.contains(&e))
+        if (selection_.isSelected(e.section))
             outline(p, box.adjusted(-4, -4, 4, 4), 3, Qt::red);
         p.setPen(palette().color(QPalette::Text));
         const QRect text = strip::textRect(i);
@@ -346,47 +340,44 @@ void SlideStrip::paintEvent(QPaintEvent* event) {
 // ---- mouse: selection and dragging ----
 
 void SlideStrip::clickEntry(int index, Qt::KeyboardModifiers modifiers) {
-    const Entry* entry = index >= 0 ? entries_[index].get() : nullptr;
-    if (!entry) {
+    if (index < 0 || index >= count()) {
         // A click beside the entries deselects everything.
-        if (selected_.isEmpty())
+        if (selection_.selectedCount() == 0)
             return;
-        selected_.clear();
-        current_ = nullptr;
-        viewport()->update();
-        emit selectionChanged();
+        selection_.clear();
         emit entryDeselected();
         return;
     }
+    const QByteArray& entry = entries_[index]->section;
+    QList<QByteArray> selected = selection_.selectedSlides();
+    QByteArray current = selection_.currentEntry();
     if (modifiers & Qt::ShiftModifier) {
-        const int anchor = std::max(0, currentIndex());
+        const int anchor = std::clamp(currentIndex(), 0, count() - 1);
         if (!(modifiers & Qt::ControlModifier))
-            selected_.clear();
+            selected.clear();
         const int step = index >= anchor ? 1 : -1;
         for (int i = anchor;; i += step) {
-            if (!selected_.contains(entries_[i].get()))
-                selected_.append(entries_[i].get());
+            if (!selected.contains(entries_[i]->section))
+                selected.append(entries_[i]->section);
             if (i == index)
                 break;
         }
-        current_ = entry;
+        current = entry;
     } else if (modifiers & Qt::ControlModifier) {
-        if (selected_.removeOne(entry)) {
-            if (current_ == entry)
-                current_ = selected_.isEmpty() ? nullptr : selected_.last();
-            viewport()->update();
-            emit selectionChanged();
+        if (selected.removeOne(entry)) {
+            if (current == entry)
+                current = selected.isEmpty() ? QByteArray() : selected.last();
+            selection_.setSelection(selected, current);
             emit entryDeselected();
             return;
         }
-        selected_.append(entry);
-        current_ = entry;
+        selected.append(entry);
+        current = entry;
     } else {
-        selected_ = {entry};
-        current_ = entry;
+        selected = {entry};
+        current = entry;
     }
-    viewport()->update();
-    emit selectionChanged();
+    selection_.setSelection(selected, current);
     emit entrySelected(index);
 }
 
@@ -407,7 +398,7 @@ void SlideStrip::mousePressEvent(QMouseEvent* event) {
 
 void SlideStrip::mouseMoveEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
-    if (!(event->buttons() & Qt::LeftButton) || pressIndex_ < 0 || selected_.isEmpty())
+    if (!(event->buttons() & Qt::LeftButton) || pressIndex_ < 0 || selectedCount() == 0)
         return;
     if (!dragging_) {
         if ((pos - pressPos_).manhattanLength() < QApplication::startDragDistance())

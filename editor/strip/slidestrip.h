@@ -3,10 +3,11 @@
 // picture's full path beneath it. Thumbnails are made on worker threads and fill in as they
 // arrive; entries exist (and keep their order) from the moment they are appended.
 //
-// Selection: a set of selected entries, kept in the order they were selected, and one current
-// entry (-1 for none). A click selects one entry, Ctrl-click adds or removes one, Shift-click a
-// range. Dragging selected entries asks for them to be moved (dropRequested); files dropped
-// from a file manager are handed on as paths.
+// Selection: the editor's SlideSelection, which the strip draws and changes but does not copy:
+// a set of selected entries, kept in the order they were selected, and one current entry (-1
+// for none). A click selects one entry, Ctrl-click adds or removes one, Shift-click a range.
+// Dragging selected entries asks for them to be moved (dropRequested); files dropped from a file
+// manager are handed on as paths.
 #include <memory>
 #include <QAbstractScrollArea>
 #include <QHash>
@@ -20,11 +21,12 @@ namespace velmix {
 namespace render {
 class Thumbnailer;
 }
+class SlideSelection;
 
 class SlideStrip : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    explicit SlideStrip(QWidget* parent = nullptr);
+    explicit SlideStrip(SlideSelection& selection, QWidget* parent = nullptr);
     ~SlideStrip() override;
 
     int count() const { return int(entries_.size()); }
@@ -36,7 +38,7 @@ public:
     bool contains(const QString& path) const { return paths_.contains(path); }
 
     // Makes the entries those of `paths`, in that order: entries already there keep their
-    // thumbnails and their selection, new ones are appended with their thumbnails queued, the
+    // thumbnails, new ones are appended with their thumbnails queued, the
     // others go. The strip follows the project's slide list this way.
     void setPaths(const QStringList& paths);
     // Appends entries and queues their thumbnails; returns the index of the first one.
@@ -48,12 +50,13 @@ public:
     QImage thumbnail(int index) const;
     int pendingThumbnails() const { return pending_; }
 
+    // The selection's entries (it follows the same slide list as the strip).
     int currentIndex() const;
     // The selected entries in the order they were selected, or sorted by index.
     QList<int> selection() const;
     QList<int> sortedSelection() const;
     bool isSelected(int index) const;
-    int selectedCount() const { return int(selected_.size()); }
+    int selectedCount() const;
 
     // Makes `index` current and the only selected entry (-1: none); scrolls it into view.
     void selectOnly(int index);
@@ -82,8 +85,6 @@ signals:
     void entrySelected(int index);
     // The user deselected entries with the mouse.
     void entryDeselected();
-    // The selection or the current entry changed, by the user or by a call.
-    void selectionChanged();
     // The selected entries (ascending indexes) were dropped at insertion index `target`; the
     // strip changes nothing itself (see reorder).
     void dropRequested(const QList<int>& selected, int target);
@@ -110,6 +111,7 @@ protected:
 private:
     struct Entry {
         QString path;
+        QByteArray section; // the slide: its path as the project holds it
         QImage thumbnail;
         Thumbnail state = Thumbnail::Pending;
     };
@@ -131,8 +133,7 @@ private:
     // Entries that left the list lately, by path, so a slide put back keeps its thumbnail.
     static constexpr qsizetype kKeptEntries = 2000;
     QHash<QString, EntryPtr> removed_;
-    QList<const Entry*> selected_; // in selection order; pointers follow moved entries
-    const Entry* current_ = nullptr;
+    SlideSelection& selection_;
     std::unique_ptr<render::Thumbnailer> thumbnailer_;
     QHash<int, EntryPtr> jobs_; // thumbnailer index -> entry
     int jobsQueued_ = 0;
