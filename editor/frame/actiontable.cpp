@@ -115,7 +115,7 @@ constexpr ActionSpec kActions[] = {
 
 // The table is indexed by command: every command has its entry, in the enum's order.
 constexpr bool indexedByCommand() {
-    if (std::size(kActions) != kCommandCount)
+    if (std::size(kActions) != std::size_t(kCommandCount))
         return false;
     for (int i = 0; i < kCommandCount; ++i) {
         if (kActions[i].command != Command(i))

@@ -75,7 +75,7 @@ TEST_F(EditorTest, MenusHoldTheirEntriesInOrder) {
     for (const ButtonSpec& spec : toolBarTable()) {
         auto* button = editor->window().findChild<QToolButton*>(spec.name);
         hints.append(button->toolTip());
-        EXPECT_EQ(button->icon().cacheKey(), action(spec.action)->icon().cacheKey());
+        EXPECT_EQ(button->icon().cacheKey(), action(spec.command)->icon().cacheKey());
     }
     EXPECT_EQ(hints, (QStringList{"New Project", "Open Project", "Save Project", "Undo", "Redo",
                                   "Add Slide(s)", "Delete Selected Slides", "Select All",

@@ -2,6 +2,7 @@
 #include "canvasfixture.h"
 #include "modalscript.h"
 
+#include "editor/frame/slideselection.h"
 #include "editor/strip/striplayout.h"
 #include "store/schema.h"
 
@@ -11,6 +12,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QUndoStack>
 #include <QUrl>
 
 namespace velmix::test {
@@ -343,6 +345,45 @@ TEST_F(StripTest, ShiftClickSelectsARangeInOrder) {
     EXPECT_EQ(strip->selection(), (QList<int>{3, 2, 1}));
     EXPECT_EQ(strip->currentIndex(), 1);
     EXPECT_EQ(currentSlide(), strip->fileName(1));
+}
+
+// The strip draws the window's one selection: a change made there shows in the strip, and the
+// selection follows the document's moves, deletes and undos by slide, not by index.
+TEST_F(StripTest, TheSelectionIsHeldOnceAndFollowsTheDocument) {
+    const QStringList paths = makePictures({"A.png", "B.png", "C.png", "D.png"});
+    addAndWait(paths);
+    const QByteArray b = paths[1].toUtf8(), d = paths[3].toUtf8();
+    SlideSelection& selection = window->selection();
+    selection.setSelection(QList<QByteArray>{d, b}, b);
+    EXPECT_EQ(strip->selection(), (QList<int>{3, 1}));
+    EXPECT_EQ(strip->currentIndex(), 1);
+    EXPECT_TRUE(strip->isSelected(3));
+    EXPECT_FALSE(strip->isSelected(0));
+
+    document().moveSlides({3}, 0); // D A B C
+    EXPECT_EQ(selection.selectedSlides(), (QList<QByteArray>{d, b}));
+    EXPECT_EQ(strip->sortedSelection(), (QList<int>{0, 2}));
+    EXPECT_EQ(strip->currentIndex(), 2);
+
+    document().removeSlides({2}); // B goes: D A C
+    EXPECT_EQ(selection.selectedSlides(), QList<QByteArray>{d});
+    EXPECT_EQ(strip->selection(), QList<int>{0});
+    EXPECT_EQ(strip->currentIndex(), -1);
+    document().undoStack()->undo(); // B is back, unselected
+    EXPECT_EQ(stripNames(), (QStringList{"D.png", "A.png", "B.png", "C.png"}));
+    EXPECT_EQ(strip->selection(), QList<int>{0});
+
+    selectNames(strip, stripNames(), {"C.png", "A.png"});
+    EXPECT_EQ(selection.selected(), (QList<int>{3, 1}));
+    EXPECT_EQ(selection.currentEntry(), paths[0].toUtf8());
+
+    EXPECT_EQ(selection.currentSlide(), paths[0].toUtf8()); // the click showed A
+
+    document().setModified(false); // no save prompt
+    action(Command::NewProject)->trigger();
+    EXPECT_EQ(selection.selectedCount(), 0);
+    EXPECT_TRUE(selection.currentEntry().isEmpty());
+    EXPECT_TRUE(selection.currentSlide().isEmpty());
 }
 
 } // namespace
