@@ -25,7 +25,7 @@ std::optional<Command> propertiesEntry(SlideCanvas::Control control) {
     case SlideCanvas::Control::None:
         break;
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 } // namespace

@@ -101,14 +101,14 @@ TEST_F(EditorTest, EnablingRulesFollowTheEditorsState) {
 
     const FontSpec font;
     editor->document().addSlides({picture("a.jpg")}, font);
-    for (const char* name : slideEntries)
-        EXPECT_TRUE(enabled(name)) << name;
+    for (Command command : slideEntries)
+        EXPECT_TRUE(enabled(command)) << actionSpec(command).name;
     EXPECT_TRUE(enabled(Command::SaveProject));
     EXPECT_FALSE(enabled(Command::DeleteSlides));
     EXPECT_FALSE(enabled(Command::CreateAutoPlayCd)); // no recording equipment
     w.showSlide(0);
-    for (const char* name : currentEntries)
-        EXPECT_TRUE(enabled(name)) << name;
+    for (Command command : currentEntries)
+        EXPECT_TRUE(enabled(command)) << actionSpec(command).name;
     EXPECT_TRUE(enabled(Command::DeleteSlides));
 
     // Rules that ask other parts are applied when the menu opens. The window keeps its rules
