@@ -1,9 +1,9 @@
 // "Edit Image" on the real dialog.
 #include "dialogfixture.h"
-#include "document/storekeys.h"
 #include "editor/dialogs/dialogchoices.h"
 #include "editor/dialogs/imagedialog.h"
 #include "editor/widgets/radiogroup.h"
+#include "storekeys.h"
 
 #include <gtest/gtest.h>
 #include <QCheckBox>

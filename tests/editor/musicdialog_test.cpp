@@ -1,9 +1,9 @@
 // "Music" on the real dialog: the play list, its buttons, listening and what OK writes.
 #include "dialogfixture.h"
-#include "document/storekeys.h"
 #include "editor/dialogs/dialogchoices.h"
 #include "editor/dialogs/musicdialog.h"
 #include "faketrack.h"
+#include "storekeys.h"
 #include "testutils.h"
 
 #include <cmath>

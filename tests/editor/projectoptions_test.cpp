@@ -1,10 +1,10 @@
 // "Project Options" on the real dialog.
 #include "dialogfixture.h"
-#include "document/storekeys.h"
 #include "editor/dialogs/dialogchoices.h"
 #include "editor/dialogs/projectoptionsdialog.h"
 #include "editor/widgets/radiogroup.h"
 #include "store/schema.h"
+#include "storekeys.h"
 
 #include <gtest/gtest.h>
 #include <QCheckBox>
