@@ -302,8 +302,10 @@ TEST(WindowsPlayerImports, OnlyDllsEveryWindowsHas) {
     objdump.start(QStringLiteral("x86_64-w64-mingw32-objdump"),
                   {QStringLiteral("-p"), QStringLiteral(VELMIX_WINDOWS_PLAYER)});
     ASSERT_TRUE(objdump.waitForFinished(30000));
-    const QStringList allowed = {"COMCTL32.dll", "GDI32.dll",   "KERNEL32.dll", "msvcrt.dll",
-                                 "ole32.dll",    "SHELL32.dll", "USER32.dll",   "WINMM.dll"};
+    // The common controls and the media DLL are loaded by name after the first slide, so a
+    // start loads only these.
+    const QStringList allowed = {"GDI32.dll", "KERNEL32.dll", "msvcrt.dll", "ole32.dll",
+                                 "USER32.dll"};
     int count = 0;
     for (const QByteArray& line : objdump.readAllStandardOutput().split('\n')) {
         const int at = line.indexOf("DLL Name: ");

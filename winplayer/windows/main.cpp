@@ -170,6 +170,7 @@ bool titleHold = false;
 bool slideTimerOn = false;
 bool fullScreen = false;
 bool paused = false;                   // the Pause button is held down
+bool onScreen = false;                 // the first slide has been painted
 velmix::fx::Effect* running = nullptr; // the change under way
 DWORD changeStart = 0;
 UINT dpi = 96;
@@ -210,7 +211,8 @@ void finishChange() {
     show->next = t;
     show->screen = show->shown;
     InvalidateRect(window, nullptr, FALSE);
-    trace(current);
+    if (onScreen) // the first slide is traced once painted
+        trace(current);
 }
 
 void layout() {
@@ -497,12 +499,19 @@ void makeButtons(HINSTANCE instance) {
                             reinterpret_cast<HMENU>(intptr_t(kButtons[i].id)), instance, nullptr);
 }
 
-// The buttons' tool tips: the common controls are loaded only once the first slide is on show.
+// The buttons' tool tips. The common controls' DLL is loaded by name once the first slide is on
+// show: as an import it would be loaded before the program starts.
 void makeToolTips() {
+    HMODULE common = LoadLibraryW(L"comctl32.dll");
+    using InitControls = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+    auto init = reinterpret_cast<InitControls>(
+        reinterpret_cast<void*>(GetProcAddress(common, "InitCommonControlsEx")));
+    if (!init)
+        return;
     INITCOMMONCONTROLSEX controls = {};
     controls.dwSize = sizeof controls;
     controls.dwICC = ICC_WIN95_CLASSES;
-    InitCommonControlsEx(&controls);
+    init(&controls);
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window,
@@ -555,8 +564,9 @@ int dumpFrame(Show& s, const wchar_t* slideText, const wchar_t* progressText, co
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-    int argc = 0;
-    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    // The C runtime's own split of the command line: no shell DLL to load before the first slide.
+    const int argc = __argc;
+    wchar_t** argv = __wargv;
     const wchar_t* showFile = nullptr;
     const wchar_t** dump = nullptr;
     for (int i = 1; argv && i < argc; ++i) {
@@ -649,6 +659,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     current = 0;
     showSlide(0);
     UpdateWindow(window); // paints the first slide now
+    onScreen = true;
+    trace(current);
     PostMessageW(window, kAfterFirstPaint, 0, 0);
 
     MSG msg;
@@ -656,6 +668,5 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
-    LocalFree(argv);
     return 0;
 }

@@ -6,6 +6,15 @@
 
 namespace {
 
+// The media control interface, loaded by name on the music's thread when a track first opens:
+// as an import its DLL (and the sound system behind it) would load before the first slide.
+MCIERROR mci(MCIDEVICEID device, UINT message, DWORD_PTR flags, DWORD_PTR parameters) {
+    using Send = MCIERROR(WINAPI*)(MCIDEVICEID, UINT, DWORD_PTR, DWORD_PTR);
+    static Send send = reinterpret_cast<Send>(
+        reinterpret_cast<void*>(GetProcAddress(LoadLibraryW(L"winmm.dll"), "mciSendCommandW")));
+    return send ? send(device, message, flags, parameters) : MCIERR_DEVICE_NOT_INSTALLED;
+}
+
 bool writeWhole(const wchar_t* path, const uint8_t* data, uint64_t size) {
     HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_TEMPORARY, nullptr);
@@ -29,7 +38,7 @@ Music::~Music() {
     stopAll();
     for (int i = 0; i < count_; ++i) {
         if (devices_[i])
-            mciSendCommandW(devices_[i], MCI_CLOSE, 0, 0);
+            mci(devices_[i], MCI_CLOSE, 0, 0);
         if (tried_[i])
             DeleteFileW(files_[i]);
     }
@@ -81,8 +90,8 @@ bool Music::open(int index) {
         MCI_OPEN_PARMSW open = {};
         open.lpstrDeviceType = L"mpegvideo"; // DirectShow: WAV, MP3 and WMA alike
         open.lpstrElementName = files_[index];
-        if (mciSendCommandW(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_ELEMENT,
-                            reinterpret_cast<DWORD_PTR>(&open)) == 0)
+        if (mci(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_ELEMENT,
+                reinterpret_cast<DWORD_PTR>(&open)) == 0)
             devices_[index] = open.wDeviceID;
     }
     return devices_[index] != 0;
@@ -105,11 +114,10 @@ void Music::play(int index) {
     }
     failures_ = 0;
     MCI_SEEK_PARMS seek = {};
-    mciSendCommandW(devices_[index], MCI_SEEK, MCI_SEEK_TO_START,
-                    reinterpret_cast<DWORD_PTR>(&seek));
+    mci(devices_[index], MCI_SEEK, MCI_SEEK_TO_START, reinterpret_cast<DWORD_PTR>(&seek));
     MCI_PLAY_PARMS play = {};
     play.dwCallback = reinterpret_cast<DWORD_PTR>(owner_);
-    mciSendCommandW(devices_[index], MCI_PLAY, MCI_NOTIFY, reinterpret_cast<DWORD_PTR>(&play));
+    mci(devices_[index], MCI_PLAY, MCI_NOTIFY, reinterpret_cast<DWORD_PTR>(&play));
 }
 
 void Music::nextTrack() {
@@ -130,7 +138,7 @@ void Music::slideChanged() {
 void Music::stopAll() {
     for (int i = 0; i < count_; ++i)
         if (devices_[i])
-            mciSendCommandW(devices_[i], MCI_STOP, 0, 0);
+            mci(devices_[i], MCI_STOP, 0, 0);
 }
 
 void Music::notified(WPARAM flags, LPARAM device) {
