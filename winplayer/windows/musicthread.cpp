@@ -22,8 +22,9 @@ LRESULT CALLBACK notifyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 } // namespace
 
 bool MusicThread::start(const velmix::winshow::Package& package, int trackCount, bool loop,
-                        bool sync) {
+                        bool sync, bool trace) {
     package_ = &package;
+    trace_ = trace;
     trackCount_ = trackCount;
     loop_ = loop;
     sync_ = sync;
@@ -79,6 +80,7 @@ DWORD WINAPI MusicThread::main(void* self) {
     {
         Music music;
         SetWindowLongPtrW(notify, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&music));
+        music.setTrace(t->trace_);
         music.load(*t->package_, t->trackCount_, notify, t->loop_, t->sync_);
         music.begin();
         // With one track per slide the first slide is already on show: its track starts now.

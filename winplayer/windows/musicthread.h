@@ -14,7 +14,9 @@ public:
     ~MusicThread() { finish(); }
     // Starts the thread, which finds the tracks and plays the first unless every slide starts
     // one. False when no thread could be made (the show then plays silently).
-    bool start(const velmix::winshow::Package& package, int trackCount, bool loop, bool sync);
+    // `trace`: each track's fate on the standard output (Music::setTrace).
+    bool start(const velmix::winshow::Package& package, int trackCount, bool loop, bool sync,
+               bool trace);
     // A slide change: with one track per slide, the next track from its start.
     void slideChanged();
     // Stops the music and ends the thread (waiting at most a few seconds for a busy device).
@@ -28,6 +30,7 @@ private:
     int trackCount_ = 0;
     bool loop_ = true;
     bool sync_ = false;
+    bool trace_ = false;
     HANDLE thread_ = nullptr;
     HANDLE ready_ = nullptr;
     DWORD threadId_ = 0;
