@@ -23,7 +23,7 @@ namespace velmix::web {
 
 // One page larger than this gets a warning: a browser reads and parses the whole page before
 // the show starts, and above it that takes seconds (measured in webshow/NOTES.md).
-inline constexpr qint64 kSingleFileWarningBytes = 50'000'000;
+inline constexpr qint64 kSingleFileWarningBytes = 20'000'000;
 
 struct WebExportSettings {
     // The screen a full-screen show is drawn for; invalid means 1920 x 1080.

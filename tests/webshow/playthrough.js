@@ -13,6 +13,17 @@ const WAIT = { timeout: 30000 }; // every wait is bounded
 
 const state = (page) => page.evaluate(() => window.velmixTest.state());
 
+// Waits up to `ms` for the show's end, in short waits: one long wait would outlast the browser
+// driver's own time limit for a call.
+async function waitForEnd(page, ms) {
+  const deadline = Date.now() + ms;
+  for (;;) {
+    if ((await state(page)).ended) return;
+    if (Date.now() > deadline) throw new Error(`the show did not end within ${ms} ms`);
+    await new Promise((resolve) => setTimeout(resolve, 500));
+  }
+}
+
 // Runs `act`, waits until its change is done and nothing is queued, and checks where it landed.
 async function stepTo(page, act, what, expected) {
   const before = (await state(page)).changes;
@@ -66,8 +77,7 @@ async function playThrough(page) {
   // The timer alone, from the first slide: every slide once, in order, then the end screen.
   t0 = Date.now();
   const from = (await page.evaluate(() => window.velmixTest.shown())).length;
-  await page.waitForFunction(() => window.velmixTest.state().ended,
-    { timeout: (count * seconds + 30) * 1000 });
+  await waitForEnd(page, (count * seconds + 30) * 1000);
   const order = (await page.evaluate(() => window.velmixTest.shown())).slice(from);
   assert.deepEqual(order, [...Array(count - 1).keys()].map((i) => i + 1),
     "the timer shows the slides after the first in order");
