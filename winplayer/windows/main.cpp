@@ -7,7 +7,9 @@
 //   slideshow.exe --dump-frame SLIDE PROGRESS OUT  writes the frame of the change into SLIDE
 //                                                  (raw 0xAARRGGBB pixels) and ends
 //   --show FILE      plays the show appended to FILE instead (tests)
-//   --trace          writes "slide N" to the standard output as each slide is fully shown
+//   --trace          writes "slide N" to the standard output as each slide is fully shown (the
+//                    first once painted), and what becomes of each music track ("music N
+//                    playing", "music N ended", "music N cannot be opened (MCI error E)")
 //   --no-dialogs     errors go to the standard error only, with exit status 2
 #include "barbuttons.h"
 #include "effects/effect.h"
