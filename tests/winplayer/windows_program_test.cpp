@@ -311,7 +311,11 @@ TEST_F(WindowsProgram, TimerAloneRunsTheShowToItsEnd) {
     });
     QByteArray out;
     ASSERT_EQ(runShow(exe, {QStringLiteral("--trace")}, 60000, &out), 0);
-    EXPECT_EQ(out, "slide 0\nslide 1\nslide 2\nslide 3\n");
+    QByteArray slides; // the trace's music lines come between
+    for (const QByteArray& line : out.split('\n'))
+        if (line.startsWith("slide "))
+            slides += line + '\n';
+    EXPECT_EQ(slides, "slide 0\nslide 1\nslide 2\nslide 3\n") << out.toStdString();
 }
 
 TEST_F(WindowsProgram, CutOrForeignProgramsAreRefusedWithAMessage) {
