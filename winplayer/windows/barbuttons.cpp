@@ -1,4 +1,5 @@
 #include "barbuttons.h"
+#include "dib.h"
 
 #include <new>
 #include <stdint.h>
@@ -126,13 +127,7 @@ void drawBarButton(HDC dc, const RECT& rect, BarGlyph glyph, bool down, int top,
             p = uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
         }
     }
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
-    bmi.bmiHeader.biWidth = w;
-    bmi.bmiHeader.biHeight = -h;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    bmi.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO bmi = topDownBitmap(w, h);
     SetDIBitsToDevice(dc, rect.left, rect.top, DWORD(w), DWORD(h), 0, 0, 0, UINT(h), pixels, &bmi,
                       DIB_RGB_COLORS);
     delete[] pixels;

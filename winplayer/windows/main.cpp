@@ -12,6 +12,7 @@
 //                    playing", "music N ended", "music N cannot be opened (MCI error E)")
 //   --no-dialogs     errors go to the standard error only, with exit status 2
 #include "barbuttons.h"
+#include "dib.h"
 #include "effects/effect.h"
 #include "musicthread.h"
 #include "pictures.h"
@@ -360,13 +361,7 @@ void paint(HDC dc) {
     RECT client;
     GetClientRect(window, &client);
     const int areaW = client.right, areaH = client.bottom - barHeight();
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
-    bmi.bmiHeader.biWidth = show->info.width;
-    bmi.bmiHeader.biHeight = -show->info.height;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    bmi.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO bmi = topDownBitmap(show->info.width, show->info.height);
     int x = 0, y = 0, w = show->info.width, h = show->info.height;
     if (w != areaW || h != areaH) { // full screen or a resized window: fit, centred
         if (int64_t(areaW) * h <= int64_t(areaH) * w) {
