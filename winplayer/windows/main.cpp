@@ -529,8 +529,9 @@ void makeToolTips() {
 void afterFirstPaint() {
     if (show->info.navBar)
         makeToolTips();
-    music->start(show->package, show->info.trackCount, show->info.musicLoop, show->info.musicSync,
-                 tracing);
+    if (show->info.trackCount > 0)
+        music->start(show->package, show->info.trackCount, show->info.musicLoop,
+                     show->info.musicSync, tracing);
 }
 
 int dumpFrame(Show& s, const wchar_t* slideText, const wchar_t* progressText, const wchar_t* path) {
