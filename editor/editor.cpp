@@ -60,7 +60,7 @@ Editor::Editor(EditorOptions options)
     registerFileAssociation(association); // no rights to write there: nothing to be done
 
     window_ = std::make_unique<MainWindow>(*document_, *recent_);
-    dialogs_ = std::make_unique<ProjectFileDialogs>(window_.get());
+    dialogs_ = std::make_unique<ProjectFileDialogs>(window_.get(), &settings_->settings());
     projectCommands_ = new ProjectCommands(*window_, *document_, *recent_, *dialogs_);
     showCommands_ = new ShowCommands(*window_, *document_, *dialogs_);
     discCommands_ = new DiscCommands(*window_, *document_, *dialogs_);
@@ -70,7 +70,7 @@ Editor::Editor(EditorOptions options)
     slideDialogs_ = new SlideDialogCommands(*window_, *document_, slideCommands_->canvasCommands());
     createUpdateController();
     videoCommands_ = new VideoCommands(*window_, *document_);
-    new WebShowCommands(*window_, *document_); // owned by the window
+    new WebShowCommands(*window_, *document_, settings_->settings()); // owned by the window
     QObject::connect(window_.get(), &MainWindow::closing, window_.get(),
                      [this] { storeSettings(); });
     QObject::connect(document_.get(), &ProjectDocument::fileNameChanged, window_.get(),

@@ -251,6 +251,13 @@ bool WebExport::run(const QString& target) {
     html.replace("<!--SCRIPTS-->", scripts);
 
     if (single) {
+        if (html.size() > settings_.singleFileWarningBytes)
+            warn(QStringLiteral("%1 is %2 MB in one page: a browser reads all of it before the "
+                                "show starts, which takes seconds above %3 MB; export a folder "
+                                "for a show this large")
+                     .arg(QFileInfo(target).fileName(),
+                          QString::number(double(html.size()) / 1e6, 'f', 1),
+                          QString::number(settings_.singleFileWarningBytes / 1'000'000)));
         QFile out(page->path());
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
             out.write(html) != html.size() || !out.flush())

@@ -21,6 +21,10 @@ class TransitionEffect;
 
 namespace velmix::web {
 
+// One page larger than this gets a warning: a browser reads and parses the whole page before
+// the show starts, and above it that takes seconds (measured in webshow/NOTES.md).
+inline constexpr qint64 kSingleFileWarningBytes = 20'000'000;
+
 struct WebExportSettings {
     // The screen a full-screen show is drawn for; invalid means 1920 x 1080.
     QSize size;
@@ -30,6 +34,8 @@ struct WebExportSettings {
     bool singleFile = false;
     // Where the random effect starts its choices (as the video export's).
     quint32 seed = 1;
+    // The size above which a single page is written with a warning.
+    qint64 singleFileWarningBytes = kSingleFileWarningBytes;
 };
 
 // The JPEG quality of the default export: at a show's size no difference is visible beside the

@@ -1,8 +1,10 @@
 // The page's figures in the headless browser: node webshow-bench.js FOLDER
 //   one 1920x1080 frame per effect (median of its rounds), the median over the effects;
-//   opening index.html to the first slide on screen (median of five openings).
+//   opening index.html to the first slide on screen (median of five openings);
+//   then the 50-slide show played through with keys, bar and timer to its end screen.
 "use strict";
 const puppeteer = require("puppeteer-core");
+const { playThrough } = require("../../tests/webshow/playthrough.js");
 
 const folder = process.argv[2];
 const WAIT = { timeout: 30000 };
@@ -38,17 +40,15 @@ async function main() {
     // On a busy machine the wall clock counts other programs' time too; the fastest run of each
     // effect comes closest to the page's own work.
     console.log(`  page frame, fastest runs ${median(fastest).toFixed(1).padStart(6)} ms median over 19 effects`);
-    // The 50-slide show also plays: to the last slide by key, and round to the first.
-    for (const [key, expected] of [["End", 49], ["ArrowRight", 0], ["ArrowLeft", 49]]) {
-      const before = await page.evaluate(() => window.velmixTest.state().changes);
-      await page.keyboard.press(key);
-      await page.waitForFunction((n) => window.velmixTest.state().changes > n, WAIT, before);
-      const index = await page.evaluate(() => window.velmixTest.state().index);
-      if (index !== expected) throw new Error(`${key} showed slide ${index}, not ${expected}`);
-    }
     const open = median(opens);
     console.log(`  open to first slide ${open.toFixed(0).padStart(6)} ms (50 slides); ratio to 1 s ` +
       `${(open / 1000).toFixed(2)} (under 1)`);
+    // The whole show, from a fresh opening, as a viewer plays it.
+    await page.goto("file://" + folder + "/index.html", { waitUntil: "load", ...WAIT });
+    await page.waitForFunction(() => window.velmixTest, WAIT);
+    const { count, times } = await playThrough(page);
+    console.log(`  played ${count} slides through: keys ${times.keys} ms, bar ${times.bar} ms, ` +
+      `timer to the end screen ${(times.timer / 1000).toFixed(1)} s; every step on its slide`);
   } finally {
     await browser.close();
   }

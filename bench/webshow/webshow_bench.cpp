@@ -92,7 +92,11 @@ int main(int argc, char** argv) {
     schema::write(store, schema::kGlobal, schema::ImageList, slides);
     schema::write(store, schema::kGlobal, schema::Width, schema::kFullScreen);
     schema::write(store, schema::kGlobal, schema::Height, schema::kFullScreen);
-    schema::write(store, schema::kGlobal, schema::Seconds, 5);
+    // Played through in the browser at the end: the bar, three seconds a slide, an end screen.
+    schema::write(store, schema::kGlobal, schema::Seconds, 3);
+    schema::write(store, schema::kGlobal, schema::ShowNavBar, true);
+    schema::write(store, schema::kGlobal, schema::Restart, false);
+    schema::write(store, schema::kGlobal, schema::DisplayTitle, false);
     schema::write(store, schema::kGlobal, schema::TransitionType, QByteArray("TBlendTransition"));
     store.setFileName(work + "/show.vlx");
     store.saveToFile();

@@ -1,13 +1,16 @@
 // The Windows show program's figures, each beside its reference in one run:
 //  - the Windows player's size without a show, against 1 MB;
 //  - start to first slide under wine (warm), against the Linux self-contained show program's
-//    later starts, for the sample show;
+//    later starts, for the sample show; beside it wine's own floor (winefloor.cpp: a program
+//    with the same imports that paints one window) and, with --before PLAYER, an earlier
+//    Windows player carrying the same show;
 //  - private memory under wine while playing a show of about 300 MB (50 photos of 2400 x 1600
 //    and 288 MB of music), against 60 MB;
 //  - building a Windows show program of 50 photos, against drawing the 50 slides plus writing a
 //    file of the program's size.
 //
 //   bench_winshow [--linux-player STANDALONE | --linux-show PROGRAM] [--rounds N]
+//                 [--before VELMIX-WINPLAYER.EXE]
 // --linux-show: a self-contained Linux show program of the sample show built earlier.
 // The wine prefix, the X server (DISPLAY must name one) and all files live in a temporary folder.
 #include "benchprocess.h"
@@ -139,6 +142,7 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     QString linuxPlayer = binary("standalone");
     QString builtLinuxShow;
+    QString beforePlayer;
     int rounds = 2;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); ++i) {
@@ -146,6 +150,8 @@ int main(int argc, char** argv) {
             linuxPlayer = args[++i];
         else if (args[i] == "--linux-show")
             builtLinuxShow = args[++i];
+        else if (args[i] == "--before")
+            beforePlayer = args[++i];
         else if (args[i] == "--rounds")
             rounds = args[++i].toInt();
     }
@@ -197,15 +203,43 @@ int main(int argc, char** argv) {
     // The first start of each unpacks or warms up: only later starts are timed.
     startAndWatch({linuxShow}, linuxEnv, "shown ", 0);
     startAndWatch({VELMIX_WINE, winShow, "--trace"}, wine, "slide 0", 0);
-    QList<double> winStarts, linuxStarts;
+    // The same show behind the earlier player: the package is found from the end.
+    QString beforeShow;
+    if (!beforePlayer.isEmpty()) {
+        QFile now(winShow),
+            player(QStringLiteral(VELMIX_BIN_DIR "/") + winshow::kWindowsPlayerName),
+            earlier(beforePlayer);
+        beforeShow = dir.filePath("before.exe");
+        QFile out(beforeShow);
+        if (!now.open(QIODevice::ReadOnly) || !earlier.open(QIODevice::ReadOnly) ||
+            !out.open(QIODevice::WriteOnly))
+            qFatal("cannot make the earlier player's show");
+        out.write(earlier.readAll());
+        out.write(now.readAll().mid(QFileInfo(player).size()));
+        out.close();
+        startAndWatch({VELMIX_WINE, beforeShow, "--trace"}, wine, "slide 0", 0);
+    }
+    QList<double> winStarts, linuxStarts, floorStarts, beforeStarts;
     for (int i = 0; i < rounds; ++i) {
         linuxStarts << startAndWatch({linuxShow}, linuxEnv, "shown ", 0).seconds;
         winStarts << startAndWatch({VELMIX_WINE, winShow, "--trace"}, wine, "slide 0", 0).seconds;
+        floorStarts << startAndWatch({VELMIX_WINE, VELMIX_WINE_FLOOR}, wine, "slide 0", 0).seconds;
+        if (!beforeShow.isEmpty())
+            beforeStarts
+                << startAndWatch({VELMIX_WINE, beforeShow, "--trace"}, wine, "slide 0", 0).seconds;
     }
     std::printf("start to first slide: Windows program under wine %.3f s, Linux self-contained "
                 "program (later starts) %.3f s, ratio %.2f (limit 2)\n",
                 medianOf(winStarts), medianOf(linuxStarts),
                 medianOf(winStarts) / medianOf(linuxStarts));
+    std::printf("  wine's floor (a window painted by a program with the same imports) %.3f s: "
+                "ratio %.2f to the Linux program; the player takes %.2f of the floor\n",
+                medianOf(floorStarts), medianOf(floorStarts) / medianOf(linuxStarts),
+                medianOf(winStarts) / medianOf(floorStarts));
+    if (!beforeStarts.isEmpty())
+        std::printf("  the earlier player with the same show %.3f s (ratio %.2f to the Linux "
+                    "program)\n",
+                    medianOf(beforeStarts), medianOf(beforeStarts) / medianOf(linuxStarts));
 
     // 3. Memory while playing a show of about 300 MB (50 photos, the rest music).
     const QStringList photos =

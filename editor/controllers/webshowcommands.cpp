@@ -2,6 +2,7 @@
 
 #include "document/projectdocument.h"
 #include "editor/dialogs/messages.h"
+#include "editor/dialogs/webshowoptions.h"
 #include "editor/frame/mainwindow.h"
 #include "export/timeleft.h"
 #include "store/projectstore.h"
@@ -51,11 +52,11 @@ public:
     }
 
     // Runs the export to `target`; true when written, false when cancelled; `error` on failure.
-    bool run(const ProjectStore& project, const QString& target, QString* error,
-             QStringList* warnings) {
+    bool run(const ProjectStore& project, const QString& target,
+             const web::WebExportSettings& settings, QString* error, QStringList* warnings) {
         file_->setText(QStringLiteral("Exporting %1").arg(QFileInfo(target).fileName()));
         try {
-            job_ = std::make_unique<web::WebExport>(project, web::WebExportSettings{});
+            job_ = std::make_unique<web::WebExport>(project, settings);
         } catch (const std::exception& e) {
             *error = QString::fromUtf8(e.what());
             return false;
@@ -123,8 +124,8 @@ private:
 
 } // namespace
 
-WebShowCommands::WebShowCommands(MainWindow& window, ProjectDocument& document)
-    : QObject(&window), window_(window), document_(document) {
+WebShowCommands::WebShowCommands(MainWindow& window, ProjectDocument& document, QSettings& settings)
+    : QObject(&window), window_(window), document_(document), settings_(settings) {
     window_.setHandler(Command::ExportWebShow, [this] { exportWebShow(); });
 }
 
@@ -137,11 +138,12 @@ void WebShowCommands::exportWebShow() {
     dialog.setDirectory(document_.fileName().isEmpty()
                             ? QStandardPaths::writableLocation(QStandardPaths::HomeLocation)
                             : project.absolutePath());
+    WebShowOptions options(dialog, settings_);
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        exportTo(dialog.selectedFiles().first());
+        exportTo(dialog.selectedFiles().first(), options.accept());
 }
 
-bool WebShowCommands::exportTo(const QString& target) {
+bool WebShowCommands::exportTo(const QString& target, const web::WebExportSettings& settings) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); // the chooser has closed
     try {
         web::checkTarget(target, false); // a folder of other files: said before any work
@@ -153,7 +155,7 @@ bool WebShowCommands::exportTo(const QString& target) {
     ExportWebDialog progress(&window_);
     QString error;
     QStringList warnings;
-    const bool written = progress.run(*document_.snapshot(), target, &error, &warnings);
+    const bool written = progress.run(*document_.snapshot(), target, settings, &error, &warnings);
     if (!error.isEmpty()) {
         showError(&window_, error);
         return false;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QSettings>
 #include <QStandardPaths>
 
 namespace velmix {
@@ -10,6 +11,8 @@ namespace velmix {
 namespace {
 
 const QString kProjectFilter = QStringLiteral("Velmix! Files (*.vlx)");
+// The show program's file type chosen last: true for a Windows program.
+const QString kWindowsProgramKey = QStringLiteral("dlgSaveStandalone/WindowsProgram");
 
 std::optional<QString> run(QFileDialog& dialog) {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -19,7 +22,8 @@ std::optional<QString> run(QFileDialog& dialog) {
 
 } // namespace
 
-ProjectFileDialogs::ProjectFileDialogs(QWidget* parent) : parent_(parent) {
+ProjectFileDialogs::ProjectFileDialogs(QWidget* parent, QSettings* settings)
+    : parent_(parent), settings_(settings) {
 }
 
 ProjectFileDialogs::~ProjectFileDialogs() {
@@ -68,16 +72,21 @@ std::optional<QString> ProjectFileDialogs::chooseShowProgram(bool* windows) {
     const QString linuxFilter = QStringLiteral("Linux program (*)");
     const QString windowsFilter = QStringLiteral("Windows program (*.exe)");
     dialog.setNameFilters({linuxFilter, windowsFilter});
-    dialog.selectNameFilter(windowsProgram_ ? windowsFilter : linuxFilter);
+    const bool windowsBefore = settings_ && settings_->value(kWindowsProgramKey, false).toBool();
+    dialog.selectNameFilter(windowsBefore ? windowsFilter : linuxFilter);
     dialog.setDirectory(startFolder());
     std::optional<QString> chosen = run(dialog);
     if (!chosen)
         return chosen;
-    windowsProgram_ = dialog.selectedNameFilter() == windowsFilter;
-    if (windowsProgram_ && !chosen->endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive))
+    const bool windowsProgram = dialog.selectedNameFilter() == windowsFilter;
+    // Written once a type was chosen: an editor never used for this keeps its settings as they
+    // were.
+    if (settings_ && windowsProgram != windowsBefore)
+        settings_->setValue(kWindowsProgramKey, windowsProgram);
+    if (windowsProgram && !chosen->endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive))
         *chosen += QStringLiteral(".exe");
     if (windows)
-        *windows = windowsProgram_;
+        *windows = windowsProgram;
     return chosen;
 }
 

@@ -8,13 +8,15 @@
 #include <QString>
 
 class QFileDialog;
+class QSettings;
 class QWidget;
 
 namespace velmix {
 
 class ProjectFileDialogs {
 public:
-    explicit ProjectFileDialogs(QWidget* parent);
+    // `settings` (may be null) keeps the show program's file type between runs.
+    explicit ProjectFileDialogs(QWidget* parent, QSettings* settings = nullptr);
     ~ProjectFileDialogs();
 
     // Where the dialogs start the first time: the open project's folder, else the user's
@@ -27,7 +29,8 @@ public:
     // existing file is replaced; a name without an extension gets ".vlx".
     std::optional<QString> chooseProjectToSave(const QString& preset = QString());
     // The show program to write; `windows` tells which kind the dialog's file type chose (a
-    // Linux program, or a Windows program *.exe). The choice is offered first the next time.
+    // Linux program, or a Windows program *.exe). The choice is offered first the next time,
+    // also after a restart.
     std::optional<QString> chooseShowProgram(bool* windows = nullptr);
     // The disc image to write; a name without an extension gets ".iso".
     std::optional<QString> chooseDiscImage();
@@ -36,8 +39,8 @@ private:
     QString startFolder() const;
 
     QWidget* parent_;
+    QSettings* settings_;
     QString currentProject_;
-    bool windowsProgram_ = false;
     QPointer<QFileDialog> saveProject_;
 };
 

@@ -75,6 +75,27 @@ TEST_F(EditorTest, CreateStandaloneWritesAWindowsProgramWhenThatTypeIsChosen) {
     action(Command::CreateStandalone)->trigger();
     EXPECT_EQ(again.pending(), 0);
     EXPECT_EQ(offered, "Windows program (*.exe)");
+
+    // Kept in the settings: a new editor offers it first too, until Linux is chosen.
+    const QString show = editor->document().fileName();
+    editor.reset();
+    for (const char* expected : {"Windows program (*.exe)", "Linux program (*)"}) {
+        start({show});
+        editor->showCommands().setPlayerFile(path("no-player-here")); // no program is written
+        offered.clear();
+        QString note;
+        ModalScript next({[&](QWidget* w) {
+                              auto* dialog = qobject_cast<QFileDialog*>(w);
+                              offered = dialog->selectedNameFilter();
+                              dialog->selectNameFilter("Linux program (*)");
+                              chooseFile(path("linuxshow"))(w);
+                          },
+                          noteText(&note)});
+        action("mnuProjectCompile")->trigger();
+        EXPECT_EQ(next.pending(), 0);
+        EXPECT_EQ(offered, expected);
+        editor.reset();
+    }
 }
 
 TEST_F(EditorTest, CreateStandaloneWithoutThePlayerSaysSo) {

@@ -19,7 +19,7 @@ namespace velmix::test {
 EditorOptions EditorFixture::options() {
     EditorOptions o;
     o.launchDirectory = dir.path();
-    o.settingsFile = dir.filePath("settings.ini");
+    o.settingsFile = settingsFile.isEmpty() ? dir.filePath("settings.ini") : settingsFile;
     o.dataFolder = dir.filePath("xdg-data");
     o.refreshDesktopDatabases = false;
     return o;

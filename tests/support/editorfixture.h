@@ -48,6 +48,8 @@ public:
     void modify();
 
     QTemporaryDir dir;
+    // Where the editor keeps its settings; empty: a file in `dir`.
+    QString settingsFile;
     std::unique_ptr<Editor> editor;
 };
 

@@ -7,10 +7,15 @@
 #include "showfixture.h"
 #include "testutils.h"
 
+#include "store/schema.h"
 #include <gtest/gtest.h>
+
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -95,4 +100,59 @@ TEST(ExportWebShowCommand, ProjectMenuWritesTheShowAndCancelKeepsNothing) {
     window.trigger(Command::ExportWebShow);
     EXPECT_EQ(refused.pending(), 0);
     EXPECT_TRUE(error.contains("holds no earlier web show")) << error.toStdString();
+}
+
+// The chooser's size and lossless choices reach the export and are offered again by a later
+// editor.
+TEST(ExportWebShowCommand, SizeAndLosslessChoicesAreUsedAndKept) {
+    test::ShowFixture show(QSize(320, 240), 2, 2);
+    schema::write(show.store, schema::kGlobal, schema::Width, schema::kFullScreen);
+    schema::write(show.store, schema::kGlobal, schema::Height, schema::kFullScreen);
+    const QString project = show.save();
+    QTemporaryDir home;
+    const QString settingsFile = home.filePath("s.ini");
+    struct Choice {
+        QString size;  // chosen, or empty to keep what is offered
+        bool lossless; // ticked
+        QString offeredSize;
+        bool offeredLossless;
+    };
+    const Choice rounds[] = {{"1280 x 720", true, "1920 x 1080", false},
+                             {"", false, "1280 x 720", true}};
+    int round = 0;
+    for (const Choice& c : rounds) {
+        SCOPED_TRACE(round);
+        EditorFixture fixture;
+        fixture.settingsFile = settingsFile;
+        fixture.start({project});
+        const QString target = show.path(QStringLiteral("web%1").arg(round++));
+        QDir().mkdir(target);
+        QString offeredSize;
+        bool offeredLossless = false;
+        test::ModalScript script(
+            {[&](QWidget* w) {
+                 auto* size = w->findChild<QComboBox*>("cmbWebShowSize");
+                 auto* lossless = w->findChild<QCheckBox*>("chkWebShowLossless");
+                 ASSERT_TRUE(size && lossless);
+                 offeredSize = size->currentText();
+                 offeredLossless = lossless->isChecked();
+                 if (!c.size.isEmpty())
+                     size->setCurrentText(c.size);
+                 lossless->setChecked(c.lossless);
+                 chooseFolder(target)(w);
+             },
+             [](QWidget* w) { test::letWork(w); }, test::answerBox(QMessageBox::Ok)});
+        fixture.editor->window().trigger(Command::ExportWebShow);
+        EXPECT_EQ(script.pending(), 0);
+        EXPECT_EQ(offeredSize, c.offeredSize);
+        EXPECT_EQ(offeredLossless, c.offeredLossless);
+        QFile slide(target + "/slides/0000.js");
+        ASSERT_TRUE(slide.open(QIODevice::ReadOnly));
+        const QByteArray script0 = slide.readAll();
+        const int start = script0.indexOf("base64,") + 7;
+        const QImage picture = QImage::fromData(
+            QByteArray::fromBase64(script0.mid(start, script0.lastIndexOf('"') - start)));
+        EXPECT_EQ(picture.size(), QSize(1280, 720)) << "a full-screen show at the chosen size";
+        EXPECT_EQ(script0.contains("data:image/png"), c.lossless);
+    }
 }

@@ -126,7 +126,17 @@ TEST(WebExport, ReplacesOnlyEarlierShowsAndKeepsThemOnCancel) {
     EXPECT_THROW(exportTo(show.store, show.path("show.vlx"), single), Error);
     const QString page = show.path(QStringLiteral("show.html"));
     ASSERT_TRUE(exportTo(show.store, page, single));
-    ASSERT_TRUE(exportTo(show.store, page, single));
+    // Above the size browsers open quickly, the page is still written, with a warning.
+    single.singleFileWarningBytes = 1000;
+    QStringList warnings;
+    web::WebExport big(show.store, single);
+    big.onWarning = [&](const QString& line) { warnings << line; };
+    ASSERT_TRUE(big.run(page));
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(
+        QRegularExpression("^show.html is [0-9.]+ MB in one page").match(warnings[0]).hasMatch())
+        << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[0].endsWith("export a folder for a show this large"));
     const QByteArray html = readAll(page);
     EXPECT_TRUE(html.contains("velmixSlide(3,\"data:image/jpeg;base64,"));
     EXPECT_FALSE(html.contains("src=\"")) << "a single page loads nothing else";

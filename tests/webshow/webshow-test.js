@@ -11,6 +11,7 @@ const fs = require("fs");
 const http = require("http");
 const path = require("path");
 const puppeteer = require("puppeteer-core");
+const { playThrough } = require("./playthrough.js");
 
 const [cli, sampleJson, work, port] = process.argv.slice(2);
 const WAIT = { timeout: 15000 }; // every wait is bounded
@@ -317,6 +318,14 @@ async function main() {
   velmix("set-transition", randomProject, "TRandomTransition", "Milliseconds=800");
   const random = path.join(work, "random");
   velmix("export-web", randomProject, random, "--lossless");
+  // Eight slides (the sample's four twice) with the bar and music, played through to the end
+  // screen; the full 50-photo run is bench_webshow's.
+  const eight = path.join(work, "eight");
+  const pictures = JSON.parse(fs.readFileSync(sampleJson, "utf8")).rows.find((r) => r.identifier === "ImageList").lines;
+  velmix("export-web", project("eight", {
+    ImageList: { lines: [...pictures, ...pictures] }, Seconds: { integer: 3 },
+    Restart: { boolean: false }, DisplayTitle: { boolean: false },
+  }), eight);
   const single = path.join(work, "single.html");
   velmix("export-web", blockProject, single, "--single-file");
 
@@ -340,6 +349,11 @@ async function main() {
     console.log("ok: played to the end");
     await swipesAndSynchronisedMusic(browser, fileUrl(synced));
     console.log("ok: swipes, taps, one track per slide");
+    const eightPage = await open(browser, fileUrl(eight) + "index.html", fileUrl(eight));
+    await playThrough(eightPage);
+    eightPage.check();
+    await eightPage.close();
+    console.log("ok: eight slides played through with keys, bar and timer to the end screen");
     const page = await open(browser, "file://" + single, "file://" + single);
     assert.match(await page.evaluate(() => window.velmixShow.music[0]), /^data:audio\/wav;base64,/);
     await page.click("#startButton");
@@ -361,9 +375,9 @@ async function main() {
 }
 
 const guard = setTimeout(() => {
-  console.error("webshow-test: gave up after 240 s");
+  console.error("webshow-test: gave up after 360 s");
   process.exit(1);
-}, 240000);
+}, 360000);
 main().then(
   () => clearTimeout(guard),
   (error) => {

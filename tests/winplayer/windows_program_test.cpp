@@ -5,6 +5,7 @@
 #include "effects/effect.h"
 #include "store/projectstore.h"
 #include "store/schema.h"
+#include "testutils.h"
 #include "transitions/registry.h"
 #include "transitions/transition.h"
 #include "transitions/transitionstorage.h"
@@ -76,6 +77,15 @@ private:
         environment.insert(QStringLiteral("WINEPREFIX"), prefix);
         environment.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
         environment.insert(QStringLiteral("WINEDLLOVERRIDES"), QStringLiteral("mscoree,mshtml="));
+        // A machine without a sound card: wine's DirectShow renders no track at all ("cannot
+        // render", MCI error 277) unless ALSA has a device, here one that discards the sound.
+        QFile alsa(QDir(prefix).filePath(QStringLiteral("alsa-null.conf")));
+        QDir().mkpath(prefix);
+        if (alsa.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            alsa.write("</usr/share/alsa/alsa.conf>\npcm.!default {\n  type null\n}\n");
+            alsa.close();
+            environment.insert(QStringLiteral("ALSA_CONFIG_PATH"), alsa.fileName());
+        }
         if (!QFile::exists(prefix + QStringLiteral("/system.reg")) &&
             run({QStringLiteral("wineboot"), QStringLiteral("-i")}, 180000) != 0)
             error = QStringLiteral("wineboot did not finish");
@@ -264,6 +274,35 @@ TEST_F(WindowsProgram, PlaysWithKeysButtonsAndTimerToItsEnd) {
     EXPECT_EQ(show.exitCode(), 0);
 }
 
+// MP3, WMA and WAV tracks each play to their end under wine's DirectShow, one after another,
+// and the list starts again.
+TEST_F(WindowsProgram, PlaysMp3WmaAndWavMusicInTurn) {
+    const QString music = test::dataDir() + QStringLiteral("/fixtures/music/");
+    const QString exe = build([&](ProjectStore& s) {
+        schema::write(s, schema::kGlobal, schema::Music,
+                      QList<QByteArray>{(music + "tone.mp3").toUtf8(),
+                                        (music + "tone.wma").toUtf8(),
+                                        (music + "tone.wav").toUtf8()});
+        schema::write(s, schema::kGlobal, schema::MusicLoop, true);
+    });
+    QProcess show;
+    show.setProcessEnvironment(WineSession::get().environment);
+    show.start(QStringLiteral(VELMIX_WINE),
+               {exe, QStringLiteral("--no-dialogs"), QStringLiteral("--trace")});
+    QByteArray trace;
+    const QByteArray played = "music 0 playing\nmusic 0 ended\nmusic 1 playing\nmusic 1 ended\n"
+                              "music 2 playing\nmusic 2 ended\nmusic 0 playing\n";
+    QElapsedTimer clock;
+    clock.start();
+    while (!trace.contains(played) && !trace.contains("cannot") && clock.elapsed() < 60000) {
+        show.waitForReadyRead(200);
+        trace += show.readAllStandardOutput();
+    }
+    show.kill();
+    show.waitForFinished(10000);
+    EXPECT_TRUE(trace.contains(played)) << trace.toStdString();
+}
+
 TEST_F(WindowsProgram, TimerAloneRunsTheShowToItsEnd) {
     const QString exe = build([](ProjectStore& s) {
         schema::write(s, schema::kGlobal, schema::Seconds, 1);
@@ -272,7 +311,11 @@ TEST_F(WindowsProgram, TimerAloneRunsTheShowToItsEnd) {
     });
     QByteArray out;
     ASSERT_EQ(runShow(exe, {QStringLiteral("--trace")}, 60000, &out), 0);
-    EXPECT_EQ(out, "slide 0\nslide 1\nslide 2\nslide 3\n");
+    QByteArray slides; // the trace's music lines come between
+    for (const QByteArray& line : out.split('\n'))
+        if (line.startsWith("slide "))
+            slides += line + '\n';
+    EXPECT_EQ(slides, "slide 0\nslide 1\nslide 2\nslide 3\n") << out.toStdString();
 }
 
 TEST_F(WindowsProgram, CutOrForeignProgramsAreRefusedWithAMessage) {
@@ -302,8 +345,10 @@ TEST(WindowsPlayerImports, OnlyDllsEveryWindowsHas) {
     objdump.start(QStringLiteral("x86_64-w64-mingw32-objdump"),
                   {QStringLiteral("-p"), QStringLiteral(VELMIX_WINDOWS_PLAYER)});
     ASSERT_TRUE(objdump.waitForFinished(30000));
-    const QStringList allowed = {"COMCTL32.dll", "GDI32.dll",   "KERNEL32.dll", "msvcrt.dll",
-                                 "ole32.dll",    "SHELL32.dll", "USER32.dll",   "WINMM.dll"};
+    // The common controls and the media DLL are loaded by name after the first slide, so a
+    // start loads only these.
+    const QStringList allowed = {"GDI32.dll", "KERNEL32.dll", "msvcrt.dll", "ole32.dll",
+                                 "USER32.dll"};
     int count = 0;
     for (const QByteArray& line : objdump.readAllStandardOutput().split('\n')) {
         const int at = line.indexOf("DLL Name: ");

@@ -179,6 +179,7 @@
   let ended = false;
   let changes = 0;
   let firstSlideMs = null; // since the page began to load
+  const shownOrder = []; // every slide shown, in order (for tests)
   let queue = Promise.resolve();
   let tickQueued = false;
 
@@ -217,6 +218,7 @@
     }
     await change(n);
     changes += 1;
+    shownOrder.push(n);
     if (firstSlideMs === null) firstSlideMs = performance.now();
     if (COUNT > 1) slidePixels((n + 1) % COUNT).catch(() => {});
   }
@@ -347,6 +349,18 @@
         times.push(performance.now() - t0);
       }
       return times;
+    },
+    // The slides shown so far, in order.
+    shown() {
+      return shownOrder.slice();
+    },
+    // Whether the screen holds exactly slide i's pixels.
+    async onScreenIs(i) {
+      const want = await slidePixels(i);
+      const have = screen.getImageData(0, 0, W, H).data;
+      if (have.length !== want.length) return false;
+      for (let k = 0; k < have.length; ++k) if (have[k] !== want[k]) return false;
+      return true;
     },
     state() {
       return {

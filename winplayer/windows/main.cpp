@@ -7,10 +7,14 @@
 //   slideshow.exe --dump-frame SLIDE PROGRESS OUT  writes the frame of the change into SLIDE
 //                                                  (raw 0xAARRGGBB pixels) and ends
 //   --show FILE      plays the show appended to FILE instead (tests)
-//   --trace          writes "slide N" to the standard output as each slide is fully shown
+//   --trace          writes "slide N" to the standard output as each slide is fully shown (the
+//                    first once painted), and what becomes of each music track ("music N
+//                    playing", "music N ended", "music N cannot be opened (MCI error E)")
 //   --no-dialogs     errors go to the standard error only, with exit status 2
+#include "barbuttons.h"
+#include "dib.h"
 #include "effects/effect.h"
-#include "music.h"
+#include "musicthread.h"
 #include "pictures.h"
 #include "winplayer/showinfo.h"
 #include "winplayer/showpackage.h"
@@ -31,19 +35,25 @@ constexpr wchar_t kWindowClass[] = L"VelmixShowWindow";
 constexpr UINT_PTR kSlideTimer = 1;
 constexpr UINT_PTR kFrameTimer = 2;
 constexpr int kBarHeight = 38;
-constexpr UINT kLoadMusic = WM_APP + 1;
+constexpr UINT kAfterFirstPaint = WM_APP + 1;
+constexpr int kButtonWidth = 33;
+constexpr int kButtonHeight = 27;
+constexpr int kButtonTop = 6;
 
 enum ButtonId { First = 101, Previous, Pause, Next, Last, Stop };
 struct ButtonInfo {
     int id;
-    const wchar_t* label;
-    const wchar_t* hint;
-    int distance; // from the bar's right edge to the button's right edge
+    BarGlyph glyph;
+    const wchar_t* hint; // also the button's name for screen readers
+    int distance;        // from the bar's right edge to the button's right edge
 };
 constexpr ButtonInfo kButtons[] = {
-    {First, L"|<", L"First Slide", 200}, {Previous, L"<", L"Previous Slide", 162},
-    {Pause, L"||", L"Pause", 124},       {Next, L">", L"Next Slide", 86},
-    {Last, L">|", L"Last Slide", 48},    {Stop, L"X", L"Stop show and exit", 9},
+    {First, BarGlyph::First, L"First Slide", 200},
+    {Previous, BarGlyph::Previous, L"Previous Slide", 162},
+    {Pause, BarGlyph::Pause, L"Pause", 124},
+    {Next, BarGlyph::Next, L"Next Slide", 86},
+    {Last, BarGlyph::Last, L"Last Slide", 48},
+    {Stop, BarGlyph::Stop, L"Stop show and exit", 9},
 };
 
 bool quietErrors = false;
@@ -154,7 +164,7 @@ public:
 };
 
 Show* show = nullptr;
-Music* music = nullptr;
+MusicThread* music = nullptr;
 HWND window = nullptr;
 HWND tooltip = nullptr;
 HWND buttons[6] = {};
@@ -162,6 +172,8 @@ int current = 0;
 bool titleHold = false;
 bool slideTimerOn = false;
 bool fullScreen = false;
+bool paused = false;                   // the Pause button is held down
+bool onScreen = false;                 // the first slide has been painted
 velmix::fx::Effect* running = nullptr; // the change under way
 DWORD changeStart = 0;
 UINT dpi = 96;
@@ -202,7 +214,8 @@ void finishChange() {
     show->next = t;
     show->screen = show->shown;
     InvalidateRect(window, nullptr, FALSE);
-    trace(current);
+    if (onScreen) // the first slide is traced once painted
+        trace(current);
 }
 
 void layout() {
@@ -213,8 +226,9 @@ void layout() {
         if (!buttons[i])
             continue;
         const int right = client.right - scaled(kButtons[i].distance);
-        MoveWindow(buttons[i], right - scaled(33), client.bottom - bar + scaled(6), scaled(33),
-                   scaled(27), TRUE);
+        MoveWindow(buttons[i], right - scaled(kButtonWidth),
+                   client.bottom - bar + scaled(kButtonTop), scaled(kButtonWidth),
+                   scaled(kButtonHeight), TRUE);
     }
 }
 
@@ -299,6 +313,9 @@ void slideTimerTick() {
 }
 
 void setPauseHint(const wchar_t* hint) {
+    SetWindowTextW(buttons[2], hint);
+    if (!tooltip)
+        return;
     TOOLINFOW tool = {};
     tool.cbSize = sizeof tool;
     tool.hwnd = window;
@@ -326,13 +343,15 @@ void command(int id) {
         DestroyWindow(window);
         break;
     case Pause:
-        if (SendMessageW(buttons[2], BM_GETCHECK, 0, 0) == BST_CHECKED) {
+        paused = !paused;
+        if (paused) {
             stopTimer();
             setPauseHint(L"Continue");
         } else {
             enableTimer();
             setPauseHint(L"Pause");
         }
+        InvalidateRect(buttons[2], nullptr, FALSE);
         break;
     }
     SetFocus(window); // keys keep reaching the window after a click
@@ -342,13 +361,7 @@ void paint(HDC dc) {
     RECT client;
     GetClientRect(window, &client);
     const int areaW = client.right, areaH = client.bottom - barHeight();
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
-    bmi.bmiHeader.biWidth = show->info.width;
-    bmi.bmiHeader.biHeight = -show->info.height;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    bmi.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO bmi = topDownBitmap(show->info.width, show->info.height);
     int x = 0, y = 0, w = show->info.width, h = show->info.height;
     if (w != areaW || h != areaH) { // full screen or a resized window: fit, centred
         if (int64_t(areaW) * h <= int64_t(areaH) * w) {
@@ -370,22 +383,25 @@ void paint(HDC dc) {
     if (show->screen)
         StretchDIBits(dc, x, y, w, h, 0, 0, show->info.width, show->info.height, show->screen, &bmi,
                       DIB_RGB_COLORS, SRCCOPY);
-    if (barHeight() > 0) {
-        // The bar: white at the top to a darkened button face at the bottom.
-        const COLORREF face = GetSysColor(COLOR_BTNFACE);
-        const int bar = barHeight();
-        for (int row = 0; row < bar; ++row) {
-            auto mix = [&](int to) {
-                return 255 + (to * 85 / 100 - 255) * row / (bar - 1 ? bar - 1 : 1);
-            };
-            HBRUSH brush = CreateSolidBrush(
-                RGB(mix(GetRValue(face)), mix(GetGValue(face)), mix(GetBValue(face))));
-            RECT line = {0, areaH + row, client.right, areaH + row + 1};
-            FillRect(dc, &line, brush);
-            DeleteObject(brush);
-        }
+    const int bar = barHeight();
+    for (int row = 0; row < bar; ++row) {
+        HBRUSH brush = CreateSolidBrush(barRowColour(row, bar));
+        RECT line = {0, areaH + row, client.right, areaH + row + 1};
+        FillRect(dc, &line, brush);
+        DeleteObject(brush);
     }
 }
+
+void drawButton(const DRAWITEMSTRUCT& item) {
+    for (const ButtonInfo& b : kButtons)
+        if (int(item.CtlID) == b.id) {
+            const bool down = (item.itemState & ODS_SELECTED) || (b.id == Pause && paused);
+            drawBarButton(item.hDC, item.rcItem, b.glyph, down, scaled(kButtonTop), barHeight(),
+                          dpi);
+        }
+}
+
+void afterFirstPaint();
 
 LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -407,15 +423,12 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         if (HIWORD(wParam) == BN_CLICKED)
             command(LOWORD(wParam));
         return 0;
-    case kLoadMusic:
-        music->load(show->package, show->info.trackCount, hwnd, show->info.musicLoop,
-                    show->info.musicSync);
-        music->begin();
-        music->slideChanged();
+    case kAfterFirstPaint:
+        afterFirstPaint();
         return 0;
-    case MM_MCINOTIFY:
-        music->notified(wParam, lParam);
-        return 0;
+    case WM_DRAWITEM:
+        drawButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        return TRUE;
     case WM_SIZE:
         layout();
         InvalidateRect(hwnd, nullptr, FALSE);
@@ -441,7 +454,7 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_DESTROY:
         KillTimer(hwnd, kFrameTimer);
         stopTimer();
-        music->stopAll();
+        music->finish();
         PostQuitMessage(0);
         return 0;
     }
@@ -473,29 +486,52 @@ UINT windowDpi(HWND hwnd) {
     return value ? value : 96;
 }
 
-void makeBar(HINSTANCE instance) {
+// The bar's buttons draw their own pictures (barbuttons.h); their text names them for screen
+// readers.
+void makeButtons(HINSTANCE instance) {
+    for (int i = 0; i < 6; ++i)
+        buttons[i] =
+            CreateWindowExW(0, L"BUTTON", kButtons[i].hint, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 0,
+                            0, kButtonWidth, kButtonHeight, window,
+                            reinterpret_cast<HMENU>(intptr_t(kButtons[i].id)), instance, nullptr);
+}
+
+// The buttons' tool tips. The common controls' DLL is loaded by name once the first slide is on
+// show: as an import it would be loaded before the program starts.
+void makeToolTips() {
+    HMODULE common = LoadLibraryW(L"comctl32.dll");
+    using InitControls = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+    auto init = reinterpret_cast<InitControls>(
+        reinterpret_cast<void*>(GetProcAddress(common, "InitCommonControlsEx")));
+    if (!init)
+        return;
     INITCOMMONCONTROLSEX controls = {};
     controls.dwSize = sizeof controls;
     controls.dwICC = ICC_WIN95_CLASSES;
-    InitCommonControlsEx(&controls);
+    init(&controls);
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
     tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window,
                               nullptr, instance, nullptr);
-    for (int i = 0; i < 6; ++i) {
-        const DWORD style =
-            WS_CHILD | WS_VISIBLE |
-            (kButtons[i].id == Pause ? BS_AUTOCHECKBOX | BS_PUSHLIKE : BS_PUSHBUTTON);
-        buttons[i] =
-            CreateWindowExW(0, L"BUTTON", kButtons[i].label, style, 0, 0, 33, 27, window,
-                            reinterpret_cast<HMENU>(intptr_t(kButtons[i].id)), instance, nullptr);
+    for (int i = 0; i < 6 && tooltip; ++i) {
         TOOLINFOW tool = {};
         tool.cbSize = sizeof tool;
         tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
         tool.hwnd = window;
         tool.uId = reinterpret_cast<UINT_PTR>(buttons[i]);
-        tool.lpszText = const_cast<wchar_t*>(kButtons[i].hint);
+        tool.lpszText = const_cast<wchar_t*>(i == 2 && paused ? L"Continue" : kButtons[i].hint);
         SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     }
+}
+
+// What the first picture need not wait for: the tool tips and the music (on its own thread,
+// where writing out and opening a big track holds up nothing).
+void afterFirstPaint() {
+    if (show->info.navBar)
+        makeToolTips();
+    if (show->info.trackCount > 0)
+        music->start(show->package, show->info.trackCount, show->info.musicLoop,
+                     show->info.musicSync, tracing);
 }
 
 int dumpFrame(Show& s, const wchar_t* slideText, const wchar_t* progressText, const wchar_t* path) {
@@ -527,8 +563,9 @@ int dumpFrame(Show& s, const wchar_t* slideText, const wchar_t* progressText, co
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-    int argc = 0;
-    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    // The C runtime's own split of the command line: no shell DLL to load before the first slide.
+    const int argc = __argc;
+    wchar_t** argv = __wargv;
     const wchar_t* showFile = nullptr;
     const wchar_t** dump = nullptr;
     for (int i = 1; argv && i < argc; ++i) {
@@ -604,7 +641,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         return failWith("the show's window cannot be made");
     dpi = windowDpi(window);
     if (s.info.navBar)
-        makeBar(instance);
+        makeButtons(instance);
     applySize();
     if (!fullScreen) { // centred on its screen
         RECT r, work;
@@ -614,23 +651,21 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
                      work.top + (work.bottom - work.top - (r.bottom - r.top)) / 2, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER);
     }
-    static Music m;
+    static MusicThread m;
     music = &m;
     titleHold = s.info.titleHold;
     ShowWindow(window, SW_SHOW);
     current = 0;
     showSlide(0);
-    UpdateWindow(window);
-    // The music is written out and opened once the first slide is on the screen: opening the
-    // media devices is the slowest part of a start. With one track per slide, the first slide's
-    // track starts then.
-    PostMessageW(window, kLoadMusic, 0, 0);
+    UpdateWindow(window); // paints the first slide now
+    onScreen = true;
+    trace(current);
+    PostMessageW(window, kAfterFirstPaint, 0, 0);
 
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
-    LocalFree(argv);
     return 0;
 }

@@ -6,6 +6,27 @@
 
 namespace {
 
+// The media control interface, loaded by name on the music's thread when a track first opens:
+// as an import its DLL (and the sound system behind it) would load before the first slide.
+MCIERROR mci(MCIDEVICEID device, UINT message, DWORD_PTR flags, DWORD_PTR parameters) {
+    using Send = MCIERROR(WINAPI*)(MCIDEVICEID, UINT, DWORD_PTR, DWORD_PTR);
+    static Send send = reinterpret_cast<Send>(
+        reinterpret_cast<void*>(GetProcAddress(LoadLibraryW(L"winmm.dll"), "mciSendCommandW")));
+    return send ? send(device, message, flags, parameters) : MCIERR_DEVICE_NOT_INSTALLED;
+}
+
+// A line of --trace on the standard output: what became of each track.
+void traceTrack(bool on, const char* what, int index, MCIERROR error = 0) {
+    if (!on)
+        return;
+    char line[96];
+    const int n = error ? snprintf(line, sizeof line, "music %d %s (MCI error %lu)\n", index, what,
+                                   static_cast<unsigned long>(error))
+                        : snprintf(line, sizeof line, "music %d %s\n", index, what);
+    DWORD written;
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line, DWORD(n), &written, nullptr);
+}
+
 bool writeWhole(const wchar_t* path, const uint8_t* data, uint64_t size) {
     HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_TEMPORARY, nullptr);
@@ -29,7 +50,7 @@ Music::~Music() {
     stopAll();
     for (int i = 0; i < count_; ++i) {
         if (devices_[i])
-            mciSendCommandW(devices_[i], MCI_CLOSE, 0, 0);
+            mci(devices_[i], MCI_CLOSE, 0, 0);
         if (tried_[i])
             DeleteFileW(files_[i]);
     }
@@ -76,14 +97,19 @@ void Music::load(const velmix::winshow::Package& package, int trackCount, HWND o
 bool Music::open(int index) {
     if (!tried_[index]) {
         tried_[index] = true;
-        if (!writeWhole(files_[index], data_[index], sizes_[index]))
+        if (!writeWhole(files_[index], data_[index], sizes_[index])) {
+            traceTrack(trace_, "cannot be written out", index);
             return false;
+        }
         MCI_OPEN_PARMSW open = {};
         open.lpstrDeviceType = L"mpegvideo"; // DirectShow: WAV, MP3 and WMA alike
         open.lpstrElementName = files_[index];
-        if (mciSendCommandW(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_ELEMENT,
-                            reinterpret_cast<DWORD_PTR>(&open)) == 0)
+        const MCIERROR error =
+            mci(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_ELEMENT, reinterpret_cast<DWORD_PTR>(&open));
+        if (error == 0)
             devices_[index] = open.wDeviceID;
+        else
+            traceTrack(trace_, "cannot be opened", index, error);
     }
     return devices_[index] != 0;
 }
@@ -105,11 +131,12 @@ void Music::play(int index) {
     }
     failures_ = 0;
     MCI_SEEK_PARMS seek = {};
-    mciSendCommandW(devices_[index], MCI_SEEK, MCI_SEEK_TO_START,
-                    reinterpret_cast<DWORD_PTR>(&seek));
+    mci(devices_[index], MCI_SEEK, MCI_SEEK_TO_START, reinterpret_cast<DWORD_PTR>(&seek));
     MCI_PLAY_PARMS play = {};
     play.dwCallback = reinterpret_cast<DWORD_PTR>(owner_);
-    mciSendCommandW(devices_[index], MCI_PLAY, MCI_NOTIFY, reinterpret_cast<DWORD_PTR>(&play));
+    const MCIERROR error =
+        mci(devices_[index], MCI_PLAY, MCI_NOTIFY, reinterpret_cast<DWORD_PTR>(&play));
+    traceTrack(trace_, error ? "cannot play" : "playing", index, error);
 }
 
 void Music::nextTrack() {
@@ -130,13 +157,16 @@ void Music::slideChanged() {
 void Music::stopAll() {
     for (int i = 0; i < count_; ++i)
         if (devices_[i])
-            mciSendCommandW(devices_[i], MCI_STOP, 0, 0);
+            mci(devices_[i], MCI_STOP, 0, 0);
 }
 
 void Music::notified(WPARAM flags, LPARAM device) {
-    // Only a track that played to its end moves on; a stop of ours reports "aborted".
+    // Only a track that played to its end moves on; a stop of ours reports "aborted". Wine's
+    // DirectShow device names no device (0) in its notices: that is the track playing.
     if (flags != MCI_NOTIFY_SUCCESSFUL || index_ < 0 || index_ >= count_ ||
-        devices_[index_] != UINT(device))
+        (device != 0 && devices_[index_] != UINT(device)))
         return;
+    if (devices_[index_])
+        traceTrack(trace_, "ended", index_);
     nextTrack();
 }

@@ -23,6 +23,9 @@ public:
     // The window received MM_MCINOTIFY for `device`.
     void notified(WPARAM flags, LPARAM device);
     void stopAll();
+    // Writes what becomes of each track to the standard output ("music N playing", "ended",
+    // "cannot be opened (MCI error E)").
+    void setTrace(bool on) { trace_ = on; }
 
 private:
     void nextTrack();
@@ -32,6 +35,7 @@ private:
     HWND owner_ = nullptr;
     bool loop_ = true;
     bool sync_ = false;
+    bool trace_ = false;
     int index_ = -1;
     int count_ = 0;
     int failures_ = 0; // tracks in a row that could not play
