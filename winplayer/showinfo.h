@@ -11,6 +11,18 @@ inline constexpr int kMaxValues = 8;
 inline constexpr int kMaxSlides = 100000;
 inline constexpr int kMaxTracks = 1000;
 
+// A slide's own settings from the "slides" list; -1 for what the slide takes from the show.
+struct SlideSettings {
+    int seconds = -1; // 0 waits for the user
+    bool ownEffect = false;
+    int effectKind = -1; // with ownEffect: -1 is a cut
+    int milliseconds = 0;
+    int valueCount = 0;
+    int values[kMaxValues] = {};
+    bool hasMotion = false;
+    int motion[9] = {}; // two rectangles in ten-thousandths of the picture, then the easing
+};
+
 struct ShowInfo {
     ShowInfo() = default;
     ~ShowInfo();
@@ -35,7 +47,23 @@ struct ShowInfo {
     int values[kMaxValues] = {};
     int* changeKinds = nullptr; // slideCount kinds (or none) for the random effect
     int changeKindCount = 0;
+    SlideSettings* slides = nullptr; // slideCount entries, or none when no slide has its own
+    int slideSettingsCount = 0;
 };
+
+// The effect of the change into a slide, as it runs.
+struct ChangeEffect {
+    int kind = -1; // -1: a cut
+    int milliseconds = 0;
+    const int* values = nullptr;
+    int valueCount = 0; // 0 for the random effect's own choice: it runs with its defaults
+};
+
+// The change into `slide`: the slide's own transition if it has one, else the show's; the kind
+// the random effect chose at export where it runs.
+ChangeEffect changeEffectOf(const ShowInfo& show, int slide);
+// The seconds `slide` is shown for, its change included: its own, else the show's (0: waits).
+int slideSeconds(const ShowInfo& show, int slide);
 
 // The effect kind of the change into `slide` (-1: a cut); `chosen` is set when the random effect
 // chose it at export, which then runs with its own defaults rather than the show's values.

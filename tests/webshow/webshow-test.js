@@ -26,15 +26,19 @@ function velmix(...args) {
   return execFileSync(cli, args, { encoding: "utf8", stdio: ["ignore", "pipe", "pipe"] });
 }
 
-// The sample show with some settings changed, packed as a project.
-function project(name, changes) {
+// The sample show with some settings changed, packed as a project; `slideChanges[i]` are the
+// changes of slide i's own section.
+function project(name, changes, slideChanges = []) {
   const image = JSON.parse(fs.readFileSync(sampleJson, "utf8"));
-  for (const [key, value] of Object.entries(changes)) {
-    let row = image.rows.find((r) => r.section === "Global" && r.identifier === key);
-    if (!row) image.rows.push((row = { section: "Global", identifier: key }));
-    for (const kind of ["string", "integer", "boolean", "lines"]) delete row[kind];
-    Object.assign(row, value);
-  }
+  const slides = image.rows.find((r) => r.section === "Global" && r.identifier === "ImageList").lines;
+  const sectionChanges = [["Global", changes], ...slideChanges.map((c, i) => [slides[i], c || {}])];
+  for (const [section, sectionChange] of sectionChanges)
+    for (const [key, value] of Object.entries(sectionChange)) {
+      let row = image.rows.find((r) => r.section === section && r.identifier === key);
+      if (!row) image.rows.push((row = { section, identifier: key }));
+      for (const kind of ["string", "integer", "boolean", "lines", "blob"]) delete row[kind];
+      Object.assign(row, value);
+    }
   const json = path.join(work, name + ".json");
   fs.writeFileSync(json, JSON.stringify(image));
   const vlx = path.join(work, name + ".vlx");
@@ -273,6 +277,25 @@ async function swipesAndSynchronisedMusic(browser, base) {
   await page.close();
 }
 
+// Slide 1 cuts in ("None"), slide 2 comes with its own effect and settings and stays 3 s, the
+// others take the show's 1 s and blend: the page plays each for its time with its effect.
+async function slidesOwnTimeAndTransition(browser, folder, base, blockSettings) {
+  const page = await open(browser, base + "index.html", base);
+  await page.waitForFunction(() => window.velmixTest.state().ended, { timeout: 30000 });
+  const log = (await state(page)).changeLog;
+  assert.deepEqual(log.map((c) => c.index), [0, 1, 2, 3], "every slide once, in order");
+  const blend = CLASSES.indexOf("TBlendTransition"), block = CLASSES.indexOf("TBlockTransition");
+  assert.deepEqual(log.map((c) => [c.kind, c.ms]), [[-1, 0], [-1, 0], [block, 800], [blend, 300]]);
+  const shown = (i) => log[i + 1].at - log[i].at;
+  assert.ok(shown(2) >= 2950, `slide 2 stays its own 3 s (${shown(2)} ms)`);
+  assert.ok(shown(1) >= 950 && shown(1) < shown(2), `slide 1 stays the show's 1 s (${shown(1)} ms)`);
+  const web = Buffer.from(await page.evaluate(() => window.velmixTest.drawFrame(1, 2, 0.4)), "base64");
+  const native = nativeFrame("TBlockTransition", slidePng(folder, 1), slidePng(folder, 2), 0.4, blockSettings);
+  assert.ok(rgbOf(web).equals(native), "the slide's own effect draws another frame");
+  page.check();
+  await page.close();
+}
+
 // A server for the folder on 127.0.0.1; anything outside it is refused.
 function serve(root) {
   const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wav": "audio/wav" };
@@ -317,6 +340,19 @@ async function main() {
   velmix("set-transition", randomProject, "TRandomTransition", "Milliseconds=800");
   const random = path.join(work, "random");
   velmix("export-web", randomProject, random, "--lossless");
+  // A slide's own transition takes the stored stream form of the show's: copied from the block show.
+  const blockStream = JSON.parse(velmix("dump", blockProject)).rows.find(
+    (r) => r.section === "Global" && r.identifier === "Transition").blob;
+  const own = path.join(work, "own");
+  const ownProject = project("own", {
+    Seconds: { integer: 1 }, Restart: { boolean: false }, DisplayTitle: { boolean: false },
+    Music: { lines: [] }, ShowNavBar: { boolean: false },
+  }, [null, { SlideTransitionType: { string: "None" } }, {
+    SlideTransitionType: { string: "TBlockTransition" }, SlideTransition: { blob: blockStream },
+    SlideSeconds: { integer: 3 },
+  }]);
+  velmix("set-transition", ownProject, "TBlendTransition", "Milliseconds=300");
+  velmix("export-web", ownProject, own, "--lossless");
   const single = path.join(work, "single.html");
   velmix("export-web", blockProject, single, "--single-file");
 
@@ -334,6 +370,8 @@ async function main() {
     console.log("ok: stored settings");
     await randomChoicesMatchNative(browser, random, fileUrl(random));
     console.log("ok: the random effect's stored choices");
+    await slidesOwnTimeAndTransition(browser, own, fileUrl(own), blockSettings);
+    console.log("ok: a slide's own time and transition");
     await playerSteps(browser, fileUrl(plain));
     console.log("ok: keys, bar, title hold, timer, music (file://)");
     await playsThroughToTheEnd(browser, fileUrl(timed));

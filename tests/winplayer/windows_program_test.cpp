@@ -5,6 +5,7 @@
 #include "effects/effect.h"
 #include "store/projectstore.h"
 #include "store/schema.h"
+#include "transitions/componentstream.h"
 #include "transitions/registry.h"
 #include "transitions/transition.h"
 #include "transitions/transitionstorage.h"
@@ -88,6 +89,14 @@ private:
     QProcess xvfb_;
 };
 
+// A slide's picture from a program's package, decoded by Qt.
+QImage packagedSlide(const winshow::Package& package, int index) {
+    winshow::Entry e;
+    EXPECT_TRUE(package.find(
+        QStringLiteral("slides/%1").arg(index, 4, 10, QChar(u'0')).toLatin1().constData(), &e));
+    return QImage::fromData(e.data, int(e.size)).convertToFormat(QImage::Format_RGB32);
+}
+
 // The native side of a frame: the same package read in place, pictures decoded by Qt, the
 // effects built natively.
 QByteArray nativeFrame(const QByteArray& program, int slide, double progress) {
@@ -100,14 +109,8 @@ QByteArray nativeFrame(const QByteArray& program, int slide, double progress) {
     const char* error = nullptr;
     EXPECT_TRUE(winshow::readShowInfo(reinterpret_cast<const char*>(entry.data), size_t(entry.size),
                                       &info, &error));
-    auto picture = [&](int index) {
-        winshow::Entry e;
-        EXPECT_TRUE(package.find(
-            QStringLiteral("slides/%1").arg(index, 4, 10, QChar(u'0')).toLatin1().constData(), &e));
-        return QImage::fromData(e.data, int(e.size)).convertToFormat(QImage::Format_RGB32);
-    };
-    const QImage from = picture((slide + info.slideCount - 1) % info.slideCount);
-    const QImage to = picture(slide);
+    const QImage from = packagedSlide(package, (slide + info.slideCount - 1) % info.slideCount);
+    const QImage to = packagedSlide(package, slide);
     QImage out(from.size(), QImage::Format_RGB32);
     bool chosen = false;
     const int kind = winshow::changeKind(info, slide, &chosen);
@@ -273,6 +276,80 @@ TEST_F(WindowsProgram, TimerAloneRunsTheShowToItsEnd) {
     QByteArray out;
     ASSERT_EQ(runShow(exe, {QStringLiteral("--trace")}, 60000, &out), 0);
     EXPECT_EQ(out, "slide 0\nslide 1\nslide 2\nslide 3\n");
+}
+
+// A slide with its own time and transition: the change into it runs its own effect with its own
+// settings, it stays for its own seconds, and a slide set to "None" comes in with a cut.
+TEST_F(WindowsProgram, SlidesPlayForTheirOwnTimeWithTheirOwnTransition) {
+    const QStringList blockSettings = {QStringLiteral("Milliseconds=900"),
+                                       QStringLiteral("BlockSize=30"),
+                                       QStringLiteral("Order=boColumns")};
+    const QString exe = build([&](ProjectStore& s) {
+        useEffect(s, "TBlendTransition", 300);
+        schema::write(s, schema::kGlobal, schema::Seconds, 1);
+        schema::write(s, schema::kGlobal, schema::Restart, false);
+        schema::write(s, schema::kGlobal, schema::DisplayTitle, false);
+        const QList<QByteArray> slides = schema::read(s, schema::kGlobal, schema::ImageList);
+        schema::write(s, slides[1], schema::SlideTransitionType, QByteArray(schema::kNoTransition));
+        auto block = createTransition("TBlockTransition");
+        QString error;
+        ASSERT_TRUE(setValuesFromText(*block, blockSettings, &error)) << error.toStdString();
+        schema::write(s, slides[2], schema::SlideTransitionType, block->className());
+        schema::write(s, slides[2], schema::SlideTransition, writeTransitionStream(*block));
+        schema::write(s, slides[2], schema::SlideSeconds, 3);
+    });
+    QFile program(exe);
+    ASSERT_TRUE(program.open(QIODevice::ReadOnly));
+    const QByteArray bytes = program.readAll();
+    winshow::Package package;
+    ASSERT_TRUE(
+        package.open(reinterpret_cast<const uint8_t*>(bytes.constData()), uint64_t(bytes.size())));
+    auto dumped = [&](int slide, double progress) {
+        const QString dump = dir.filePath(QStringLiteral("frame.raw"));
+        QFile::remove(dump);
+        EXPECT_EQ(runShow(exe,
+                          {QStringLiteral("--dump-frame"), QString::number(slide),
+                           QString::number(progress), dump},
+                          60000, nullptr),
+                  0);
+        QFile file(dump);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    auto rawPixels = [](const QImage& image) {
+        return QByteArray(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes());
+    };
+    auto block = createTransition("TBlockTransition");
+    QString error;
+    ASSERT_TRUE(setValuesFromText(*block, blockSettings, &error));
+    block->start();
+    const QImage expected = block->frame(packagedSlide(package, 1), packagedSlide(package, 2), 0.4)
+                                .convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(dumped(2, 0.4) == rawPixels(expected)) << "the slide's own effect and settings";
+    EXPECT_TRUE(dumped(1, 0.5) == rawPixels(packagedSlide(package, 1))) << "a cut";
+
+    QProcess show;
+    show.setProcessEnvironment(WineSession::get().environment);
+    show.start(QStringLiteral(VELMIX_WINE),
+               {exe, QStringLiteral("--no-dialogs"), QStringLiteral("--trace")});
+    QByteArray trace;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 shownAt[4] = {-1, -1, -1, -1};
+    while (shownAt[3] < 0 && clock.elapsed() < 60000) {
+        show.waitForReadyRead(50);
+        trace += show.readAllStandardOutput();
+        for (int i = 0; i < 4; ++i) {
+            if (shownAt[i] < 0 && trace.contains(QByteArray("slide ") + char('0' + i) + '\n'))
+                shownAt[i] = clock.elapsed();
+        }
+    }
+    ASSERT_GE(shownAt[3], 0) << trace.toStdString();
+    // Slide 1 (cut) at 1 s, slide 2 begins at 2 s, slide 3 at 5 s: slide 2 stays 3 seconds, and
+    // slide 1's change, a cut, is complete as soon as its second begins.
+    EXPECT_GE(shownAt[3] - shownAt[1], 3900) << trace.toStdString();
+    ASSERT_TRUE(show.waitForFinished(20000));
+    EXPECT_EQ(show.exitCode(), 0);
+    EXPECT_EQ(trace, "slide 0\nslide 1\nslide 2\nslide 3\n");
 }
 
 TEST_F(WindowsProgram, CutOrForeignProgramsAreRefusedWithAMessage) {

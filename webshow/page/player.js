@@ -100,29 +100,40 @@
   canvas.height = H;
   const screen = canvas.getContext("2d");
   let shownPixels = null;
+  const changeLog = []; // the latest changes, for tests: slide, effect kind and length, start
   function put(pixels) {
     screen.putImageData(new ImageData(pixels, W, H), 0, 0);
   }
 
-  // The effect of the change into slide `target`: [kind, values], or null for a cut.
+  // ---- Each slide's own settings (absent: the show's).
+  const slideSettings = (n) => (show.slides && show.slides[n]) || {};
+  // The seconds slide n is shown for, its change included; 0 waits for the user.
+  function slideSeconds(n) {
+    const own = slideSettings(n).seconds;
+    return own === undefined ? show.seconds : own;
+  }
+  // The effect of the change into slide `target`: [kind, values, milliseconds], or null for a cut.
   function changeEffect(target) {
-    const e = show.effect;
+    const e = slideSettings(target).effect || show.effect;
     if (e.kind < 0 || e.milliseconds <= 0) return null;
-    const chosen = e.changeKinds.length ? e.changeKinds[target] : -1;
-    return chosen >= 0 ? [chosen, []] : [e.kind, e.values];
+    const kinds = show.effect.changeKinds;
+    const chosen = kinds.length ? kinds[target] : -1;
+    return chosen >= 0 ? [chosen, [], e.milliseconds] : [e.kind, e.values, e.milliseconds];
   }
 
   async function change(target) {
     const next = await slidePixels(target);
-    const effect = changeEffect(target);
-    if (!shownPixels || !effect || document.hidden) {
+    const effect = shownPixels && !document.hidden ? changeEffect(target) : null;
+    changeLog.push({ index: target, kind: effect ? effect[0] : -1, ms: effect ? effect[2] : 0, at: performance.now() });
+    if (changeLog.length > 100) changeLog.shift();
+    if (!effect) {
       put(next);
       shownPixels = next;
       return;
     }
     const c = await core;
     const run = c.begin(effect[0], effect[1], shownPixels, next);
-    const ms = show.effect.milliseconds;
+    const ms = effect[2];
     await new Promise((resolve) => {
       const t0 = performance.now();
       function step(now) {
@@ -195,20 +206,24 @@
     $("problemText").textContent = String(error && error.message ? error.message : error);
     $("problem").hidden = false;
   }
+  // The timer runs for the slide on show: its own time from when the change into it began.
   function enableTimer() {
-    if (show.seconds > 0 && timer === null)
-      timer = setInterval(() => {
+    const seconds = slideSeconds(index);
+    if (seconds > 0 && timer === null)
+      timer = setTimeout(() => {
+        timer = null;
         if (!tickQueued) {
           tickQueued = true;
           post(tick);
         }
-      }, show.seconds * 1000);
+      }, Math.min(seconds * 1000, 0x7fffffff));
   }
   function stopTimer() {
-    if (timer !== null) clearInterval(timer);
+    if (timer !== null) clearTimeout(timer);
     timer = null;
   }
   async function showSlide(n) {
+    stopTimer();
     enableTimer();
     if (titleHold && n === 0) stopTimer();
     if (show.musicSync && tracks.length) {
@@ -352,6 +367,7 @@
       return {
         index, titleHold, paused, ended, changes, musicIndex, firstSlideMs, pending,
         timerRunning: timer !== null,
+        changeLog,
         playing: tracks.map((t) => !t.paused),
         started: $("start").hidden,
       };

@@ -103,14 +103,13 @@ public:
     uint32_t* next = nullptr;  // the slide being changed to
     uint32_t* out = nullptr;   // the frame between them
     const uint32_t* screen = nullptr;
-    velmix::fx::Effect* effects[velmix::fx::kKindCount] = {};
+    velmix::fx::Effect* changing = nullptr; // the effect of the latest change
 
     ~Show() {
         delete[] shown;
         delete[] next;
         delete[] out;
-        for (auto* e : effects)
-            delete e;
+        delete changing;
     }
     bool allocate() {
         const size_t count = size_t(info.width) * size_t(info.height);
@@ -129,22 +128,22 @@ public:
         }
         return decoder.decode(entry.data, entry.size, info.width, info.height, into, error);
     }
-    // The effect of the change into `slide`, started; null for a cut.
-    velmix::fx::Effect* changeEffect(int slide) {
-        bool chosen = false;
-        const int kind = velmix::winshow::changeKind(info, slide, &chosen);
-        if (kind < 0)
+    // The effect of the change into `slide`, started; null for a cut. Made for each change, as
+    // each slide may run its own effect with its own settings.
+    velmix::fx::Effect* changeEffect(int slide, int* milliseconds) {
+        const velmix::winshow::ChangeEffect change = velmix::winshow::changeEffectOf(info, slide);
+        delete changing;
+        changing = nullptr;
+        if (change.kind < 0)
             return nullptr;
-        velmix::fx::Effect*& effect = effects[kind];
-        if (!effect) {
-            effect = velmix::fx::createEffect(velmix::fx::Kind(kind));
-            if (!chosen && info.valueCount > 0)
-                effect->setValues(info.values, info.valueCount < velmix::fx::kMaxValues
-                                                   ? info.valueCount
+        changing = velmix::fx::createEffect(velmix::fx::Kind(change.kind));
+        if (change.valueCount > 0)
+            changing->setValues(change.values, change.valueCount < velmix::fx::kMaxValues
+                                                   ? change.valueCount
                                                    : velmix::fx::kMaxValues);
-        }
-        effect->start();
-        return effect;
+        changing->start();
+        *milliseconds = change.milliseconds;
+        return changing;
     }
     void render(velmix::fx::Effect* effect, double progress) {
         const ptrdiff_t w = info.width;
@@ -164,6 +163,7 @@ bool slideTimerOn = false;
 bool fullScreen = false;
 velmix::fx::Effect* running = nullptr; // the change under way
 DWORD changeStart = 0;
+int changeMilliseconds = 0;
 UINT dpi = 96;
 
 int scaled(int v) {
@@ -173,10 +173,12 @@ int barHeight() {
     return show->info.navBar ? scaled(kBarHeight) : 0;
 }
 
+// The timer of the slide on show: its own time, counted from the start of the change into it.
 void enableTimer() {
-    if (slideTimerOn || show->info.seconds <= 0)
+    const int seconds = velmix::winshow::slideSeconds(show->info, current);
+    if (slideTimerOn || seconds <= 0)
         return;
-    SetTimer(window, kSlideTimer, UINT(show->info.seconds) * 1000u, nullptr);
+    SetTimer(window, kSlideTimer, UINT(seconds) * 1000u, nullptr);
     slideTimerOn = true;
 }
 void stopTimer() {
@@ -239,6 +241,7 @@ void applySize() {
 
 void showSlide(int n) {
     finishChange();
+    stopTimer();
     enableTimer();
     if (titleHold && n == 0)
         stopTimer();
@@ -249,7 +252,7 @@ void showSlide(int n) {
         for (size_t i = 0, c = size_t(show->info.width) * size_t(show->info.height); i < c; ++i)
             show->next[i] = 0xff000000u;
     }
-    velmix::fx::Effect* effect = show->changeEffect(n);
+    velmix::fx::Effect* effect = show->changeEffect(n, &changeMilliseconds);
     if (!effect || !show->screen) {
         running = reinterpret_cast<velmix::fx::Effect*>(1); // swap without frames
         finishChange();
@@ -263,7 +266,7 @@ void showSlide(int n) {
 void frameTick() {
     if (!running)
         return;
-    const double progress = double(GetTickCount() - changeStart) / show->info.milliseconds;
+    const double progress = double(GetTickCount() - changeStart) / changeMilliseconds;
     if (progress >= 1.0) {
         finishChange();
         return;
@@ -509,7 +512,8 @@ int dumpFrame(Show& s, const wchar_t* slideText, const wchar_t* progressText, co
         return failWith(error);
     const uint32_t* frame = progress <= 0.0 ? s.shown : s.next;
     if (progress > 0.0 && progress < 1.0) {
-        if (velmix::fx::Effect* effect = s.changeEffect(slide)) {
+        int milliseconds = 0;
+        if (velmix::fx::Effect* effect = s.changeEffect(slide, &milliseconds)) {
             s.render(effect, progress);
             frame = s.out;
         }
