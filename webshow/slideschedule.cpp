@@ -103,6 +103,8 @@ QJsonArray slideSchedulesJson(const QList<SlideSchedule>& slides) {
             o[QStringLiteral("effect")] = effectJson(*s.effect);
         if (s.motion)
             o[QStringLiteral("motion")] = motionJson(*s.motion);
+        if (!s.layers.isEmpty())
+            o[QStringLiteral("layers")] = s.layers;
         list << o;
     }
     return list;

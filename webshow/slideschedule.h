@@ -10,6 +10,7 @@
 #include <optional>
 #include <QByteArray>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QList>
 
 namespace velmix {

@@ -1,6 +1,7 @@
 #include "winplayer/showinfo.h"
 
 #include "effects/effect.h"
+#include "effects/motionclock.h"
 
 #include <string.h>
 
@@ -241,6 +242,39 @@ SlideSettings readSlideSettings(Reader& r) {
             if (count != 9 || slide.motion[8] > 2)
                 r.ok = false;
             slide.hasMotion = true;
+        } else if (!strcmp(key, "layers")) {
+            slide.hasLayers = true;
+            r.object([&](const char* inner) {
+                auto numbers = [&](int* into, int count, int low) {
+                    int n = 0;
+                    r.array([&](int i) {
+                        const int v = clampInt(r.number(), low, 1 << 30);
+                        if (i < count)
+                            into[i] = v;
+                        n = i + 1;
+                    });
+                    if (n != count)
+                        r.ok = false;
+                };
+                if (!strcmp(inner, "box"))
+                    numbers(slide.box, 4, -kMaxShowSide * 4);
+                else if (!strcmp(inner, "clip"))
+                    numbers(slide.clip, 4, -kMaxShowSide * 4);
+                else if (!strcmp(inner, "picture"))
+                    numbers(slide.picture, 2, 0);
+                else if (!strcmp(inner, "caption"))
+                    numbers(slide.caption, 4, -kMaxShowSide * 4);
+                else if (!strcmp(inner, "pictureAlpha"))
+                    slide.pictureAlpha = r.boolean();
+                else
+                    r.skip();
+            });
+            // Layers are decoded into memory of these sizes: nothing larger than the largest
+            // picture a show takes, no caption larger than the show.
+            if (int64_t(slide.picture[0]) * slide.picture[1] > kMaxLayerPixels ||
+                slide.caption[2] < 0 || slide.caption[3] < 0 || slide.caption[2] > kMaxShowSide ||
+                slide.caption[3] > kMaxShowSide)
+                r.ok = false;
         } else {
             r.skip();
         }
@@ -278,6 +312,19 @@ int changeKind(const ShowInfo& show, int slide, bool* chosen) {
     const ChangeEffect change = changeEffectOf(show, slide);
     *chosen = change.kind >= 0 && change.values == nullptr;
     return change.kind;
+}
+
+const SlideSettings* slideSettings(const ShowInfo& show, int slide) {
+    return slide >= 0 && slide < show.slideSettingsCount ? &show.slides[slide] : nullptr;
+}
+
+double motionTimeOf(const ShowInfo& show, int slide, double elapsedMs, bool waits) {
+    const int seconds = waits ? 0 : slideSeconds(show, slide);
+    const double slideMs = seconds > 0 ? seconds * 1000.0 : fx::waitingSlideMs(show.seconds);
+    const bool last = slide == show.slideCount - 1 && !show.restart;
+    const double outMs =
+        last ? 0.0 : double(changeEffectOf(show, (slide + 1) % show.slideCount).milliseconds);
+    return fx::motionTimeAt(elapsedMs, slideMs, outMs);
 }
 
 int slideSeconds(const ShowInfo& show, int slide) {

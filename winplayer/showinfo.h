@@ -10,6 +10,8 @@ inline constexpr int kMaxShowSide = 16384;
 inline constexpr int kMaxValues = 8;
 inline constexpr int kMaxSlides = 100000;
 inline constexpr int kMaxTracks = 1000;
+// The largest picture layer of a moving slide, in pixels (the size the renderer decodes at most).
+inline constexpr int64_t kMaxLayerPixels = 128LL * 1000 * 1000;
 
 // A slide's own settings from the "slides" list; -1 for what the slide takes from the show.
 struct SlideSettings {
@@ -21,6 +23,15 @@ struct SlideSettings {
     int values[kMaxValues] = {};
     bool hasMotion = false;
     int motion[9] = {}; // two rectangles in ten-thousandths of the picture, then the easing
+    // A moving slide's layers (entries "slides/NNNN", ".picture", ".caption"): where they lie.
+    bool hasLayers = false;
+    int box[4] = {};     // x, y, width, height
+    int clip[4] = {};    // left, top, right, bottom (exclusive)
+    int picture[2] = {}; // the picture layer's size
+    int caption[4] = {}; // x, y, width, height; width 0 without a caption
+    bool pictureAlpha = false;
+
+    bool isMoving() const { return hasMotion && hasLayers && picture[0] > 0 && picture[1] > 0; }
 };
 
 struct ShowInfo {
@@ -64,6 +75,12 @@ struct ChangeEffect {
 ChangeEffect changeEffectOf(const ShowInfo& show, int slide);
 // The seconds `slide` is shown for, its change included: its own, else the show's (0: waits).
 int slideSeconds(const ShowInfo& show, int slide);
+// The time fraction of `slide`'s motion `elapsedMs` after the change into it began
+// (effects/motionclock.h); `waits` when the slide waits for the user whatever its time (the held
+// title).
+double motionTimeOf(const ShowInfo& show, int slide, double elapsedMs, bool waits);
+// The slide's own settings, or null when it has none.
+const SlideSettings* slideSettings(const ShowInfo& show, int slide);
 
 // The effect kind of the change into `slide` (-1: a cut); `chosen` is set when the random effect
 // chose it at export, which then runs with its own defaults rather than the show's values.

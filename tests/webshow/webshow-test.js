@@ -12,7 +12,7 @@ const http = require("http");
 const path = require("path");
 const puppeteer = require("puppeteer-core");
 
-const [cli, sampleJson, work, port] = process.argv.slice(2);
+const [cli, sampleJson, work, port, motionTool] = process.argv.slice(2);
 const WAIT = { timeout: 15000 }; // every wait is bounded
 const CLASSES = [
   "TBlockTransition", "TBlurTransition", "TBlendTransition", "TBmpMaskTransition",
@@ -296,6 +296,38 @@ async function slidesOwnTimeAndTransition(browser, folder, base, blockSettings) 
   await page.close();
 }
 
+// Moving slides: the page composes them from their layers with the effects module, at any time of
+// their motion, alone and at both ends of a change, exactly as the native core does.
+async function movingSlidesMatchNative(browser, folder, base) {
+  const page = await open(browser, base + "index.html", base); // music: it waits to be started
+  const slides = await page.evaluate(() => window.velmixShow.slides);
+  assert.ok(!slides[0].layers && slides[1].layers && slides[2].layers, "moving slides carry layers");
+  const native = (slide, t, file) => {
+    const out = path.join(work, file);
+    execFileSync(motionTool, [folder, String(slide), String(t), out]);
+    return out;
+  };
+  const still = (slide, t) => page.evaluate((i, t) => window.velmixTest.drawSlide(i, t), slide, t);
+  const frames = [];
+  for (const t of [0, 0.37, 1]) {
+    const web = rgbOf(Buffer.from(await still(1, t), "base64"));
+    assert.ok(web.equals(readBmp(native(1, t, "moving.bmp"))), `slide 1 at ${t} differs from the native frame`);
+    frames.push(web);
+  }
+  assert.ok(!frames[0].equals(frames[2]), "the picture moves");
+  // A change from a still slide to a moving one, and between two moving ones.
+  const blend = CLASSES.indexOf("TBlendTransition");
+  for (const [from, to, fromT, toT] of [[0, 1, 0, 0.2], [1, 2, 0.9, 0.15]]) {
+    const web = Buffer.from(await page.evaluate((a, b, k, ta, tb) =>
+      window.velmixTest.drawFrame(a, b, 0.5, k, ta, tb), from, to, blend, fromT, toT), "base64");
+    const fromPicture = from === 0 ? slidePng(folder, 0) : native(from, fromT, "from.png");
+    const expected = nativeFrame("TBlendTransition", fromPicture, native(to, toT, "to.png"), 0.5);
+    assert.ok(rgbOf(web).equals(expected), `the change ${from} to ${to} differs from the native frame`);
+  }
+  page.check();
+  await page.close();
+}
+
 // A server for the folder on 127.0.0.1; anything outside it is refused.
 function serve(root) {
   const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wav": "audio/wav" };
@@ -353,6 +385,10 @@ async function main() {
   }]);
   velmix("set-transition", ownProject, "TBlendTransition", "Milliseconds=300");
   velmix("export-web", ownProject, own, "--lossless");
+  const moving = path.join(work, "moving");
+  velmix("export-web", project("moving", {}, [null,
+    { Motion: { string: "0 0 10000 10000 2500 2500 5000 5000 smooth" } },
+    { Motion: { string: "0 1000 6000 6000 4000 3000 6000 7000 linear" } }]), moving, "--lossless");
   const single = path.join(work, "single.html");
   velmix("export-web", blockProject, single, "--single-file");
 
@@ -370,6 +406,8 @@ async function main() {
     console.log("ok: stored settings");
     await randomChoicesMatchNative(browser, random, fileUrl(random));
     console.log("ok: the random effect's stored choices");
+    await movingSlidesMatchNative(browser, moving, fileUrl(moving));
+    console.log("ok: moving slides equal the native core's frames");
     await slidesOwnTimeAndTransition(browser, own, fileUrl(own), blockSettings);
     console.log("ok: a slide's own time and transition");
     await playerSteps(browser, fileUrl(plain));
