@@ -9,6 +9,8 @@
 #include "store/text.h"
 #include "webshow/webexport.h"
 
+#include <algorithm>
+#include <cstring>
 #include <QJsonArray>
 #include <QPainter>
 

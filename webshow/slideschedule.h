@@ -34,6 +34,9 @@ struct SlideSchedule {
     std::optional<int> seconds;         // "SlideSeconds"; 0 waits for the user
     std::optional<ChangeEffect> effect; // "SlideTransitionType" with "SlideTransition"
     std::optional<fx::Motion> motion;   // "Motion"
+    // Where a moving slide's layers lie (webshow/motionlayers.h); empty for a flat frame, also
+    // when a slide's motion could not be drawn in layers.
+    QJsonObject layers;
 };
 
 // The slides' own settings, in show order. A stored transition class that does not exist falls

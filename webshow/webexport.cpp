@@ -198,7 +198,7 @@ bool WebExport::run(const QString& target) {
     frames.onWarning = [this](const QString& line) { warn(line); };
     const QByteArray type = settings_.lossless ? "image/png" : "image/jpeg";
     QList<QByteArray> inlineSlides;
-    std::vector<QJsonObject> layers(size_t(slideCount_));
+    std::vector<QJsonObject> layers(static_cast<size_t>(slideCount_));
     std::future<void> encoding;
     auto finishEncoding = [&] {
         if (encoding.valid()) {

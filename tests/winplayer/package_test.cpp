@@ -147,8 +147,9 @@ TEST(WindowsShowSettings, SlidesTakeTheirOwnTimeAndTransition) {
             continue;
         EXPECT_EQ(change.milliseconds, expected[i].milliseconds);
         ASSERT_EQ(change.valueCount, expected[i].valueCount);
-        if (change.valueCount)
+        if (change.valueCount) {
             EXPECT_EQ(change.values[0], expected[i].firstValue);
+        }
     }
     EXPECT_TRUE(show.slides[3].hasMotion);
     EXPECT_EQ(show.slides[3].motion[4], 2500);
