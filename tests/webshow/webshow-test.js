@@ -373,8 +373,10 @@ async function main() {
   const random = path.join(work, "random");
   velmix("export-web", randomProject, random, "--lossless");
   // A slide's own transition takes the stored stream form of the show's: copied from the block show.
-  const blockStream = JSON.parse(velmix("dump", blockProject)).rows.find(
-    (r) => r.section === "Global" && r.identifier === "Transition").blob;
+  const blockDump = JSON.parse(velmix("dump", blockProject));
+  const column = (name) => blockDump.columns.findIndex((c) => c.name === name);
+  const blockStream = blockDump.rows.find((r) => r.values[column("section")] === "Global" &&
+    r.values[column("identifier")] === "Transition").values[column("d_stream")];
   const own = path.join(work, "own");
   const ownProject = project("own", {
     Seconds: { integer: 1 }, Restart: { boolean: false }, DisplayTitle: { boolean: false },
