@@ -488,6 +488,21 @@
       }
       return times;
     },
+    // Times `rounds` frames of the first moving slide, its motion from start to end; null when
+    // no slide moves.
+    async timeMoving(rounds) {
+      const first = (show.slides || []).findIndex((s) => s.motion && s.layers);
+      if (first < 0) return null;
+      const slide = await slideData(first);
+      const c = await core;
+      const times = [];
+      for (let r = 0; r < rounds; ++r) {
+        const t0 = performance.now();
+        c.still(slide, r / (rounds - 1));
+        times.push(performance.now() - t0);
+      }
+      return times;
+    },
     state() {
       return {
         index, titleHold, paused, ended, changes, musicIndex, firstSlideMs, pending,
