@@ -49,8 +49,10 @@ async function main() {
         `worst of ${kept.length} ${sorted[sorted.length - 1].toFixed(1)} ms; ratios to 8 ms ` +
         `${(median(kept) / 8).toFixed(2)} and to 14 ms ${(sorted[sorted.length - 1] / 14).toFixed(2)} (at most 1)`);
     }
-    // The 50-slide show also plays: to the last slide by key, and round to the first.
-    for (const [key, expected] of [["End", 49], ["ArrowRight", 0], ["ArrowLeft", 49]]) {
+    // The show (50 slides in bench_webshow) also plays: to the last slide by key, and round to
+    // the first.
+    const last = (await page.evaluate(() => window.velmixShow.slideCount)) - 1;
+    for (const [key, expected] of [["End", last], ["ArrowRight", 0], ["ArrowLeft", last]]) {
       const before = await page.evaluate(() => window.velmixTest.state().changes);
       await page.keyboard.press(key);
       await page.waitForFunction((n) => window.velmixTest.state().changes > n, WAIT, before);
