@@ -266,9 +266,6 @@ void applySize() {
 void showSlide(int n) {
     finishChange();
     stopTimer();
-    enableTimer();
-    if (titleHold && n == 0)
-        stopTimer();
     music->slideChanged();
     const char* error = nullptr;
     if (!show->decode(n, show->next, &error)) {
@@ -278,6 +275,11 @@ void showSlide(int n) {
     }
     if (show->nextLayers->load(show->package, show->decoder, show->info, n))
         show->nextLayers->draw(0.0, show->next);
+    // The slide's time and its motion count from here: a moving slide's picture (up to the
+    // whole photo) takes a moment to decode, which must not shorten the slide.
+    enableTimer();
+    if (titleHold && n == 0)
+        stopTimer();
     changeStart = GetTickCount();
     velmix::fx::Effect* effect = show->changeEffect(n, &changeMilliseconds);
     if (!effect || !show->screen) {
