@@ -1,49 +1,17 @@
 #include "webshow/motionlayers.h"
 
-#include "effects/motionframe.h"
-#include "effects/pyramid.h"
-#include "render/picturedecoder.h"
+#include "render/movingslide.h"
 #include "render/slide.h"
 #include "render/slidepainter.h"
 #include "store/errors.h"
-#include "store/text.h"
 #include "webshow/webexport.h"
 
-#include <algorithm>
-#include <cstring>
 #include <QJsonArray>
 #include <QPainter>
 
 namespace velmix::web {
 
 namespace {
-
-fx::PixelsView viewOf(const QImage& image) {
-    return {reinterpret_cast<const uint32_t*>(image.constBits()), image.bytesPerLine() / 4,
-            image.width(), image.height()};
-}
-
-// The level of the picture's pyramid that serves every moment of the motion: the one the core
-// picks for the smaller end of the motion (the shown part's size moves steadily between the
-// two ends, so no moment needs more).
-QImage levelForMotion(const QImage& full, const fx::Motion& motion, QSize box) {
-    fx::PicturePyramid pyramid;
-    pyramid.build(viewOf(full));
-    int level = pyramid.levelCount() - 1;
-    for (const fx::RelativeRect& end : {motion.start, motion.end}) {
-        const fx::RelativeRect narrowed =
-            fx::narrowedToAspect(end, full.width(), full.height(), box.width(), box.height());
-        level = std::min(
-            level, fx::MovingPictureDrawer::levelFor(pyramid, narrowed, box.width(), box.height()));
-    }
-    if (level <= 0)
-        return full;
-    const fx::PixelsView& v = pyramid.level(level);
-    QImage copy(v.width, v.height, full.format());
-    for (int y = 0; y < v.height; ++y)
-        memcpy(copy.scanLine(y), v.row(y), size_t(v.width) * 4);
-    return copy;
-}
 
 // The caption alone over nothing, cut to the part it drew.
 QImage captionLayer(QSize showSize, const render::Caption& caption, QPoint* at) {
@@ -76,7 +44,7 @@ QJsonArray numbers(std::initializer_list<int> values) {
 } // namespace
 
 MovingSlideLayers drawMovingSlideLayers(const ProjectStore& store, const QByteArray& section,
-                                        QSize showSize, const fx::Motion& motion) {
+                                        QSize showSize) {
     // As the full-screen player lays a slide out: no frame, so area and show coordinates agree.
     const render::SlideArea area =
         render::SlideArea::player(showSize, false, render::PlayerFrame::None);
@@ -89,15 +57,15 @@ MovingSlideLayers drawMovingSlideLayers(const ProjectStore& store, const QByteAr
             .convertToFormat(QImage::Format_RGB32);
     layers.caption = captionLayer(showSize, caption, &layers.captionAt);
 
-    render::PictureReader reader = render::PictureReader::fromFile(decodeText(section));
-    const QImage full = reader.read();
-    layers.box = render::pictureRect(slide.image, full.size());
-    layers.clip = layers.box & slide.image.bounds & QRect(QPoint(0, 0), showSize);
-    if (layers.box.isEmpty() || layers.clip.isEmpty())
+    // The picture as the players decode a moving one (render/movingslide.h): large enough for
+    // the motion's most zoomed-in moment, so the pages build the same pyramid from it.
+    const render::SlidePicture picture = render::loadSlidePicture(store, section, slide.image);
+    if (!picture.moving)
         return layers;
-    const QImage pixels = full.convertToFormat(
-        full.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    layers.picture = levelForMotion(pixels, motion, layers.box.size());
+    layers.box = render::pictureRect(slide.image, picture.size);
+    layers.clip = layers.box & slide.image.bounds & QRect(QPoint(0, 0), showSize);
+    if (!layers.box.isEmpty() && !layers.clip.isEmpty())
+        layers.picture = picture.moving->image();
     return layers;
 }
 
@@ -107,7 +75,7 @@ std::optional<MovingSlideLayers> movingLayersOf(const ProjectStore& store,
     if (!motion)
         return std::nullopt;
     try {
-        MovingSlideLayers layers = drawMovingSlideLayers(store, section, showSize, *motion);
+        MovingSlideLayers layers = drawMovingSlideLayers(store, section, showSize);
         if (layers.picture.isNull())
             return std::nullopt;
         return layers;

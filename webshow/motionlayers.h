@@ -22,9 +22,9 @@ namespace velmix::web {
 
 struct MovingSlideLayers {
     QImage background; // RGB32 at the show size
-    // The smallest halving of the full picture (a level of its pyramid) that is at least the
-    // size the motion draws it at any moment: RGB32, or premultiplied ARGB32 with alpha. Null
-    // when the slide has no picture to show.
+    // The picture as the players decode a moving one (render/movingslide.h): at least the size
+    // the motion draws it at any moment, never above its own: RGB32, or premultiplied ARGB32
+    // with alpha. Null when the slide has no picture to show.
     QImage picture;
     QImage caption; // premultiplied ARGB32, the caption's drawn part; null without a caption
     QPoint captionAt;
@@ -32,10 +32,10 @@ struct MovingSlideLayers {
     QRect clip; // the box's visible part (the box the user drew, within the slide)
 };
 
-// The layers of slide `section` drawn at `showSize` as the full-screen player lays it out.
-// Throws velmix::Error when the picture cannot be read; `warn` is told why nothing moves then.
+// The layers of slide `section` (which has a "Motion") drawn at `showSize` as the full-screen
+// player lays it out. Throws velmix::Error when the picture cannot be read.
 MovingSlideLayers drawMovingSlideLayers(const ProjectStore& store, const QByteArray& section,
-                                        QSize showSize, const fx::Motion& motion);
+                                        QSize showSize);
 
 // The layers when the slide moves; none when it does not, or when its picture cannot be read
 // (it then travels as the flat frame, which shows it as the player does).
