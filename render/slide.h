@@ -19,6 +19,7 @@
 #include "store/projectstore.h"
 
 #include <cstdint>
+#include <memory>
 #include <QByteArray>
 #include <QImage>
 #include <QRect>
@@ -136,9 +137,14 @@ SlideDescription loadSlide(const ProjectStore& store, const QByteArray& section,
 // A decoded slide picture. `size` is the picture's own (upright) size, which the placement rule
 // uses; `image` may have been decoded smaller than that (at the size it will be drawn) and is
 // scaled into the placed rectangle when painted. A null image draws nothing.
+class MovingPicture;
+
 struct SlidePicture {
     QImage image;
     QSize size;
+    // Set for a slide with a motion ("Motion"): the picture, decoded large enough for its most
+    // zoomed-in part, with its halvings (render/movingslide.h). `image` is the same pixels.
+    std::shared_ptr<const MovingPicture> moving = nullptr;
     bool isNull() const { return image.isNull(); }
 };
 

@@ -1,3 +1,4 @@
+#include "render/movingslide.h"
 #include "render/picturedecoder.h"
 #include "render/placement.h"
 #include "render/slide.h"
@@ -15,19 +16,27 @@ namespace {
 
 // The size the picture will be drawn at, no larger than its own: decoding at that size lets a
 // JPEG skip most of its work, and a bigger decode would only be scaled down when painted.
-QSize decodeSize(QSize own, const PictureBox& box) {
+QSize decodeSize(QSize own, const PictureBox& box, const std::optional<fx::Motion>& motion) {
     if (!box.hasArea())
         return own;
     const QRect r = placePicture(own, box.bounds.size(), box.center, box.proportional, box.stretch);
+    if (motion) // a moving picture is drawn larger than its box where it zooms in
+        return movingDecodeSize(own, r.size(), *motion);
     if (r.width() >= own.width() || r.height() >= own.height())
         return own;
     return r.size().expandedTo(QSize(1, 1));
 }
 
-SlidePicture readPicture(PictureReader reader, const PictureBox& box) {
+SlidePicture readPicture(PictureReader reader, const PictureBox& box,
+                         const std::optional<fx::Motion>& motion) {
     SlidePicture picture;
     picture.size = reader.size();
-    picture.image = reader.read(decodeSize(picture.size, box));
+    picture.image = reader.read(decodeSize(picture.size, box, motion));
+    if (motion && !picture.image.isNull()) {
+        // Made here, where the picture is decoded (a worker thread in the player).
+        picture.moving = std::make_shared<const MovingPicture>(picture.image, *motion);
+        picture.image = picture.moving->image();
+    }
     return picture;
 }
 
@@ -36,8 +45,9 @@ SlidePicture readPicture(PictureReader reader, const PictureBox& box) {
 SlidePicture loadSlidePicture(const ProjectStore& store, const QByteArray& section,
                               const PictureBox& box, const QString& programDir) {
     const QString path = decodeText(section);
+    const std::optional<fx::Motion> motion = loadSlideMotion(store, section);
     if (programDir.isEmpty())
-        return readPicture(PictureReader::fromFile(path), box);
+        return readPicture(PictureReader::fromFile(path), box, motion);
 
     QByteArray bytes = schema::read(store, section, schema::ImageData);
     const QString fileName = decodeText(schema::fileNamePart(section));
@@ -50,9 +60,9 @@ SlidePicture loadSlidePicture(const ProjectStore& store, const QByteArray& secti
         const QFileInfo beside(QDir(programDir).filePath(fileName));
         if (fileName.isEmpty() || !beside.isFile())
             throw Error("Image data not found");
-        return readPicture(PictureReader::fromFile(beside.filePath()), box);
+        return readPicture(PictureReader::fromFile(beside.filePath()), box, motion);
     }
-    return readPicture(PictureReader::fromBytes(bytes, fileName), box);
+    return readPicture(PictureReader::fromBytes(bytes, fileName), box, motion);
 }
 
 } // namespace velmix::render

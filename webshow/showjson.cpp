@@ -12,6 +12,41 @@
 
 namespace velmix::web {
 
+namespace {
+
+bool isRandom(const ChangeEffect& effect) {
+    return effect.kind == int(fx::Kind::Random);
+}
+
+// The kind the random effect chooses for each change that runs it, drawn in the order the show
+// first plays; empty when no change runs it.
+QList<int> randomChoices(const ChangeEffect& shared, const QList<SlideSchedule>& slides,
+                         int slideCount, quint32 seed) {
+    QList<int> kinds(slideCount, -1);
+    bool any = false;
+    fx::Random sharedRandom;
+    sharedRandom.reseed(seed);
+    for (int i = 1; i <= slideCount; ++i) {
+        const int target = i % slideCount;
+        const std::optional<ChangeEffect>& own =
+            target < slides.size() ? slides[target].effect : std::nullopt;
+        if (own && isRandom(*own)) {
+            fx::Random random;
+            random.reseed(seed);
+            random.start();
+            kinds[target] = int(random.chosenKind());
+            any = true;
+        } else if (!own && isRandom(shared)) {
+            sharedRandom.start();
+            kinds[target] = int(sharedRandom.chosenKind());
+            any = true;
+        }
+    }
+    return any ? kinds : QList<int>();
+}
+
+} // namespace
+
 ShowData readShow(const ProjectStore& store, const TransitionEffect* effect, QSize size,
                   int slideCount, quint32 seed) {
     using namespace schema;
@@ -26,23 +61,16 @@ ShowData readShow(const ProjectStore& store, const TransitionEffect* effect, QSi
     show.musicSync = read(store, kGlobal, Synchronize);
     show.slideCount = slideCount;
     show.seed = seed;
-    fx::Kind kind;
-    if (effect && fx::kindFromName(effect->className(), &kind)) {
-        show.effectKind = int(kind);
-        show.milliseconds = effect->milliseconds();
-        for (size_t i = 1; i < effect->properties().size(); ++i)
-            show.effectValues << effect->value(int(i));
-        if (kind == fx::Kind::Random) {
-            // The same generator the video export draws from, in the show's first-play order.
-            fx::Random random;
-            random.reseed(seed);
-            show.changeKinds = QList<int>(slideCount, -1);
-            for (int i = 1; i <= slideCount; ++i) {
-                random.start();
-                show.changeKinds[i % slideCount] = int(random.chosenKind());
-            }
-        }
-    }
+    const ChangeEffect shared = changeEffectOf(effect);
+    show.effectKind = shared.kind;
+    show.milliseconds = shared.kind < 0 ? 0 : shared.milliseconds;
+    show.effectValues = shared.values;
+    QList<QByteArray> sections = read(store, kGlobal, ImageList);
+    sections.resize(std::min<qsizetype>(sections.size(), slideCount));
+    show.slides = readSlideSchedules(store, sections);
+    show.changeKinds = randomChoices(shared, show.slides, slideCount, seed);
+    if (!hasOwnSettings(show.slides))
+        show.slides.clear();
     return show;
 }
 
@@ -72,6 +100,8 @@ QByteArray showScript(const ShowData& show) {
     effect[QStringLiteral("changeKinds")] = kinds;
     effect[QStringLiteral("seed")] = qint64(show.seed);
     o[QStringLiteral("effect")] = effect;
+    if (!show.slides.isEmpty())
+        o[QStringLiteral("slides")] = slideSchedulesJson(show.slides);
     // "</" never appears in the text, so it may sit inside a page's <script> element.
     QByteArray json = QJsonDocument(o).toJson(QJsonDocument::Compact);
     json.replace("</", "<\\/");

@@ -11,6 +11,7 @@
 #include "store/schema.h"
 #include "transitions/transition.h"
 #include "transitions/transitionstorage.h"
+#include "webshow/motionlayers.h"
 #include "webshow/musiccopy.h"
 #include "webshow/showfolder.h"
 #include "webshow/showjson.h"
@@ -23,7 +24,9 @@
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
+#include <QJsonObject>
 #include <QTemporaryDir>
+#include <vector>
 
 namespace velmix::web {
 
@@ -47,10 +50,28 @@ void writeFile(const QString& path, const QByteArray& bytes) {
         fail(path, file.errorString());
 }
 
-// A slide's picture as its page script: `velmixSlide(i, "data:...")`.
-QByteArray slideScript(int index, const QByteArray& type, const QByteArray& encoded) {
-    return "velmixSlide(" + QByteArray::number(index) + ",\"data:" + type + ";base64," +
-           encoded.toBase64() + "\");\n";
+QByteArray dataUrl(const QByteArray& type, const QByteArray& encoded) {
+    return "\"data:" + type + ";base64," + encoded.toBase64() + '"';
+}
+
+// A slide's picture as its page script: `velmixSlide(i, "data:...")`; a moving slide's adds its
+// layers: `velmixSlide(i, "data:...", {"picture": "data:...", "caption": "data:..."})`.
+QByteArray slideScript(int index, const QByteArray& type, const PackedSlide& slide) {
+    QByteArray script =
+        "velmixSlide(" + QByteArray::number(index) + "," + dataUrl(type, slide.frame);
+    if (slide.isMoving()) {
+        script +=
+            ",{\"picture\":" +
+            (slide.picture.isEmpty()
+                 ? QByteArray("null")
+                 : dataUrl(slide.layers.contains(QStringLiteral("pictureAlpha")) ? "image/png"
+                                                                                 : type,
+                           slide.picture)) +
+            ",\"caption\":" +
+            (slide.caption.isEmpty() ? QByteArray("null") : dataUrl("image/png", slide.caption)) +
+            "}";
+    }
+    return script + ");\n";
 }
 
 QByteArray scriptTag(const QByteArray& source, bool inlined) {
@@ -169,12 +190,15 @@ bool WebExport::run(const QString& target) {
     if (onProgress)
         onProgress(0, total);
 
-    // Slides are drawn here while the one before is encoded on another thread.
+    // Slides are drawn here while the one before is encoded on another thread; a moving slide
+    // travels as its layers.
+    ShowData show = readShow(*store_, effect_.get(), showSize_, slideCount_, settings_.seed);
     const video::Timeline timeline = showTimeline(*store_, settings_.size);
     video::SlideFrames frames(*store_, timeline, nullptr);
     frames.onWarning = [this](const QString& line) { warn(line); };
     const QByteArray type = settings_.lossless ? "image/png" : "image/jpeg";
     QList<QByteArray> inlineSlides;
+    std::vector<QJsonObject> layers(static_cast<size_t>(slideCount_));
     std::future<void> encoding;
     auto finishEncoding = [&] {
         if (encoding.valid()) {
@@ -185,10 +209,16 @@ bool WebExport::run(const QString& target) {
     };
     for (int i = 0; i < slideCount_ && !cancelled_; ++i) {
         QImage slide = frames.drawSlide(i);
+        std::optional<MovingSlideLayers> moving =
+            movingLayersOf(*store_, timeline.slides[size_t(i)].section, showSize_,
+                           i < show.slides.size() ? show.slides[i].motion : std::nullopt);
         finishEncoding();
-        encoding = std::async(std::launch::async, [&, i, slide = std::move(slide)] {
-            const QByteArray script =
-                slideScript(i, type, encodeSlidePicture(slide, settings_.lossless));
+        encoding = std::async(std::launch::async, [&, i, slide = std::move(slide),
+                                                   moving = std::move(moving)] {
+            const PackedSlide packed =
+                packSlide(slide, moving ? &*moving : nullptr, settings_.lossless);
+            layers[size_t(i)] = packed.layers;
+            const QByteArray script = slideScript(i, type, packed);
             if (single)
                 inlineSlides << script;
             else
@@ -197,6 +227,8 @@ bool WebExport::run(const QString& target) {
         });
     }
     finishEncoding();
+    for (int i = 0; i < show.slides.size(); ++i)
+        show.slides[i].layers = layers[size_t(i)];
 
     QStringList music;
     for (int i = 0; i < playable.size() && !cancelled_; ++i) {
@@ -219,7 +251,6 @@ bool WebExport::run(const QString& target) {
     if (cancelled_)
         return false;
 
-    ShowData show = readShow(*store_, effect_.get(), showSize_, slideCount_, settings_.seed);
     show.music = music;
     show.pictureType = type;
     const QByteArray showJs = showScript(show);

@@ -1,6 +1,7 @@
 #include "winplayer/showinfo.h"
 
 #include "effects/effect.h"
+#include "effects/motionclock.h"
 
 #include <string.h>
 
@@ -8,6 +9,7 @@ namespace velmix::winshow {
 
 ShowInfo::~ShowInfo() {
     delete[] changeKinds;
+    delete[] slides;
 }
 
 namespace {
@@ -184,24 +186,156 @@ int clampInt(long long v, int lo, int hi) {
     return v < lo ? lo : (v > hi ? hi : int(v));
 }
 
+// Makes room for item `i` of a list read item by item (keys come in any order, so a list
+// grows as it is read); false past kMaxSlides.
+template <typename T> bool growFor(T*& list, int& capacity, int i) {
+    if (i >= kMaxSlides)
+        return false;
+    if (i == capacity) {
+        capacity = capacity ? capacity * 2 : 64;
+        T* grown = new T[size_t(capacity)];
+        for (int k = 0; k < i; ++k)
+            grown[k] = list[k];
+        delete[] list;
+        list = grown;
+    }
+    return true;
+}
+
+// An effect's settings list into `values`, at most kMaxValues kept.
+void readValues(Reader& r, int* values, int* count) {
+    r.array([&](int i) {
+        const int v = clampInt(r.number(), -1000000, 1000000);
+        if (i < kMaxValues) {
+            values[i] = v;
+            *count = i + 1;
+        }
+    });
+}
+
+// One entry of the "slides" list: {"seconds":N, "effect":{...}, "motion":[9 numbers]}.
+SlideSettings readSlideSettings(Reader& r) {
+    SlideSettings slide;
+    r.object([&](const char* key) {
+        if (!strcmp(key, "seconds"))
+            slide.seconds = clampInt(r.number(), 0, 86400);
+        else if (!strcmp(key, "effect")) {
+            slide.ownEffect = true;
+            r.object([&](const char* inner) {
+                if (!strcmp(inner, "kind"))
+                    slide.effectKind = clampInt(r.number(), -1, 1000);
+                else if (!strcmp(inner, "milliseconds"))
+                    slide.milliseconds = clampInt(r.number(), 0, 600000);
+                else if (!strcmp(inner, "values"))
+                    readValues(r, slide.values, &slide.valueCount);
+                else
+                    r.skip();
+            });
+        } else if (!strcmp(key, "motion")) {
+            int count = 0;
+            r.array([&](int i) {
+                const int v = clampInt(r.number(), 0, 10000);
+                if (i < 9)
+                    slide.motion[i] = v;
+                count = i + 1;
+            });
+            if (count != 9 || slide.motion[8] > 2)
+                r.ok = false;
+            slide.hasMotion = true;
+        } else if (!strcmp(key, "layers")) {
+            slide.hasLayers = true;
+            r.object([&](const char* inner) {
+                auto numbers = [&](int* into, int count, int low) {
+                    int n = 0;
+                    r.array([&](int i) {
+                        const int v = clampInt(r.number(), low, 1 << 30);
+                        if (i < count)
+                            into[i] = v;
+                        n = i + 1;
+                    });
+                    if (n != count)
+                        r.ok = false;
+                };
+                if (!strcmp(inner, "box"))
+                    numbers(slide.box, 4, -kMaxShowSide * 4);
+                else if (!strcmp(inner, "clip"))
+                    numbers(slide.clip, 4, -kMaxShowSide * 4);
+                else if (!strcmp(inner, "picture"))
+                    numbers(slide.picture, 2, 0);
+                else if (!strcmp(inner, "caption"))
+                    numbers(slide.caption, 4, -kMaxShowSide * 4);
+                else if (!strcmp(inner, "pictureAlpha"))
+                    slide.pictureAlpha = r.boolean();
+                else
+                    r.skip();
+            });
+            // Layers are decoded into memory of these sizes: nothing larger than the largest
+            // picture a show takes, no caption larger than the show.
+            if (int64_t(slide.picture[0]) * slide.picture[1] > kMaxLayerPixels ||
+                slide.caption[2] < 0 || slide.caption[3] < 0 || slide.caption[2] > kMaxShowSide ||
+                slide.caption[3] > kMaxShowSide)
+                r.ok = false;
+        } else {
+            r.skip();
+        }
+    });
+    return slide;
+}
+
 } // namespace
 
-int changeKind(const ShowInfo& show, int slide, bool* chosen) {
+ChangeEffect changeEffectOf(const ShowInfo& show, int slide) {
     constexpr int kinds = fx::kKindCount;
-    *chosen = false;
-    if (show.effectKind < 0 || show.effectKind >= kinds || show.milliseconds <= 0)
-        return -1;
-    if (show.changeKindCount == show.slideCount && slide >= 0 && slide < show.slideCount &&
-        show.changeKinds[slide] >= 0 && show.changeKinds[slide] < kinds) {
-        *chosen = true;
-        return show.changeKinds[slide];
+    ChangeEffect change;
+    const bool inRange = slide >= 0 && slide < show.slideCount;
+    const SlideSettings* own =
+        inRange && show.slideSettingsCount == show.slideCount && show.slides[slide].ownEffect
+            ? &show.slides[slide]
+            : nullptr;
+    const int kind = own ? own->effectKind : show.effectKind;
+    const int milliseconds = own ? own->milliseconds : show.milliseconds;
+    if (kind < 0 || kind >= kinds || milliseconds <= 0)
+        return change;
+    change.milliseconds = milliseconds;
+    if (inRange && show.changeKindCount == show.slideCount && show.changeKinds[slide] >= 0 &&
+        show.changeKinds[slide] < kinds) {
+        change.kind = show.changeKinds[slide];
+        return change;
     }
-    return show.effectKind;
+    change.kind = kind;
+    change.values = own ? own->values : show.values;
+    change.valueCount = own ? own->valueCount : show.valueCount;
+    return change;
+}
+
+int changeKind(const ShowInfo& show, int slide, bool* chosen) {
+    const ChangeEffect change = changeEffectOf(show, slide);
+    *chosen = change.kind >= 0 && change.values == nullptr;
+    return change.kind;
+}
+
+const SlideSettings* slideSettings(const ShowInfo& show, int slide) {
+    return slide >= 0 && slide < show.slideSettingsCount ? &show.slides[slide] : nullptr;
+}
+
+double motionTimeOf(const ShowInfo& show, int slide, double elapsedMs, bool waits) {
+    const int seconds = waits ? 0 : slideSeconds(show, slide);
+    const double slideMs = seconds > 0 ? seconds * 1000.0 : fx::waitingSlideMs(show.seconds);
+    const bool last = slide == show.slideCount - 1 && !show.restart;
+    const double outMs =
+        last ? 0.0 : double(changeEffectOf(show, (slide + 1) % show.slideCount).milliseconds);
+    return fx::motionTimeAt(elapsedMs, slideMs, outMs);
+}
+
+int slideSeconds(const ShowInfo& show, int slide) {
+    if (slide >= 0 && slide < show.slideSettingsCount && show.slides[slide].seconds >= 0)
+        return show.slides[slide].seconds;
+    return show.seconds;
 }
 
 bool readShowInfo(const char* text, size_t length, ShowInfo* show, const char** error) {
     Reader r{text, text + length};
-    int capacity = 0;
+    int capacity = 0, slidesCapacity = 0;
     r.object([&](const char* key) {
         if (!strcmp(key, "title"))
             r.string(show->title, sizeof show->title);
@@ -237,34 +371,28 @@ bool readShowInfo(const char* text, size_t length, ShowInfo* show, const char** 
                 else if (!strcmp(inner, "milliseconds"))
                     show->milliseconds = clampInt(r.number(), 0, 600000);
                 else if (!strcmp(inner, "values"))
-                    r.array([&](int i) {
-                        const int v = clampInt(r.number(), -1000000, 1000000);
-                        if (i < kMaxValues) {
-                            show->values[i] = v;
-                            show->valueCount = i + 1;
-                        }
-                    });
+                    readValues(r, show->values, &show->valueCount);
                 else if (!strcmp(inner, "changeKinds"))
                     r.array([&](int i) {
-                        // Keys come in any order, so the list grows as it is read.
                         const int v = clampInt(r.number(), -1, 1000);
-                        if (i >= kMaxSlides) {
+                        if (!growFor(show->changeKinds, capacity, i)) {
                             r.ok = false;
                             return;
-                        }
-                        if (i == capacity) {
-                            capacity = capacity ? capacity * 2 : 64;
-                            int* grown = new int[size_t(capacity)];
-                            if (i)
-                                memcpy(grown, show->changeKinds, size_t(i) * sizeof(int));
-                            delete[] show->changeKinds;
-                            show->changeKinds = grown;
                         }
                         show->changeKinds[i] = v;
                         show->changeKindCount = i + 1;
                     });
                 else
                     r.skip();
+            });
+        else if (!strcmp(key, "slides"))
+            r.array([&](int i) {
+                if (!growFor(show->slides, slidesCapacity, i)) {
+                    r.ok = false;
+                    return;
+                }
+                show->slides[i] = readSlideSettings(r);
+                show->slideSettingsCount = i + 1;
             });
         else
             r.skip();
@@ -281,6 +409,8 @@ bool readShowInfo(const char* text, size_t length, ShowInfo* show, const char** 
         why = "the show has too many music files";
     else if (show->changeKindCount != 0 && show->changeKindCount != show->slideCount)
         why = "the show's effect choices do not match its slides";
+    else if (show->slideSettingsCount != 0 && show->slideSettingsCount != show->slideCount)
+        why = "the slides' own settings do not match the slides";
     if (why && error)
         *error = why;
     return !why;

@@ -7,8 +7,10 @@
 //               (offsets from the package's first byte)
 //     trailer   u64 package size (up to the trailer), u64 table offset, u64 table size,
 //               "VMXSHOW1"  (32 bytes, the file's last)
-// All numbers little-endian. Entries: "show.json", "slides/NNNN" (a PNG or JPEG picture each),
-// "music/N.ext". Plain C++ only: built natively and for Windows.
+// All numbers little-endian. Entries: "show.json", "slides/NNNN" (a PNG or JPEG picture each:
+// the flat slide, or a moving slide's background), "slides/NNNN.picture" and
+// "slides/NNNN.caption" (a moving slide's layers), "music/N.ext". Plain C++ only: built natively
+// and for Windows.
 #include <stddef.h>
 #include <stdint.h>
 

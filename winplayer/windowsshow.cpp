@@ -10,6 +10,7 @@
 #include "store/schema.h"
 #include "transitions/transition.h"
 #include "transitions/transitionstorage.h"
+#include "webshow/motionlayers.h"
 #include "webshow/showjson.h"
 #include "webshow/webexport.h"
 #include "winplayer/showpackage.h"
@@ -151,6 +152,45 @@ bool buildWindowsShow(const ProjectStore& original, const QString& target,
     for (const QString& path : music)
         show.music << QFileInfo(path).fileName();
     show.pictureType = settings.lossless ? "image/png" : "image/jpeg";
+
+    // A slide is drawn while the one before is encoded on another thread; a moving slide
+    // travels as its layers, whose places go into the settings written after the slides.
+    video::SlideFrames frames(store, timeline, nullptr);
+    frames.onWarning = warn;
+    std::future<web::PackedSlide> encoding;
+    int pending = -1;
+    auto finishEncoding = [&] {
+        if (pending < 0)
+            return true;
+        const web::PackedSlide packed = encoding.get();
+        const QByteArray name =
+            QStringLiteral("slides/%1").arg(pending, 4, 10, QChar(u'0')).toLatin1();
+        out.entry(name, packed.frame);
+        if (!packed.picture.isEmpty())
+            out.entry(name + ".picture", packed.picture);
+        if (!packed.caption.isEmpty())
+            out.entry(name + ".caption", packed.caption);
+        if (pending < show.slides.size())
+            show.slides[pending].layers = packed.layers;
+        pending = -1;
+        return advance();
+    };
+    for (int i = 0; i < slides; ++i) {
+        QImage slide = frames.drawSlide(i);
+        std::optional<web::MovingSlideLayers> moving =
+            web::movingLayersOf(store, timeline.slides[size_t(i)].section, timeline.showSize,
+                                i < show.slides.size() ? show.slides[i].motion : std::nullopt);
+        if (!finishEncoding())
+            return false;
+        encoding = std::async(
+            std::launch::async, [slide = std::move(slide), moving = std::move(moving), &settings] {
+                return web::packSlide(slide, moving ? &*moving : nullptr, settings.lossless);
+            });
+        pending = i;
+    }
+    if (!finishEncoding())
+        return false;
+
     // The web show's settings script holds the JSON text between "= " and the closing ";".
     QByteArray json = web::showScript(show);
     json = json.mid(json.indexOf('=') + 2);
@@ -159,30 +199,6 @@ bool buildWindowsShow(const ProjectStore& original, const QString& target,
         json.replace(0, 1, "{\"fullScreen\":true,");
     out.entry("show.json", json);
 
-    // A slide is drawn while the one before is encoded on another thread.
-    video::SlideFrames frames(store, timeline, nullptr);
-    frames.onWarning = warn;
-    std::future<QByteArray> encoding;
-    int pending = -1;
-    auto finishEncoding = [&] {
-        if (pending < 0)
-            return true;
-        out.entry(QStringLiteral("slides/%1").arg(pending, 4, 10, QChar(u'0')).toLatin1(),
-                  encoding.get());
-        pending = -1;
-        return advance();
-    };
-    for (int i = 0; i < slides; ++i) {
-        QImage slide = frames.drawSlide(i);
-        if (!finishEncoding())
-            return false;
-        encoding = std::async(std::launch::async, [slide = std::move(slide), &settings] {
-            return web::encodeSlidePicture(slide, settings.lossless);
-        });
-        pending = i;
-    }
-    if (!finishEncoding())
-        return false;
     for (int i = 0; i < music.size(); ++i) {
         const QString suffix = QFileInfo(music[i]).suffix().toLower();
         out.entryFile(QStringLiteral("music/%1.%2").arg(i).arg(suffix).toUtf8(), music[i]);

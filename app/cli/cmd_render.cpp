@@ -1,6 +1,7 @@
 // render: one slide drawn as the editor's canvas or the player's window draws it.
 #include "clicommand.h"
 
+#include "render/movingslide.h"
 #include "render/slide.h"
 #include "render/slidepainter.h"
 #include "store/errors.h"
@@ -9,13 +10,15 @@
 
 #include <climits>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QScreen>
 
 namespace velmix::cli {
 namespace {
 
 constexpr char kUsage[] =
-    "render PROJECT.vlx --slide N -o OUT.png [--player [--navbar]] [--screen WxH]";
+    "render PROJECT.vlx --slide N -o OUT.png [--player [--navbar]] [--screen WxH] "
+    "[--motion-time T]";
 
 int run(const Arguments& args) {
     args.require({"slide", "o"});
@@ -24,6 +27,7 @@ int run(const Arguments& args) {
     const int slide = args.intValue(QStringLiteral("slide"), 0, INT_MAX, 0);
     const bool player = args.isSet(QStringLiteral("player"));
     const bool navBar = args.isSet(QStringLiteral("navbar"));
+    const double motionTime = args.doubleValue(QStringLiteral("motion-time"), 0.0, 1.0, 0.0);
     if (navBar && !player)
         args.usageError(QStringLiteral("--navbar goes with --player"));
     QSize screen;
@@ -67,24 +71,35 @@ int run(const Arguments& args) {
     if (!description.background.pictureError.isEmpty())
         err("velmix-cli render: warning: " + description.background.pictureError);
 
-    const QImage image = player
-                             ? render::renderPlayerClient(show, navBar, description, picture, frame)
-                             : render::renderCanvas(show, description, picture);
+    QImage image = player ? render::renderPlayerClient(show, navBar, description, picture, frame)
+                          : render::renderCanvas(show, description, picture);
+    if (picture.moving) {
+        // The slide area as its motion shows it then, drawn by the players' layered path.
+        render::MovingSlide moving(area, description, picture);
+        QImage slideArea;
+        moving.render(motionTime, slideArea);
+        QPainter(&image).drawImage(0, 0, slideArea);
+    }
     writePicture(image, output);
     return 0;
 }
 
-Registration reg{
-    {"render",
-     kUsage,
-     "Draw slide N (0 = the first of the slide list) as the editor's canvas draws it, "
-     "or with --player as the player window does; --screen is the screen size a "
-     "full-screen show uses.",
-     true,
-     {{"slide", "N"}, {"o,output", "OUT.png"}, {"player"}, {"navbar"}, {"screen", "WxH"}},
-     1,
-     1,
-     run}};
+Registration reg{{"render",
+                  kUsage,
+                  "Draw slide N (0 = the first of the slide list) as the editor's canvas draws it, "
+                  "or with --player as the player window does; --screen is the screen size a "
+                  "full-screen show uses; a slide whose picture moves is drawn at the fraction T "
+                  "(0 to 1, default 0) of its motion.",
+                  true,
+                  {{"slide", "N"},
+                   {"o,output", "OUT.png"},
+                   {"player"},
+                   {"navbar"},
+                   {"screen", "WxH"},
+                   {"motion-time", "T"}},
+                  1,
+                  1,
+                  run}};
 
 } // namespace
 } // namespace velmix::cli

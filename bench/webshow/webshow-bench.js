@@ -2,6 +2,7 @@
 //   one 1920x1080 frame per effect (median of its rounds), the median over the effects;
 //   opening index.html to the first slide on screen (median of five openings);
 //   then the 50-slide show played through with keys, bar and timer to its end screen.
+//   a moving slide's frame (median and worst of 600), when the show has one.
 "use strict";
 const puppeteer = require("puppeteer-core");
 const { playThrough } = require("../../tests/webshow/playthrough.js");
@@ -40,6 +41,16 @@ async function main() {
     // On a busy machine the wall clock counts other programs' time too; the fastest run of each
     // effect comes closest to the page's own work.
     console.log(`  page frame, fastest runs ${median(fastest).toFixed(1).padStart(6)} ms median over 19 effects`);
+    // A moving slide (when the show has one): each frame composed by the module, as the page
+    // draws it on every animation frame while the slide is on show.
+    const moving = await page.evaluate(() => window.velmixTest.timeMoving(601));
+    if (moving) {
+      const kept = moving.slice(1); // the first frame makes the drawer's working rows
+      const sorted = [...kept].sort((a, b) => a - b);
+      console.log(`  moving slide frame 1920x1080 ${median(kept).toFixed(1).padStart(6)} ms median, ` +
+        `worst of ${kept.length} ${sorted[sorted.length - 1].toFixed(1)} ms; ratios to 8 ms ` +
+        `${(median(kept) / 8).toFixed(2)} and to 14 ms ${(sorted[sorted.length - 1] / 14).toFixed(2)} (at most 1)`);
+    }
     const open = median(opens);
     console.log(`  open to first slide ${open.toFixed(0).padStart(6)} ms (50 slides); ratio to 1 s ` +
       `${(open / 1000).toFixed(2)} (under 1)`);

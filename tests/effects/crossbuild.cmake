@@ -14,7 +14,7 @@ endif()
 add_executable(effects_digests ${digest_dir}/digests_main.cpp)
 target_link_libraries(effects_digests PRIVATE effects)
 target_include_directories(effects_digests PRIVATE ${digest_dir})
-set(digest_headers ${digest_dir}/digestcases.h ${digest_dir}/digestline.h
+set(digest_headers ${digest_dir}/digestcases.h ${digest_dir}/digestline.h ${digest_dir}/digestmotion.h
   ${digest_dir}/digestrun.h)
 file(GLOB effects_headers ${PROJECT_SOURCE_DIR}/effects/*.h)
 set(cross_flags -std=c++20 ${VELMIX_EFFECTS_FLAGS} -Wall -Wextra -Wpedantic -Werror

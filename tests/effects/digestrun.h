@@ -3,6 +3,7 @@
 // pixel library and hands each output line to `write(text, length)`. Returns the number of
 // frames it could not draw (an unknown class name).
 #include "digestline.h"
+#include "digestmotion.h"
 #include "effects/effect.h"
 
 namespace velmix::digest {
@@ -54,6 +55,47 @@ inline fx::Effect* makeEffect(const Case& c) {
     return effect;
 }
 
+// The moving-picture frames: the picture of each size (as the first picture of the effects),
+// its pyramid, and the frame composed over the second picture of the frame's size.
+template <typename Write> void runMotionDigests(Write&& write) {
+    const Size* pictureSize = nullptr;
+    const MotionFrame* frameSize = nullptr;
+    uint32_t *picture = nullptr, *background = nullptr, *out = nullptr;
+    uint32_t caption[40 * 12];
+    makePicture(caption, 40, 12, true, true);
+    fx::PicturePyramid pyramid;
+    fx::MovingPictureDrawer drawer;
+    forEachMotionFrame(
+        [&](const MotionCase& m, const Size& size, const MotionFrame& frame, double t) {
+            if (pictureSize != &size) {
+                delete[] picture;
+                picture = new uint32_t[size_t(size.width) * size_t(size.height)];
+                makePicture(picture, size.width, size.height, size.alpha, false);
+                pyramid.build({picture, size.width, size.width, size.height});
+                pictureSize = &size;
+            }
+            if (frameSize != &frame) {
+                delete[] background;
+                delete[] out;
+                background = new uint32_t[size_t(frame.width) * size_t(frame.height)];
+                out = new uint32_t[size_t(frame.width) * size_t(frame.height)];
+                makePicture(background, frame.width, frame.height, false, true);
+                frameSize = &frame;
+            }
+            fx::SlideLayers layers = motionLayers(frame, background, caption);
+            layers.pictureAlpha = size.alpha;
+            fx::composeSlideFrame(layers, pyramid, fx::motionRectAt(m.motion, t), out, frame.width,
+                                  drawer);
+            char line[200];
+            const char* end = formatMotionLine(
+                line, m, size, frame, t, digestPixels(out, frame.width, frame.width, frame.height));
+            write(line, int(end - line));
+        });
+    delete[] picture;
+    delete[] background;
+    delete[] out;
+}
+
 template <typename Write> int runDigests(Write&& write) {
     Pictures pictures;
     int failures = 0;
@@ -73,6 +115,7 @@ template <typename Write> int runDigests(Write&& write) {
                        digestPixels(frame.out, frame.outStride, size.width, size.height));
         write(line, int(end - line));
     });
+    runMotionDigests(write);
     return failures;
 }
 

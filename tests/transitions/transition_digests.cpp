@@ -3,6 +3,7 @@
 // `--against DIR` counts, per effect, the pixels that differ from frames dumped earlier, so
 // that a change of the pixel code can be measured against the frames drawn before it.
 #include "effects/digestline.h"
+#include "effects/digestrun.h"
 #include "transitions/registry.h"
 
 #include <cstdio>
@@ -101,6 +102,9 @@ int main(int argc, char** argv) {
             d.changedFrames += changed != 0;
         }
     });
+    // The moving-picture frames are drawn by the pixel core on every target alike.
+    digest::runMotionDigests(
+        [](const char* text, int length) { std::fwrite(text, 1, size_t(length), stdout); });
     if (!againstDir.isEmpty()) {
         std::fprintf(stderr, "%-24s %8s %14s %8s\n", "effect", "frames", "pixels", "largest");
         for (const auto& [name, d] : differences)

@@ -13,7 +13,7 @@ const path = require("path");
 const puppeteer = require("puppeteer-core");
 const { playThrough } = require("./playthrough.js");
 
-const [cli, sampleJson, work, port] = process.argv.slice(2);
+const [cli, sampleJson, work, port, motionTool] = process.argv.slice(2);
 const WAIT = { timeout: 15000 }; // every wait is bounded
 const CLASSES = [
   "TBlockTransition", "TBlurTransition", "TBlendTransition", "TBmpMaskTransition",
@@ -27,15 +27,19 @@ function velmix(...args) {
   return execFileSync(cli, args, { encoding: "utf8", stdio: ["ignore", "pipe", "pipe"] });
 }
 
-// The sample show with some settings changed, packed as a project.
-function project(name, changes) {
+// The sample show with some settings changed, packed as a project; `slideChanges[i]` are the
+// changes of slide i's own section.
+function project(name, changes, slideChanges = []) {
   const image = JSON.parse(fs.readFileSync(sampleJson, "utf8"));
-  for (const [key, value] of Object.entries(changes)) {
-    let row = image.rows.find((r) => r.section === "Global" && r.identifier === key);
-    if (!row) image.rows.push((row = { section: "Global", identifier: key }));
-    for (const kind of ["string", "integer", "boolean", "lines"]) delete row[kind];
-    Object.assign(row, value);
-  }
+  const slides = image.rows.find((r) => r.section === "Global" && r.identifier === "ImageList").lines;
+  const sectionChanges = [["Global", changes], ...slideChanges.map((c, i) => [slides[i], c || {}])];
+  for (const [section, sectionChange] of sectionChanges)
+    for (const [key, value] of Object.entries(sectionChange)) {
+      let row = image.rows.find((r) => r.section === section && r.identifier === key);
+      if (!row) image.rows.push((row = { section, identifier: key }));
+      for (const kind of ["string", "integer", "boolean", "lines", "blob"]) delete row[kind];
+      Object.assign(row, value);
+    }
   const json = path.join(work, name + ".json");
   fs.writeFileSync(json, JSON.stringify(image));
   const vlx = path.join(work, name + ".vlx");
@@ -274,6 +278,57 @@ async function swipesAndSynchronisedMusic(browser, base) {
   await page.close();
 }
 
+// Slide 1 cuts in ("None"), slide 2 comes with its own effect and settings and stays 3 s, the
+// others take the show's 1 s and blend: the page plays each for its time with its effect.
+async function slidesOwnTimeAndTransition(browser, folder, base, blockSettings) {
+  const page = await open(browser, base + "index.html", base);
+  await page.waitForFunction(() => window.velmixTest.state().ended, { timeout: 30000 });
+  const log = (await state(page)).changeLog;
+  assert.deepEqual(log.map((c) => c.index), [0, 1, 2, 3], "every slide once, in order");
+  const blend = CLASSES.indexOf("TBlendTransition"), block = CLASSES.indexOf("TBlockTransition");
+  assert.deepEqual(log.map((c) => [c.kind, c.ms]), [[-1, 0], [-1, 0], [block, 800], [blend, 300]]);
+  const shown = (i) => log[i + 1].at - log[i].at;
+  assert.ok(shown(2) >= 2950, `slide 2 stays its own 3 s (${shown(2)} ms)`);
+  assert.ok(shown(1) >= 950 && shown(1) < shown(2), `slide 1 stays the show's 1 s (${shown(1)} ms)`);
+  const web = Buffer.from(await page.evaluate(() => window.velmixTest.drawFrame(1, 2, 0.4)), "base64");
+  const native = nativeFrame("TBlockTransition", slidePng(folder, 1), slidePng(folder, 2), 0.4, blockSettings);
+  assert.ok(rgbOf(web).equals(native), "the slide's own effect draws another frame");
+  page.check();
+  await page.close();
+}
+
+// Moving slides: the page composes them from their layers with the effects module, at any time of
+// their motion, alone and at both ends of a change, exactly as the native core does.
+async function movingSlidesMatchNative(browser, folder, base) {
+  const page = await open(browser, base + "index.html", base); // music: it waits to be started
+  const slides = await page.evaluate(() => window.velmixShow.slides);
+  assert.ok(!slides[0].layers && slides[1].layers && slides[2].layers, "moving slides carry layers");
+  const native = (slide, t, file) => {
+    const out = path.join(work, file);
+    execFileSync(motionTool, [folder, String(slide), String(t), out]);
+    return out;
+  };
+  const still = (slide, t) => page.evaluate((i, t) => window.velmixTest.drawSlide(i, t), slide, t);
+  const frames = [];
+  for (const t of [0, 0.37, 1]) {
+    const web = rgbOf(Buffer.from(await still(1, t), "base64"));
+    assert.ok(web.equals(readBmp(native(1, t, "moving.bmp"))), `slide 1 at ${t} differs from the native frame`);
+    frames.push(web);
+  }
+  assert.ok(!frames[0].equals(frames[2]), "the picture moves");
+  // A change from a still slide to a moving one, and between two moving ones.
+  const blend = CLASSES.indexOf("TBlendTransition");
+  for (const [from, to, fromT, toT] of [[0, 1, 0, 0.2], [1, 2, 0.9, 0.15]]) {
+    const web = Buffer.from(await page.evaluate((a, b, k, ta, tb) =>
+      window.velmixTest.drawFrame(a, b, 0.5, k, ta, tb), from, to, blend, fromT, toT), "base64");
+    const fromPicture = from === 0 ? slidePng(folder, 0) : native(from, fromT, "from.png");
+    const expected = nativeFrame("TBlendTransition", fromPicture, native(to, toT, "to.png"), 0.5);
+    assert.ok(rgbOf(web).equals(expected), `the change ${from} to ${to} differs from the native frame`);
+  }
+  page.check();
+  await page.close();
+}
+
 // A server for the folder on 127.0.0.1; anything outside it is refused.
 function serve(root) {
   const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wav": "audio/wav" };
@@ -326,6 +381,25 @@ async function main() {
     ImageList: { lines: [...pictures, ...pictures] }, Seconds: { integer: 3 },
     Restart: { boolean: false }, DisplayTitle: { boolean: false },
   }), eight);
+  // A slide's own transition takes the stored stream form of the show's: copied from the block show.
+  const blockDump = JSON.parse(velmix("dump", blockProject));
+  const column = (name) => blockDump.columns.findIndex((c) => c.name === name);
+  const blockStream = blockDump.rows.find((r) => r.values[column("section")] === "Global" &&
+    r.values[column("identifier")] === "Transition").values[column("d_stream")];
+  const own = path.join(work, "own");
+  const ownProject = project("own", {
+    Seconds: { integer: 1 }, Restart: { boolean: false }, DisplayTitle: { boolean: false },
+    Music: { lines: [] }, ShowNavBar: { boolean: false },
+  }, [null, { SlideTransitionType: { string: "None" } }, {
+    SlideTransitionType: { string: "TBlockTransition" }, SlideTransition: { blob: blockStream },
+    SlideSeconds: { integer: 3 },
+  }]);
+  velmix("set-transition", ownProject, "TBlendTransition", "Milliseconds=300");
+  velmix("export-web", ownProject, own, "--lossless");
+  const moving = path.join(work, "moving");
+  velmix("export-web", project("moving", {}, [null,
+    { Motion: { string: "0 0 10000 10000 2500 2500 5000 5000 smooth" } },
+    { Motion: { string: "0 1000 6000 6000 4000 3000 6000 7000 linear" } }]), moving, "--lossless");
   const single = path.join(work, "single.html");
   velmix("export-web", blockProject, single, "--single-file");
 
@@ -343,6 +417,10 @@ async function main() {
     console.log("ok: stored settings");
     await randomChoicesMatchNative(browser, random, fileUrl(random));
     console.log("ok: the random effect's stored choices");
+    await movingSlidesMatchNative(browser, moving, fileUrl(moving));
+    console.log("ok: moving slides equal the native core's frames");
+    await slidesOwnTimeAndTransition(browser, own, fileUrl(own), blockSettings);
+    console.log("ok: a slide's own time and transition");
     await playerSteps(browser, fileUrl(plain));
     console.log("ok: keys, bar, title hold, timer, music (file://)");
     await playsThroughToTheEnd(browser, fileUrl(timed));

@@ -116,6 +116,46 @@ TEST(WindowsShowSettings, ReadsTheWebShowsSettings) {
     EXPECT_EQ(show.changeKinds[2], 7);
 }
 
+// Each slide's own time and transition; the rest from the show's; the random choice wherever the
+// random effect runs.
+TEST(WindowsShowSettings, SlidesTakeTheirOwnTimeAndTransition) {
+    const std::string json =
+        R"({"width":800,"height":600,"slideCount":5,"seconds":4,)"
+        R"("effect":{"kind":2,"milliseconds":700,"values":[9],"changeKinds":[-1,-1,-1,-1,6]},)"
+        R"("slides":[{},{"seconds":0,"effect":{"kind":-1,"milliseconds":0,"values":[]}},)"
+        R"({"effect":{"values":[30,2],"kind":0,"milliseconds":900},"seconds":3},)"
+        R"({"motion":[0,0,10000,10000,2500,2500,5000,5000,1]},)"
+        R"({"effect":{"kind":15,"milliseconds":500,"values":[]}}]})";
+    ShowInfo show;
+    const char* error = nullptr;
+    ASSERT_TRUE(readShowInfo(json.data(), json.size(), &show, &error)) << error;
+    struct Expected {
+        int seconds, kind, milliseconds, valueCount, firstValue;
+    } expected[] = {
+        {4, 2, 700, 1, 9},  // the show's
+        {0, -1, 0, 0, 0},   // waits, and cuts
+        {3, 0, 900, 2, 30}, // its own time and effect with its settings
+        {4, 2, 700, 1, 9},  // motion alone
+        {4, 6, 500, 0, 0},  // its own random effect, as chosen at export, with its defaults
+    };
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(slideSeconds(show, i), expected[i].seconds);
+        const ChangeEffect change = changeEffectOf(show, i);
+        EXPECT_EQ(change.kind, expected[i].kind);
+        if (change.kind < 0)
+            continue;
+        EXPECT_EQ(change.milliseconds, expected[i].milliseconds);
+        ASSERT_EQ(change.valueCount, expected[i].valueCount);
+        if (change.valueCount) {
+            EXPECT_EQ(change.values[0], expected[i].firstValue);
+        }
+    }
+    EXPECT_TRUE(show.slides[3].hasMotion);
+    EXPECT_EQ(show.slides[3].motion[4], 2500);
+    EXPECT_EQ(show.slides[3].motion[8], 1);
+}
+
 TEST(WindowsShowSettings, UnusableSettingsAreRefused) {
     const char* cases[] = {
         "",
@@ -125,6 +165,9 @@ TEST(WindowsShowSettings, UnusableSettingsAreRefused) {
         R"({"width":99999,"height":600,"slideCount":1})", // too large
         R"({"width":800,"height":600,"slideCount":1,"title":"unterminated)",
         R"({"width":800,"height":600,"slideCount":2,"effect":{"changeKinds":[1]}})",
+        R"({"width":800,"height":600,"slideCount":2,"slides":[{}]})", // not one per slide
+        R"({"width":800,"height":600,"slideCount":1,"slides":[{"motion":[0,0,1,1]}]})",
+        R"({"width":800,"height":600,"slideCount":1,"slides":[{"motion":[0,0,1,1,0,0,1,1,7]}]})",
         R"({"width":800,"height":600,"slideCount":1,"x":[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]})",
     };
     for (const char* text : cases) {

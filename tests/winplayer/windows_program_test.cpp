@@ -6,9 +6,11 @@
 #include "store/projectstore.h"
 #include "store/schema.h"
 #include "testutils.h"
+#include "transitions/componentstream.h"
 #include "transitions/registry.h"
 #include "transitions/transition.h"
 #include "transitions/transitionstorage.h"
+#include "webshow/movingslide.h"
 #include "winplayer/showinfo.h"
 #include "winplayer/showpackage.h"
 #include "winplayer/windowsshow.h"
@@ -98,9 +100,62 @@ private:
     QProcess xvfb_;
 };
 
+// A slide's picture from a program's package, decoded by Qt.
+QImage packagedSlide(const winshow::Package& package, int index) {
+    winshow::Entry e;
+    EXPECT_TRUE(package.find(
+        QStringLiteral("slides/%1").arg(index, 4, 10, QChar(u'0')).toLatin1().constData(), &e));
+    return QImage::fromData(e.data, int(e.size)).convertToFormat(QImage::Format_RGB32);
+}
+
+// A moving slide composed natively from the layers its package carries, at motion time t.
+QImage movingSlide(const winshow::Package& package, const winshow::ShowInfo& info, int index,
+                   double t) {
+    const winshow::SlideSettings* own = winshow::slideSettings(info, index);
+    EXPECT_TRUE(own && own->isMoving());
+    auto entry = [&](const char* suffix) {
+        winshow::Entry e;
+        const QByteArray name =
+            QStringLiteral("slides/%1").arg(index, 4, 10, QChar(u'0')).toLatin1() + suffix;
+        return package.find(name.constData(), &e)
+                   ? QImage::fromData(e.data, int(e.size)).convertToFormat(QImage::Format_RGB32)
+                   : QImage();
+    };
+    auto unstacked = [](const QImage& stacked) {
+        if (stacked.isNull())
+            return QImage();
+        QImage out(stacked.width(), stacked.height() / 2, QImage::Format_ARGB32_Premultiplied);
+        web::unstackAlpha(reinterpret_cast<const uint32_t*>(stacked.constBits()), out.width(),
+                          out.height(), reinterpret_cast<uint32_t*>(out.bits()));
+        return out;
+    };
+    auto view = [](const QImage& image) {
+        return image.isNull()
+                   ? fx::PixelsView{}
+                   : fx::PixelsView{reinterpret_cast<const uint32_t*>(image.constBits()),
+                                    image.bytesPerLine() / 4, image.width(), image.height()};
+    };
+    const QImage background = entry("");
+    const QImage picture = own->pictureAlpha ? unstacked(entry(".picture")) : entry(".picture");
+    const QImage caption = unstacked(entry(".caption"));
+    web::MovingGeometry g;
+    std::copy(own->box, own->box + 4, g.box);
+    std::copy(own->clip, own->clip + 4, g.clip);
+    g.captionX = own->caption[0];
+    g.captionY = own->caption[1];
+    g.pictureAlpha = own->pictureAlpha;
+    std::copy(own->motion, own->motion + 9, g.motion);
+    web::MovingSlide slide;
+    slide.set(view(background), view(picture), view(caption), g);
+    QImage out(background.size(), QImage::Format_RGB32);
+    slide.draw(t, reinterpret_cast<uint32_t*>(out.bits()), out.bytesPerLine() / 4);
+    return out;
+}
+
 // The native side of a frame: the same package read in place, pictures decoded by Qt, the
-// effects built natively.
-QByteArray nativeFrame(const QByteArray& program, int slide, double progress) {
+// effects built natively; moving slides at the motion times given.
+QByteArray nativeFrame(const QByteArray& program, int slide, double progress, double fromT = 0,
+                       double toT = 0) {
     winshow::Package package;
     EXPECT_TRUE(package.open(reinterpret_cast<const uint8_t*>(program.constData()),
                              uint64_t(program.size())));
@@ -110,21 +165,21 @@ QByteArray nativeFrame(const QByteArray& program, int slide, double progress) {
     const char* error = nullptr;
     EXPECT_TRUE(winshow::readShowInfo(reinterpret_cast<const char*>(entry.data), size_t(entry.size),
                                       &info, &error));
-    auto picture = [&](int index) {
-        winshow::Entry e;
-        EXPECT_TRUE(package.find(
-            QStringLiteral("slides/%1").arg(index, 4, 10, QChar(u'0')).toLatin1().constData(), &e));
-        return QImage::fromData(e.data, int(e.size)).convertToFormat(QImage::Format_RGB32);
+    auto picture = [&](int index, double t) {
+        const winshow::SlideSettings* own = winshow::slideSettings(info, index);
+        return own && own->isMoving() ? movingSlide(package, info, index, t)
+                                      : packagedSlide(package, index);
     };
-    const QImage from = picture((slide + info.slideCount - 1) % info.slideCount);
-    const QImage to = picture(slide);
+    const QImage from = picture((slide + info.slideCount - 1) % info.slideCount, fromT);
+    const QImage to = picture(slide, toT);
+    if (progress >= 1)
+        return QByteArray(reinterpret_cast<const char*>(to.constBits()), to.sizeInBytes());
     QImage out(from.size(), QImage::Format_RGB32);
-    bool chosen = false;
-    const int kind = winshow::changeKind(info, slide, &chosen);
-    EXPECT_GE(kind, 0);
-    std::unique_ptr<fx::Effect> effect(fx::createEffect(fx::Kind(kind)));
-    if (!chosen && info.valueCount > 0)
-        effect->setValues(info.values, std::min(info.valueCount, fx::kMaxValues));
+    const winshow::ChangeEffect change = winshow::changeEffectOf(info, slide);
+    EXPECT_GE(change.kind, 0);
+    std::unique_ptr<fx::Effect> effect(fx::createEffect(fx::Kind(change.kind)));
+    if (change.valueCount > 0)
+        effect->setValues(change.values, std::min(change.valueCount, fx::kMaxValues));
     effect->start();
     const fx::Frame frame{reinterpret_cast<const uint32_t*>(from.constBits()),
                           reinterpret_cast<const uint32_t*>(to.constBits()),
@@ -316,6 +371,122 @@ TEST_F(WindowsProgram, TimerAloneRunsTheShowToItsEnd) {
         if (line.startsWith("slide "))
             slides += line + '\n';
     EXPECT_EQ(slides, "slide 0\nslide 1\nslide 2\nslide 3\n") << out.toStdString();
+}
+
+// A slide with its own time and transition: the change into it runs its own effect with its own
+// settings, it stays for its own seconds, and a slide set to "None" comes in with a cut.
+TEST_F(WindowsProgram, SlidesPlayForTheirOwnTimeWithTheirOwnTransition) {
+    const QStringList blockSettings = {QStringLiteral("Milliseconds=900"),
+                                       QStringLiteral("BlockSize=30"),
+                                       QStringLiteral("Order=boColumns")};
+    const QString exe = build([&](ProjectStore& s) {
+        useEffect(s, "TBlendTransition", 300);
+        schema::write(s, schema::kGlobal, schema::Seconds, 1);
+        schema::write(s, schema::kGlobal, schema::Restart, false);
+        schema::write(s, schema::kGlobal, schema::DisplayTitle, false);
+        const QList<QByteArray> slides = schema::read(s, schema::kGlobal, schema::ImageList);
+        schema::write(s, slides[1], schema::SlideTransitionType, QByteArray(schema::kNoTransition));
+        auto block = createTransition("TBlockTransition");
+        QString error;
+        ASSERT_TRUE(setValuesFromText(*block, blockSettings, &error)) << error.toStdString();
+        schema::write(s, slides[2], schema::SlideTransitionType, block->className());
+        schema::write(s, slides[2], schema::SlideTransition, writeTransitionStream(*block));
+        schema::write(s, slides[2], schema::SlideSeconds, 3);
+    });
+    QFile program(exe);
+    ASSERT_TRUE(program.open(QIODevice::ReadOnly));
+    const QByteArray bytes = program.readAll();
+    winshow::Package package;
+    ASSERT_TRUE(
+        package.open(reinterpret_cast<const uint8_t*>(bytes.constData()), uint64_t(bytes.size())));
+    auto dumped = [&](int slide, double progress) {
+        const QString dump = dir.filePath(QStringLiteral("frame.raw"));
+        QFile::remove(dump);
+        EXPECT_EQ(runShow(exe,
+                          {QStringLiteral("--dump-frame"), QString::number(slide),
+                           QString::number(progress), dump},
+                          60000, nullptr),
+                  0);
+        QFile file(dump);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    auto rawPixels = [](const QImage& image) {
+        return QByteArray(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes());
+    };
+    auto block = createTransition("TBlockTransition");
+    QString error;
+    ASSERT_TRUE(setValuesFromText(*block, blockSettings, &error));
+    block->start();
+    const QImage expected = block->frame(packagedSlide(package, 1), packagedSlide(package, 2), 0.4)
+                                .convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(dumped(2, 0.4) == rawPixels(expected)) << "the slide's own effect and settings";
+    EXPECT_TRUE(dumped(1, 0.5) == rawPixels(packagedSlide(package, 1))) << "a cut";
+
+    QProcess show;
+    show.setProcessEnvironment(WineSession::get().environment);
+    show.start(QStringLiteral(VELMIX_WINE),
+               {exe, QStringLiteral("--no-dialogs"), QStringLiteral("--trace")});
+    QByteArray trace;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 shownAt[4] = {-1, -1, -1, -1};
+    while (shownAt[3] < 0 && clock.elapsed() < 60000) {
+        show.waitForReadyRead(50);
+        trace += show.readAllStandardOutput();
+        for (int i = 0; i < 4; ++i) {
+            if (shownAt[i] < 0 && trace.contains(QByteArray("slide ") + char('0' + i) + '\n'))
+                shownAt[i] = clock.elapsed();
+        }
+    }
+    ASSERT_GE(shownAt[3], 0) << trace.toStdString();
+    // Slide 1 (cut) at 1 s, slide 2 begins at 2 s, slide 3 at 5 s: slide 2 stays 3 seconds, and
+    // slide 1's change, a cut, is complete as soon as its second begins.
+    EXPECT_GE(shownAt[3] - shownAt[1], 3900) << trace.toStdString();
+    ASSERT_TRUE(show.waitForFinished(20000));
+    EXPECT_EQ(show.exitCode(), 0);
+    EXPECT_EQ(trace, "slide 0\nslide 1\nslide 2\nslide 3\n");
+}
+
+// Moving slides: the program composes them from the layers it carries, alone and at both ends of
+// a change, exactly as the native core does; the picture moves.
+TEST_F(WindowsProgram, MovingSlidesEqualTheNativeCore) {
+    const QString exe = build([](ProjectStore& s) {
+        useEffect(s, "TBlendTransition", 1000);
+        const QList<QByteArray> slides = schema::read(s, schema::kGlobal, schema::ImageList);
+        schema::write(s, slides[1], schema::Motion,
+                      QByteArray("0 0 10000 10000 2500 2500 5000 5000 smooth"));
+        schema::write(s, slides[2], schema::Motion,
+                      QByteArray("0 1000 6000 6000 4000 3000 6000 7000 linear"));
+    });
+    QFile program(exe);
+    ASSERT_TRUE(program.open(QIODevice::ReadOnly));
+    const QByteArray bytes = program.readAll();
+    struct Case {
+        int slide;
+        double progress, fromT, toT;
+    } cases[] = {
+        {1, 1, 0, 0}, {1, 1, 0, 0.37}, {1, 1, 0, 1}, {1, 0.5, 0, 0.2}, {2, 0.5, 0.9, 0.15}};
+    QList<QByteArray> stills;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.slide << " " << c.progress << " " << c.toT);
+        const QString dump = dir.filePath(QStringLiteral("frame.raw"));
+        QFile::remove(dump);
+        ASSERT_EQ(runShow(exe,
+                          {QStringLiteral("--dump-frame"), QString::number(c.slide),
+                           QString::number(c.progress), dump, QStringLiteral("--motion-time"),
+                           QString::number(c.fromT), QString::number(c.toT)},
+                          60000, nullptr),
+                  0);
+        QFile file(dump);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray windows = file.readAll();
+        const QByteArray native = nativeFrame(bytes, c.slide, c.progress, c.fromT, c.toT);
+        ASSERT_EQ(windows.size(), native.size());
+        EXPECT_TRUE(windows == native);
+        if (c.progress >= 1)
+            stills << windows;
+    }
+    EXPECT_NE(stills.first(), stills.last()) << "the picture moves";
 }
 
 TEST_F(WindowsProgram, CutOrForeignProgramsAreRefusedWithAMessage) {

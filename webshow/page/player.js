@@ -7,15 +7,17 @@
   const W = show.width, H = show.height, COUNT = show.slideCount;
   const $ = (id) => document.getElementById(id);
 
-  // ---- Slide pictures: loaded on demand, a few decoded ones kept.
+  // ---- Slide pictures: loaded on demand, a few decoded ones kept. A moving slide's script
+  // also carries its picture and caption layers.
   const slideUrls = new Map();
   const slideWaiters = new Map();
-  window.velmixSlide = function (index, url) {
-    slideUrls.set(index, url);
+  window.velmixSlide = function (index, url, layers) {
+    const entry = { url, layers: layers || null };
+    slideUrls.set(index, entry);
     const resolve = slideWaiters.get(index);
     if (resolve) {
       slideWaiters.delete(index);
-      resolve(url);
+      resolve(entry);
     }
   };
   function slideUrl(index) {
@@ -28,32 +30,64 @@
       document.head.appendChild(script);
     });
   }
-  const decoded = new Map(); // index -> Promise of RGBA bytes, the latest few
   const scratch = document.createElement("canvas");
-  scratch.width = W;
-  scratch.height = H;
   const scratchContext = scratch.getContext("2d", { willReadFrequently: true });
-  function slidePixels(index) {
+  // A picture's RGBA bytes at its own size (or at `w` x `h`).
+  async function pictureBytes(url, w, h) {
+    const image = new Image();
+    image.src = url;
+    await image.decode();
+    w = w || image.naturalWidth;
+    h = h || image.naturalHeight;
+    scratch.width = w;
+    scratch.height = h;
+    scratchContext.drawImage(image, 0, 0, w, h);
+    return { data: scratchContext.getImageData(0, 0, w, h).data, width: w, height: h };
+  }
+  // A slide ready to draw: { index, pixels } for a still one, { index, moving } for one with
+  // its layers in the effects module.
+  const decoded = new Map(); // index -> Promise of a slide, the latest few
+  function slideData(index) {
     if (decoded.has(index)) {
       const hit = decoded.get(index);
       decoded.delete(index);
       decoded.set(index, hit);
       return hit;
     }
-    const pixels = slideUrl(index).then(async (url) => {
-      const image = new Image();
-      image.src = url;
-      await image.decode();
-      scratchContext.drawImage(image, 0, 0, W, H);
-      return scratchContext.getImageData(0, 0, W, H).data;
+    const slide = slideUrl(index).then(async (entry) => {
+      const background = await pictureBytes(entry.url, W, H);
+      const own = slideSettings(index);
+      if (!entry.layers || !own.motion || !own.layers) return { index, pixels: background.data };
+      const picture = entry.layers.picture ? await pictureBytes(entry.layers.picture) : null;
+      const caption = entry.layers.caption ? await pictureBytes(entry.layers.caption) : null;
+      const c = await core;
+      return { index, moving: c.movingSlide(background, picture, caption, own.layers, own.motion) };
     });
-    decoded.set(index, pixels);
-    while (decoded.size > 4) decoded.delete(decoded.keys().next().value);
-    pixels.catch(() => decoded.delete(index));
-    return pixels;
+    decoded.set(index, slide);
+    while (decoded.size > 4) {
+      const oldest = decoded.keys().next().value;
+      decoded.get(oldest).then(release, () => {});
+      decoded.delete(oldest);
+    }
+    slide.catch(() => decoded.delete(index));
+    return slide;
+  }
+  // A moving slide's layers leave the module once it is neither kept nor on show.
+  const onScreen = new Set();
+  function release(slide) {
+    if (!slide.moving || slide.released) return;
+    if (onScreen.has(slide)) slide.evicted = true;
+    else core.then((c) => c.dropMovingSlide(slide));
+  }
+  function setOnScreen(slides) {
+    for (const slide of onScreen)
+      if (!slides.includes(slide) && slide.evicted) core.then((c) => c.dropMovingSlide(slide));
+    onScreen.clear();
+    for (const slide of slides) onScreen.add(slide);
   }
 
-  // ---- The effects module: three pictures in its memory, one effect object per kind.
+  // ---- The effects module: three pictures in its memory, one effect object per kind; moving
+  // slides drawn into the first two (or the third, when no change runs) at their motion's time.
   const core = (async () => {
     const bytes = Uint8Array.from(atob(window.velmixEffects), (c) => c.charCodeAt(0));
     const { instance } = await WebAssembly.instantiate(bytes, {});
@@ -75,20 +109,60 @@
       }
       return effects.get(key);
     }
-    const bytesAt = (ptr) => new Uint8ClampedArray(x.memory.buffer, ptr, size);
+    const bytesAt = (ptr, length = size) => new Uint8ClampedArray(x.memory.buffer, ptr, length);
+    // Bytes copied into the module's memory, from `allocate`; 0 for none.
+    function copyIn(picture) {
+      if (!picture) return 0;
+      const ptr = x.allocate(picture.data.length);
+      bytesAt(ptr, picture.data.length).set(picture.data);
+      return ptr;
+    }
+    // Fills the end `into` of a change with `slide` at motion time t.
+    function place(slide, t, into, loaded) {
+      if (slide.moving) x.drawMovingSlide(slide.moving, t, into);
+      else if (!loaded) {
+        bytesAt(into).set(slide.pixels);
+        x.toNativeOrder(into, W * H);
+      }
+    }
+    let fromSlide = null, toSlide = null;
     return {
+      movingSlide(background, picture, caption, layers, motion) {
+        const g = [W, H, picture ? picture.width : 0, picture ? picture.height / (layers.pictureAlpha ? 2 : 1) : 0,
+          caption ? caption.width : 0, caption ? caption.height / 2 : 0, ...layers.box, ...layers.clip,
+          ...(layers.caption || [0, 0]).slice(0, 2), layers.pictureAlpha ? 1 : 0, ...motion];
+        const gp = x.allocate(g.length * 4);
+        new Int32Array(x.memory.buffer, gp, g.length).set(g);
+        const handle = x.createMovingSlide(copyIn(background), copyIn(picture), copyIn(caption), gp);
+        x.release(gp);
+        return handle;
+      },
+      dropMovingSlide(slide) {
+        if (slide.released) return;
+        slide.released = true;
+        x.destroyMovingSlide(slide.moving);
+      },
       // Loads both ends and starts a run of the effect.
       begin(kind, values, a, b) {
         const effect = effectOf(kind, values);
-        bytesAt(from).set(a);
-        bytesAt(to).set(b);
-        x.toNativeOrder(from, W * H);
-        x.toNativeOrder(to, W * H);
+        place(a, 0, from, false);
+        place(b, 0, to, false);
+        fromSlide = a;
+        toSlide = b;
         x.startEffect(effect);
         return effect;
       },
-      frame(effect, progress) {
+      // A frame of the run, each end at its own motion time.
+      frame(effect, progress, fromT = 0, toT = 0) {
+        place(fromSlide, fromT, from, true);
+        place(toSlide, toT, to, true);
         x.renderFrame(effect, from, to, out, W, H, progress);
+        return bytesAt(out);
+      },
+      // A moving slide alone at motion time t, as RGBA bytes.
+      still(slide, t) {
+        x.drawMovingSlide(slide.moving, t, out);
+        x.toNativeOrder(out, W * H);
         return bytesAt(out);
       },
     };
@@ -99,45 +173,97 @@
   canvas.width = W;
   canvas.height = H;
   const screen = canvas.getContext("2d");
-  let shownPixels = null;
+  let onShow = null; // { slide, since }: the slide on the screen, from the start of its change
+  let changing = false;
+  const changeLog = []; // the latest changes, for tests: slide, effect kind and length, start
   function put(pixels) {
     screen.putImageData(new ImageData(pixels, W, H), 0, 0);
   }
 
-  // The effect of the change into slide `target`: [kind, values], or null for a cut.
+  // ---- Each slide's own settings (absent: the show's).
+  const slideSettings = (n) => (show.slides && show.slides[n]) || {};
+  // The seconds slide n is shown for, its change included; 0 waits for the user.
+  function slideSeconds(n) {
+    const own = slideSettings(n).seconds;
+    return own === undefined ? show.seconds : own;
+  }
+  // The effect of the change into slide `target`: [kind, values, milliseconds], or null for a cut.
   function changeEffect(target) {
-    const e = show.effect;
+    const e = slideSettings(target).effect || show.effect;
     if (e.kind < 0 || e.milliseconds <= 0) return null;
-    const chosen = e.changeKinds.length ? e.changeKinds[target] : -1;
-    return chosen >= 0 ? [chosen, []] : [e.kind, e.values];
+    const kinds = show.effect.changeKinds;
+    const chosen = kinds.length ? kinds[target] : -1;
+    return chosen >= 0 ? [chosen, [], e.milliseconds] : [e.kind, e.values, e.milliseconds];
+  }
+
+  // ---- Motion: a slide's motion runs from the start of the change into it to the end of the
+  // change out of it (effects/motionclock.h); a slide that waits counts the show's seconds, or
+  // else 10, and then holds its motion's end.
+  function motionTime(n, elapsedMs) {
+    const seconds = titleHold && n === 0 ? 0 : slideSeconds(n);
+    const slideMs = seconds > 0 ? seconds * 1000 : show.seconds > 0 ? show.seconds * 1000 : 10000;
+    const last = n === COUNT - 1 && !show.restart;
+    const out = last ? null : changeEffect((n + 1) % COUNT);
+    const span = slideMs + (out ? out[2] : 0);
+    if (!(span > 0)) return 1;
+    const t = elapsedMs / span;
+    return t > 0 ? (t < 1 ? t : 1) : 0;
+  }
+  // Frames of the moving slide on show, until a change begins or its motion has ended.
+  let motionFrame = null;
+  function runMotion(c) {
+    if (motionFrame !== null || !onShow || !onShow.slide.moving) return;
+    const step = (now) => {
+      motionFrame = null;
+      if (changing || !onShow || !onShow.slide.moving || onShow.slide.released) return;
+      const t = motionTime(onShow.slide.index, now - onShow.since);
+      put(c.still(onShow.slide, t));
+      if (t < 1) motionFrame = requestAnimationFrame(step);
+    };
+    motionFrame = requestAnimationFrame(step);
+  }
+  function showing(slide, since, c) {
+    setOnScreen([slide]);
+    onShow = { slide, since };
+    if (slide.moving) {
+      put(c.still(slide, motionTime(slide.index, performance.now() - since)));
+      runMotion(c);
+    } else {
+      put(slide.pixels);
+    }
   }
 
   async function change(target) {
-    const next = await slidePixels(target);
-    const effect = changeEffect(target);
-    if (!shownPixels || !effect || document.hidden) {
-      put(next);
-      shownPixels = next;
+    const next = await slideData(target);
+    const c = await core;
+    const effect = onShow && !document.hidden ? changeEffect(target) : null;
+    changeLog.push({ index: target, kind: effect ? effect[0] : -1, ms: effect ? effect[2] : 0, at: performance.now() });
+    if (changeLog.length > 100) changeLog.shift();
+    if (!effect) {
+      showing(next, performance.now(), c);
       return;
     }
-    const c = await core;
-    const run = c.begin(effect[0], effect[1], shownPixels, next);
-    const ms = show.effect.milliseconds;
+    const before = onShow;
+    setOnScreen([before.slide, next]);
+    changing = true;
+    const run = c.begin(effect[0], effect[1], before.slide, next);
+    const ms = effect[2];
+    const t0 = performance.now();
     await new Promise((resolve) => {
-      const t0 = performance.now();
       function step(now) {
         const progress = (now - t0) / ms;
         if (progress >= 1 || progress !== progress) {
-          put(next);
           resolve();
           return;
         }
-        if (progress > 0) put(c.frame(run, progress));
+        if (progress > 0)
+          put(c.frame(run, progress, motionTime(before.slide.index, now - before.since), motionTime(target, now - t0)));
         requestAnimationFrame(step);
       }
       requestAnimationFrame(step);
     });
-    shownPixels = next;
+    changing = false;
+    showing(next, t0, c);
   }
 
   // ---- Music: the play list, one after another or one track per slide.
@@ -196,20 +322,24 @@
     $("problemText").textContent = String(error && error.message ? error.message : error);
     $("problem").hidden = false;
   }
+  // The timer runs for the slide on show: its own time from when the change into it began.
   function enableTimer() {
-    if (show.seconds > 0 && timer === null)
-      timer = setInterval(() => {
+    const seconds = slideSeconds(index);
+    if (seconds > 0 && timer === null)
+      timer = setTimeout(() => {
+        timer = null;
         if (!tickQueued) {
           tickQueued = true;
           post(tick);
         }
-      }, show.seconds * 1000);
+      }, Math.min(seconds * 1000, 0x7fffffff));
   }
   function stopTimer() {
-    if (timer !== null) clearInterval(timer);
+    if (timer !== null) clearTimeout(timer);
     timer = null;
   }
   async function showSlide(n) {
+    stopTimer();
     enableTimer();
     if (titleHold && n === 0) stopTimer();
     if (show.musicSync && tracks.length) {
@@ -220,7 +350,7 @@
     changes += 1;
     shownOrder.push(n);
     if (firstSlideMs === null) firstSlideMs = performance.now();
-    if (COUNT > 1) slidePixels((n + 1) % COUNT).catch(() => {});
+    if (COUNT > 1) slideData((n + 1) % COUNT).catch(() => {});
   }
   async function tick() {
     tickQueued = false;
@@ -261,7 +391,7 @@
     ended = false;
     index = 0;
     titleHold = show.titleHold;
-    shownPixels = null;
+    onShow = null;
     $("end").hidden = true;
     startMusic();
     post(() => showSlide(0));
@@ -325,21 +455,31 @@
   }
 
   // ---- For tests: one frame of any change without the clock, and the player's state.
+  function base64(pixels) {
+    put(pixels);
+    let text = "";
+    for (let i = 0; i < pixels.length; i += 0x8000)
+      text += String.fromCharCode.apply(null, pixels.subarray(i, i + 0x8000));
+    return btoa(text);
+  }
   window.velmixTest = {
-    async drawFrame(fromIndex, toIndex, progress, kind) {
+    // The frame at `progress` of the change between two slides, each moving slide at its own
+    // motion time (0 unless given), as base64 RGBA bytes.
+    async drawFrame(fromIndex, toIndex, progress, kind, fromT = 0, toT = 0) {
       const effect = kind === undefined ? changeEffect(toIndex) : [kind, []];
-      const a = await slidePixels(fromIndex), b = await slidePixels(toIndex);
+      const a = await slideData(fromIndex), b = await slideData(toIndex);
       const c = await core;
       const run = c.begin(effect[0], effect[1], a, b);
-      const pixels = c.frame(run, progress);
-      put(pixels);
-      let text = "";
-      for (let i = 0; i < pixels.length; i += 0x8000)
-        text += String.fromCharCode.apply(null, pixels.subarray(i, i + 0x8000));
-      return btoa(text);
+      return base64(c.frame(run, progress, fromT, toT));
+    },
+    // A slide alone at time fraction t of its motion.
+    async drawSlide(index, t) {
+      const slide = await slideData(index);
+      const c = await core;
+      return base64(slide.moving ? c.still(slide, t) : slide.pixels);
     },
     async timeFrame(kind, rounds) {
-      const a = await slidePixels(0), b = await slidePixels(COUNT > 1 ? 1 : 0);
+      const a = await slideData(0), b = await slideData(COUNT > 1 ? 1 : 0);
       const c = await core;
       const run = c.begin(kind, [], a, b);
       const times = [];
@@ -356,16 +496,34 @@
     },
     // Whether the screen holds exactly slide i's pixels.
     async onScreenIs(i) {
-      const want = await slidePixels(i);
+      const slide = await slideData(i);
+      if (!slide.pixels) return false; // a moving slide's screen changes with every frame
+      const want = slide.pixels;
       const have = screen.getImageData(0, 0, W, H).data;
       if (have.length !== want.length) return false;
       for (let k = 0; k < have.length; ++k) if (have[k] !== want[k]) return false;
       return true;
     },
+    // Times `rounds` frames of the first moving slide, its motion from start to end; null when
+    // no slide moves.
+    async timeMoving(rounds) {
+      const first = (show.slides || []).findIndex((s) => s.motion && s.layers);
+      if (first < 0) return null;
+      const slide = await slideData(first);
+      const c = await core;
+      const times = [];
+      for (let r = 0; r < rounds; ++r) {
+        const t0 = performance.now();
+        c.still(slide, r / (rounds - 1));
+        times.push(performance.now() - t0);
+      }
+      return times;
+    },
     state() {
       return {
         index, titleHold, paused, ended, changes, musicIndex, firstSlideMs, pending,
         timerRunning: timer !== null,
+        changeLog,
         playing: tracks.map((t) => !t.paused),
         started: $("start").hidden,
       };

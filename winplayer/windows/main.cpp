@@ -6,6 +6,8 @@
 //   slideshow.exe                                  plays the show it carries
 //   slideshow.exe --dump-frame SLIDE PROGRESS OUT  writes the frame of the change into SLIDE
 //                                                  (raw 0xAARRGGBB pixels) and ends
+//   --motion-time FROM TO   with --dump-frame: moving slides at these times of their motion
+//                           (the slide changed from, the slide changed to; 0 unless given)
 //   --show FILE      plays the show appended to FILE instead (tests)
 //   --trace          writes "slide N" to the standard output as each slide is fully shown (the
 //                    first once painted), and what becomes of each music track ("music N
@@ -14,6 +16,7 @@
 #include "barbuttons.h"
 #include "dib.h"
 #include "effects/effect.h"
+#include "movinglayers.h"
 #include "musicthread.h"
 #include "pictures.h"
 #include "winplayer/showinfo.h"
@@ -113,14 +116,17 @@ public:
     uint32_t* next = nullptr;  // the slide being changed to
     uint32_t* out = nullptr;   // the frame between them
     const uint32_t* screen = nullptr;
-    velmix::fx::Effect* effects[velmix::fx::kKindCount] = {};
+    velmix::fx::Effect* changing = nullptr; // the effect of the latest change
+    // The layers of the slide on show and of the one being changed to, when they move.
+    MovingLayers layers[2];
+    MovingLayers* shownLayers = &layers[0];
+    MovingLayers* nextLayers = &layers[1];
 
     ~Show() {
         delete[] shown;
         delete[] next;
         delete[] out;
-        for (auto* e : effects)
-            delete e;
+        delete changing;
     }
     bool allocate() {
         const size_t count = size_t(info.width) * size_t(info.height);
@@ -139,22 +145,22 @@ public:
         }
         return decoder.decode(entry.data, entry.size, info.width, info.height, into, error);
     }
-    // The effect of the change into `slide`, started; null for a cut.
-    velmix::fx::Effect* changeEffect(int slide) {
-        bool chosen = false;
-        const int kind = velmix::winshow::changeKind(info, slide, &chosen);
-        if (kind < 0)
+    // The effect of the change into `slide`, started; null for a cut. Made for each change, as
+    // each slide may run its own effect with its own settings.
+    velmix::fx::Effect* changeEffect(int slide, int* milliseconds) {
+        const velmix::winshow::ChangeEffect change = velmix::winshow::changeEffectOf(info, slide);
+        delete changing;
+        changing = nullptr;
+        if (change.kind < 0)
             return nullptr;
-        velmix::fx::Effect*& effect = effects[kind];
-        if (!effect) {
-            effect = velmix::fx::createEffect(velmix::fx::Kind(kind));
-            if (!chosen && info.valueCount > 0)
-                effect->setValues(info.values, info.valueCount < velmix::fx::kMaxValues
-                                                   ? info.valueCount
+        changing = velmix::fx::createEffect(velmix::fx::Kind(change.kind));
+        if (change.valueCount > 0)
+            changing->setValues(change.values, change.valueCount < velmix::fx::kMaxValues
+                                                   ? change.valueCount
                                                    : velmix::fx::kMaxValues);
-        }
-        effect->start();
-        return effect;
+        changing->start();
+        *milliseconds = change.milliseconds;
+        return changing;
     }
     void render(velmix::fx::Effect* effect, double progress) {
         const ptrdiff_t w = info.width;
@@ -176,6 +182,9 @@ bool paused = false;                   // the Pause button is held down
 bool onScreen = false;                 // the first slide has been painted
 velmix::fx::Effect* running = nullptr; // the change under way
 DWORD changeStart = 0;
+int changeMilliseconds = 0;
+int shownSlide = -1;  // the slide on show (or being changed from)
+DWORD shownSince = 0; // when the change into it began
 UINT dpi = 96;
 
 int scaled(int v) {
@@ -185,10 +194,12 @@ int barHeight() {
     return show->info.navBar ? scaled(kBarHeight) : 0;
 }
 
+// The timer of the slide on show: its own time, counted from the start of the change into it.
 void enableTimer() {
-    if (slideTimerOn || show->info.seconds <= 0)
+    const int seconds = velmix::winshow::slideSeconds(show->info, current);
+    if (slideTimerOn || seconds <= 0)
         return;
-    SetTimer(window, kSlideTimer, UINT(show->info.seconds) * 1000u, nullptr);
+    SetTimer(window, kSlideTimer, UINT(seconds) * 1000u, nullptr);
     slideTimerOn = true;
 }
 void stopTimer() {
@@ -204,6 +215,12 @@ void trace(int slide) {
     writeStd(STD_OUTPUT_HANDLE, line);
 }
 
+// The time fraction of the motion of the slide on show, now.
+double shownMotionTime(DWORD now) {
+    return velmix::winshow::motionTimeOf(show->info, shownSlide, double(now - shownSince),
+                                         titleHold && shownSlide == 0);
+}
+
 void finishChange() {
     if (!running)
         return;
@@ -212,7 +229,16 @@ void finishChange() {
     uint32_t* t = show->shown;
     show->shown = show->next;
     show->next = t;
+    MovingLayers* l = show->shownLayers;
+    show->shownLayers = show->nextLayers;
+    show->nextLayers = l;
+    shownSlide = current;
+    shownSince = changeStart;
     show->screen = show->shown;
+    if (show->shownLayers->active()) { // it moves on until its motion ends
+        show->shownLayers->draw(shownMotionTime(GetTickCount()), show->shown);
+        SetTimer(window, kFrameTimer, 10, nullptr);
+    }
     InvalidateRect(window, nullptr, FALSE);
     if (onScreen) // the first slide is traced once painted
         trace(current);
@@ -253,9 +279,7 @@ void applySize() {
 
 void showSlide(int n) {
     finishChange();
-    enableTimer();
-    if (titleHold && n == 0)
-        stopTimer();
+    stopTimer();
     music->slideChanged();
     const char* error = nullptr;
     if (!show->decode(n, show->next, &error)) {
@@ -263,26 +287,50 @@ void showSlide(int n) {
         for (size_t i = 0, c = size_t(show->info.width) * size_t(show->info.height); i < c; ++i)
             show->next[i] = 0xff000000u;
     }
-    velmix::fx::Effect* effect = show->changeEffect(n);
+    if (show->nextLayers->load(show->package, show->decoder, show->info, n))
+        show->nextLayers->draw(0.0, show->next);
+    // The slide's time and its motion count from here: a moving slide's picture (up to the
+    // whole photo) takes a moment to decode, which must not shorten the slide.
+    enableTimer();
+    if (titleHold && n == 0)
+        stopTimer();
+    changeStart = GetTickCount();
+    velmix::fx::Effect* effect = show->changeEffect(n, &changeMilliseconds);
     if (!effect || !show->screen) {
         running = reinterpret_cast<velmix::fx::Effect*>(1); // swap without frames
         finishChange();
         return;
     }
     running = effect;
-    changeStart = GetTickCount();
     SetTimer(window, kFrameTimer, 10, nullptr);
 }
 
 void frameTick() {
-    if (!running)
+    const DWORD now = GetTickCount();
+    if (!running) { // a moving slide on show
+        if (!show->shownLayers->active())
+            return;
+        const double t = shownMotionTime(now);
+        show->shownLayers->draw(t, show->shown);
+        InvalidateRect(window, nullptr, FALSE);
+        if (t >= 1.0)
+            KillTimer(window, kFrameTimer);
         return;
-    const double progress = double(GetTickCount() - changeStart) / show->info.milliseconds;
+    }
+    const double progress = double(now - changeStart) / changeMilliseconds;
     if (progress >= 1.0) {
         finishChange();
         return;
     }
     if (progress > 0.0) {
+        // Each end of the change at its own motion time.
+        if (show->shownLayers->active())
+            show->shownLayers->draw(shownMotionTime(now), show->shown);
+        if (show->nextLayers->active())
+            show->nextLayers->draw(velmix::winshow::motionTimeOf(show->info, current,
+                                                                 double(now - changeStart),
+                                                                 titleHold && current == 0),
+                                   show->next);
         show->render(running, progress);
         show->screen = show->out;
         InvalidateRect(window, nullptr, FALSE);
@@ -534,18 +582,27 @@ void afterFirstPaint() {
                      show->info.musicSync, tracing);
 }
 
-int dumpFrame(Show& s, const wchar_t* slideText, const wchar_t* progressText, const wchar_t* path) {
+// The frame of the change into `slide` at `progress`; moving slides at the motion times given
+// for the slide changed from and the slide changed to.
+int dumpFrame(Show& s, const wchar_t* slideText, const wchar_t* progressText, const wchar_t* path,
+              double fromTime, double toTime) {
     const int slide = _wtoi(slideText);
     const double progress = _wtof(progressText);
     const int count = s.info.slideCount;
     if (slide < 0 || slide >= count)
         return failWith("the slide to dump is out of range");
     const char* error = nullptr;
-    if (!s.decode((slide + count - 1) % count, s.shown, &error) || !s.decode(slide, s.next, &error))
+    const int before = (slide + count - 1) % count;
+    if (!s.decode(before, s.shown, &error) || !s.decode(slide, s.next, &error))
         return failWith(error);
+    if (s.shownLayers->load(s.package, s.decoder, s.info, before))
+        s.shownLayers->draw(fromTime, s.shown);
+    if (s.nextLayers->load(s.package, s.decoder, s.info, slide))
+        s.nextLayers->draw(toTime, s.next);
     const uint32_t* frame = progress <= 0.0 ? s.shown : s.next;
     if (progress > 0.0 && progress < 1.0) {
-        if (velmix::fx::Effect* effect = s.changeEffect(slide)) {
+        int milliseconds = 0;
+        if (velmix::fx::Effect* effect = s.changeEffect(slide, &milliseconds)) {
             s.render(effect, progress);
             frame = s.out;
         }
@@ -568,6 +625,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     wchar_t** argv = __wargv;
     const wchar_t* showFile = nullptr;
     const wchar_t** dump = nullptr;
+    double motionTimes[2] = {0.0, 0.0};
     for (int i = 1; argv && i < argc; ++i) {
         if (!wcscmp(argv[i], L"--no-dialogs"))
             quietErrors = true;
@@ -578,6 +636,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         else if (!wcscmp(argv[i], L"--dump-frame") && i + 3 < argc) {
             dump = const_cast<const wchar_t**>(argv + i + 1);
             i += 3;
+        } else if (!wcscmp(argv[i], L"--motion-time") && i + 2 < argc) {
+            motionTimes[0] = _wtof(argv[i + 1]);
+            motionTimes[1] = _wtof(argv[i + 2]);
+            i += 2;
         }
     }
     becomeDpiAware();
@@ -607,7 +669,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     if (!s.decoder.start())
         return failWith("Windows' imaging component cannot be started");
     if (dump)
-        return dumpFrame(s, dump[0], dump[1], dump[2]);
+        return dumpFrame(s, dump[0], dump[1], dump[2], motionTimes[0], motionTimes[1]);
     // Every slide is checked before the show starts: a cut file is reported, never played.
     for (int i = 0; i < s.info.slideCount; ++i) {
         char name[32];

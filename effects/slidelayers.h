@@ -1,0 +1,35 @@
+#pragma once
+// A slide drawn in layers, so that a moving picture redraws only what moves: the background
+// (everything under the picture: frame and fill), the picture through its motion, and the
+// caption, kept with its alpha, over it. The layers are made once per slide by whoever lays the
+// slide out (render/ with QPainter natively; the show programs ship them drawn); the frames are
+// composed here, the same bits on every target.
+#include "effects/motionframe.h"
+
+namespace velmix::fx {
+
+struct SlideLayers {
+    // The whole slide area without the picture and the caption; sets the frame's size.
+    PixelsView background;
+    // Premultiplied ARGB32, drawn over the picture with its top-left corner at (captionX,
+    // captionY) of the area; empty when there is no caption.
+    PixelsView caption;
+    int captionX = 0, captionY = 0;
+    // The picture's laid-out box in the area (as the still slide places it) and the rectangle
+    // it is clipped to (right and bottom exclusive).
+    int boxX = 0, boxY = 0, boxWidth = 0, boxHeight = 0;
+    int clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
+    // The picture has alpha (premultiplied): it goes over the background instead of replacing it.
+    bool pictureAlpha = false;
+};
+
+// Draws the frame of the slide with `shown` of the picture into `out` (the background's size,
+// `stride` pixels a row). The picture may be empty: then the frame is background and caption.
+void composeSlideFrame(const SlideLayers& layers, const PicturePyramid& picture,
+                       const RelativeRect& shown, uint32_t* out, ptrdiff_t stride,
+                       MovingPictureDrawer& drawer);
+
+// out[i] = over[i] + out[i] * (255 - alpha of over[i]) / 255, rounded; premultiplied pixels.
+void blendOverRow(const uint32_t* over, uint32_t* out, int n);
+
+} // namespace velmix::fx

@@ -1,0 +1,113 @@
+#include "webshow/slideschedule.h"
+
+#include "effects/effects.h"
+#include "store/motiontext.h"
+#include "store/projectstore.h"
+#include "store/schema.h"
+#include "transitions/componentstream.h"
+#include "transitions/registry.h"
+#include "transitions/transition.h"
+
+#include <cmath>
+#include <QJsonObject>
+
+namespace velmix::web {
+
+namespace {
+
+// The slide's own transition: its class with its stored settings; for a name that is no class,
+// the class its settings name. Absent when neither gives an effect.
+std::optional<ChangeEffect> ownEffect(const ProjectStore& store, const QByteArray& section) {
+    const QByteArray name = schema::read(store, section, schema::SlideTransitionType);
+    if (name.isEmpty())
+        return std::nullopt;
+    if (name == schema::kNoTransition)
+        return ChangeEffect{};
+    const QByteArray stream = schema::read(store, section, schema::SlideTransition);
+    std::unique_ptr<TransitionEffect> effect = createTransition(name);
+    if (effect && !stream.isEmpty())
+        readTransitionStream(stream, *effect);
+    else if (!effect && !stream.isEmpty())
+        effect = readTransitionStream(stream);
+    if (!effect)
+        return std::nullopt;
+    return changeEffectOf(effect.get());
+}
+
+QJsonObject effectJson(const ChangeEffect& effect) {
+    QJsonArray values;
+    for (int v : effect.values)
+        values << v;
+    return {{QStringLiteral("kind"), effect.kind},
+            {QStringLiteral("milliseconds"), effect.milliseconds},
+            {QStringLiteral("values"), values}};
+}
+
+} // namespace
+
+ChangeEffect changeEffectOf(const TransitionEffect* effect) {
+    ChangeEffect change;
+    fx::Kind kind;
+    if (!effect || !fx::kindFromName(effect->className(), &kind))
+        return change;
+    change.kind = int(kind);
+    change.milliseconds = effect->milliseconds();
+    for (size_t i = 1; i < effect->properties().size(); ++i)
+        change.values << effect->value(int(i));
+    return change;
+}
+
+QList<SlideSchedule> readSlideSchedules(const ProjectStore& store,
+                                        const QList<QByteArray>& sections) {
+    QList<SlideSchedule> slides;
+    slides.reserve(sections.size());
+    for (const QByteArray& section : sections) {
+        SlideSchedule slide;
+        const int seconds = schema::read(store, section, schema::SlideSeconds);
+        if (seconds >= 0)
+            slide.seconds = seconds;
+        slide.effect = ownEffect(store, section);
+        const QByteArray motion = schema::read(store, section, schema::Motion);
+        if (!motion.isEmpty())
+            slide.motion = motionFromText(motion);
+        slides << slide;
+    }
+    return slides;
+}
+
+bool hasOwnSettings(const QList<SlideSchedule>& slides) {
+    for (const SlideSchedule& s : slides) {
+        if (s.seconds || s.effect || s.motion)
+            return true;
+    }
+    return false;
+}
+
+QJsonArray motionJson(const fx::Motion& motion) {
+    QJsonArray units;
+    for (const fx::RelativeRect& r : {motion.start, motion.end}) {
+        for (double v : {r.left, r.top, r.width, r.height})
+            units << int(std::lround(v * 10000));
+    }
+    units << int(motion.easing);
+    return units;
+}
+
+QJsonArray slideSchedulesJson(const QList<SlideSchedule>& slides) {
+    QJsonArray list;
+    for (const SlideSchedule& s : slides) {
+        QJsonObject o;
+        if (s.seconds)
+            o[QStringLiteral("seconds")] = *s.seconds;
+        if (s.effect)
+            o[QStringLiteral("effect")] = effectJson(*s.effect);
+        if (s.motion)
+            o[QStringLiteral("motion")] = motionJson(*s.motion);
+        if (!s.layers.isEmpty())
+            o[QStringLiteral("layers")] = s.layers;
+        list << o;
+    }
+    return list;
+}
+
+} // namespace velmix::web
