@@ -72,6 +72,19 @@ double processorSeconds() {
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
+// The export's encoder settings, for the references.
+video::VideoFormat encoderFormat(const video::Timeline& timeline,
+                                 const video::ExportSettings& settings) {
+    video::VideoFormat format;
+    format.size = timeline.videoSize;
+    format.fps = timeline.fps;
+    format.quality = settings.quality;
+    format.preset = settings.preset;
+    format.keyframeSeconds = settings.keyframeSeconds;
+    format.encoderParams = settings.encoderParams;
+    return format;
+}
+
 // The reference: frames made first, then only the encoder is timed. Prints its seconds.
 int reference(const QString& project, const QString& target) {
     const auto store = ProjectStore::fromFile(project);
@@ -96,13 +109,7 @@ int reference(const QString& project, const QString& target) {
     }
     drawn.clear();
 
-    video::VideoFormat format;
-    format.size = timeline.videoSize;
-    format.fps = timeline.fps;
-    format.quality = settings.quality;
-    format.preset = settings.preset;
-    format.keyframeSeconds = settings.keyframeSeconds;
-    format.encoderParams = settings.encoderParams;
+    const video::VideoFormat format = encoderFormat(timeline, settings);
     QElapsedTimer clock;
     clock.start();
     const double cpuBefore = processorSeconds();
@@ -136,13 +143,7 @@ int motionReference(const QString& project, const QString& target) {
     std::atomic<bool> cancel = false;
     std::thread drawer([&] { drawing.run(queue, cancel); });
 
-    video::VideoFormat format;
-    format.size = timeline.videoSize;
-    format.fps = timeline.fps;
-    format.quality = settings.quality;
-    format.preset = settings.preset;
-    format.keyframeSeconds = settings.keyframeSeconds;
-    format.encoderParams = settings.encoderParams;
+    const video::VideoFormat format = encoderFormat(timeline, settings);
     double wall = 0, cpu = 0;
     {
         video::PartialFile file(target);
