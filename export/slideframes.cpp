@@ -1,5 +1,7 @@
 #include "export/slideframes.h"
 
+#include "effects/motionclock.h"
+#include "render/movingslide.h"
 #include "render/slidepainter.h"
 #include "store/errors.h"
 #include "transitions/transition.h"
@@ -11,7 +13,7 @@ SlideFrames::SlideFrames(const ProjectStore& store, const Timeline& timeline,
     : store_(store), timeline_(timeline), effect_(effect) {
 }
 
-QImage SlideFrames::drawSlide(int index) {
+QImage SlideFrames::drawSlide(int index, std::unique_ptr<render::MovingSlide>* moving) {
     const QByteArray& section = timeline_.slides[size_t(index)].section;
     // A video shows the slide as the full-screen player does: no window frame around it.
     const render::SlideArea area =
@@ -33,6 +35,16 @@ QImage SlideFrames::drawSlide(int index) {
     }
     if (!slide_.background.pictureError.isEmpty() && onWarning)
         onWarning(slide_.background.pictureError);
+    if (picture.moving) {
+        auto layered = std::make_unique<render::MovingSlide>(area, slide_, picture);
+        QImage first;
+        layered->render(0.0, first);
+        if (moving)
+            *moving = std::move(layered);
+        return first;
+    }
+    if (moving)
+        moving->reset();
     return render::renderPlayerClient(timeline_.showSize, false, slide_, picture,
                                       render::PlayerFrame::None);
 }
@@ -41,30 +53,56 @@ double SlideFrames::changeProgress(qint64 frame, qint64 frames) {
     return (double(frame) + 0.5) / double(frames);
 }
 
+double SlideFrames::motionTime(const SlideSpan& span, qint64 frame) {
+    return fx::motionTimeAt(double(frame), double(span.motionFrames), 0.0);
+}
+
 void SlideFrames::run(FrameQueue& queue, const std::atomic<bool>& cancel) {
     FrameConverter converter(timeline_.showSize, timeline_.videoSize, timeline_.placed);
-    QImage previous, mixed;
+    QImage previous, current, mixed;
+    std::unique_ptr<render::MovingSlide> previousMoving, moving;
     for (size_t i = 0; i < timeline_.slides.size(); ++i) {
         if (cancel)
             break;
         const SlideSpan& span = timeline_.slides[i];
-        QImage current = drawSlide(int(i));
+        current = drawSlide(int(i), &moving);
+        // Each slide that moves is drawn anew at every frame, at its own motion's time; the
+        // one going out keeps moving through the change.
+        auto frameOf = [&](qint64 f) -> const QImage& {
+            if (moving)
+                moving->render(motionTime(span, f), current);
+            return current;
+        };
         if (span.changeFrames > 0 && effect_ && !previous.isNull()) {
             effect_->start();
+            const SlideSpan& before = timeline_.slides[i - 1];
             for (qint64 f = 0; f < span.changeFrames && !cancel; ++f) {
-                effect_->renderFrame(previous, current, changeProgress(f, span.changeFrames),
+                if (previousMoving)
+                    previousMoving->render(motionTime(before, before.frames + f), previous);
+                effect_->renderFrame(previous, frameOf(f), changeProgress(f, span.changeFrames),
                                      mixed);
                 if (!queue.push({converter.convert(mixed), 1}))
                     return;
             }
+        } else if (span.changeFrames > 0 && moving) {
+            // A cut: the new slide from its first frame.
+            for (qint64 f = 0; f < span.changeFrames && !cancel; ++f)
+                if (!queue.push({converter.convert(frameOf(f)), 1}))
+                    return;
         } else if (span.changeFrames > 0) {
-            // Without an effect the change is a cut: the new slide from its first frame.
             if (!queue.push({converter.convert(current), span.changeFrames}))
                 return;
         }
-        if (!queue.push({converter.convert(current), span.frames - span.changeFrames, true}))
+        if (moving) {
+            for (qint64 f = span.changeFrames; f < span.frames && !cancel; ++f)
+                if (!queue.push({converter.convert(frameOf(f)), 1, f == span.changeFrames}))
+                    return;
+        } else if (!queue.push(
+                       {converter.convert(current), span.frames - span.changeFrames, true})) {
             return;
-        previous = std::move(current);
+        }
+        previous.swap(current);
+        previousMoving = std::move(moving);
     }
     queue.finish();
 }

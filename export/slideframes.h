@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <QImage>
 #include <QString>
 
@@ -15,6 +16,10 @@ namespace velmix {
 class ProjectStore;
 class TransitionEffect;
 } // namespace velmix
+
+namespace velmix::render {
+class MovingSlide;
+}
 
 namespace velmix::video {
 
@@ -28,9 +33,13 @@ public:
     std::function<void(const QString&)> onWarning;
 
     // Slide `index` of the timeline drawn at the show size, as `velmix-cli render --player`
-    // draws it. Slides are drawn in order: what one slide leaves in the slide area (a background
-    // picture), the next keeps, as in the player.
-    QImage drawSlide(int index);
+    // draws it (a moving slide at the start of its motion). Slides are drawn in order: what one
+    // slide leaves in the slide area (a background picture), the next keeps, as in the player.
+    // `moving`, when given, receives the slide's layered drawing when its picture moves.
+    QImage drawSlide(int index, std::unique_ptr<render::MovingSlide>* moving = nullptr);
+
+    // The time fraction of a slide's motion at its frame `frame` (from its first).
+    static double motionTime(const SlideSpan& span, qint64 frame);
 
     // The progress of frame `frame` of a change of `frames` frames: the middle of its time.
     static double changeProgress(qint64 frame, qint64 frames);

@@ -1,5 +1,6 @@
 #include "export/timeline.h"
 
+#include "effects/motionclock.h"
 #include "render/slide.h"
 #include "store/errors.h"
 #include "store/projectstore.h"
@@ -78,8 +79,13 @@ Timeline makeTimeline(const ProjectStore& store, const ExportSettings& settings,
         // player's overdue tick comes at once; the slide is still seen whole for one frame.
         span.frames = std::max(qint64(shown) * settings.fps, span.changeFrames + 1);
         start += span.frames;
+        const bool waits = stored <= 0 || (i == 0 && titleHold);
+        span.motionFrames =
+            waits ? std::llround(fx::waitingSlideMs(stored) * settings.fps / 1000.0) : span.frames;
         t.slides.push_back(span);
     }
+    for (size_t i = 0; i + 1 < t.slides.size(); ++i)
+        t.slides[i].motionFrames += t.slides[i + 1].changeFrames;
     return t;
 }
 

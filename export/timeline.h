@@ -25,6 +25,9 @@ struct SlideSpan {
     qint64 start = 0;        // its first frame: the change into it begins here
     qint64 changeFrames = 0; // frames of the change from the previous slide (0 for the first)
     qint64 frames = 0;       // all its frames, the change included; always more than changeFrames
+    // The frames its motion runs over, from its first: its own time (one that waits counts
+    // fx::waitingSlideMs) and the change out of it.
+    qint64 motionFrames = 0;
 
     qint64 stillStart() const { return start + changeFrames; }
     qint64 end() const { return start + frames; }

@@ -1,10 +1,12 @@
 #include "playerwindow.h"
 #include "store/programfile.h"
 
+#include "effects/motionclock.h"
 #include "navbar.h"
 #include "player/transitionrunner.h"
 #include "render/fonts.h"
 #include "render/wincolor.h"
+#include "slidemotion.h"
 #include "slidepanel.h"
 #include "slidepicturecache.h"
 #include "store/errors.h"
@@ -44,6 +46,13 @@ PlayerWindow::PlayerWindow(QWidget* parent)
     runner_->frameShown = [this](const QImage& frame, double progress) {
         emit transitionFrame(frame, progress);
     };
+    runner_->beforeFrame = [this](QImage& from, QImage& to) {
+        const QPoint origin = slidePanel_->pos();
+        if (previousMotion_)
+            previousMotion_->drawInto(from, origin);
+        if (motion_)
+            motion_->drawInto(to, origin);
+    };
     setObjectName(QStringLiteral("frmRun"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFocusPolicy(Qt::StrongFocus);
@@ -67,6 +76,10 @@ PlayerWindow::PlayerWindow(QWidget* parent)
     timer_->setObjectName(QStringLiteral("Timer1"));
     timer_->setInterval(1000);
     connect(timer_, &QTimer::timeout, this, [this] { advance(); });
+
+    motionTimer_ = new QTimer(this);
+    motionTimer_->setTimerType(Qt::PreciseTimer);
+    connect(motionTimer_, &QTimer::timeout, this, [this] { showMotionFrame(); });
 
     quitHandler_ = [] { QCoreApplication::exit(0); };
 }
@@ -251,6 +264,9 @@ void PlayerWindow::endShow() {
         return;
     closed_ = true;
     pauseTimer();
+    motionTimer_->stop();
+    motion_.reset();
+    previousMotion_.reset();
     music_.stopAll();
     // Decodes still under way read the store; the opener may drop it as soon as this returns.
     cache_.reset();
@@ -314,6 +330,9 @@ void PlayerWindow::showSlide(int index) {
         music_.slideChanged();
     if (effect_)
         runner_->prepare(*effect_, this, rect());
+    // The slide going out keeps moving through the change.
+    motionTimer_->stop();
+    previousMotion_ = std::move(motion_);
 
     render::SlideArea area;
     if (index >= 0 && index < slides_.size()) {
@@ -329,6 +348,7 @@ void PlayerWindow::showSlide(int index) {
         render::SlidePicture picture;
         loadSlidePicture(section, slide_.image, picture);
         slidePanel_->setSlide(slide_, picture);
+        startMotion(area, picture, holdingTitle_ && index == 0);
     } else {
         applyShowSize();
         slidePanel_->clearSlide();
@@ -338,9 +358,43 @@ void PlayerWindow::showSlide(int index) {
         runner_->execute();
         runner_->release();
     }
+    previousMotion_.reset();
+    if (motion_) {
+        showMotionFrame();
+        motionTimer_->start();
+    }
     if (index >= 0 && index < slides_.size())
         prefetchAround(index, area);
     emit slideShown(index);
+}
+
+void PlayerWindow::startMotion(const render::SlideArea& area, const render::SlidePicture& picture,
+                               bool heldTitle) {
+    if (!picture.moving)
+        return;
+    // The slide's time until the change out begins; one that waits for the user (time 0, or
+    // the held title screen) counts the waiting time, and the motion holds at its end.
+    const bool waits = seconds_ <= 0 || heldTitle;
+    const double slideMs = waits ? fx::waitingSlideMs(seconds_) * msPerSecond_ / 1000.0
+                                 : double(seconds_) * msPerSecond_;
+    const double changeOutMs = effect_ ? effect_->milliseconds() : 0.0;
+    motion_ = std::make_unique<SlideMotion>(area, slide_, picture, slideMs, changeOutMs);
+    // Drawn once now, so the change into the slide starts from its first frame.
+    showMotionFrame();
+    const QScreen* s = screen();
+    const double rate =
+        s && s->refreshRate() >= 20.0 && s->refreshRate() <= 500.0 ? s->refreshRate() : 60.0;
+    motionTimer_->setInterval(std::max(1, int(1000.0 / rate)));
+}
+
+void PlayerWindow::showMotionFrame() {
+    if (!motion_)
+        return;
+    const double t = motion_->time();
+    motion_->slide().renderRegion(t, slidePanel_->pictureView()->geometry(), motionFrame_);
+    slidePanel_->setMovingFrame(motionFrame_);
+    if (t >= 1.0)
+        motionTimer_->stop(); // held at its end
 }
 
 void PlayerWindow::prefetchAround(int index, const render::SlideArea& area) {

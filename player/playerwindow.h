@@ -28,6 +28,7 @@ class QWindow;
 namespace velmix {
 
 class NavBar;
+class SlideMotion;
 class SlidePanel;
 class SlidePictureCache;
 class TransitionEffect;
@@ -127,6 +128,11 @@ private:
     void loadSlidePicture(const QByteArray& section, const render::PictureBox& box,
                           render::SlidePicture& picture);
     void prefetchAround(int index, const render::SlideArea& area);
+    // Starts the motion of the slide just set on the panel, when its picture moves.
+    void startMotion(const render::SlideArea& area, const render::SlidePicture& picture,
+                     bool heldTitle);
+    // Draws the moving slide's picture view as it is now (the motion timer's tick).
+    void showMotionFrame();
     // A message box named `name` that the show does not wait for.
     QMessageBox* showNotice(const char* name, const QString& title, const QString& text);
     void showImageDataMessage(const QString& text);
@@ -152,7 +158,8 @@ private:
 
     SlidePanel* slidePanel_;
     NavBar* navBar_;
-    QTimer* timer_; // Timer1
+    QTimer* timer_;       // Timer1
+    QTimer* motionTimer_; // a frame of the moving picture at each display refresh
 
     bool shown_ = false;
     bool closed_ = false;
@@ -161,6 +168,10 @@ private:
     render::SlideDescription slide_;
     std::unique_ptr<TransitionRunner> runner_;
     std::unique_ptr<SlidePictureCache> cache_;
+    // The slide on show while its picture moves, and the one before it while the change out of
+    // it runs.
+    std::unique_ptr<SlideMotion> motion_, previousMotion_;
+    QImage motionFrame_; // the buffer the next frame is drawn into
     QString pictureError_;
     QPointer<QMessageBox> imageDataMessage_;
 };

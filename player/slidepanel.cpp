@@ -37,7 +37,10 @@ private:
 SlidePanel::SlidePanel(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("pnlSlide"));
     pictureView_ = new Layer(this, "iView", [](QPainter& p, const SlidePanel& panel) {
-        render::paintPicture(p, panel.slide().image, panel.picture());
+        if (!panel.movingFrame().isNull())
+            p.drawImage(panel.slide().image.bounds.topLeft(), panel.movingFrame());
+        else
+            render::paintPicture(p, panel.slide().image, panel.picture());
     });
     captionLabel_ = new Layer(this, "lblCaption", [](QPainter& p, const SlidePanel& panel) {
         render::paintCaption(p, panel.slide().caption);
@@ -61,12 +64,24 @@ void SlidePanel::setSlide(const render::SlideDescription& slide,
                           const render::SlidePicture& picture) {
     slide_ = slide;
     picture_ = picture;
+    movingFrame_ = QImage();
+    pictureView_->setAttribute(Qt::WA_OpaquePaintEvent, false);
     placeChildren();
     update();
 }
 
+void SlidePanel::setMovingFrame(QImage& frame) {
+    movingFrame_.swap(frame);
+    // The frame covers the whole view: nothing under it needs drawing first.
+    pictureView_->setAttribute(Qt::WA_OpaquePaintEvent, !movingFrame_.isNull());
+    if (!movingFrame_.isNull())
+        pictureView_->update();
+}
+
 void SlidePanel::clearSlide() {
     picture_ = {};
+    movingFrame_ = QImage();
+    pictureView_->setAttribute(Qt::WA_OpaquePaintEvent, false);
     pictureView_->hide();
     captionLabel_->hide();
     update();

@@ -17,6 +17,11 @@ public:
     void setSlide(const render::SlideDescription& slide, const render::SlidePicture& picture);
     // An area with nothing on it but its background (a show without slides).
     void clearSlide();
+    // A moving picture's frame for the whole picture view (the background under the picture
+    // included), shown in place of the still picture until the next slide; null for none.
+    // Swapped in: `frame` gets the frame shown before, a buffer to draw the next one into.
+    void setMovingFrame(QImage& frame);
+    const QImage& movingFrame() const { return movingFrame_; }
 
     // The sunken frame of a window, or none (full screen).
     void setFrame(render::PlayerFrame frame);
@@ -35,6 +40,7 @@ private:
 
     render::SlideDescription slide_;
     render::SlidePicture picture_;
+    QImage movingFrame_;
     render::PlayerFrame frame_ = render::PlayerFrame::Sunken;
     QWidget* pictureView_;
     QWidget* captionLabel_;

@@ -68,7 +68,7 @@ void TransitionRunner::execute() {
     const double interval = refreshInterval(window_);
     if (duration < interval) // shorter than one refresh: nothing to animate
         return;
-    const QImage now = capture(window_, rect_);
+    QImage now = capture(window_, rect_);
     effect_->start();
     // One frame before the clock starts: patterns and working buffers that an effect makes on
     // first use are then ready, and the first frame shown is not late.
@@ -85,6 +85,8 @@ void TransitionRunner::execute() {
     clock.start();
     for (;;) {
         const double progress = std::min(1.0, double(clock.nsecsElapsed()) / 1e6 / duration);
+        if (beforeFrame)
+            beforeFrame(old_, now);
         effect_->renderFrame(old_, now, progress, overlay.frame);
         overlay.repaint();
         ++frames_;

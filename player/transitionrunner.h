@@ -43,6 +43,9 @@ public:
     // Called with each frame right after it was put on the window, and the change's progress
     // (0 to 1) at that frame.
     std::function<void(const QImage& frame, double progress)> frameShown;
+    // Called before each frame with the two pictures the change runs between (the captures of
+    // the window), so that slides that move can be drawn into them as they are at that moment.
+    std::function<void(QImage& from, QImage& to)> beforeFrame;
     // Frames painted by the last execute, and the progress of its last frame (1 when it ran to
     // the end).
     int framesShown() const { return frames_; }

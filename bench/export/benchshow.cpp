@@ -156,13 +156,13 @@ QImage naturalPhoto(int index, QSize size) {
     return image;
 }
 
-QString makeShow(const QDir& dir) {
-    QList<QByteArray> slides(kShowSlides);
+QString makeShow(const QDir& dir, int slideCount, int seconds, bool motion) {
+    QList<QByteArray> slides(slideCount);
     // Two at a time: the pictures take most of the making.
     std::vector<std::thread> makers;
     for (int part = 0; part < 2; ++part)
         makers.emplace_back([&, part] {
-            for (int i = part; i < kShowSlides; i += 2) {
+            for (int i = part; i < slideCount; i += 2) {
                 const QString path =
                     dir.filePath(QStringLiteral("photo%1.jpg").arg(i, 2, 10, QChar('0')));
                 naturalPhoto(i, QSize(2400, 1600)).save(path, "JPEG", 92);
@@ -175,7 +175,13 @@ QString makeShow(const QDir& dir) {
     ProjectStore store;
     schema::write(store, schema::kGlobal, schema::ImageList, slides);
     schema::write(store, schema::kGlobal, schema::Width, -1); // full screen: 1920 x 1080
-    schema::write(store, schema::kGlobal, schema::Seconds, kShowSeconds);
+    schema::write(store, schema::kGlobal, schema::Seconds, seconds);
+    // A zoom in, a pan and a zoom out in turn, each easing its own way.
+    const char* motions[] = {"0 0 10000 10000 2500 2500 5000 5000 smooth",
+                             "0 1000 6000 8000 4000 1000 6000 8000 linear",
+                             "3000 3000 4000 4000 0 0 10000 10000 hold"};
+    for (int i = 0; motion && i < slideCount; ++i)
+        schema::write(store, slides[i], schema::Motion, QByteArray(motions[i % 3]));
     schema::write(store, schema::kGlobal, schema::Music, {dir.filePath("music.wav").toUtf8()});
     auto effect = createTransitionClass("TBlendTransition");
     effect->setMilliseconds(kShowChangeMs);

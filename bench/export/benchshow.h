@@ -19,7 +19,8 @@ inline constexpr double kShowMusicSeconds = 40;
 QImage naturalPhoto(int index, QSize size);
 
 // Writes the pictures (JPEG, 2400 x 1600), the music and the project into `dir`; returns the
-// project's path.
-QString makeShow(const QDir& dir);
+// project's path. `slides` photos of `seconds` each; with `motion` every slide pans or zooms.
+QString makeShow(const QDir& dir, int slides = kShowSlides, int seconds = kShowSeconds,
+                 bool motion = false);
 
 } // namespace velmix::bench

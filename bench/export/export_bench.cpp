@@ -5,6 +5,10 @@
 //
 //   bench_export_video [ROUNDS]          default 1
 //   bench_export_video --make-show DIR   only writes the show into DIR (for profiling)
+//   bench_export_video --motion [ROUNDS] a 50-photo show of 3-second slides, every slide panning
+//                                        or zooming: every frame differs, so the reference
+//                                        encodes the export's own frames, drawn slide by slide
+//                                        beforehand and held ready while it is timed
 //
 // The reference holds every slide's picture and the frames of one change ready in memory and
 // encodes them in the show's order: the stills as often as the show shows them, the change's
@@ -13,6 +17,7 @@
 #include "benchprocess.h"
 #include "benchshow.h"
 #include "export/frameconverter.h"
+#include "export/framequeue.h"
 #include "export/partialfile.h"
 #include "export/slideframes.h"
 #include "export/timeline.h"
@@ -24,7 +29,12 @@
 #include "transitions/transition.h"
 #include "transitions/transitionstorage.h"
 
+extern "C" {
+#include <libavutil/frame.h>
+}
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <QDir>
@@ -39,6 +49,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <sys/resource.h>
+#include <thread>
 #include <vector>
 
 using namespace velmix;
@@ -50,6 +61,8 @@ using bench::kShowMusicSeconds;
 using bench::kShowSeconds;
 using bench::kShowSlides;
 using bench::makeShow;
+constexpr int kMotionSlides = 50;
+constexpr int kMotionSeconds = 3;
 
 // User and system time of this process, all its threads.
 double processorSeconds() {
@@ -57,6 +70,19 @@ double processorSeconds() {
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The export's encoder settings, for the references.
+video::VideoFormat encoderFormat(const video::Timeline& timeline,
+                                 const video::ExportSettings& settings) {
+    video::VideoFormat format;
+    format.size = timeline.videoSize;
+    format.fps = timeline.fps;
+    format.quality = settings.quality;
+    format.preset = settings.preset;
+    format.keyframeSeconds = settings.keyframeSeconds;
+    format.encoderParams = settings.encoderParams;
+    return format;
 }
 
 // The reference: frames made first, then only the encoder is timed. Prints its seconds.
@@ -83,13 +109,7 @@ int reference(const QString& project, const QString& target) {
     }
     drawn.clear();
 
-    video::VideoFormat format;
-    format.size = timeline.videoSize;
-    format.fps = timeline.fps;
-    format.quality = settings.quality;
-    format.preset = settings.preset;
-    format.keyframeSeconds = settings.keyframeSeconds;
-    format.encoderParams = settings.encoderParams;
+    const video::VideoFormat format = encoderFormat(timeline, settings);
     QElapsedTimer clock;
     clock.start();
     const double cpuBefore = processorSeconds();
@@ -107,6 +127,58 @@ int reference(const QString& project, const QString& target) {
         file.commit();
     }
     std::printf("%.3f %.3f\n", clock.nsecsElapsed() / 1e9, processorSeconds() - cpuBefore);
+    return 0;
+}
+
+// The reference of a show whose frames all differ: the export's own drawing runs ahead into a
+// small queue; the frames of each slide are taken first, then only their encoding is timed (the
+// drawing waits on the full queue meanwhile). Prints its seconds.
+int motionReference(const QString& project, const QString& target) {
+    const auto store = ProjectStore::fromFile(project);
+    std::unique_ptr<TransitionEffect> effect = loadPlayerTransition(*store);
+    const video::ExportSettings settings;
+    const video::Timeline timeline = makeTimeline(*store, settings, effect->milliseconds());
+    video::SlideFrames drawing(*store, timeline, effect.get());
+    video::FrameQueue queue(2);
+    std::atomic<bool> cancel = false;
+    std::thread drawer([&] { drawing.run(queue, cancel); });
+
+    const video::VideoFormat format = encoderFormat(timeline, settings);
+    double wall = 0, cpu = 0;
+    {
+        video::PartialFile file(target);
+        video::VideoWriter writer(file.descriptor(), target, format);
+        QElapsedTimer clock;
+        for (const video::SlideSpan& span : timeline.slides) {
+            std::vector<video::QueuedFrame> held;
+            for (qint64 n = 0; n < span.frames;) {
+                std::optional<video::QueuedFrame> item = queue.pop();
+                if (!item)
+                    break;
+                n += item->repeat;
+                held.push_back(std::move(*item));
+            }
+            clock.start();
+            const double cpuBefore = processorSeconds();
+            for (video::QueuedFrame& item : held)
+                for (qint64 r = 0; r < item.repeat; ++r) {
+                    item.frame->pict_type = r == 0 && item.keyFrame && settings.stillKeyFrames
+                                                ? AV_PICTURE_TYPE_I
+                                                : AV_PICTURE_TYPE_NONE;
+                    writer.writeVideo(item.frame.get());
+                }
+            wall += clock.nsecsElapsed() / 1e9;
+            cpu += processorSeconds() - cpuBefore;
+        }
+        clock.start();
+        const double cpuBefore = processorSeconds();
+        writer.finish();
+        wall += clock.nsecsElapsed() / 1e9;
+        cpu += processorSeconds() - cpuBefore;
+        file.commit();
+    }
+    drawer.join();
+    std::printf("%.3f %.3f\n", wall, cpu);
     return 0;
 }
 
@@ -135,6 +207,10 @@ int main(int argc, char** argv) {
         QGuiApplication app(argc, argv);
         return reference(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     }
+    if (argc == 4 && QByteArray(argv[1]) == "--reference-motion") {
+        QGuiApplication app(argc, argv);
+        return motionReference(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    }
     if (argc == 3 && QByteArray(argv[1]) == "--make-show") { // for profiling by hand
         QGuiApplication app(argc, argv);
         QDir().mkpath(QString::fromLocal8Bit(argv[2]));
@@ -142,12 +218,16 @@ int main(int argc, char** argv) {
         return 0;
     }
     QGuiApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 1;
+    const bool motion = argc > 1 && QByteArray(argv[1]) == "--motion";
+    const int slides = motion ? kMotionSlides : kShowSlides;
+    const int seconds = motion ? kMotionSeconds : kShowSeconds;
+    const int roundsArg = motion ? 2 : 1;
+    const int rounds = argc > roundsArg ? std::max(1, atoi(argv[roundsArg])) : 1;
     const QString cli = QStringLiteral(VELMIX_BIN_DIR) + "/velmix-cli";
     QTemporaryDir dir(QDir::tempPath() + "/velmix-bench-XXXXXX");
-    std::printf("generating %d photos of 2400 x 1600 and %.0f s of music ...\n", kShowSlides,
+    std::printf("generating %d photos of 2400 x 1600 and %.0f s of music ...\n", slides,
                 kShowMusicSeconds);
-    const QString project = makeShow(QDir(dir.path()));
+    const QString project = makeShow(QDir(dir.path()), slides, seconds, motion);
     const QString ours = dir.filePath("export.mp4"), theirs = dir.filePath("reference.mp4");
 
     std::vector<double> exportWall, exportCpu, referenceWall, referenceCpu;
@@ -155,8 +235,10 @@ int main(int argc, char** argv) {
     for (int round = 0; round < rounds; ++round) {
         warm(QDir(dir.path()));
         const bench::ProcessRun e = bench::runProcess({cli, "export-video", project, ours});
-        const bench::ProcessRun r = bench::runProcess(
-            {QCoreApplication::applicationFilePath(), "--reference", project, theirs}, true);
+        const bench::ProcessRun r =
+            bench::runProcess({QCoreApplication::applicationFilePath(),
+                               motion ? "--reference-motion" : "--reference", project, theirs},
+                              true);
         // The reference times its encoding itself: making its frames is not counted.
         const QList<QByteArray> timed = r.out.trimmed().split(' ');
         const double encoding = timed.value(0).toDouble();
@@ -169,15 +251,17 @@ int main(int argc, char** argv) {
         std::printf("round %d: export %.2f s (%.2f s processor), reference encoder %.2f s\n",
                     round + 1, e.seconds, e.cpuSeconds, encoding);
     }
-    const double videoSeconds = kShowSlides * kShowSeconds;
+    const double videoSeconds = slides * seconds;
     const double frames = videoSeconds * 30;
-    std::printf("\n%d slides at 1920 x 1080, %.0f s of video (%.0f frames, %d changes of %d ms), "
+    std::printf("\n%d slides at 1920 x 1080%s, %.0f s of video (%.0f frames, %d changes of %d ms), "
                 "median of %d:\n",
-                kShowSlides, videoSeconds, frames, kShowSlides - 1, kShowChangeMs, rounds);
+                slides, motion ? ", each panning or zooming" : "", videoSeconds, frames, slides - 1,
+                kShowChangeMs, rounds);
     std::printf("  export-video        %6.2f s   %.1f x real time   (goal >= 2)\n",
                 median(exportWall), videoSeconds / median(exportWall));
-    std::printf("  encoder alone       %6.2f s   ratio export/encoder %.2f   (goal <= 1.25)\n",
-                median(referenceWall), median(exportWall) / median(referenceWall));
+    std::printf("  encoder alone       %6.2f s   ratio export/encoder %.2f   (goal <= %s)\n",
+                median(referenceWall), median(exportWall) / median(referenceWall),
+                motion ? "1.3" : "1.25");
     std::printf("  processor time: export %.2f s, encoder alone %.2f s   ratio %.2f\n",
                 median(exportCpu), median(referenceCpu), median(exportCpu) / median(referenceCpu));
     std::printf("  peak memory: export %.0f MB   (goal < 400 MB); reference process %.0f MB "

@@ -1,5 +1,7 @@
+#include "export/slideframes.h"
 #include "export/soundsource.h"
 #include "export/videoexport.h"
+#include "render/movingslide.h"
 #include "render/slidepainter.h"
 #include "showfixture.h"
 #include "store/errors.h"
@@ -135,6 +137,41 @@ TEST(VideoExport, FileFollowsTheTimelineAndTheRenderer) {
 
 // A slide whose picture cannot be read shows without it; music that cannot be played is left out,
 // and without any playable music there is no sound track.
+// A slide that zooms is drawn anew at every frame, at its motion's time through its own time
+// and the change out of it; the still slide after it is not.
+TEST(VideoExport, MovingSlideIsDrawnAtEveryFrame) {
+    test::ShowFixture show(QSize(320, 240), 2, 1);
+    show.setTransition("TBlendTransition", 400);
+    schema::write(show.store, show.slides[0], schema::Motion,
+                  QByteArray("0 0 10000 10000 2500 2500 5000 5000 linear"));
+    const QString project = show.save();
+    const QString target = show.path("show.mp4");
+    VideoExport job(show.store, tiny());
+    ASSERT_TRUE(job.run(target));
+    const std::vector<QImage> frames = test::decodeAllFrames(target);
+    ASSERT_EQ(frames.size(), 20u);
+    const SlideSpan& span = job.timeline().slides[0];
+    ASSERT_EQ(span.motionFrames, 14) << "10 frames of its own and 4 of the change out";
+
+    // The motion's frames as the layered renderer draws them.
+    const auto store = ProjectStore::fromFile(project);
+    const render::SlideArea area =
+        render::SlideArea::player(QSize(320, 240), false, render::PlayerFrame::None);
+    const render::SlideDescription d = render::loadSlide(*store, show.slides[0], area);
+    const render::SlidePicture picture = render::loadSlidePicture(*store, show.slides[0], d.image);
+    ASSERT_TRUE(picture.moving);
+    render::MovingSlide moving(area, d, picture);
+    auto at = [&](qint64 f) {
+        QImage image;
+        moving.render(SlideFrames::motionTime(span, f), image);
+        return image;
+    };
+    for (qint64 f : {0, 4, 9})
+        EXPECT_GT(test::psnr(frames[size_t(f)], at(f)), 35.0) << "frame " << f;
+    EXPECT_LT(test::psnr(frames[0], frames[9]), 30.0) << "the picture moved";
+    EXPECT_GT(test::psnr(frames[18], frames[19]), 45.0) << "the still slide stays";
+}
+
 TEST(VideoExport, UnreadableFilesAreWarnedAbout) {
     test::ShowFixture show(QSize(320, 240), 2, 1);
     QFile broken(QString::fromUtf8(show.slides[1]));

@@ -68,6 +68,33 @@ TEST(Timeline, SlideTimesAndChanges) {
     }
 }
 
+// A slide's motion runs from the start of the change into it to the end of the change out of it;
+// one that waits for the user counts the project's "Seconds", or 10 seconds, and then holds.
+TEST(Timeline, MotionSpans) {
+    struct Case {
+        const char* what;
+        int seconds;
+        bool title;
+        int transitionMs;
+        std::vector<qint64> motionFrames; // at 10 fps
+    };
+    const Case cases[] = {
+        {"cuts", 2, false, 0, {20, 20, 20}},
+        {"with the change out", 2, false, 500, {25, 25, 20}},
+        {"held title: the project's seconds", 2, true, 500, {25, 25, 20}},
+        {"waiting slides: 10 seconds", 0, false, 500, {105, 105, 100}},
+    };
+    for (const Case& c : cases) {
+        ExportSettings settings;
+        settings.fps = 10;
+        settings.seconds = 4;
+        const Timeline t = makeTimeline(show(3, c.seconds, c.title), settings, c.transitionMs);
+        ASSERT_EQ(t.slides.size(), c.motionFrames.size()) << c.what;
+        for (size_t i = 0; i < t.slides.size(); ++i)
+            EXPECT_EQ(t.slides[i].motionFrames, c.motionFrames[i]) << c.what << " slide " << i;
+    }
+}
+
 TEST(Timeline, Sizes) {
     struct Case {
         const char* what;

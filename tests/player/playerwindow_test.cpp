@@ -606,6 +606,28 @@ TEST(PlayerWindow, ChangeRunsFromTheOldSlideToTheNew) {
     EXPECT_LE(test::maxChannelDifference(frames.back().second, after), 2);
 }
 
+// A slide's picture moves on its own: a pan from the dark left half of a ramp to its light right
+// half runs through the held title's time and then holds at its end.
+TEST(PlayerWindow, MovingPictureRunsThroughTheSlideAndHolds) {
+    Show s(1);
+    QImage ramp(400, 100, QImage::Format_RGB32);
+    for (int x = 0; x < ramp.width(); ++x)
+        for (int y = 0; y < ramp.height(); ++y)
+            ramp.setPixel(x, y, qRgb(x * 255 / 399, x * 255 / 399, x * 255 / 399));
+    const QByteArray section = schema::read(s.store, schema::kGlobal, schema::ImageList)[0];
+    ASSERT_TRUE(ramp.save(QString::fromUtf8(section)));
+    schema::write(s.store, section, schema::Motion,
+                  QByteArray("0 0 5000 10000 5000 0 5000 10000 linear"));
+    s.set(schema::DisplayTitle, true); // waits: the motion counts the project's "Seconds"
+    s.set(schema::Seconds, 1);
+    s.preview(400); // so the motion lasts 400 ms
+    auto grey = [&] { return s.pictureColour().red(); };
+    EXPECT_LT(grey(), 150) << "it starts on the left half (64 in its middle)";
+    EXPECT_TRUE(waitFor([&] { return grey() >= 189; })) << "and moves on by itself";
+    EXPECT_NEAR(grey(), 191, 3) << "holding at the right half's middle";
+    EXPECT_EQ(s.shown, std::vector<int>{0}) << "the title still waits";
+}
+
 // A stored transition name that is no class is reported; the show runs with the class its
 // stored settings name.
 TEST(PlayerWindow, UnknownTransitionIsReportedAndTheStoredEffectRuns) {

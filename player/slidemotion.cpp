@@ -1,0 +1,36 @@
+#include "player/slidemotion.h"
+
+#include "effects/motionclock.h"
+
+#include <QPainter>
+
+namespace velmix {
+
+SlideMotion::SlideMotion(const render::SlideArea& area, const render::SlideDescription& slide,
+                         const render::SlidePicture& picture, double slideMs, double changeOutMs)
+    : slide_(area, slide, picture), slideMs_(slideMs), changeOutMs_(changeOutMs) {
+    clock_.start();
+}
+
+double SlideMotion::time() const {
+    return fx::motionTimeAt(double(clock_.nsecsElapsed()) / 1e6, slideMs_, changeOutMs_);
+}
+
+void SlideMotion::drawInto(QImage& image, QPoint origin) {
+    const QRect area(origin, slide_.size());
+    const bool direct =
+        image.devicePixelRatio() == 1.0 && image.depth() == 32 && image.rect().contains(area);
+    if (direct) {
+        // Composed straight into the capture: no copy of a whole frame.
+        const ptrdiff_t stride = image.bytesPerLine() / 4;
+        uint32_t* corner =
+            reinterpret_cast<uint32_t*>(image.bits()) + origin.y() * stride + origin.x();
+        slide_.renderInto(time(), corner, stride);
+        return;
+    }
+    slide_.render(time(), scratch_);
+    QPainter painter(&image);
+    painter.drawImage(area, scratch_);
+}
+
+} // namespace velmix
