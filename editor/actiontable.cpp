@@ -70,6 +70,11 @@ constexpr ActionSpec kActions[] = {
     {"mnuEditTransitions", "Transitions...", "", "", "", "", Rule::Always},
     {"Music1", "Music...", "", "audio-x-generic", "", "", Rule::Always},
     {"mnuEditAlign", "Align...", "", "", "", "", Rule::CanAlign},
+    // View: the canvas's zoom ("Ctrl+=" zooms in as well, for keyboards without a plus key)
+    {"mnuViewFit", "Fit", "Ctrl+0", "zoom-fit-best", "", "", Rule::Always},
+    {"mnuViewActualSize", "100 %", "Ctrl+1", "zoom-original", "", "", Rule::Always},
+    {"mnuViewZoomIn", "Zoom In", "Ctrl++", "zoom-in", "", "", Rule::Always},
+    {"mnuViewZoomOut", "Zoom Out", "Ctrl+-", "zoom-out", "", "", Rule::Always},
     // Project
     {"mnuProjectRun", "Run", "F9", "media-playback-start", ICON("run"), "Preview Project",
      Rule::HasSlides},
@@ -115,6 +120,8 @@ constexpr const char* kEditMenu[] = {"mnuEditUndo",
                                      "Music1",
                                      "",
                                      "mnuEditAlign"};
+constexpr const char* kViewMenu[] = {"mnuViewFit", "mnuViewActualSize", "mnuViewZoomIn",
+                                     "mnuViewZoomOut"};
 constexpr const char* kProjectMenu[] = {"mnuProjectRun",         "mnuProjectCompile",
                                         "mnuProjectExportVideo", "mnuProjectExportWeb",
                                         "mnuProjectAutorun",     "mnuProjectDiscImage"};
@@ -122,9 +129,8 @@ constexpr const char* kHelpMenu[] = {
     "Manual1", "NordwynHomepage1", "", "mnuHelpAutoCheck", "CheckForUpdate1", "", "AboutVelmix1"};
 
 constexpr MenuSpec kMenus[] = {
-    {"mnuFile", "&File", kFileMenu},
-    {"mnuEdit", "&Edit", kEditMenu},
-    {"mnuProject", "&Project", kProjectMenu},
+    {"mnuFile", "&File", kFileMenu}, {"mnuEdit", "&Edit", kEditMenu},
+    {"mnuView", "&View", kViewMenu}, {"mnuProject", "&Project", kProjectMenu},
     {"mnuHelp", "&Help", kHelpMenu},
 };
 

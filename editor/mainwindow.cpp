@@ -3,6 +3,8 @@
 #include "document/projectdocument.h"
 #include "document/recentfiles.h"
 #include "editor/actiontable.h"
+#include "editor/canvas/canvaszoom.h"
+#include "editor/emptyprojecthint.h"
 #include "editor/slidehost.h"
 #include "editor/slideselection.h"
 #include "store/projectstore.h"
@@ -98,6 +100,8 @@ MainWindow::MainWindow(ProjectDocument& document, RecentFiles& recent, QWidget* 
     slideHost_->setPanel(placeholder("pnlSlide", QPalette::Window, nullptr));
     canvasLayout->addWidget(scrollBox_);
     scrollBox_->hide();
+    hint_ = new EmptyProjectHint(canvasArea_);
+    canvasLayout->addWidget(hint_);
     column->addWidget(canvasArea_, 1);
 
     strip_ = placeholder("mview", QPalette::Base, central);
@@ -107,6 +111,7 @@ MainWindow::MainWindow(ProjectDocument& document, RecentFiles& recent, QWidget* 
     setCentralWidget(central);
 
     buildStatusBar();
+    buildZoom();
 
     connect(&document_, &ProjectDocument::modifiedChanged, this, &MainWindow::updateStatus);
     connect(&document_, &ProjectDocument::modifiedChanged, this, &MainWindow::showModifiedMark);
@@ -315,6 +320,23 @@ void MainWindow::buildStatusBar() {
         panels_[i]->setFrameShadow(QFrame::Sunken);
         statusBar()->addWidget(panels_[i]);
     }
+    zoomLabel_ = new QLabel(statusBar());
+    zoomLabel_->setObjectName(QStringLiteral("lblZoom"));
+    zoomLabel_->setAccessibleName(QStringLiteral("Zoom"));
+    zoomLabel_->setFrameShape(QFrame::Panel);
+    zoomLabel_->setFrameShadow(QFrame::Sunken);
+    statusBar()->addPermanentWidget(zoomLabel_);
+}
+
+void MainWindow::buildZoom() {
+    zoom_ = new CanvasZoom(scrollBox_, slideHost_, zoomLabel_);
+    setHandler(QStringLiteral("mnuViewFit"), [this] { zoom_->fit(); });
+    setHandler(QStringLiteral("mnuViewActualSize"), [this] { zoom_->setFactor(1.0); });
+    setHandler(QStringLiteral("mnuViewZoomIn"), [this] { zoom_->zoomIn(); });
+    setHandler(QStringLiteral("mnuViewZoomOut"), [this] { zoom_->zoomOut(); });
+    // Ctrl+= too: on many keyboards the plus is Shift+=.
+    QAction* in = action(QStringLiteral("mnuViewZoomIn"));
+    in->setShortcuts({in->shortcut(), QKeySequence(QStringLiteral("Ctrl+="))});
 }
 
 QLabel* MainWindow::statusPanel(int index) const {
@@ -365,6 +387,7 @@ void MainWindow::setDiscToolRule(std::function<bool()> hasDiscTool) {
 
 void MainWindow::updateStatus() {
     setStatusText(0, QStringLiteral("Total Slides: %1").arg(document_.slideCount()));
+    showHintWhenEmpty();
     const EditorState s = state();
     for (const ActionSpec& spec : actionTable()) {
         if (QAction* a = actions_.value(QLatin1String(spec.name)))
@@ -402,7 +425,7 @@ void MainWindow::sizeSlidePanel(int width, int height) {
     // A project edited by other hands must not ask for a panel of gigapixels, nor of no size.
     const QSize limit(std::max(kMaxShowSide, 2 * screenSize.width()),
                       std::max(kMaxShowSide, 2 * screenSize.height()));
-    slideHost_->setPanelSize(size.boundedTo(limit).expandedTo(QSize(1, 1)));
+    zoom_->setShowSize(size.boundedTo(limit).expandedTo(QSize(1, 1)));
 }
 
 void MainWindow::sizeSlidePanelForProject() {
@@ -429,11 +452,17 @@ void MainWindow::defaultShowSlide(int index) {
     selection_->selectOnly(index);
     selection_->setCurrentSlide(section);
     scrollBox_->show();
+    showHintWhenEmpty();
     setStatusText(1, QString::fromUtf8(schema::fileNamePart(section)));
 }
 
 void MainWindow::hideCanvas() {
     scrollBox_->hide();
+    showHintWhenEmpty();
+}
+
+void MainWindow::showHintWhenEmpty() {
+    hint_->setVisible(document_.slideCount() == 0 && scrollBox_->isHidden());
 }
 
 } // namespace velmix

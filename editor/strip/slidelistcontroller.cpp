@@ -4,6 +4,7 @@
 #include "editor/busycursor.h"
 #include "editor/canvas/canvascontroller.h"
 #include "editor/canvas/slidecanvas.h"
+#include "editor/emptyprojecthint.h"
 #include "editor/mainwindow.h"
 #include "editor/messages.h"
 #include "editor/slideselection.h"
@@ -65,6 +66,8 @@ SlideListController::SlideListController(MainWindow& window, ProjectDocument& do
     connect(strip_, &SlideStrip::dropRequested, this, &SlideListController::dropSelection);
     connect(strip_, &SlideStrip::filesDropped, this, &SlideListController::addDropped);
     connect(canvas_->canvas(), &SlideCanvas::filesDropped, this, &SlideListController::addDropped);
+    connect(window_.emptyHint(), &EmptyProjectHint::filesDropped, this,
+            &SlideListController::addDropped);
     connect(strip_, &SlideStrip::thumbnailArrived, this, &SlideListController::thumbnailArrived);
 }
 
@@ -148,6 +151,9 @@ void SlideListController::addFiles(const QStringList& paths) {
         if (!added.isEmpty())
             first = QString::fromUtf8(added.first());
     }
+    // With nothing on the canvas (the first pictures of a project), the first new one is shown.
+    if (!first.isEmpty() && window_.selection().currentSlide().isEmpty())
+        window_.showSlide(int(document_.slides().indexOf(first.toUtf8())));
     // Panel 1 shows the progress until the last thumbnail is in, then clears.
     adding_ = strip_->pendingThumbnails() > 0;
     if (!adding_)

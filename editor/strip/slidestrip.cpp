@@ -1,11 +1,13 @@
 #include "editor/strip/slidestrip.h"
 
 #include "editor/droppedfiles.h"
+#include "editor/strip/dragpicture.h"
 #include "editor/strip/stripaccessible.h"
 #include "editor/strip/striplayout.h"
 #include "render/thumbnailer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -126,6 +128,8 @@ void SlideStrip::setPaths(const QStringList& paths) {
 QList<SlideStrip::EntryPtr> SlideStrip::makeEntries(const QStringList& paths) {
     QList<EntryPtr> made;
     QStringList queued;
+    // Sharp on a high-density screen: the box in device pixels.
+    const qreal ratio = devicePixelRatioF();
     // The jobs are numbered by the thumbnailer in the order they are queued.
     for (const QString& path : paths) {
         paths_.insert(path);
@@ -136,13 +140,15 @@ QList<SlideStrip::EntryPtr> SlideStrip::makeEntries(const QStringList& paths) {
         }
         auto entry = std::make_shared<Entry>();
         entry->path = path;
+        entry->ratio = ratio;
         jobs_.insert(jobsQueued_++, entry);
         made.append(entry);
         queued.append(path);
     }
     if (!queued.isEmpty()) {
         pending_ += int(queued.size());
-        thumbnailer_->add(queued, QSize(strip::kThumbBox, strip::kThumbBox));
+        const int side = int(std::ceil(strip::kThumbBox * ratio));
+        thumbnailer_->add(queued, QSize(side, side));
     }
     return made;
 }
@@ -160,6 +166,7 @@ void SlideStrip::thumbnailDone(int job, const QImage& image, bool failed) {
     if (!entry)
         return; // the strip was cleared since
     entry->thumbnail = image;
+    entry->thumbnail.setDevicePixelRatio(entry->ratio);
     entry->state = failed ? Thumbnail::Failed : Thumbnail::Ready;
     --pending_;
     const int index = indexOf(entry.get());
@@ -310,7 +317,7 @@ void SlideStrip::paintEvent(QPaintEvent* event) {
         const Entry& e = *entries_[i];
         const QRect box = strip::thumbBox(i);
         if (e.state == Thumbnail::Ready && !e.thumbnail.isNull()) {
-            const QSize size = e.thumbnail.size().boundedTo(box.size());
+            const QSize size = e.thumbnail.deviceIndependentSize().toSize().boundedTo(box.size());
             const QRect r(box.left() + (box.width() - size.width()) / 2,
                           box.top() + (box.height() - size.height()) / 2, size.width(),
                           size.height());
@@ -341,6 +348,18 @@ void SlideStrip::paintEvent(QPaintEvent* event) {
     }
     if (dragging_ && dropTarget_ >= 0)
         p.fillRect(strip::insertionLine(dropTarget_), Qt::red);
+    if (dragging_ && !dragPicture_.isNull()) {
+        p.resetTransform();
+        p.setOpacity(strip::kDragPictureOpacity);
+        p.drawPixmap(dragPictureRect().topLeft(), dragPicture_);
+    }
+}
+
+QRect SlideStrip::dragPictureRect() const {
+    if (!dragging_ || dragPicture_.isNull())
+        return QRect();
+    // Below and right of the pointer, so the insertion line stays in sight.
+    return QRect(dragPos_ + QPoint(8, 8), dragPicture_.deviceIndependentSize().toSize());
 }
 
 // ---- mouse: selection and dragging ----
@@ -415,7 +434,15 @@ void SlideStrip::mouseMoveEvent(QMouseEvent* event) {
         dragging_ = true;
         selectOnRelease_ = false;
         viewport()->setCursor(Qt::DragMoveCursor);
+        QList<QImage> thumbs;
+        for (const Entry* e : std::as_const(selected_))
+            thumbs << e->thumbnail;
+        dragPicture_ = strip::dragPicture(thumbs, int(selected_.size()), devicePixelRatioF());
     }
+    // The picture follows the mouse.
+    viewport()->update(dragPictureRect());
+    dragPos_ = pos;
+    viewport()->update(dragPictureRect());
     // Near either end the strip scrolls along.
     QScrollBar* bar = horizontalScrollBar();
     if (pos.x() < 16)
@@ -492,6 +519,7 @@ void SlideStrip::endDrag() {
         return;
     dragging_ = false;
     dropTarget_ = -1;
+    dragPicture_ = QPixmap();
     viewport()->unsetCursor();
     viewport()->update();
 }

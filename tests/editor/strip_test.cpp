@@ -1,7 +1,10 @@
 // The slide strip and the slide list's commands on the real widgets.
 #include "canvasfixture.h"
+
+#include "editor/emptyprojecthint.h"
 #include "modalscript.h"
 
+#include "editor/strip/dragpicture.h"
 #include "editor/strip/striplayout.h"
 #include "store/schema.h"
 
@@ -52,16 +55,20 @@ TEST_F(StripTest, AddSlidesSkipsDuplicatesAndWritesEachSlidesKeys) {
     EXPECT_EQ(store().readString(a, "Font", ""), "Tahoma, -16777208, 8");
     EXPECT_TRUE(store().readBool(a, "ShowCaption", false));
     EXPECT_TRUE(store().isModified());
-    // New slides are not selected and the canvas does not change.
-    EXPECT_EQ(strip->selectedCount(), 0);
-    EXPECT_FALSE(view->isVisible());
+    // The project's first pictures: the first new one is selected and shown.
+    EXPECT_EQ(strip->selection(), QList<int>{0});
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(currentSlide(), dir.filePath("B.png"));
     EXPECT_TRUE(panel1().startsWith("Adding " + dir.path())) << panel1().toStdString();
     ASSERT_TRUE(QTest::qWaitFor([this] { return strip->pendingThumbnails() == 0; }, 10000));
     EXPECT_TRUE(panel1().isEmpty());
 
-    // A second add with an old and a new picture adds the new one only.
+    // A second add with an old and a new picture adds the new one only; the new slide is not
+    // selected and the canvas does not change.
     addAndWait({dir.filePath("A.png"), dir.filePath("C.png")});
     EXPECT_EQ(stripNames(), (QStringList{"B.png", "A.png", "C.png"}));
+    EXPECT_EQ(strip->selection(), QList<int>{0});
+    EXPECT_EQ(currentSlide(), dir.filePath("B.png"));
 }
 
 TEST_F(StripTest, CancelledAddsLeaveTheProjectUntouched) {
@@ -167,6 +174,11 @@ TEST_F(StripTest, DraggingFollowsTheWorkedExamples) {
         const QImage shot = strip->viewport()->grab().toImage();
         const QPoint onLine = strip::insertionLine(target).center();
         EXPECT_EQ(QColor(shot.pixel(onLine)), QColor(Qt::red));
+        // A translucent picture of the dragged entries follows the mouse.
+        EXPECT_EQ(strip->dragPictureRect().topLeft(), to + QPoint(8, 8));
+        sendMouse(strip->viewport(), QEvent::MouseMove, to + QPoint(5, 0), Qt::NoButton,
+                  Qt::LeftButton);
+        EXPECT_EQ(strip->dragPictureRect().topLeft(), to + QPoint(13, 8));
         sendMouse(strip->viewport(), QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
         EXPECT_FALSE(strip->isDragging());
         EXPECT_EQ(stripNames(), c.expected);
@@ -178,6 +190,25 @@ TEST_F(StripTest, DraggingFollowsTheWorkedExamples) {
         EXPECT_EQ(QSet<QString>(selected.begin(), selected.end()),
                   QSet<QString>(c.selected.begin(), c.selected.end()));
     }
+}
+
+TEST(StripDragPicture, FannedThumbnailsSharpAtTheScreensPixelRatio) {
+    QImage thumb(QSize(200, 150), QImage::Format_RGB32);
+    thumb.fill(Qt::blue);
+    thumb.setDevicePixelRatio(2);
+    for (qreal ratio : {1.0, 2.0}) {
+        const QPixmap one = strip::dragPicture({thumb}, 1, ratio);
+        EXPECT_EQ(one.deviceIndependentSize().toSize(), QSize(64, 64));
+        EXPECT_EQ(one.size(), QSize(64, 64) * ratio);
+        const QImage image = one.toImage();
+        // Fitted into its box, centred: clear above and below, blue in the middle.
+        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
+        EXPECT_EQ(QColor(image.pixel(image.width() / 2, image.height() / 2)), QColor(Qt::blue));
+    }
+    // Three of five dragged entries are shown, fanned out, with the count.
+    const QPixmap five = strip::dragPicture({thumb, thumb, thumb, thumb, thumb}, 5, 1.0);
+    EXPECT_EQ(five.size(), QSize(80, 80));
+    EXPECT_NE(five.toImage().pixel(9, 9), QColor(Qt::blue).rgba()); // the badge
 }
 
 TEST_F(StripTest, AClickIsNoDragAndNothingIsWrittenWhenTheOrderStays) {
@@ -214,14 +245,24 @@ TEST_F(StripTest, FileManagerDropsAddFoldersAndPictures) {
         QApplication::sendEvent(target, &dropEvent);
         EXPECT_TRUE(dropEvent.isAccepted());
     };
-    drop(strip->viewport(), {QUrl::fromLocalFile(dir.filePath("folder")),
-                             QUrl::fromLocalFile(dir.filePath("readme.txt"))});
+    // The empty project's hint stands in the canvas's place and takes the first drop; the first
+    // new slide is shown.
+    auto* hint = window->emptyHint();
+    ASSERT_TRUE(hint->isVisible());
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_EQ(hint->text(), QString::fromUtf8("Add pictures with Edit \u25b8 Add Slides, or drop "
+                                              "photos or a folder here"));
+    drop(hint, {QUrl::fromLocalFile(dir.filePath("folder")),
+                QUrl::fromLocalFile(dir.filePath("readme.txt"))});
     EXPECT_EQ(stripNames(), (QStringList{"y.png", "x.png", "z.WEBP"}));
-    // The canvas takes drops too (shown once a slide is).
-    slides->showFirst();
-    drop(canvas,
-         {QUrl::fromLocalFile(loose), QUrl::fromLocalFile(loose), QUrl::fromLocalFile(phone)});
+    EXPECT_EQ(currentSlide(), dir.filePath("folder/sub/y.png"));
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_FALSE(hint->isVisible());
+    // The canvas and the strip take drops too; the slide shown stays.
+    drop(canvas, {QUrl::fromLocalFile(loose), QUrl::fromLocalFile(loose)});
+    drop(strip->viewport(), {QUrl::fromLocalFile(phone)});
     EXPECT_EQ(stripNames(), (QStringList{"y.png", "x.png", "z.WEBP", "loose.jpg", "phone.webp"}));
+    EXPECT_EQ(currentSlide(), dir.filePath("folder/sub/y.png"));
     EXPECT_EQ(imageList(), stripNames());
     // A drop of something that is no local file is refused.
     QMimeData web;
