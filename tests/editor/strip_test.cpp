@@ -307,8 +307,10 @@ TEST_F(StripTest, DeletingAtTheEnds) {
     EXPECT_FALSE(view->isVisible());
     EXPECT_TRUE(currentSlide().isEmpty());
     EXPECT_TRUE(imageList().isEmpty());
-    // With nothing selected, deleting removes nothing.
+    // With nothing selected (the first slide added is shown selected: deselect it), deleting
+    // removes nothing.
     addAndWait({paths[0]});
+    strip->selectOnly(-1);
     slides->deleteSelected();
     EXPECT_EQ(strip->count(), 1);
 }
@@ -316,6 +318,7 @@ TEST_F(StripTest, DeletingAtTheEnds) {
 TEST_F(StripTest, TheKeyboardMovesAndExtendsTheSelection) {
     const QStringList paths = makePictures({"A.png", "B.png", "C.png", "D.png"});
     addAndWait(paths);
+    strip->selectOnly(-1); // from no current entry
     strip->setFocus();
     struct Step {
         Qt::Key key;
@@ -349,6 +352,9 @@ TEST_F(StripTest, TheKeyboardMovesAndExtendsTheSelection) {
 TEST_F(StripTest, NavigationAtTheEndsAndWithoutACurrentEntry) {
     const QStringList paths = makePictures({"A.png", "B.png", "C.png"});
     addAndWait(paths);
+    // The first slide added is shown: start from none current and no canvas.
+    strip->selectOnly(-1);
+    canvasController->hideCanvas();
     ASSERT_EQ(strip->currentIndex(), -1);
     slides->showPrevious(); // nothing to step back from: nothing selected, nothing shown
     EXPECT_EQ(strip->currentIndex(), -1);

@@ -147,17 +147,24 @@ TEST_F(ZoomTest, FitFollowsTheWindowAndTheViewMenuAndWheelSetTheZoom) {
     QTest::keyClick(window, Qt::Key_0, Qt::ControlModifier);
     EXPECT_TRUE(zoom().isFit());
 
-    // Ctrl+wheel over the canvas zooms; the plain wheel scrolls as before.
+    // Ctrl+wheel over the canvas zooms; the plain wheel scrolls as before. (A wheel event sent
+    // by a program does not travel up from the canvas as the mouse's does: it goes to the scroll
+    // box's viewport, where the canvas's would arrive.)
     zoom().setFactor(1.0);
-    const QPoint at(100, 100);
-    QWheelEvent up(QPointF(at), QPointF(canvas->mapToGlobal(at)), QPoint(), QPoint(0, 120),
-                   Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(canvas, &up);
+    QWidget* viewport = view->viewport();
+    const QPoint at = canvas->mapTo(viewport, QPoint(100, 100));
+    auto wheel = [&](int delta, Qt::KeyboardModifiers modifiers) {
+        QWheelEvent event(QPointF(at), QPointF(viewport->mapToGlobal(at)), QPoint(),
+                          QPoint(0, delta), Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &event);
+    };
+    wheel(120, Qt::ControlModifier);
     EXPECT_DOUBLE_EQ(zoom().factor(), 1.25);
-    QWheelEvent plain(QPointF(at), QPointF(canvas->mapToGlobal(at)), QPoint(), QPoint(0, -120),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(canvas, &plain);
-    EXPECT_DOUBLE_EQ(zoom().factor(), 1.25);
+    wheel(-120, Qt::ControlModifier);
+    wheel(-120, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(zoom().factor(), 0.75);
+    wheel(-120, Qt::NoModifier);
+    EXPECT_DOUBLE_EQ(zoom().factor(), 0.75);
 }
 
 TEST_F(ZoomTest, ZoomingInDecodesThePictureAgainAtTheLargerSize) {
