@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QWheelEvent>
+#include <QWidget>
 
 namespace velmix {
 
@@ -21,6 +22,8 @@ constexpr int kSideMargin = 10;
 CanvasZoom::CanvasZoom(QScrollArea* view, SlideHost* host, QLabel* label)
     : QObject(view), view_(view), host_(host), label_(label) {
     view_->viewport()->installEventFilter(this);
+    if (view_->parentWidget())
+        view_->parentWidget()->installEventFilter(this);
     apply();
 }
 
@@ -49,9 +52,12 @@ void CanvasZoom::zoomOut() {
 }
 
 QSize CanvasZoom::room() const {
-    // As if no scroll bar were shown: a fitted slide needs none.
-    const QSize viewport = view_->maximumViewportSize();
-    return QSize(viewport.width() - 2 * kSideMargin, viewport.height() - 2 * SlideHost::kTop);
+    // The area the scroll box fills (known while the box is hidden too), less its frame, as if
+    // no scroll bar were shown: a fitted slide needs none.
+    const QWidget* area = view_->parentWidget() ? view_->parentWidget() : view_;
+    const int frame = 2 * view_->frameWidth();
+    return QSize(area->width() - frame - 2 * kSideMargin,
+                 area->height() - frame - 2 * SlideHost::kTop);
 }
 
 void CanvasZoom::apply() {
@@ -63,11 +69,9 @@ void CanvasZoom::apply() {
 }
 
 bool CanvasZoom::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != view_->viewport())
-        return false;
     if (event->type() == QEvent::Resize && fit_) {
         apply();
-    } else if (event->type() == QEvent::Wheel) {
+    } else if (event->type() == QEvent::Wheel && watched == view_->viewport()) {
         const auto* wheel = static_cast<QWheelEvent*>(event);
         if (!(wheel->modifiers() & Qt::ControlModifier))
             return false;
