@@ -358,8 +358,12 @@ void SlideStrip::paintEvent(QPaintEvent* event) {
 QRect SlideStrip::dragPictureRect() const {
     if (!dragging_ || dragPicture_.isNull())
         return QRect();
-    // Below and right of the pointer, so the insertion line stays in sight.
-    return QRect(dragPos_ + QPoint(8, 8), dragPicture_.deviceIndependentSize().toSize());
+    // Right of the pointer, so the insertion line stays in sight; kept inside the strip, which
+    // is hardly taller than its thumbnails.
+    QRect r(dragPos_ + QPoint(8, 8), dragPicture_.deviceIndependentSize().toSize());
+    r.moveBottom(std::min(r.bottom(), viewport()->height() - 1));
+    r.moveTop(std::max(r.top(), 0));
+    return r;
 }
 
 // ---- mouse: selection and dragging ----

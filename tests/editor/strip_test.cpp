@@ -175,10 +175,12 @@ TEST_F(StripTest, DraggingFollowsTheWorkedExamples) {
         const QPoint onLine = strip::insertionLine(target).center();
         EXPECT_EQ(QColor(shot.pixel(onLine)), QColor(Qt::red));
         // A translucent picture of the dragged entries follows the mouse.
-        EXPECT_EQ(strip->dragPictureRect().topLeft(), to + QPoint(8, 8));
+        const QRect picture = strip->dragPictureRect();
+        EXPECT_EQ(picture.left(), to.x() + 8);
+        EXPECT_TRUE(strip->viewport()->rect().contains(picture));
         sendMouse(strip->viewport(), QEvent::MouseMove, to + QPoint(5, 0), Qt::NoButton,
                   Qt::LeftButton);
-        EXPECT_EQ(strip->dragPictureRect().topLeft(), to + QPoint(13, 8));
+        EXPECT_EQ(strip->dragPictureRect(), picture.translated(5, 0));
         sendMouse(strip->viewport(), QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
         EXPECT_FALSE(strip->isDragging());
         EXPECT_EQ(stripNames(), c.expected);
