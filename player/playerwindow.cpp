@@ -287,7 +287,8 @@ void PlayerWindow::loadSlidePicture(const QByteArray& section, const render::Pic
                                     render::SlidePicture& picture) {
     pictureError_.clear();
     try {
-        picture = cache_->take(section, box);
+        // At the screen's device pixels: on a 2x screen the picture is decoded twice as large.
+        picture = cache_->take(section, render::decodingBox(box, devicePixelRatioF()));
     } catch (const std::exception& e) {
         // The slide is shown without its picture; the show goes on.
         picture = {};
@@ -410,7 +411,7 @@ void PlayerWindow::prefetchAround(int index, const render::SlideArea& area) {
             continue;
         render::PictureBox box;
         render::loadPictureBox(*store_, slides_[neighbour], area, box);
-        cache_->prefetch(slides_[neighbour], box);
+        cache_->prefetch(slides_[neighbour], render::decodingBox(box, devicePixelRatioF()));
     }
 }
 

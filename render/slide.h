@@ -158,4 +158,9 @@ struct SlidePicture {
 SlidePicture loadSlidePicture(const ProjectStore& store, const QByteArray& section,
                               const PictureBox& box, const QString& programDir = QString());
 
+// The box as the decoder sees it where each of its pixels covers `scale` device pixels (a zoomed
+// canvas, a high-density screen): a picture decoded for it stays sharp there. A scale of 1 or
+// less gives the box itself.
+PictureBox decodingBox(const PictureBox& box, double scale);
+
 } // namespace velmix::render

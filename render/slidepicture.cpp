@@ -6,6 +6,7 @@
 #include "store/schema.h"
 #include "store/text.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -63,6 +64,16 @@ SlidePicture loadSlidePicture(const ProjectStore& store, const QByteArray& secti
         return readPicture(PictureReader::fromFile(beside.filePath()), box, motion);
     }
     return readPicture(PictureReader::fromBytes(bytes, fileName), box, motion);
+}
+
+PictureBox decodingBox(const PictureBox& box, double scale) {
+    if (scale <= 1.0 || !box.hasArea())
+        return box;
+    PictureBox scaled = box;
+    // Bounded, so a wild zoom cannot ask for more than the picture's own size would give anyway.
+    const auto side = [scale](int v) { return int(std::min(double(v) * scale, 65536.0)); };
+    scaled.bounds.setSize(QSize(side(box.bounds.width()), side(box.bounds.height())));
+    return scaled;
 }
 
 } // namespace velmix::render

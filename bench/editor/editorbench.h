@@ -3,8 +3,11 @@
 #include "editor/editor.h"
 
 #include <memory>
+#include <QPoint>
 #include <QStringList>
 #include <QTemporaryDir>
+
+class QWidget;
 
 namespace velmix::bench {
 
@@ -13,6 +16,9 @@ struct BenchEditor {
     QTemporaryDir home;
     std::unique_ptr<Editor> editor;
 };
+
+// A left click at `at`, as the mouse gives it.
+void click(QWidget* target, QPoint at);
 
 // Headless unless a platform is asked for; call before the application object exists.
 void useOffscreenUnlessSet();

@@ -15,22 +15,12 @@
 #include <cstdio>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QMouseEvent>
 
 using namespace velmix;
 
 namespace {
 
 constexpr int kPhotos = 8, kRounds = 3;
-
-void click(QWidget* target, QPoint at) {
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(target, &event);
-    }
-}
 
 } // namespace
 
@@ -57,7 +47,7 @@ int main(int argc, char** argv) {
         for (int i = 0; i < kPhotos; ++i) {
             QElapsedTimer t;
             t.start();
-            click(strip->viewport(), strip->visualRect(i).center());
+            bench::click(strip->viewport(), strip->visualRect(i).center());
             commands.canvas()->repaint(); // painted now, not at the next turn of the loop
             select << double(t.nsecsElapsed()) / 1e6;
         }

@@ -1,12 +1,16 @@
 #include "editor/canvas/slidecanvas.h"
 
 #include "editor/canvas/slidedesigner.h"
+#include "editor/canvas/zoomlevels.h"
 #include "editor/widgets/droppedfiles.h"
 #include "render/slidepainter.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QPainter>
+
+#include <algorithm>
+#include <cmath>
 
 namespace velmix {
 
@@ -34,8 +38,34 @@ SlideCanvas::SlideCanvas(QWidget* parent) : QWidget(parent) {
     // The picture control starts at 8, 8 until a slide places it.
     slide_.image.bounds.moveTo(8, 8);
     designer_ = new SlideDesigner(this);
-    setFixedSize(800, 600);
+    setFixedSize(showSize_);
     slideChanged();
+}
+
+void SlideCanvas::setView(QSize showSize, double factor) {
+    if (showSize == showSize_ && factor == zoom_ && size() == zoom::scaled(showSize, factor))
+        return;
+    showSize_ = showSize;
+    zoom_ = factor;
+    setFixedSize(zoom::scaled(showSize_, zoom_));
+    slideChanged();
+    emit viewChanged();
+}
+
+QPoint SlideCanvas::toShow(QPointF p) const {
+    return QPoint(int(std::floor(p.x() / zoom_)), int(std::floor(p.y() / zoom_)));
+}
+
+QRect SlideCanvas::toScreen(QRect r) const {
+    if (zoom_ == 1.0)
+        return r;
+    const auto at = [this](int v) { return int(std::lround(v * zoom_)); };
+    return QRect(QPoint(at(r.left()), at(r.top())),
+                 QPoint(at(r.left() + r.width()) - 1, at(r.top() + r.height()) - 1));
+}
+
+double SlideCanvas::detail() const {
+    return std::max(1.0, zoom_ * devicePixelRatioF());
 }
 
 SlideCanvas::~SlideCanvas() = default;
@@ -58,9 +88,9 @@ void SlideCanvas::nameControls() {
 }
 
 void SlideCanvas::slideChanged() {
-    pictureControl_->setGeometry(slide_.image.bounds);
+    pictureControl_->setGeometry(toScreen(slide_.image.bounds));
     pictureControl_->setVisible(slide_.image.hasArea());
-    captionLabel_->setGeometry(slide_.caption.bounds);
+    captionLabel_->setGeometry(toScreen(slide_.caption.bounds));
     captionLabel_->setVisible(isSelectable(Control::Caption));
     nameControls();
     update();
@@ -69,7 +99,7 @@ void SlideCanvas::slideChanged() {
 QRect SlideCanvas::bounds(Control control) const {
     switch (control) {
     case Control::Panel:
-        return rect();
+        return QRect(QPoint(0, 0), showSize_);
     case Control::Picture:
         return slide_.image.bounds;
     case Control::Caption:
@@ -106,7 +136,7 @@ bool SlideCanvas::isSelectable(Control control) const {
 }
 
 SlideCanvas::Control SlideCanvas::controlAt(QPoint p) const {
-    if (!rect().contains(p))
+    if (!bounds(Control::Panel).contains(p))
         return Control::None;
     for (Control c : {Control::Caption, Control::Picture})
         if (isSelectable(c) && bounds(c).contains(p))
@@ -115,12 +145,18 @@ SlideCanvas::Control SlideCanvas::controlAt(QPoint p) const {
 }
 
 QImage SlideCanvas::renderSlide() const {
-    return render::renderCanvas(size(), slide_, picture_);
+    return render::renderCanvas(showSize_, slide_, picture_);
 }
 
 void SlideCanvas::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    render::paintSlideArea(painter, render::SlideArea::canvas(size()), slide_, picture_);
+    if (zoom_ != 1.0) {
+        // The slide in show pixels, scaled as a whole; the marks stay in screen pixels.
+        painter.scale(zoom_, zoom_);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    }
+    render::paintSlideArea(painter, render::SlideArea::canvas(showSize_), slide_, picture_);
+    painter.resetTransform();
     designer_->paintMarks(painter);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// The slide panel of the editor ("pnlSlide"): the current slide at the show's size, drawn by the
-// shared slide painter exactly as the player and `renderCanvas` draw it. The picture box
-// ("imgSlide") and the caption ("lblCaption") are child widgets that carry their bounds; the
-// panel paints all three layers itself and the designer's handles over them.
+// The slide panel of the editor ("pnlSlide"): the current slide at the show's size times the zoom,
+// drawn by the shared slide painter (at 100 % exactly as the player and `renderCanvas` draw it).
+// The picture box ("imgSlide") and the caption ("lblCaption") are child widgets that carry their
+// bounds on screen; the panel paints all three layers itself and the designer's handles over them.
+// Everything the slide stores is in show pixels; only the widget's own coordinates are zoomed.
 #include "document/slidewriters.h"
 #include "render/slide.h"
 
@@ -34,8 +35,17 @@ public:
     // Call after changing the description: places the child controls and repaints.
     void slideChanged();
 
-    // The show size: the panel's client size, never scaled (the window sizes the panel).
-    QSize showSize() const { return size(); }
+    // The show size (what every stored bound counts in) and the zoom it is drawn at; the panel's
+    // own size is the show size times the zoom.
+    QSize showSize() const { return showSize_; }
+    double zoom() const { return zoom_; }
+    void setView(QSize showSize, double factor);
+    // Widget coordinates to show pixels and back.
+    QPoint toShow(QPointF widgetPoint) const;
+    QRect toScreen(QRect showRect) const;
+    // How many device pixels a show pixel covers now (zoom times the screen's pixel ratio): the
+    // size a picture is worth decoding at, relative to its box.
+    double detail() const;
 
     // The bounds of a control in slide coordinates; the panel's are its whole area.
     QRect bounds(Control control) const;
@@ -55,6 +65,8 @@ public:
 
 signals:
     void filesDropped(const QStringList& paths);
+    // The show size or the zoom changed.
+    void viewChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -65,6 +77,8 @@ protected:
 private:
     void nameControls();
 
+    QSize showSize_{800, 600};
+    double zoom_ = 1.0;
     render::SlideDescription slide_;
     render::SlidePicture picture_;
     PicturePositioning positioning_;

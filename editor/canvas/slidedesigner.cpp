@@ -119,7 +119,8 @@ void SlideDesigner::paintMarks(QPainter& painter) const {
         for (const QRect& h : design::handleRects(inside))
             painter.fillRect(h, Qt::gray);
     } else {
-        for (const QRect& h : design::handleRects(canvas_->bounds(selected_)))
+        // Handles keep their size on screen whatever the zoom.
+        for (const QRect& h : design::handleRects(canvas_->toScreen(canvas_->bounds(selected_))))
             painter.fillRect(h, Qt::black);
     }
     const QString text = hint();
@@ -155,7 +156,7 @@ bool SlideDesigner::eventFilter(QObject* watched, QEvent* event) {
         if (mouse->button() != Qt::LeftButton)
             return true;
         cancelDrag();
-        const Control control = canvas_->controlAt(mouse->position().toPoint());
+        const Control control = canvas_->controlAt(canvas_->toShow(mouse->position()));
         select(control);
         if (control != Control::None)
             emit controlDoubleClicked(control);
@@ -165,7 +166,7 @@ bool SlideDesigner::eventFilter(QObject* watched, QEvent* event) {
         const auto* menuEvent = static_cast<QContextMenuEvent*>(event);
         if (dragging_)
             return true;
-        select(canvas_->controlAt(menuEvent->pos()));
+        select(canvas_->controlAt(canvas_->toShow(menuEvent->pos())));
         if (selected_ != Control::None)
             menu_->popup(menuEvent->globalPos());
         return true;
@@ -177,20 +178,27 @@ bool SlideDesigner::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
+Grip SlideDesigner::gripAt(QPoint widgetPoint) const {
+    // In screen pixels, as the handles are drawn.
+    return isMovable(selected_)
+               ? design::gripAt(canvas_->toScreen(canvas_->bounds(selected_)), widgetPoint)
+               : Grip::None;
+}
+
 void SlideDesigner::mousePress(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     canvas_->setFocus(Qt::MouseFocusReason);
     if (event->button() == Qt::RightButton) {
         if (!dragging_)
-            select(canvas_->controlAt(p));
+            select(canvas_->controlAt(canvas_->toShow(p)));
         return;
     }
     if (event->button() != Qt::LeftButton)
         return;
     // The handles of the selected control come first: they reach a little outside it.
-    Grip grip = isMovable(selected_) ? design::gripAt(canvas_->bounds(selected_), p) : Grip::None;
+    Grip grip = gripAt(p);
     if (grip == Grip::None) {
-        select(canvas_->controlAt(p));
+        select(canvas_->controlAt(canvas_->toShow(p)));
         grip = isMovable(selected_) ? Grip::Body : Grip::None;
     }
     grip_ = grip;
@@ -209,8 +217,9 @@ void SlideDesigner::mouseMove(QMouseEvent* event) {
     mousePos_ = QPoint(std::clamp(p.x(), 0, canvas_->width() - 1),
                        std::clamp(p.y(), 0, canvas_->height() - 1));
     dragging_ = true;
-    canvas_->setBounds(selected_, design::dragged(startBounds_, grip_, mousePos_ - pressPos_,
-                                                  canvas_->showSize()));
+    // The mouse moves in screen pixels; the control in show pixels, whatever the zoom.
+    const QPoint delta = canvas_->toShow(mousePos_) - canvas_->toShow(pressPos_);
+    canvas_->setBounds(selected_, design::dragged(startBounds_, grip_, delta, canvas_->showSize()));
     canvas_->update(); // the hint follows the mouse
 }
 
@@ -236,9 +245,7 @@ void SlideDesigner::cancelDrag() {
 }
 
 void SlideDesigner::updateCursor(QPoint p) {
-    const Grip grip =
-        isMovable(selected_) ? design::gripAt(canvas_->bounds(selected_), p) : Grip::None;
-    canvas_->setCursor(cursorFor(grip));
+    canvas_->setCursor(cursorFor(gripAt(p)));
 }
 
 void SlideDesigner::stepSelection(int step) {

@@ -2,8 +2,9 @@
 // The designer of the slide canvas: one selected control at a time among the slide panel (locked:
 // selectable, never moved or sized), the picture box and the caption. The mouse moves a control
 // by its body and sizes it by its 5-pixel grab handles, with a position or size hint while
-// dragging; the keyboard selects (arrows, Tab), moves (Ctrl+arrow by 1, Ctrl+Shift+arrow by 8)
-// and sizes (Shift+arrow by 1). Every finished change is reported once through controlMoved.
+// dragging (show pixels at every zoom; the handles keep their size on screen); the keyboard selects
+// (arrows, Tab), moves (Ctrl+arrow by 1, Ctrl+Shift+arrow by 8) and sizes (Shift+arrow by 1). Every
+// finished change is reported once through controlMoved.
 #include "editor/canvas/designgeometry.h"
 #include "editor/canvas/slidecanvas.h"
 
@@ -62,6 +63,8 @@ protected:
 
 private:
     bool isMovable(Control control) const;
+    // The grab of the selected control under a point of the widget.
+    design::Grip gripAt(QPoint widgetPoint) const;
     void mousePress(QMouseEvent* event);
     void mouseMove(QMouseEvent* event);
     void mouseRelease(QMouseEvent* event);
@@ -80,7 +83,7 @@ private:
     QAction* align_;
 
     design::Grip grip_ = design::Grip::None; // what the left button holds
-    QPoint pressPos_;
+    QPoint pressPos_;                        // widget coordinates
     QPoint mousePos_;
     QRect startBounds_;
     bool dragging_ = false;

@@ -6,8 +6,10 @@
 #include "editor/canvas/slidedesigner.h"
 #include "editor/frame/mainwindow.h"
 #include "editor/frame/slideselection.h"
+#include "player/slidepicturecache.h"
 #include "render/slidepainter.h"
 #include "store/errors.h"
+#include "store/projectstore.h"
 #include "store/schema.h"
 
 #include <QFileInfo>
@@ -41,8 +43,18 @@ private:
 } // namespace
 
 CanvasCommands::CanvasCommands(MainWindow& window, ProjectDocument& document, SlideCanvas* canvas)
-    : QObject(&window), window_(window), document_(document), canvas_(canvas) {
+    : QObject(&window), window_(window), document_(document), canvas_(canvas),
+      noStore_(std::make_unique<ProjectStore>()),
+      pictures_(std::make_unique<SlidePictureCache>(*noStore_, QString())) {
     window_.setSlidePanel(canvas_);
+    // A burst of zoom steps decodes once, after the last.
+    redecode_.setSingleShot(true);
+    redecode_.setInterval(150);
+    connect(&redecode_, &QTimer::timeout, this, [this] {
+        if (!currentSlide().isEmpty())
+            loadPicture();
+    });
+    connect(canvas_, &SlideCanvas::viewChanged, this, &CanvasCommands::followZoom);
     connect(canvas_->designer(), &SlideDesigner::controlMoved, this,
             [this](SlideCanvas::Control control, bool nudge, bool sized) {
                 writeMove(int(control), nudge, sized);
@@ -66,6 +78,8 @@ CanvasCommands::CanvasCommands(MainWindow& window, ProjectDocument& document, Sl
             reloadSlide();
     });
 }
+
+CanvasCommands::~CanvasCommands() = default;
 
 QByteArray CanvasCommands::currentSlide() const {
     return window_.selection().currentSlide();
@@ -105,12 +119,43 @@ void CanvasCommands::loadPicture() {
             QStringLiteral("Cannot find the picture \"%1\"").arg(QString::fromUtf8(section));
     } else {
         try {
-            picture = render::loadSlidePicture(document_.store(), section, canvas_->pictureBox());
+            picture = pictures_->take(
+                section, render::decodingBox(canvas_->pictureBox(), canvas_->detail()));
         } catch (const Error& e) {
             pictureError_ = QString::fromUtf8(e.what());
         }
     }
+    decodedDetail_ = canvas_->detail();
     canvas_->setPicture(picture);
+    prefetchNeighbours(section);
+}
+
+void CanvasCommands::prefetchNeighbours(const QByteArray& section) {
+    const QList<QByteArray>& slides = document_.slides();
+    const qsizetype at = slides.indexOf(section);
+    QList<QByteArray> kept{section};
+    for (qsizetype i : {at + 1, at - 1}) {
+        if (at < 0 || i < 0 || i >= slides.size())
+            continue;
+        const QByteArray& neighbour = slides[i];
+        kept << neighbour;
+        // Only a regular file: a pipe under a picture's name would hold a worker for ever.
+        if (!QFileInfo(QString::fromUtf8(neighbour)).isFile())
+            continue;
+        render::PictureBox box;
+        render::loadPictureBox(document_.store(), neighbour,
+                               render::SlideArea::canvas(canvas_->showSize()), box);
+        pictures_->prefetch(neighbour, render::decodingBox(box, canvas_->detail()));
+    }
+    pictures_->retain(kept);
+}
+
+void CanvasCommands::followZoom() {
+    const render::SlidePicture& picture = canvas_->picture();
+    if (currentSlide().isEmpty() || picture.isNull() || picture.image.size() == picture.size)
+        return; // nothing decoded smaller than the picture itself
+    if (canvas_->detail() > decodedDetail_ * 1.01)
+        redecode_.start();
 }
 
 void CanvasCommands::hideCanvas() {
@@ -149,8 +194,12 @@ void CanvasCommands::writeMove(int control, bool nudge, bool sized) {
         // A box grown past the decoded picture is decoded again, so it stays sharp.
         const render::SlidePicture& picture = canvas_->picture();
         const QRect drawn = render::pictureRect(canvas_->pictureBox(), picture.size);
+        // Scaled up for the zoom, a pixel of rounding is no reason to decode again.
+        const double detail = canvas_->detail();
+        const int slack = detail > 1.0 ? 1 : 0;
         if (!picture.isNull() && picture.image.size() != picture.size &&
-            (drawn.width() > picture.image.width() || drawn.height() > picture.image.height()))
+            (drawn.width() * detail > picture.image.width() + slack ||
+             drawn.height() * detail > picture.image.height() + slack))
             loadPicture();
         break;
     }

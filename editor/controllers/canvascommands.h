@@ -1,15 +1,21 @@
 #pragma once
 // Shows a slide on the canvas and writes back what the designer changes. The slide on the
 // canvas ("CurrentSlide") is the window's selection().currentSlide(): every canvas write goes to
-// its section.
+// its section. Pictures are decoded at the size they are drawn on screen (the zoom and the
+// screen's pixel ratio counted), and the neighbours of the slide shown are decoded ahead, so a
+// step through the strip usually finds its picture ready.
+#include <memory>
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 namespace velmix {
 
 class MainWindow;
 class ProjectDocument;
+class ProjectStore;
+class SlidePictureCache;
 class SlideCanvas;
 
 class CanvasCommands : public QObject {
@@ -17,6 +23,7 @@ class CanvasCommands : public QObject {
 public:
     // Puts `canvas` into the window's scroll box.
     CanvasCommands(MainWindow& window, ProjectDocument& document, SlideCanvas* canvas);
+    ~CanvasCommands() override;
 
     SlideCanvas* canvas() const { return canvas_; }
     QByteArray currentSlide() const;
@@ -38,12 +45,20 @@ public:
 private:
     void loadLayers(const QByteArray& section);
     void loadPicture();
+    void prefetchNeighbours(const QByteArray& section);
+    // After a zoom: the picture is decoded again when it is now drawn larger than decoded.
+    void followZoom();
     void writeMove(int control, bool nudge, bool sized);
 
     MainWindow& window_;
     ProjectDocument& document_;
     SlideCanvas* canvas_;
     QString pictureError_;
+    // Pictures come from their files: the cache reads no store keys.
+    std::unique_ptr<ProjectStore> noStore_;
+    std::unique_ptr<SlidePictureCache> pictures_;
+    double decodedDetail_ = 1.0;
+    QTimer redecode_;
     bool writing_ = false;
 };
 

@@ -10,6 +10,7 @@
 #include "editor/frame/slideselection.h"
 #include "editor/strip/folderimport.h"
 #include "editor/strip/slidestrip.h"
+#include "editor/widgets/emptyprojecthint.h"
 #include "render/picturedecoder.h"
 
 #include <QFileDialog>
@@ -62,6 +63,8 @@ SlideListCommands::SlideListCommands(MainWindow& window, ProjectDocument& docume
     connect(strip_, &SlideStrip::dropRequested, this, &SlideListCommands::dropSelection);
     connect(strip_, &SlideStrip::filesDropped, this, &SlideListCommands::addDropped);
     connect(canvas_->canvas(), &SlideCanvas::filesDropped, this, &SlideListCommands::addDropped);
+    connect(window_.emptyHint(), &EmptyProjectHint::filesDropped, this,
+            &SlideListCommands::addDropped);
     connect(strip_, &SlideStrip::thumbnailArrived, this, &SlideListCommands::thumbnailArrived);
 }
 
@@ -145,6 +148,9 @@ void SlideListCommands::addFiles(const QStringList& paths) {
         if (!added.isEmpty())
             first = QString::fromUtf8(added.first());
     }
+    // With nothing on the canvas (the first pictures of a project), the first new one is shown.
+    if (!first.isEmpty() && window_.selection().currentSlide().isEmpty())
+        window_.showSlide(int(document_.slides().indexOf(first.toUtf8())));
     // Panel 1 shows the progress until the last thumbnail is in, then clears.
     adding_ = strip_->pendingThumbnails() > 0;
     if (!adding_)

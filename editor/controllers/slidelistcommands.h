@@ -26,7 +26,8 @@ public:
     // "Add Slides From Directory...": the folder dialog, then addFolder.
     void addSlidesFromDirectory();
     // Adds the files in order, skipping paths that are slides already; each new slide gets its
-    // keys, then "ImageList" is written. New entries are not selected; the canvas stays.
+    // keys, then "ImageList" is written. New entries are not selected and the canvas stays,
+    // unless it showed no slide: then the first new one is selected and shown.
     void addFiles(const QStringList& paths);
     // Adds the pictures of a folder (see picturesInFolder).
     void addFolder(const QString& folder, bool subFolders);

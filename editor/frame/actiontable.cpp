@@ -79,6 +79,12 @@ constexpr ActionSpec kActions[] = {
     {Command::Transitions, "mnuEditTransitions", "Transitions...", "", "", "", "", Rule::Always},
     {Command::Music, "Music1", "Music...", "", "audio-x-generic", "", "", Rule::Always},
     {Command::Align, "mnuEditAlign", "Align...", "", "", "", "", Rule::CanAlign},
+    // View: the canvas's zoom ("Ctrl+=" zooms in as well, for keyboards without a plus key)
+    {Command::ZoomFit, "mnuViewFit", "Fit", "Ctrl+0", "zoom-fit-best", "", "", Rule::Always},
+    {Command::ZoomActualSize, "mnuViewActualSize", "100 %", "Ctrl+1", "zoom-original", "", "",
+     Rule::Always},
+    {Command::ZoomIn, "mnuViewZoomIn", "Zoom In", "Ctrl++", "zoom-in", "", "", Rule::Always},
+    {Command::ZoomOut, "mnuViewZoomOut", "Zoom Out", "Ctrl+-", "zoom-out", "", "", Rule::Always},
     // Project
     {Command::Run, "mnuProjectRun", "Run", "F9", "media-playback-start", ICON("run"),
      "Preview Project", Rule::HasSlides},
@@ -146,6 +152,8 @@ constexpr MenuEntry kEditMenu[] = {Command::Undo,
                                    Command::Music,
                                    kSeparator,
                                    Command::Align};
+constexpr MenuEntry kViewMenu[] = {Command::ZoomFit, Command::ZoomActualSize, Command::ZoomIn,
+                                   Command::ZoomOut};
 constexpr MenuEntry kProjectMenu[] = {
     Command::Run,           Command::CreateStandalone, Command::ExportVideo,
     Command::ExportWebShow, Command::CreateAutoPlayCd, Command::CreateDiscImage};
@@ -154,9 +162,8 @@ constexpr MenuEntry kHelpMenu[] = {
     Command::CheckForUpdate, kSeparator,        Command::About};
 
 constexpr MenuSpec kMenus[] = {
-    {"mnuFile", "&File", kFileMenu},
-    {"mnuEdit", "&Edit", kEditMenu},
-    {"mnuProject", "&Project", kProjectMenu},
+    {"mnuFile", "&File", kFileMenu}, {"mnuEdit", "&Edit", kEditMenu},
+    {"mnuView", "&View", kViewMenu}, {"mnuProject", "&Project", kProjectMenu},
     {"mnuHelp", "&Help", kHelpMenu},
 };
 

@@ -2,9 +2,11 @@
 
 #include "document/projectdocument.h"
 #include "document/recentfiles.h"
+#include "editor/canvas/canvaszoom.h"
 #include "editor/frame/actiontable.h"
 #include "editor/frame/slidehost.h"
 #include "editor/frame/slideselection.h"
+#include "editor/widgets/emptyprojecthint.h"
 #include "store/projectstore.h"
 #include "store/schema.h"
 #include "transitions/transitionstorage.h"
@@ -98,6 +100,8 @@ MainWindow::MainWindow(ProjectDocument& document, RecentFiles& recent, QWidget* 
     slideHost_->setPanel(placeholder("pnlSlide", QPalette::Window, nullptr));
     canvasLayout->addWidget(scrollBox_);
     scrollBox_->hide();
+    hint_ = new EmptyProjectHint(canvasArea_);
+    canvasLayout->addWidget(hint_);
     column->addWidget(canvasArea_, 1);
 
     strip_ = placeholder("mview", QPalette::Base, central);
@@ -107,6 +111,7 @@ MainWindow::MainWindow(ProjectDocument& document, RecentFiles& recent, QWidget* 
     setCentralWidget(central);
 
     buildStatusBar();
+    buildZoom();
 
     connect(&document_, &ProjectDocument::modifiedChanged, this, &MainWindow::updateStatus);
     connect(&document_, &ProjectDocument::modifiedChanged, this, &MainWindow::showModifiedMark);
@@ -306,6 +311,23 @@ void MainWindow::buildStatusBar() {
         panels_[i]->setFrameShadow(QFrame::Sunken);
         statusBar()->addWidget(panels_[i]);
     }
+    zoomLabel_ = new QLabel(statusBar());
+    zoomLabel_->setObjectName(QStringLiteral("lblZoom"));
+    zoomLabel_->setAccessibleName(QStringLiteral("Zoom"));
+    zoomLabel_->setFrameShape(QFrame::Panel);
+    zoomLabel_->setFrameShadow(QFrame::Sunken);
+    statusBar()->addPermanentWidget(zoomLabel_);
+}
+
+void MainWindow::buildZoom() {
+    zoom_ = new CanvasZoom(scrollBox_, slideHost_, zoomLabel_);
+    setHandler(Command::ZoomFit, [this] { zoom_->fit(); });
+    setHandler(Command::ZoomActualSize, [this] { zoom_->setFactor(1.0); });
+    setHandler(Command::ZoomIn, [this] { zoom_->zoomIn(); });
+    setHandler(Command::ZoomOut, [this] { zoom_->zoomOut(); });
+    // Ctrl+= too: on many keyboards the plus is Shift+=.
+    QAction* in = action(Command::ZoomIn);
+    in->setShortcuts({in->shortcut(), QKeySequence(QStringLiteral("Ctrl+="))});
 }
 
 QLabel* MainWindow::statusPanel(int index) const {
@@ -356,6 +378,7 @@ void MainWindow::setDiscToolRule(std::function<bool()> hasDiscTool) {
 
 void MainWindow::updateStatus() {
     setStatusText(0, QStringLiteral("Total Slides: %1").arg(document_.slideCount()));
+    showHintWhenEmpty();
     const EditorState s = state();
     for (const ActionSpec& spec : actionTable())
         action(spec.command)->setEnabled(ruleHolds(spec.rule, s));
@@ -391,7 +414,7 @@ void MainWindow::sizeSlidePanel(int width, int height) {
     // A project edited by other hands must not ask for a panel of gigapixels, nor of no size.
     const QSize limit(std::max(kMaxShowSide, 2 * screenSize.width()),
                       std::max(kMaxShowSide, 2 * screenSize.height()));
-    slideHost_->setPanelSize(size.boundedTo(limit).expandedTo(QSize(1, 1)));
+    zoom_->setShowSize(size.boundedTo(limit).expandedTo(QSize(1, 1)));
 }
 
 void MainWindow::sizeSlidePanelForProject() {
@@ -418,11 +441,17 @@ void MainWindow::defaultShowSlide(int index) {
     selection_->selectOnly(index);
     selection_->setCurrentSlide(section);
     scrollBox_->show();
+    showHintWhenEmpty();
     setStatusText(1, QString::fromUtf8(schema::fileNamePart(section)));
 }
 
 void MainWindow::hideCanvas() {
     scrollBox_->hide();
+    showHintWhenEmpty();
+}
+
+void MainWindow::showHintWhenEmpty() {
+    hint_->setVisible(document_.slideCount() == 0 && scrollBox_->isHidden());
 }
 
 } // namespace velmix

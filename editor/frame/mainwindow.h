@@ -8,7 +8,9 @@
 // Seams for the pieces that fill the frame:
 //   - setSlideStrip(): the thumbnail strip replaces the placeholder `mview`;
 //   - setSlidePanel(): the slide canvas replaces the placeholder `pnlSlide` inside `ScrollBox1`,
-//     which keeps it at its own size, centred, 10 pixels from the top, scrolling when larger;
+//     which keeps it at the show size times the zoom (View menu, canvasZoom()), centred, 10 pixels
+//     from the top, scrolling when larger; while the project has no slides the hint
+//     `lblEmptyHint` takes the canvas's place (emptyHint());
 //   - setSlideShower(): how "select entry i and show it" is done (Open, deleting, navigation);
 //   - setAlignRule() / setBurnerRule() / setDiscToolRule(): the enabling rules that ask the canvas,
 //     the burner or the disc tool;
@@ -32,6 +34,8 @@ class QToolBar;
 
 namespace velmix {
 
+class CanvasZoom;
+class EmptyProjectHint;
 class ProjectDocument;
 class RecentFiles;
 class SlideSelection;
@@ -88,6 +92,8 @@ public:
     QToolBar* toolBar() const { return toolBar_; }
     QScrollArea* scrollBox() const { return scrollBox_; }
     QWidget* slidePanel() const;
+    CanvasZoom& canvasZoom() const { return *zoom_; }
+    EmptyProjectHint* emptyHint() const { return hint_; }
     QWidget* slideStrip() const { return strip_; }
     void setSlidePanel(QWidget* panel);
     void setSlideStrip(QWidget* strip);
@@ -121,6 +127,9 @@ private:
     void buildToolBar();
     QWidget* buildNavigationBar();
     void buildStatusBar();
+    void buildZoom();
+    // The hint shows while there is no slide and no canvas.
+    void showHintWhenEmpty();
     void rebuildReopenMenu();
     void defaultShowSlide(int index);
 
@@ -142,6 +151,9 @@ private:
     QWidget* canvasArea_ = nullptr;
     QPointer<QWidget> strip_;
     QLabel* panels_[2] = {nullptr, nullptr};
+    QLabel* zoomLabel_ = nullptr;
+    CanvasZoom* zoom_ = nullptr;
+    EmptyProjectHint* hint_ = nullptr;
     int busy_ = 0;
     // Commands run one at a time: one that arrives while another runs (fast input while a
     // dialog's event loop unwinds) waits for it to finish, so it sees the project as that

@@ -1,5 +1,8 @@
 #include "editor/frame/slidehost.h"
 
+#include "editor/canvas/slidecanvas.h"
+#include "editor/canvas/zoomlevels.h"
+
 namespace velmix {
 
 SlideHost::SlideHost(QWidget* parent) : QWidget(parent) {
@@ -7,20 +10,25 @@ SlideHost::SlideHost(QWidget* parent) : QWidget(parent) {
 }
 
 void SlideHost::setPanel(QWidget* panel) {
-    const QSize size = panel_ ? panel_->size() : QSize(800, 600);
     delete panel_;
     panel_ = panel;
     if (!panel_)
         return;
     panel_->setParent(this);
     panel_->show();
-    setPanelSize(size);
+    setPanelSize(showSize_, zoom_);
 }
 
-void SlideHost::setPanelSize(QSize size) {
+void SlideHost::setPanelSize(QSize showSize, double factor) {
+    showSize_ = showSize;
+    zoom_ = factor;
     if (!panel_)
         return;
-    panel_->setFixedSize(size);
+    if (auto* canvas = qobject_cast<SlideCanvas*>(panel_.data()))
+        canvas->setView(showSize, factor);
+    else
+        panel_->setFixedSize(zoom::scaled(showSize, factor));
+    const QSize size = panel_->size();
     setMinimumSize(size.width(), size.height() + kTop);
     updateGeometry();
     placePanel();

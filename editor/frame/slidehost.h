@@ -1,7 +1,7 @@
 #pragma once
-// The inside of the canvas's scroll box: holds the slide panel at its own size, horizontally
-// centred and 10 pixels from the top, and is as large as the panel needs so that the scroll box
-// scrolls when the panel is larger than it.
+// The inside of the canvas's scroll box: holds the slide panel at the show size times the zoom,
+// horizontally centred and 10 pixels from the top, and is as large as the panel needs so that the
+// scroll box scrolls when the panel is larger than it.
 #include <QPointer>
 #include <QWidget>
 
@@ -17,8 +17,9 @@ public:
     QWidget* panel() const { return panel_; }
     // Takes `panel` as its child; the earlier panel is deleted.
     void setPanel(QWidget* panel);
-    // Gives the panel this size and places it again.
-    void setPanelSize(QSize size);
+    // Gives the panel the show size drawn at `factor` and places it again. The slide canvas keeps
+    // both (it draws the show scaled); another panel just takes the scaled size.
+    void setPanelSize(QSize showSize, double factor = 1.0);
     void placePanel();
 
     QSize sizeHint() const override;
@@ -28,6 +29,8 @@ protected:
 
 private:
     QPointer<QWidget> panel_;
+    QSize showSize_{800, 600};
+    double zoom_ = 1.0;
 };
 
 } // namespace velmix

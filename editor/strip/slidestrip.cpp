@@ -1,12 +1,14 @@
 #include "editor/strip/slidestrip.h"
 
 #include "editor/frame/slideselection.h"
+#include "editor/strip/dragpicture.h"
 #include "editor/strip/stripaccessible.h"
 #include "editor/strip/striplayout.h"
 #include "editor/widgets/droppedfiles.h"
 #include "render/thumbnailer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -126,6 +128,8 @@ void SlideStrip::setPaths(const QStringList& paths) {
 QList<SlideStrip::EntryPtr> SlideStrip::makeEntries(const QStringList& paths) {
     QList<EntryPtr> made;
     QStringList queued;
+    // Sharp on a high-density screen: the box in device pixels.
+    const qreal ratio = devicePixelRatioF();
     // The jobs are numbered by the thumbnailer in the order they are queued.
     for (const QString& path : paths) {
         paths_.insert(path);
@@ -137,13 +141,15 @@ QList<SlideStrip::EntryPtr> SlideStrip::makeEntries(const QStringList& paths) {
         auto entry = std::make_shared<Entry>();
         entry->path = path;
         entry->section = path.toUtf8();
+        entry->ratio = ratio;
         jobs_.insert(jobsQueued_++, entry);
         made.append(entry);
         queued.append(path);
     }
     if (!queued.isEmpty()) {
         pending_ += int(queued.size());
-        thumbnailer_->add(queued, QSize(strip::kThumbBox, strip::kThumbBox));
+        const int side = int(std::ceil(strip::kThumbBox * ratio));
+        thumbnailer_->add(queued, QSize(side, side));
     }
     return made;
 }
@@ -161,6 +167,7 @@ void SlideStrip::thumbnailDone(int job, const QImage& image, bool failed) {
     if (!entry)
         return; // the strip was cleared since
     entry->thumbnail = image;
+    entry->thumbnail.setDevicePixelRatio(entry->ratio);
     entry->state = failed ? Thumbnail::Failed : Thumbnail::Ready;
     --pending_;
     const int index = indexOf(entry.get());
@@ -304,7 +311,7 @@ void SlideStrip::paintEvent(QPaintEvent* event) {
         const Entry& e = *entries_[i];
         const QRect box = strip::thumbBox(i);
         if (e.state == Thumbnail::Ready && !e.thumbnail.isNull()) {
-            const QSize size = e.thumbnail.size().boundedTo(box.size());
+            const QSize size = e.thumbnail.deviceIndependentSize().toSize().boundedTo(box.size());
             const QRect r(box.left() + (box.width() - size.width()) / 2,
                           box.top() + (box.height() - size.height()) / 2, size.width(),
                           size.height());
@@ -335,6 +342,22 @@ void SlideStrip::paintEvent(QPaintEvent* event) {
     }
     if (dragging_ && dropTarget_ >= 0)
         p.fillRect(strip::insertionLine(dropTarget_), Qt::red);
+    if (dragging_ && !dragPicture_.isNull()) {
+        p.resetTransform();
+        p.setOpacity(strip::kDragPictureOpacity);
+        p.drawPixmap(dragPictureRect().topLeft(), dragPicture_);
+    }
+}
+
+QRect SlideStrip::dragPictureRect() const {
+    if (!dragging_ || dragPicture_.isNull())
+        return QRect();
+    // Right of the pointer, so the insertion line stays in sight; kept inside the strip, which
+    // is hardly taller than its thumbnails.
+    QRect r(dragPos_ + QPoint(8, 8), dragPicture_.deviceIndependentSize().toSize());
+    r.moveBottom(std::min(r.bottom(), viewport()->height() - 1));
+    r.moveTop(std::max(r.top(), 0));
+    return r;
 }
 
 // ---- mouse: selection and dragging ----
@@ -406,7 +429,15 @@ void SlideStrip::mouseMoveEvent(QMouseEvent* event) {
         dragging_ = true;
         selectOnRelease_ = false;
         viewport()->setCursor(Qt::DragMoveCursor);
+        QList<QImage> thumbs;
+        for (const Entry* e : std::as_const(selected_))
+            thumbs << e->thumbnail;
+        dragPicture_ = strip::dragPicture(thumbs, int(selected_.size()), devicePixelRatioF());
     }
+    // The picture follows the mouse.
+    viewport()->update(dragPictureRect());
+    dragPos_ = pos;
+    viewport()->update(dragPictureRect());
     // Near either end the strip scrolls along.
     QScrollBar* bar = horizontalScrollBar();
     if (pos.x() < 16)
@@ -483,6 +514,7 @@ void SlideStrip::endDrag() {
         return;
     dragging_ = false;
     dropTarget_ = -1;
+    dragPicture_ = QPixmap();
     viewport()->unsetCursor();
     viewport()->update();
 }

@@ -6,13 +6,15 @@
 // Selection: the editor's SlideSelection, which the strip draws and changes but does not copy:
 // a set of selected entries, kept in the order they were selected, and one current entry (-1
 // for none). A click selects one entry, Ctrl-click adds or removes one, Shift-click a range.
-// Dragging selected entries asks for them to be moved (dropRequested); files dropped from a file
-// manager are handed on as paths.
+// Dragging selected entries asks for them to be moved (dropRequested), a translucent picture of
+// them following the mouse; files dropped from a file manager are handed on as paths.
+// Thumbnails are made at the screen's device pixels.
 #include <memory>
 #include <QAbstractScrollArea>
 #include <QHash>
 #include <QImage>
 #include <QList>
+#include <QPixmap>
 #include <QSet>
 #include <QStringList>
 
@@ -77,6 +79,9 @@ public:
     bool isDragging() const { return dragging_; }
     // The insertion index shown while dragging, -1 otherwise.
     int dropTarget() const { return dragging_ ? dropTarget_ : -1; }
+    // Where the picture of the dragged entries is drawn (viewport coordinates); empty when not
+    // dragging.
+    QRect dragPictureRect() const;
 
     QSize sizeHint() const override;
 
@@ -114,6 +119,7 @@ private:
         QByteArray section; // the slide: its path as the project holds it
         QImage thumbnail;
         Thumbnail state = Thumbnail::Pending;
+        qreal ratio = 1.0; // device pixels per pixel the thumbnail is made for
     };
     using EntryPtr = std::shared_ptr<Entry>;
 
@@ -145,6 +151,8 @@ private:
     bool selectOnRelease_ = false;
     bool dragging_ = false;
     int dropTarget_ = -1;
+    QPoint dragPos_;
+    QPixmap dragPicture_;
 };
 
 } // namespace velmix

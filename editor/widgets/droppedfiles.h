@@ -1,8 +1,10 @@
 #pragma once
+#include <functional>
 #include <QStringList>
 
 class QDropEvent;
 class QMimeData;
+class QWidget;
 
 namespace velmix {
 
@@ -14,5 +16,9 @@ QStringList droppedPaths(const QMimeData* mime);
 void acceptFileDrag(QDropEvent* event);
 // For the drop event: accepts it and returns its paths when it carries local files.
 QStringList takeFileDrop(QDropEvent* event);
+
+// Makes `target` take local files and folders dropped on it (with the two functions above);
+// `dropped` gets their paths.
+void acceptFileDrops(QWidget* target, std::function<void(const QStringList&)> dropped);
 
 } // namespace velmix

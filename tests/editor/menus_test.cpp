@@ -52,7 +52,10 @@ TEST_F(EditorTest, MenusHoldTheirEntriesInOrder) {
     QStringList titles;
     for (const QAction* a : bar->actions())
         titles.append(a->text().remove('&'));
-    EXPECT_EQ(titles, (QStringList{"File", "Edit", "Project", "Help"}));
+    EXPECT_EQ(titles, (QStringList{"File", "Edit", "View", "Project", "Help"}));
+    EXPECT_EQ(
+        entries(bar->findChild<QMenu*>("mnuView")),
+        (QStringList{"Fit [Ctrl+0]", "100 % [Ctrl+1]", "Zoom In [Ctrl++]", "Zoom Out [Ctrl+-]"}));
     EXPECT_EQ(entries(bar->findChild<QMenu*>("mnuFile")),
               (QStringList{"New Project...", "Open Project... [Ctrl+O]", "Reopen Project",
                            "Save Project [Ctrl+S]", "Save Project As...", "-", "Exit"}));

@@ -91,7 +91,7 @@ TEST_F(EditorTest, CreateStandaloneWritesAWindowsProgramWhenThatTypeIsChosen) {
                               chooseFile(path("linuxshow"))(w);
                           },
                           noteText(&note)});
-        action("mnuProjectCompile")->trigger();
+        action(Command::CreateStandalone)->trigger();
         EXPECT_EQ(next.pending(), 0);
         EXPECT_EQ(offered, expected);
         editor.reset();

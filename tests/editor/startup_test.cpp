@@ -2,6 +2,7 @@
 // the file association.
 #include "document/projectdocument.h"
 #include "document/recentfiles.h"
+#include "editor/canvas/canvaszoom.h"
 #include "editor/frame/editorsettings.h"
 #include "editor/frame/mainwindow.h"
 #include "editor/frame/slideselection.h"
@@ -44,8 +45,11 @@ TEST_F(EditorTest, StartsEmptyWithTheDesignedState) {
     EXPECT_EQ(caption(), "Nordwyn Velmix! V1.0");
     EXPECT_FALSE(enabled(Command::SaveProject));
     EXPECT_FALSE(w.findChild<QToolButton*>("btnSave")->isEnabled());
-    EXPECT_EQ(w.slidePanel()->size(), QSize(800, 600));
+    // The show size, drawn to fit the window; the hint stands where the canvas will be.
+    EXPECT_EQ(w.canvasZoom().showSize(), QSize(800, 600));
+    EXPECT_TRUE(w.canvasZoom().isFit());
     EXPECT_FALSE(w.findChild<QScrollArea*>("ScrollBox1")->isVisible());
+    EXPECT_TRUE(w.findChild<QWidget*>("lblEmptyHint")->isVisible());
     EXPECT_EQ(w.statusText(0), "Total Slides: 0");
     EXPECT_EQ(w.statusPanel(0)->width(), 100);
     EXPECT_EQ(w.statusPanel(1)->width(), 200);
@@ -81,15 +85,15 @@ TEST_F(EditorTest, FullScreenShowSizesThePanelToTheScreen) {
     Editor& e = start({path("full.vlx")});
     const QScreen* screen = e.window().screen();
     ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(e.window().slidePanel()->size(), screen->geometry().size());
+    EXPECT_EQ(e.window().canvasZoom().showSize(), screen->geometry().size());
 }
 
 TEST_F(EditorTest, AnOutsizedShowSizeIsBounded) {
     project("huge.vlx", {picture("a.jpg")}, {}, 2000000000);
     Editor& e = start({path("huge.vlx")});
-    EXPECT_LE(e.window().slidePanel()->width(),
+    EXPECT_LE(e.window().canvasZoom().showSize().width(),
               2 * std::max(4096, e.window().screen()->geometry().width()));
-    EXPECT_EQ(e.window().slidePanel()->height(), 600);
+    EXPECT_EQ(e.window().canvasZoom().showSize().height(), 600);
 }
 
 TEST_F(EditorTest, AProjectThatFailsToLoadIsReportedAndTheEditorStartsEmpty) {

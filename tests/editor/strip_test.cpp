@@ -1,8 +1,11 @@
 // The slide strip and the slide list's commands on the real widgets.
 #include "canvasfixture.h"
+
+#include "editor/widgets/emptyprojecthint.h"
 #include "modalscript.h"
 
 #include "editor/frame/slideselection.h"
+#include "editor/strip/dragpicture.h"
 #include "editor/strip/striplayout.h"
 #include "store/schema.h"
 
@@ -54,16 +57,20 @@ TEST_F(StripTest, AddSlidesSkipsDuplicatesAndWritesEachSlidesKeys) {
     EXPECT_EQ(store().readString(a, "Font", ""), "Tahoma, -16777208, 8");
     EXPECT_TRUE(store().readBool(a, "ShowCaption", false));
     EXPECT_TRUE(store().isModified());
-    // New slides are not selected and the canvas does not change.
-    EXPECT_EQ(strip->selectedCount(), 0);
-    EXPECT_FALSE(view->isVisible());
+    // The project's first pictures: the first new one is selected and shown.
+    EXPECT_EQ(strip->selection(), QList<int>{0});
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(currentSlide(), dir.filePath("B.png"));
     EXPECT_TRUE(panel1().startsWith("Adding " + dir.path())) << panel1().toStdString();
     ASSERT_TRUE(QTest::qWaitFor([this] { return strip->pendingThumbnails() == 0; }, 10000));
     EXPECT_TRUE(panel1().isEmpty());
 
-    // A second add with an old and a new picture adds the new one only.
+    // A second add with an old and a new picture adds the new one only; the new slide is not
+    // selected and the canvas does not change.
     addAndWait({dir.filePath("A.png"), dir.filePath("C.png")});
     EXPECT_EQ(stripNames(), (QStringList{"B.png", "A.png", "C.png"}));
+    EXPECT_EQ(strip->selection(), QList<int>{0});
+    EXPECT_EQ(currentSlide(), dir.filePath("B.png"));
 }
 
 TEST_F(StripTest, CancelledAddsLeaveTheProjectUntouched) {
@@ -169,6 +176,13 @@ TEST_F(StripTest, DraggingFollowsTheWorkedExamples) {
         const QImage shot = strip->viewport()->grab().toImage();
         const QPoint onLine = strip::insertionLine(target).center();
         EXPECT_EQ(QColor(shot.pixel(onLine)), QColor(Qt::red));
+        // A translucent picture of the dragged entries follows the mouse.
+        const QRect picture = strip->dragPictureRect();
+        EXPECT_EQ(picture.left(), to.x() + 8);
+        EXPECT_TRUE(strip->viewport()->rect().contains(picture));
+        sendMouse(strip->viewport(), QEvent::MouseMove, to + QPoint(5, 0), Qt::NoButton,
+                  Qt::LeftButton);
+        EXPECT_EQ(strip->dragPictureRect(), picture.translated(5, 0));
         sendMouse(strip->viewport(), QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
         EXPECT_FALSE(strip->isDragging());
         EXPECT_EQ(stripNames(), c.expected);
@@ -180,6 +194,25 @@ TEST_F(StripTest, DraggingFollowsTheWorkedExamples) {
         EXPECT_EQ(QSet<QString>(selected.begin(), selected.end()),
                   QSet<QString>(c.selected.begin(), c.selected.end()));
     }
+}
+
+TEST(StripDragPicture, FannedThumbnailsSharpAtTheScreensPixelRatio) {
+    QImage thumb(QSize(200, 150), QImage::Format_RGB32);
+    thumb.fill(Qt::blue);
+    thumb.setDevicePixelRatio(2);
+    for (qreal ratio : {1.0, 2.0}) {
+        const QPixmap one = strip::dragPicture({thumb}, 1, ratio);
+        EXPECT_EQ(one.deviceIndependentSize().toSize(), QSize(64, 64));
+        EXPECT_EQ(one.size(), QSize(64, 64) * ratio);
+        const QImage image = one.toImage();
+        // Fitted into its box, centred: clear above and below, blue in the middle.
+        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
+        EXPECT_EQ(QColor(image.pixel(image.width() / 2, image.height() / 2)), QColor(Qt::blue));
+    }
+    // Three of five dragged entries are shown, fanned out, with the count.
+    const QPixmap five = strip::dragPicture({thumb, thumb, thumb, thumb, thumb}, 5, 1.0);
+    EXPECT_EQ(five.size(), QSize(80, 80));
+    EXPECT_NE(five.toImage().pixel(9, 9), QColor(Qt::blue).rgba()); // the badge
 }
 
 TEST_F(StripTest, AClickIsNoDragAndNothingIsWrittenWhenTheOrderStays) {
@@ -216,14 +249,24 @@ TEST_F(StripTest, FileManagerDropsAddFoldersAndPictures) {
         QApplication::sendEvent(target, &dropEvent);
         EXPECT_TRUE(dropEvent.isAccepted());
     };
-    drop(strip->viewport(), {QUrl::fromLocalFile(dir.filePath("folder")),
-                             QUrl::fromLocalFile(dir.filePath("readme.txt"))});
+    // The empty project's hint stands in the canvas's place and takes the first drop; the first
+    // new slide is shown.
+    auto* hint = window->emptyHint();
+    ASSERT_TRUE(hint->isVisible());
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_EQ(hint->text(), QString::fromUtf8("Add pictures with Edit \u25b8 Add Slides, or drop "
+                                              "photos or a folder here"));
+    drop(hint, {QUrl::fromLocalFile(dir.filePath("folder")),
+                QUrl::fromLocalFile(dir.filePath("readme.txt"))});
     EXPECT_EQ(stripNames(), (QStringList{"y.png", "x.png", "z.WEBP"}));
-    // The canvas takes drops too (shown once a slide is).
-    slides->showFirst();
-    drop(canvas,
-         {QUrl::fromLocalFile(loose), QUrl::fromLocalFile(loose), QUrl::fromLocalFile(phone)});
+    EXPECT_EQ(currentSlide(), dir.filePath("folder/sub/y.png"));
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_FALSE(hint->isVisible());
+    // The canvas and the strip take drops too; the slide shown stays.
+    drop(canvas, {QUrl::fromLocalFile(loose), QUrl::fromLocalFile(loose)});
+    drop(strip->viewport(), {QUrl::fromLocalFile(phone)});
     EXPECT_EQ(stripNames(), (QStringList{"y.png", "x.png", "z.WEBP", "loose.jpg", "phone.webp"}));
+    EXPECT_EQ(currentSlide(), dir.filePath("folder/sub/y.png"));
     EXPECT_EQ(imageList(), stripNames());
     // A drop of something that is no local file is refused.
     QMimeData web;
@@ -268,8 +311,10 @@ TEST_F(StripTest, DeletingAtTheEnds) {
     EXPECT_FALSE(view->isVisible());
     EXPECT_TRUE(currentSlide().isEmpty());
     EXPECT_TRUE(imageList().isEmpty());
-    // With nothing selected, deleting removes nothing.
+    // With nothing selected (the first slide added is shown selected: deselect it), deleting
+    // removes nothing.
     addAndWait({paths[0]});
+    strip->selectOnly(-1);
     slides->deleteSelected();
     EXPECT_EQ(strip->count(), 1);
 }
@@ -277,6 +322,7 @@ TEST_F(StripTest, DeletingAtTheEnds) {
 TEST_F(StripTest, TheKeyboardMovesAndExtendsTheSelection) {
     const QStringList paths = makePictures({"A.png", "B.png", "C.png", "D.png"});
     addAndWait(paths);
+    strip->selectOnly(-1); // from no current entry
     strip->setFocus();
     struct Step {
         Qt::Key key;
@@ -310,6 +356,9 @@ TEST_F(StripTest, TheKeyboardMovesAndExtendsTheSelection) {
 TEST_F(StripTest, NavigationAtTheEndsAndWithoutACurrentEntry) {
     const QStringList paths = makePictures({"A.png", "B.png", "C.png"});
     addAndWait(paths);
+    // The first slide added is shown: start from none current and no canvas.
+    strip->selectOnly(-1);
+    canvasController->hideCanvas();
     ASSERT_EQ(strip->currentIndex(), -1);
     slides->showPrevious(); // nothing to step back from: nothing selected, nothing shown
     EXPECT_EQ(strip->currentIndex(), -1);

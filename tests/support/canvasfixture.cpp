@@ -1,5 +1,6 @@
 #include "canvasfixture.h"
 
+#include "editor/canvas/canvaszoom.h"
 #include "store/schema.h"
 
 #include <QApplication>
@@ -27,6 +28,8 @@ void CanvasFixture::attach() {
     designer = commands.designer();
     canvasCommands = &commands.canvasCommands();
     slides = &commands.slides();
+    // At 100 % the canvas is the show size pixel for pixel; the zoom tests set their own.
+    window->canvasZoom().setFactor(1.0);
 }
 
 QString CanvasFixture::makePicture(const QString& name, QSize size, const QColor& color) {
