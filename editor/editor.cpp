@@ -15,6 +15,7 @@
 #include "editor/showcommands.h"
 #include "editor/slidecommands.h"
 #include "editor/slidedialogcommands.h"
+#include "editor/timingcommands.h"
 #include "editor/updatecontroller.h"
 #include "editor/videocommands.h"
 #include "editor/webshowcommand.h"
@@ -69,6 +70,7 @@ Editor::Editor(EditorOptions options)
     slideCommands_ = new SlideCommands(*window_, *document_);
     slideDialogs_ =
         new SlideDialogCommands(*window_, *document_, slideCommands_->canvasController());
+    timingCommands_ = new TimingCommands(*window_, *document_, slideCommands_->canvasController());
     createUpdateController();
     videoCommands_ = new VideoCommands(*window_, *document_);
     new WebShowCommand(*window_, *document_); // owned by the window

@@ -23,6 +23,7 @@ class ProjectFileDialogs;
 class RecentFiles;
 class ShowCommands;
 class SlideDialogCommands;
+class TimingCommands;
 class SlideCommands;
 class UpdateController;
 class VideoCommands;
@@ -70,6 +71,7 @@ public:
     HelpCommands& helpCommands() { return *helpCommands_; }
     SlideDialogCommands& slideDialogs() { return *slideDialogs_; }
     SlideCommands& slideCommands() { return *slideCommands_; }
+    TimingCommands& timingCommands() { return *timingCommands_; }
     // "Check For Update" and the check at start-up (the program's entry hands it to
     // setStartupUpdateCheck, so an editor built for a test never asks the maker's site).
     UpdateController& updates() { return *updates_; }
@@ -91,6 +93,7 @@ private:
     HelpCommands* helpCommands_ = nullptr;
     SlideDialogCommands* slideDialogs_ = nullptr;
     SlideCommands* slideCommands_ = nullptr;
+    TimingCommands* timingCommands_ = nullptr;
     UpdateController* updates_ = nullptr;
     VideoCommands* videoCommands_ = nullptr;
     std::function<void()> updateCheck_;

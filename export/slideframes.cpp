@@ -2,13 +2,21 @@
 
 #include "render/slidepainter.h"
 #include "store/errors.h"
+#include "transitions/slidechange.h"
 #include "transitions/transition.h"
 
 namespace velmix::video {
 
 SlideFrames::SlideFrames(const ProjectStore& store, const Timeline& timeline,
                          TransitionEffect* effect)
-    : store_(store), timeline_(timeline), effect_(effect) {
+    : store_(store), timeline_(timeline),
+      effectInto_([effect](const QByteArray&) { return effect; }) {
+}
+
+SlideFrames::SlideFrames(const ProjectStore& store, const Timeline& timeline,
+                         const ShowChanges& changes)
+    : store_(store), timeline_(timeline),
+      effectInto_([&changes](const QByteArray& section) { return changes.into(section); }) {
 }
 
 QImage SlideFrames::drawSlide(int index) {
@@ -49,11 +57,11 @@ void SlideFrames::run(FrameQueue& queue, const std::atomic<bool>& cancel) {
             break;
         const SlideSpan& span = timeline_.slides[i];
         QImage current = drawSlide(int(i));
-        if (span.changeFrames > 0 && effect_ && !previous.isNull()) {
-            effect_->start();
+        TransitionEffect* effect = effectInto_(span.section);
+        if (span.changeFrames > 0 && effect && !previous.isNull()) {
+            effect->start();
             for (qint64 f = 0; f < span.changeFrames && !cancel; ++f) {
-                effect_->renderFrame(previous, current, changeProgress(f, span.changeFrames),
-                                     mixed);
+                effect->renderFrame(previous, current, changeProgress(f, span.changeFrames), mixed);
                 if (!queue.push({converter.convert(mixed), 1}))
                     return;
             }

@@ -10,9 +10,10 @@
 #include "store/errors.h"
 #include "store/projectstore.h"
 #include "store/schema.h"
+#include "store/slidetiming.h"
 #include "store/text.h"
+#include "transitions/slidechange.h"
 #include "transitions/transition.h"
-#include "transitions/transitionstorage.h"
 
 #include <algorithm>
 #include <climits>
@@ -136,6 +137,33 @@ void PlayerWindow::pauseTimer() {
     timer_->stop();
 }
 
+void PlayerWindow::applySlideTime(int index) {
+    const int seconds =
+        index >= 0 && index < slides_.size() ? slideSeconds(*store_, slides_[index]) : seconds_;
+    // A negative or absurd time never fires rather than wrapping round.
+    const qint64 interval = qint64(seconds) * msPerSecond_;
+    const int ms = interval > 0 && interval <= INT_MAX ? int(interval) : 0;
+    if (ms == 0)
+        timer_->stop();      // a running timer of interval 0 would fire at once, again and again
+    timer_->setInterval(ms); // restarts a running timer: the slide's time counts from now
+}
+
+int PlayerWindow::slideInterval() const {
+    return timer_->interval();
+}
+
+TransitionEffect* PlayerWindow::effect() const {
+    return changes_ ? changes_->project() : nullptr;
+}
+
+TransitionEffect* PlayerWindow::effectInto(int index) const {
+    if (!changes_)
+        return nullptr;
+    if (index < 0 || index >= slides_.size())
+        return changes_->project();
+    return changes_->into(slides_[index]);
+}
+
 // ---- window events ---------------------------------------------------------------------------
 
 void PlayerWindow::showEvent(QShowEvent* event) {
@@ -211,8 +239,9 @@ void PlayerWindow::startShow() {
     const ProjectStore& store = *store_;
     setWindowTitle(decodeText(schema::read(store, schema::kGlobal, schema::ProjectTitle)));
 
+    slides_ = schema::read(store, schema::kGlobal, schema::ImageList);
     QString transitionError;
-    effect_ = loadPlayerTransition(store, &transitionError);
+    changes_ = std::make_unique<ShowChanges>(store, slides_, &transitionError);
     if (!transitionError.isEmpty())
         showTransitionError(transitionError);
 
@@ -225,7 +254,6 @@ void PlayerWindow::startShow() {
     navBar_->setVisible(schema::read(store, schema::kGlobal, schema::ShowNavBar));
     layoutChildren(size());
     holdingTitle_ = schema::read(store, schema::kGlobal, schema::DisplayTitle);
-    slides_ = schema::read(store, schema::kGlobal, schema::ImageList);
     currentIndex_ = 0;
     cache_ = std::make_unique<SlidePictureCache>(store, standalone_ ? programFolder_ : QString());
 
@@ -307,13 +335,15 @@ void PlayerWindow::showSlide(int index) {
     if (!store_ || !cache_)
         return;
     firstSlidePending_ = false;
+    applySlideTime(index);
     resumeTimer();
     if (holdingTitle_ && index == 0)
         pauseTimer(); // the title screen stays until the user moves on
     if (music_.isSynchronized())
         music_.slideChanged();
-    if (effect_)
-        runner_->prepare(*effect_, this, rect());
+    TransitionEffect* effect = effectInto(index);
+    if (effect)
+        runner_->prepare(*effect, this, rect());
 
     render::SlideArea area;
     if (index >= 0 && index < slides_.size()) {
@@ -334,7 +364,7 @@ void PlayerWindow::showSlide(int index) {
         slidePanel_->clearSlide();
     }
 
-    if (effect_) {
+    if (effect) {
         runner_->execute();
         runner_->release();
     }

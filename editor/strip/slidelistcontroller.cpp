@@ -11,6 +11,8 @@
 #include "editor/strip/getdirdialog.h"
 #include "editor/strip/slidestrip.h"
 #include "render/picturedecoder.h"
+#include "store/schema.h"
+#include "store/slidetiming.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -52,6 +54,7 @@ SlideListController::SlideListController(MainWindow& window, ProjectDocument& do
     });
     connect(&document_, &ProjectDocument::slideListChanged, this,
             &SlideListController::followDocument);
+    connect(&document_, &ProjectDocument::slideChanged, this, &SlideListController::updateMark);
     connect(&document_, &ProjectDocument::aboutToReplaceStore, this, [this] {
         adding_ = false;
         strip_->clear();
@@ -74,6 +77,8 @@ void SlideListController::followDocument() {
     for (const QByteArray& path : document_.slides())
         paths << QString::fromUtf8(path);
     strip_->setPaths(paths);
+    for (const QByteArray& path : document_.slides())
+        updateMark(path);
     // An undo may take away the slide on the canvas: the strip's current entry takes over.
     const QByteArray shown = window_.selection().currentSlide();
     if (!shown.isEmpty() && !document_.hasSlide(shown)) {
@@ -83,6 +88,14 @@ void SlideListController::followDocument() {
         else
             canvas_->hideCanvas();
     }
+}
+
+void SlideListController::updateMark(const QByteArray& section) {
+    SlideStrip::Mark mark;
+    if (const std::optional<int32_t> seconds = ownSlideSeconds(document_.store(), section))
+        mark.time = *seconds > 0 ? QStringLiteral("%1 s").arg(*seconds) : QStringLiteral("wait");
+    mark.motion = document_.store().keyExists(section, schema::Motion.id);
+    strip_->setMark(QString::fromUtf8(section), mark);
 }
 
 void SlideListController::addSlides() {

@@ -55,13 +55,28 @@ TEST_F(EditorTest, MenusHoldTheirEntriesInOrder) {
     EXPECT_EQ(entries(bar->findChild<QMenu*>("mnuFile")),
               (QStringList{"New Project...", "Open Project... [Ctrl+O]", "Reopen Project",
                            "Save Project [Ctrl+S]", "Save Project As...", "-", "Exit"}));
-    EXPECT_EQ(
-        entries(bar->findChild<QMenu*>("mnuEdit")),
-        (QStringList{"Undo [Ctrl+Z]", "Redo [Ctrl+Shift+Z]", "-", "Add Slide...",
-                     "Add Slides From Directory...", "Delete Slide(s) [Del]", "Select All [Ctrl+A]",
-                     "-", "Project Properties... [F1]", "Caption Properties... [F2]",
-                     "Image Properties... [F3]", "Background Properties... [F4]", "-",
-                     "Clear Transitions", "Transitions...", "Music...", "-", "Align..."}));
+    EXPECT_EQ(entries(bar->findChild<QMenu*>("mnuEdit")),
+              (QStringList{"Undo [Ctrl+Z]",
+                           "Redo [Ctrl+Shift+Z]",
+                           "-",
+                           "Add Slide...",
+                           "Add Slides From Directory...",
+                           "Delete Slide(s) [Del]",
+                           "Select All [Ctrl+A]",
+                           "-",
+                           "Project Properties... [F1]",
+                           "Caption Properties... [F2]",
+                           "Image Properties... [F3]",
+                           "Background Properties... [F4]",
+                           "Slide Timing...",
+                           "Motion...",
+                           "Fit to Music...",
+                           "-",
+                           "Clear Transitions",
+                           "Transitions...",
+                           "Music...",
+                           "-",
+                           "Align..."}));
     EXPECT_EQ(
         entries(bar->findChild<QMenu*>("mnuProject")),
         (QStringList{"Run [F9]", "Create Standalone...", "Export Video...", "Export Web Show...",
@@ -85,9 +100,9 @@ TEST_F(EditorTest, EnablingRulesFollowTheEditorsState) {
     start();
     MainWindow& w = editor->window();
     const char* slideEntries[] = {"mnuEditSelectAll", "mnuProjectRun", "mnuProjectCompile",
-                                  "actFirstSlide", "actNextSlide"};
-    const char* currentEntries[] = {"mnuEditCaptionProps", "mnuEditImageProps",
-                                    "mnuEditBackground"};
+                                  "actFirstSlide",    "actNextSlide",  "mnuEditFitToMusic"};
+    const char* currentEntries[] = {"mnuEditCaptionProps", "mnuEditImageProps", "mnuEditBackground",
+                                    "mnuEditSlideTiming", "mnuEditMotion"};
     for (const char* name : slideEntries)
         EXPECT_FALSE(enabled(name)) << name;
     for (const char* name : currentEntries)
