@@ -8,6 +8,7 @@
 #include "store/slidetiming.h"
 #include "store/text.h"
 #include "transitions/slidechange.h"
+#include "transitions/transition.h"
 
 namespace velmix::cli {
 namespace {

@@ -6,6 +6,7 @@
 #include "editor/dialogs/okcancel.h"
 #include "editor/dialogs/radiogroup.h"
 
+#include <iterator>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>

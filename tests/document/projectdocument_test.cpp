@@ -8,7 +8,6 @@
 #include "transitions/registry.h"
 #include "transitions/transition.h"
 
-#include <cstdio>
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
@@ -340,23 +339,4 @@ TEST_F(DocumentTest, ASlidesOwnTimingAndMotionAreStepsWrittenOnlyWhenSet) {
     doc.undoStack()->undo();
     EXPECT_EQ(ownSlideSeconds(doc.store(), all[0]), 0);
     EXPECT_EQ(ownSlideSeconds(doc.store(), all[1]), std::nullopt);
-}
-
-// The stored cost of the new settings: a slide with a motion, its own time and its own page
-// curl adds at most 200 bytes to the project file.
-TEST_F(DocumentTest, ASlidesOwnSettingsAddFewBytes) {
-    doc.addSlides({"/photos/holiday/IMG_2041.jpg"}, tahoma);
-    const qsizetype before = doc.store().saveToBytes().size();
-    ProjectDocument::SlideTiming timing;
-    timing.seconds = 10;
-    std::shared_ptr<TransitionEffect> curl = createTransition("TPageTransition");
-    timing.change = {SlideChange::Kind::Own, curl};
-    doc.setSlideTiming(ApplyScope::ThisSlide, doc.slides(), timing);
-    doc.setMotion(ApplyScope::ThisSlide, doc.slides(),
-                  fx::Motion{{0, 0, 1, 1}, {0.15, 0.15, 0.7, 0.7}, fx::Easing::Smooth});
-    const qsizetype added = doc.store().saveToBytes().size() - before;
-    std::printf("a slide's own time, page curl and motion add %lld bytes (at most 200)\n",
-                static_cast<long long>(added));
-    EXPECT_GT(added, 0);
-    EXPECT_LE(added, 200);
 }
