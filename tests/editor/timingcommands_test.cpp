@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 #include <QUndoStack>
 
 using namespace velmix;
@@ -71,10 +72,13 @@ TEST_F(TimingCommandsTest, SlideTimingGoesToTheScopeAndTheStripShowsIt) {
     EXPECT_EQ(document().undoStack()->undoText(), "Apply Slide Timing to Selected Slides");
 
     // The slide's own transition, chosen in the transition editor that "Choose..." opens.
+    // The editor opens from a queued click, so the script's timer is free to answer it.
     ModalScript script({[](QWidget* d) {
-                            child<QPushButton>(d, "btnChooseTransition")->click();
-                            EXPECT_EQ(child<RadioGroup>(d, "rgTransition")->itemIndex(), 2);
-                            child<QPushButton>(d, "btnOK")->click();
+                            QTimer::singleShot(0, d, [d] {
+                                child<QPushButton>(d, "btnChooseTransition")->click();
+                                EXPECT_EQ(child<RadioGroup>(d, "rgTransition")->itemIndex(), 2);
+                                child<QPushButton>(d, "btnOK")->click();
+                            });
                         },
                         [](QWidget* editor) {
                             EXPECT_EQ(editor->objectName(), "frmTransitionEditor");
