@@ -3,9 +3,11 @@
 #include "document/storeedit.h"
 #include "store/projectstore.h"
 #include "store/schema.h"
+#include "store/slidetiming.h"
 #include "transitions/transitionstorage.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QUndoStack>
 
@@ -254,6 +256,35 @@ void ProjectDocument::moveCaption(const QByteArray& slide, const render::Caption
         sized ? QStringLiteral("Size Caption") : QStringLiteral("Move Caption"), {slide},
         [&](ProjectStore& s) { saveSlideCaption(s, slide, caption, true); }, StoreEdit::SlideKeys,
         how == Move::Nudge ? kNudgeCaption : -1, slide);
+}
+
+void ProjectDocument::setSlideTiming(ApplyScope scope, const QList<QByteArray>& slides,
+                                     const SlideTiming& timing) {
+    applySlideWrite(scopedText("Slide Timing", scope), slides,
+                    [&](ProjectStore& s, const QByteArray& slide) {
+                        writeSlideSeconds(s, slide, timing.seconds);
+                        writeSlideChange(s, slide, timing.change);
+                    });
+}
+
+void ProjectDocument::setMotion(ApplyScope scope, const QList<QByteArray>& slides,
+                                const std::optional<fx::Motion>& motion) {
+    applySlideWrite(
+        scopedText("Motion", scope), slides,
+        [&](ProjectStore& s, const QByteArray& slide) { writeSlideMotion(s, slide, motion); });
+}
+
+void ProjectDocument::fitSlideSeconds(const QList<std::pair<QByteArray, int32_t>>& times) {
+    QList<QByteArray> slides;
+    QHash<QByteArray, int32_t> seconds;
+    for (const auto& [slide, time] : times) {
+        slides.append(slide);
+        seconds.insert(slide, time);
+    }
+    applySlideWrite(QStringLiteral("Fit to Music"), slides,
+                    [&](ProjectStore& s, const QByteArray& slide) {
+                        writeSlideSeconds(s, slide, seconds.value(slide));
+                    });
 }
 
 void ProjectDocument::setProjectOptions(const ProjectOptions& options) {

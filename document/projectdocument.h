@@ -24,10 +24,13 @@
 #include "document/showsettings.h"
 #include "document/slidelist.h"
 #include "document/slidewriters.h"
+#include "effects/motion.h"
 #include "store/fontspec.h"
+#include "transitions/slidechange.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -105,6 +108,20 @@ public:
                      bool sized = false);
     void moveCaption(const QByteArray& slide, const render::Caption& caption, Move how = Move::Drag,
                      bool sized = false);
+
+    // A slide's own display time (none: the project's "Seconds"; 0 waits for the user) and the
+    // change into it, for the slides of a scope.
+    struct SlideTiming {
+        std::optional<int32_t> seconds;
+        SlideChange change;
+    };
+    void setSlideTiming(ApplyScope scope, const QList<QByteArray>& slides,
+                        const SlideTiming& timing);
+    // The pan and zoom over the picture for the slides of a scope; none takes it away.
+    void setMotion(ApplyScope scope, const QList<QByteArray>& slides,
+                   const std::optional<fx::Motion>& motion);
+    // "Fit to Music": each listed slide takes its own time, as one step.
+    void fitSlideSeconds(const QList<std::pair<QByteArray, int32_t>>& times);
 
     void setProjectOptions(const ProjectOptions& options);
     void setMusicSettings(const MusicSettings& settings);

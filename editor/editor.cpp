@@ -9,6 +9,7 @@
 #include "editor/controllers/showcommands.h"
 #include "editor/controllers/slidecommands.h"
 #include "editor/controllers/slidedialogcommands.h"
+#include "editor/controllers/timingcommands.h"
 #include "editor/controllers/updatecommands.h"
 #include "editor/controllers/videocommands.h"
 #include "editor/controllers/webshowcommands.h"
@@ -68,7 +69,8 @@ Editor::Editor(EditorOptions options)
     new HistoryCommands(*window_, *document_); // owned by the window
     slideCommands_ = new SlideCommands(*window_, *document_);
     slideDialogs_ = new SlideDialogCommands(*window_, *document_, slideCommands_->canvasCommands());
-    createUpdateController();
+    timingCommands_ = new TimingCommands(*window_, *document_, slideCommands_->canvasCommands());
+    createUpdateCommands();
     videoCommands_ = new VideoCommands(*window_, *document_);
     new WebShowCommands(*window_, *document_, settings_->settings()); // owned by the window
     QObject::connect(window_.get(), &MainWindow::closing, window_.get(),
@@ -99,7 +101,7 @@ Editor::~Editor() {
     window_.reset();
 }
 
-void Editor::createUpdateController() {
+void Editor::createUpdateCommands() {
     UpdateCommands::Hooks hooks;
     hooks.askSaveChanges = [this](const QString& action) {
         return projectCommands_->askSaveChanges(action);

@@ -23,6 +23,7 @@ class ProjectFileDialogs;
 class RecentFiles;
 class ShowCommands;
 class SlideDialogCommands;
+class TimingCommands;
 class SlideCommands;
 class UpdateCommands;
 class VideoCommands;
@@ -70,6 +71,7 @@ public:
     HelpCommands& helpCommands() { return *helpCommands_; }
     SlideDialogCommands& slideDialogs() { return *slideDialogs_; }
     SlideCommands& slideCommands() { return *slideCommands_; }
+    TimingCommands& timingCommands() { return *timingCommands_; }
     // "Check For Update" and the check at start-up (the program's entry hands it to
     // setStartupUpdateCheck, so an editor built for a test never asks the maker's site).
     UpdateCommands& updates() { return *updates_; }
@@ -77,7 +79,7 @@ public:
 
 private:
     void firstShow();
-    void createUpdateController();
+    void createUpdateCommands();
     void storeSettings();
 
     std::unique_ptr<ProjectDocument> document_;
@@ -91,6 +93,7 @@ private:
     HelpCommands* helpCommands_ = nullptr;
     SlideDialogCommands* slideDialogs_ = nullptr;
     SlideCommands* slideCommands_ = nullptr;
+    TimingCommands* timingCommands_ = nullptr;
     UpdateCommands* updates_ = nullptr;
     VideoCommands* videoCommands_ = nullptr;
     std::function<void()> updateCheck_;

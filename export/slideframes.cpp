@@ -4,13 +4,21 @@
 #include "render/movingslide.h"
 #include "render/slidepainter.h"
 #include "store/errors.h"
+#include "transitions/slidechange.h"
 #include "transitions/transition.h"
 
 namespace velmix::video {
 
 SlideFrames::SlideFrames(const ProjectStore& store, const Timeline& timeline,
                          TransitionEffect* effect)
-    : store_(store), timeline_(timeline), effect_(effect) {
+    : store_(store), timeline_(timeline),
+      effectInto_([effect](const QByteArray&) { return effect; }) {
+}
+
+SlideFrames::SlideFrames(const ProjectStore& store, const Timeline& timeline,
+                         const ShowChanges& changes)
+    : store_(store), timeline_(timeline),
+      effectInto_([&changes](const QByteArray& section) { return changes.into(section); }) {
 }
 
 QImage SlideFrames::drawSlide(int index, std::unique_ptr<render::MovingSlide>* moving) {
@@ -66,6 +74,7 @@ void SlideFrames::run(FrameQueue& queue, const std::atomic<bool>& cancel) {
             break;
         const SlideSpan& span = timeline_.slides[i];
         current = drawSlide(int(i), &moving);
+        TransitionEffect* effect = effectInto_(span.section);
         // Each slide that moves is drawn anew at every frame, at its own motion's time; the
         // one going out keeps moving through the change.
         auto frameOf = [&](qint64 f) -> const QImage& {
@@ -73,14 +82,14 @@ void SlideFrames::run(FrameQueue& queue, const std::atomic<bool>& cancel) {
                 moving->render(motionTime(span, f), current);
             return current;
         };
-        if (span.changeFrames > 0 && effect_ && !previous.isNull()) {
-            effect_->start();
+        if (span.changeFrames > 0 && effect && !previous.isNull()) {
+            effect->start();
             const SlideSpan& before = timeline_.slides[i - 1];
             for (qint64 f = 0; f < span.changeFrames && !cancel; ++f) {
                 if (previousMoving)
                     previousMoving->render(motionTime(before, before.frames + f), previous);
-                effect_->renderFrame(previous, frameOf(f), changeProgress(f, span.changeFrames),
-                                     mixed);
+                effect->renderFrame(previous, frameOf(f), changeProgress(f, span.changeFrames),
+                                    mixed);
                 if (!queue.push({converter.convert(mixed), 1}))
                     return;
             }

@@ -1,6 +1,7 @@
 #pragma once
 // Draws the video's frames: every slide as the player window shows it (the shared slide
-// renderer, without the navigation bar), and every change through the project's effect, then
+// renderer, without the navigation bar), and every change through its effect (the slide's own or
+// the project's), then
 // hands them to the encoder's queue in timeline order.
 #include "export/framequeue.h"
 #include "export/timeline.h"
@@ -14,6 +15,7 @@
 
 namespace velmix {
 class ProjectStore;
+class ShowChanges;
 class TransitionEffect;
 } // namespace velmix
 
@@ -27,6 +29,8 @@ class SlideFrames {
 public:
     // `effect` runs every change; null means cuts. Both must outlive this object.
     SlideFrames(const ProjectStore& store, const Timeline& timeline, TransitionEffect* effect);
+    // Each change through the effect `changes` gives for the slide it leads into.
+    SlideFrames(const ProjectStore& store, const Timeline& timeline, const ShowChanges& changes);
 
     // Told about a slide shown without its picture or background picture; one line naming the
     // file. Called on the drawing thread.
@@ -51,7 +55,7 @@ public:
 private:
     const ProjectStore& store_;
     const Timeline& timeline_;
-    TransitionEffect* effect_;
+    std::function<TransitionEffect*(const QByteArray& section)> effectInto_;
     render::SlideDescription slide_;
 };
 

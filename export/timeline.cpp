@@ -5,6 +5,7 @@
 #include "store/errors.h"
 #include "store/projectstore.h"
 #include "store/schema.h"
+#include "store/slidetiming.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +35,12 @@ QRect letterbox(QSize picture, QSize frame) {
 }
 
 Timeline makeTimeline(const ProjectStore& store, const ExportSettings& settings, int transitionMs) {
+    return makeTimeline(store, settings,
+                        [transitionMs](const QByteArray&) { return transitionMs; });
+}
+
+Timeline makeTimeline(const ProjectStore& store, const ExportSettings& settings,
+                      const std::function<int(const QByteArray& section)>& changeMs) {
     if (const QString problem = checkSettings(settings); !problem.isEmpty())
         fail(problem);
     Timeline t;
@@ -61,19 +68,19 @@ Timeline makeTimeline(const ProjectStore& store, const ExportSettings& settings,
     if (slides.isEmpty())
         fail(QStringLiteral("the project has no slides to export"));
 
-    // The player's timer: a "Seconds" of 0 (or less) never fires.
-    const int stored = schema::read(store, schema::kGlobal, schema::Seconds);
-    const int seconds = stored > 0 ? std::min(stored, kMaxSeconds) : settings.seconds;
     const bool titleHold = schema::read(store, schema::kGlobal, schema::DisplayTitle);
-    const qint64 changeFrames =
-        std::llround(double(std::max(0, transitionMs)) * settings.fps / 1000.0);
 
     qint64 start = 0;
     for (qsizetype i = 0; i < slides.size(); ++i) {
         SlideSpan span;
         span.section = slides[i];
         span.start = start;
-        span.changeFrames = i == 0 ? 0 : changeFrames;
+        span.changeFrames =
+            i == 0 ? 0
+                   : std::llround(double(std::max(0, changeMs(slides[i]))) * settings.fps / 1000.0);
+        // The player's timer: a time of 0 (or less) never fires.
+        const int stored = slideSeconds(store, slides[i]);
+        const int seconds = stored > 0 ? std::min(stored, kMaxSeconds) : settings.seconds;
         const int shown = i == 0 && titleHold ? settings.seconds : seconds;
         // A change longer than the slide's time is followed at once by the next one, as the
         // player's overdue tick comes at once; the slide is still seen whole for one frame.
@@ -81,7 +88,8 @@ Timeline makeTimeline(const ProjectStore& store, const ExportSettings& settings,
         start += span.frames;
         const bool waits = stored <= 0 || (i == 0 && titleHold);
         span.motionFrames =
-            waits ? std::llround(fx::waitingSlideMs(stored) * settings.fps / 1000.0) : span.frames;
+            waits ? std::llround(fx::waitingSlideMs(projectSeconds) * settings.fps / 1000.0)
+                  : span.frames;
         t.slides.push_back(span);
     }
     for (size_t i = 0; i + 1 < t.slides.size(); ++i)

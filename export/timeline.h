@@ -2,13 +2,14 @@
 // When each slide and each change of slide appears in the video: the show as the player plays it
 // once through, on its timer, without starting again.
 //
-// The player's timer ticks every "Seconds" from the moment the first slide is shown, and every
-// tick starts a change; the transition runs inside the new slide's time. So a slide of 5 seconds
-// after a 1.5-second transition is seen whole for 3.5 seconds, and the show lasts the sum of the
-// slides' times. A slide that has no time of its own ("Seconds" 0, where the player would wait
-// for a key, and the held title screen) shows for the export's own seconds.
+// The player's timer ticks after each slide's time (its own "SlideSeconds", else "Seconds") from
+// the moment the slide is shown, and every tick starts a change; the transition runs inside the
+// new slide's time. So a slide of 5 seconds after a 1.5-second transition is seen whole for 3.5
+// seconds, and the show lasts the sum of the slides' times. A slide that waits (time 0, where
+// the player would wait for a key, and the held title screen) shows for the export's own seconds.
 #include "export/exportsettings.h"
 
+#include <functional>
 #include <QByteArray>
 #include <QRect>
 #include <QSize>
@@ -50,6 +51,10 @@ struct Timeline {
 // every change (0 without one). Throws velmix::Error when the settings are unusable, the project
 // has no slides, or the show size cannot be exported.
 Timeline makeTimeline(const ProjectStore& store, const ExportSettings& settings, int transitionMs);
+// The same with a duration for each change: `changeMs(section)` is the change into that slide
+// (its own transition or the project's; 0 for a cut).
+Timeline makeTimeline(const ProjectStore& store, const ExportSettings& settings,
+                      const std::function<int(const QByteArray& section)>& changeMs);
 
 // The largest rectangle of `picture`'s shape inside `frame`, centred, with even position and
 // size (so 4:2:0 chroma lines up with it).

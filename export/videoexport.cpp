@@ -8,8 +8,8 @@
 #include "store/errors.h"
 #include "store/projectstore.h"
 #include "store/schema.h"
+#include "transitions/slidechange.h"
 #include "transitions/transition.h"
-#include "transitions/transitionstorage.h"
 
 extern "C" {
 #include <libavutil/frame.h>
@@ -40,10 +40,16 @@ VideoExport::VideoExport(const ProjectStore& store, const ExportSettings& settin
     av_log_set_level(AV_LOG_QUIET);
     store_->loadFromBytes(store.saveToBytes());
     store_->setFileName(store.fileName());
-    effect_ = loadPlayerTransition(*store_);
-    if (effect_)
-        effect_->setSeed(settings.seed);
-    timeline_ = makeTimeline(*store_, settings_, effect_ ? effect_->milliseconds() : 0);
+    changes_ = std::make_unique<ShowChanges>(
+        *store_, schema::read(*store_, schema::kGlobal, schema::ImageList));
+    changes_->setSeed(settings.seed);
+    timeline_ = makeTimeline(*store_, settings_, [this](const QByteArray& section) {
+        return changes_->milliseconds(section);
+    });
+}
+
+const TransitionEffect* VideoExport::effect() const {
+    return changes_->project();
 }
 
 VideoExport::~VideoExport() = default;
@@ -102,7 +108,7 @@ bool VideoExport::run(const QString& target) {
 
     // Drawing on a thread of its own; encoding here.
     FrameQueue queue(kQueuedFrames);
-    SlideFrames frames(*store_, timeline_, effect_.get());
+    SlideFrames frames(*store_, timeline_, *changes_);
     frames.onWarning = [this](const QString& line) { warn(line); };
     std::exception_ptr drawingError;
     std::thread drawing([&] {

@@ -1,8 +1,8 @@
 #pragma once
 // Exports a project's show as an MP4 video: the slides drawn by the shared renderer, the
-// project's transition at every change, and the play list mixed by the player's rules into one
-// AAC track. Frames are encoded while they are drawn (two threads: drawing and encoding) and
-// the file is written beside its target and renamed over it when complete.
+// project's transition (or a slide's own) at every change, and the play list mixed by the player's
+// rules into one AAC track. Frames are encoded while they are drawn (two threads: drawing and
+// encoding) and the file is written beside its target and renamed over it when complete.
 //
 //   VideoExport job(store, settings);            // throws velmix::Error for unusable settings
 //   job.onProgress = [](qint64 done, qint64 total) { ... };
@@ -20,6 +20,7 @@
 
 namespace velmix {
 class ProjectStore;
+class ShowChanges;
 class TransitionEffect;
 } // namespace velmix
 
@@ -35,8 +36,8 @@ public:
     VideoExport& operator=(const VideoExport&) = delete;
 
     const Timeline& timeline() const { return timeline_; }
-    // The effect of every change, or null for cuts.
-    const TransitionEffect* effect() const { return effect_.get(); }
+    // The project's effect, run at every change into a slide without its own; null for cuts.
+    const TransitionEffect* effect() const;
 
     // Frames encoded so far and in all; called on run's thread for the first frame, then about
     // ten times a second, and once at the end.
@@ -60,7 +61,7 @@ private:
 
     std::unique_ptr<ProjectStore> store_;
     ExportSettings settings_;
-    std::unique_ptr<TransitionEffect> effect_;
+    std::unique_ptr<ShowChanges> changes_;
     Timeline timeline_;
     std::atomic<bool> cancelled_{false};
     std::mutex warningMutex_;

@@ -12,9 +12,10 @@
 #include "store/errors.h"
 #include "store/projectstore.h"
 #include "store/schema.h"
+#include "store/slidetiming.h"
 #include "store/text.h"
+#include "transitions/slidechange.h"
 #include "transitions/transition.h"
-#include "transitions/transitionstorage.h"
 
 #include <algorithm>
 #include <climits>
@@ -149,6 +150,33 @@ void PlayerWindow::pauseTimer() {
     timer_->stop();
 }
 
+void PlayerWindow::applySlideTime(int index) {
+    const int seconds =
+        index >= 0 && index < slides_.size() ? slideSeconds(*store_, slides_[index]) : seconds_;
+    // A negative or absurd time never fires rather than wrapping round.
+    const qint64 interval = qint64(seconds) * msPerSecond_;
+    const int ms = interval > 0 && interval <= INT_MAX ? int(interval) : 0;
+    if (ms == 0)
+        timer_->stop();      // a running timer of interval 0 would fire at once, again and again
+    timer_->setInterval(ms); // restarts a running timer: the slide's time counts from now
+}
+
+int PlayerWindow::slideInterval() const {
+    return timer_->interval();
+}
+
+TransitionEffect* PlayerWindow::effect() const {
+    return changes_ ? changes_->project() : nullptr;
+}
+
+TransitionEffect* PlayerWindow::effectInto(int index) const {
+    if (!changes_)
+        return nullptr;
+    if (index < 0 || index >= slides_.size())
+        return changes_->project();
+    return changes_->into(slides_[index]);
+}
+
 // ---- window events ---------------------------------------------------------------------------
 
 void PlayerWindow::showEvent(QShowEvent* event) {
@@ -224,8 +252,9 @@ void PlayerWindow::startShow() {
     const ProjectStore& store = *store_;
     setWindowTitle(decodeText(schema::read(store, schema::kGlobal, schema::ProjectTitle)));
 
+    slides_ = schema::read(store, schema::kGlobal, schema::ImageList);
     QString transitionError;
-    effect_ = loadPlayerTransition(store, &transitionError);
+    changes_ = std::make_unique<ShowChanges>(store, slides_, &transitionError);
     if (!transitionError.isEmpty())
         showTransitionError(transitionError);
 
@@ -238,7 +267,6 @@ void PlayerWindow::startShow() {
     navBar_->setVisible(schema::read(store, schema::kGlobal, schema::ShowNavBar));
     layoutChildren(size());
     holdingTitle_ = schema::read(store, schema::kGlobal, schema::DisplayTitle);
-    slides_ = schema::read(store, schema::kGlobal, schema::ImageList);
     currentIndex_ = 0;
     cache_ = std::make_unique<SlidePictureCache>(store, standalone_ ? programFolder_ : QString());
 
@@ -324,13 +352,15 @@ void PlayerWindow::showSlide(int index) {
     if (!store_ || !cache_)
         return;
     firstSlidePending_ = false;
+    applySlideTime(index);
     resumeTimer();
     if (holdingTitle_ && index == 0)
         pauseTimer(); // the title screen stays until the user moves on
     if (music_.isSynchronized())
         music_.slideChanged();
-    if (effect_)
-        runner_->prepare(*effect_, this, rect());
+    TransitionEffect* effect = effectInto(index);
+    if (effect)
+        runner_->prepare(*effect, this, rect());
     // The slide going out keeps moving through the change.
     motionTimer_->stop();
     previousMotion_ = std::move(motion_);
@@ -349,13 +379,13 @@ void PlayerWindow::showSlide(int index) {
         render::SlidePicture picture;
         loadSlidePicture(section, slide_.image, picture);
         slidePanel_->setSlide(slide_, picture);
-        startMotion(area, picture, holdingTitle_ && index == 0);
+        startMotion(index, area, picture, holdingTitle_ && index == 0);
     } else {
         applyShowSize();
         slidePanel_->clearSlide();
     }
 
-    if (effect_) {
+    if (effect) {
         runner_->execute();
         runner_->release();
     }
@@ -369,16 +399,18 @@ void PlayerWindow::showSlide(int index) {
     emit slideShown(index);
 }
 
-void PlayerWindow::startMotion(const render::SlideArea& area, const render::SlidePicture& picture,
-                               bool heldTitle) {
+void PlayerWindow::startMotion(int index, const render::SlideArea& area,
+                               const render::SlidePicture& picture, bool heldTitle) {
     if (!picture.moving)
         return;
     // The slide's time until the change out begins; one that waits for the user (time 0, or
     // the held title screen) counts the waiting time, and the motion holds at its end.
-    const bool waits = seconds_ <= 0 || heldTitle;
+    const int seconds = slideSeconds(*store_, slides_[index]);
+    const bool waits = seconds <= 0 || heldTitle;
     const double slideMs = waits ? fx::waitingSlideMs(seconds_) * msPerSecond_ / 1000.0
-                                 : double(seconds_) * msPerSecond_;
-    const double changeOutMs = effect_ ? effect_->milliseconds() : 0.0;
+                                 : double(seconds) * msPerSecond_;
+    const TransitionEffect* out = effectInto(int((index + 1) % slides_.size()));
+    const double changeOutMs = out ? out->milliseconds() : 0.0;
     motion_ = std::make_unique<SlideMotion>(area, slide_, picture, slideMs, changeOutMs);
     // Drawn once now, so the change into the slide starts from its first frame.
     showMotionFrame();

@@ -1,7 +1,8 @@
 #pragma once
 // The slideshow player window. It shows the slides of Global/"ImageList" one after another, in a
 // window of the show's size or over the whole screen, moving on by its timer, by the keys and by
-// the navigation bar, with the project's transition around every change and the show's music.
+// the navigation bar, each slide for its own time (or the project's "Seconds"), with the change
+// into each slide (its own transition or the project's) and the show's music.
 //
 // Two modes: a preview opened by the editor over its live store (the editor's window is hidden
 // meanwhile and shown again on closing), and the show program (standalone: pictures and music
@@ -28,6 +29,7 @@ class QWindow;
 namespace velmix {
 
 class NavBar;
+class ShowChanges;
 class SlideMotion;
 class SlidePanel;
 class SlidePictureCache;
@@ -67,7 +69,11 @@ public:
     // Whether the title screen (the first slide) waits for the user instead of the timer.
     bool isHoldingTitle() const { return holdingTitle_; }
     // The project's transition; null when it has none.
-    TransitionEffect* effect() const { return effect_.get(); }
+    TransitionEffect* effect() const;
+    // The change into slides()[index]: its own transition, or the project's; null for a cut.
+    TransitionEffect* effectInto(int index) const;
+    // The running timer's interval for the slide on show; 0 while it waits for the user.
+    int slideInterval() const;
     Music& music() { return music_; }
 
     // Makes slides()[index] the slide on show, with the music and the transition. Does not change
@@ -120,6 +126,8 @@ private:
     void loadMusic();
     void resumeTimer();
     void pauseTimer();
+    // The timer's interval for slides()[index]: its own time or the project's "Seconds".
+    void applySlideTime(int index);
     void step(int index, bool fromKey);
     int lastIndex() const;
     // Sets the client area to the show size again and returns that size.
@@ -129,7 +137,7 @@ private:
                           render::SlidePicture& picture);
     void prefetchAround(int index, const render::SlideArea& area);
     // Starts the motion of the slide just set on the panel, when its picture moves.
-    void startMotion(const render::SlideArea& area, const render::SlidePicture& picture,
+    void startMotion(int index, const render::SlideArea& area, const render::SlidePicture& picture,
                      bool heldTitle);
     // Draws the moving slide's picture view as it is now (the motion timer's tick).
     void showMotionFrame();
@@ -153,7 +161,7 @@ private:
     int currentIndex_ = 0;
     int seconds_ = 0;
     bool holdingTitle_ = false;
-    std::unique_ptr<TransitionEffect> effect_;
+    std::unique_ptr<ShowChanges> changes_;
     Music music_;
 
     SlidePanel* slidePanel_;

@@ -20,8 +20,14 @@ QByteArray storedStream(const ProjectStore& store) {
 // stream describes (null when it describes nothing).
 std::unique_ptr<TransitionEffect> storedEffect(const ProjectStore& store, const QByteArray& name,
                                                QString* error) {
+    return storedTransition(name, storedStream(store), error);
+}
+
+} // namespace
+
+std::unique_ptr<TransitionEffect> storedTransition(const QByteArray& name, const QByteArray& stream,
+                                                   QString* error) {
     std::unique_ptr<TransitionEffect> effect = createTransition(name, error);
-    const QByteArray stream = storedStream(store);
     if (stream.isEmpty())
         return effect;
     if (effect)
@@ -30,8 +36,6 @@ std::unique_ptr<TransitionEffect> storedEffect(const ProjectStore& store, const 
         effect = readTransitionStream(stream);
     return effect;
 }
-
-} // namespace
 
 bool hasProjectTransition(const ProjectStore& store) {
     return !schema::read(store, schema::kGlobal, schema::TransitionType).isEmpty();

@@ -3,6 +3,7 @@
 // effect's settings as a component stream in Global/"Transition" (transitions/componentstream.h).
 // No widgets here: a name that is not a class comes back as a message for the caller to show.
 #include <memory>
+#include <QByteArray>
 #include <QString>
 
 namespace velmix {
@@ -25,6 +26,12 @@ std::unique_ptr<TransitionEffect> loadEditorTransition(const ProjectStore& store
 // stored stream. Null only when neither gives an effect: the show then runs without one.
 std::unique_ptr<TransitionEffect> loadPlayerTransition(const ProjectStore& store,
                                                        QString* error = nullptr);
+
+// An effect as stored: the class `name` with the settings of `stream` read into it; for a name
+// that is no class, `error` receives "<name>: not found" and the effect is the class the stream
+// names (null when it names none). The project's and each slide's own transition share it.
+std::unique_ptr<TransitionEffect> storedTransition(const QByteArray& name, const QByteArray& stream,
+                                                   QString* error = nullptr);
 
 // Writes both keys: the effect's class name and its settings.
 void storeProjectTransition(ProjectStore& store, const TransitionEffect& effect);

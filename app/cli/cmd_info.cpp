@@ -2,9 +2,13 @@
 #include "clicommand.h"
 
 #include "store/errors.h"
+#include "store/motiontext.h"
 #include "store/projectstore.h"
 #include "store/schema.h"
+#include "store/slidetiming.h"
 #include "store/text.h"
+#include "transitions/slidechange.h"
+#include "transitions/transition.h"
 
 namespace velmix::cli {
 namespace {
@@ -16,6 +20,29 @@ QByteArray yesNo(bool value) {
 // A project text as the terminal shows it (UTF-8), whatever code page it was written in.
 QByteArray shown(const QByteArray& text) {
     return decodeText(text).toUtf8();
+}
+
+// A slide's own settings, one line each under the slide; nothing for a slide without them.
+QByteArray slideOwnSettings(const ProjectStore& s, const QByteArray& section) {
+    QByteArray text;
+    if (const std::optional<int32_t> seconds = ownSlideSeconds(s, section))
+        text += "     time: " +
+                (*seconds == 0 ? QByteArray("waits") : QByteArray::number(*seconds) + " s") + "\n";
+    if (s.keyExists(section, schema::SlideTransitionType.id)) {
+        const SlideChange change = readSlideChange(s, section);
+        QByteArray line = shown(slideChangeName(change));
+        if (change.kind == SlideChange::Kind::Own)
+            line += ", " + QByteArray::number(change.effect->milliseconds()) + " ms";
+        else if (change.kind == SlideChange::Kind::Project) // a class name that is no class
+            line = shown(schema::read(s, section, schema::SlideTransitionType)) + " (not found)";
+        text += "     transition: " + line + "\n";
+    }
+    if (s.keyExists(section, schema::Motion.id)) {
+        const std::optional<fx::Motion> motion = slideMotion(s, section);
+        text +=
+            "     motion: " + (motion ? motionToText(*motion) : QByteArray("(unreadable)")) + "\n";
+    }
+    return text;
 }
 
 Registration info{
@@ -50,7 +77,7 @@ Registration info{
              const QByteArray caption =
                  s.readString(slides[i], CaptionString.id, fileNamePart(slides[i]));
              text += "  " + QByteArray::number(i + 1) + ". " + shown(slides[i]) + "  \"" +
-                     shown(caption) + "\"\n";
+                     shown(caption) + "\"\n" + slideOwnSettings(s, slides[i]);
          }
          const QList<QByteArray> music = read(s, kGlobal, Music);
          text += "Music:       " + QByteArray::number(music.size()) + " file(s), loop " +

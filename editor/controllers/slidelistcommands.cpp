@@ -12,6 +12,8 @@
 #include "editor/strip/slidestrip.h"
 #include "editor/widgets/emptyprojecthint.h"
 #include "render/picturedecoder.h"
+#include "store/schema.h"
+#include "store/slidetiming.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -53,6 +55,7 @@ SlideListCommands::SlideListCommands(MainWindow& window, ProjectDocument& docume
     });
     connect(&document_, &ProjectDocument::slideListChanged, this,
             &SlideListCommands::followDocument);
+    connect(&document_, &ProjectDocument::slideChanged, this, &SlideListCommands::updateMark);
     connect(&document_, &ProjectDocument::aboutToReplaceStore, this, [this] {
         adding_ = false;
         strip_->clear();
@@ -74,6 +77,8 @@ void SlideListCommands::followDocument() {
     for (const QByteArray& path : document_.slides())
         paths << QString::fromUtf8(path);
     strip_->setPaths(paths);
+    for (const QByteArray& path : document_.slides())
+        updateMark(path);
     // An undo may take away the slide on the canvas: the strip's current entry takes over.
     const QByteArray shown = window_.selection().currentSlide();
     if (!shown.isEmpty() && !document_.hasSlide(shown)) {
@@ -83,6 +88,14 @@ void SlideListCommands::followDocument() {
         else
             canvas_->hideCanvas();
     }
+}
+
+void SlideListCommands::updateMark(const QByteArray& section) {
+    SlideStrip::Mark mark;
+    if (const std::optional<int32_t> seconds = ownSlideSeconds(document_.store(), section))
+        mark.time = *seconds > 0 ? QStringLiteral("%1 s").arg(*seconds) : QStringLiteral("wait");
+    mark.motion = document_.store().keyExists(section, schema::Motion.id);
+    strip_->setMark(QString::fromUtf8(section), mark);
 }
 
 void SlideListCommands::addSlides() {

@@ -51,6 +51,8 @@ public:
 private:
     void showCurrent();
     void followDocument();
+    // The strip's mark of a slide's own time and motion, as stored.
+    void updateMark(const QByteArray& section);
     void thumbnailArrived(const QString& path, int remaining);
     void dropSelection(const QList<int>& selected, int target);
 

@@ -23,6 +23,28 @@ namespace velmix {
 
 namespace {
 
+// A slide's own time as a label in the box's lower left corner, and its motion as two nested
+// frames (a zoom) in the upper right, each on a dark patch so it reads over any picture.
+void drawMark(QPainter& p, const QRect& box, const SlideStrip::Mark& mark) {
+    const QColor patch(0, 0, 0, 170);
+    if (!mark.time.isEmpty()) {
+        const int w = p.fontMetrics().horizontalAdvance(mark.time) + 6;
+        const int h = p.fontMetrics().height() + 2;
+        const QRect label(box.left(), box.bottom() - h + 1, w, h);
+        p.fillRect(label, patch);
+        p.setPen(Qt::white);
+        p.drawText(label, Qt::AlignCenter, mark.time);
+    }
+    if (mark.motion) {
+        const QRect sign(box.right() - 16, box.top(), 17, 13);
+        p.fillRect(sign, patch);
+        p.setPen(Qt::white);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(sign.adjusted(2, 2, -3, -3));
+        p.drawRect(sign.adjusted(6, 5, -7, -6));
+    }
+}
+
 void outline(QPainter& p, QRect r, int width, const QColor& color) {
     p.fillRect(QRect(r.left(), r.top(), r.width(), width), color);
     p.fillRect(QRect(r.left(), r.bottom() - width + 1, r.width(), width), color);
@@ -176,6 +198,21 @@ void SlideStrip::thumbnailDone(int job, const QImage& image, bool failed) {
     emit thumbnailArrived(entry->path, pending_);
     if (pending_ == 0)
         emit thumbnailsFinished();
+}
+
+void SlideStrip::setMark(const QString& path, const Mark& mark) {
+    const Mark none;
+    if (marks_.value(path) == mark)
+        return;
+    if (mark == none)
+        marks_.remove(path);
+    else
+        marks_.insert(path, mark);
+    viewport()->update();
+}
+
+SlideStrip::Mark SlideStrip::mark(int index) const {
+    return index >= 0 && index < count() ? marks_.value(entries_[index]->path) : Mark();
 }
 
 void SlideStrip::clear() {
@@ -332,6 +369,8 @@ void SlideStrip::paintEvent(QPaintEvent* event) {
             p.fillRect(box, palette().color(QPalette::Window));
             outline(p, box.adjusted(-1, -1, 1, 1), 1, Qt::black);
         }
+        if (const auto it = marks_.constFind(e.path); it != marks_.cend())
+            drawMark(p, box, *it);
         if (selection_.isSelected(e.section))
             outline(p, box.adjusted(-4, -4, 4, 4), 3, Qt::red);
         p.setPen(palette().color(QPalette::Text));

@@ -47,6 +47,17 @@ public:
     int appendEntries(const QStringList& paths);
     void clear();
 
+    // A slide's own settings shown on its entry: its own time ("10 s", "wait"; empty when it
+    // has none) in the box's lower left corner, and a mark for a motion in the upper right.
+    struct Mark {
+        QString time;
+        bool motion = false;
+        bool operator==(const Mark&) const = default;
+    };
+    // Kept by path, so an entry that goes and comes back keeps its mark.
+    void setMark(const QString& path, const Mark& mark);
+    Mark mark(int index) const;
+
     enum class Thumbnail { Pending, Ready, Failed };
     Thumbnail thumbnailState(int index) const;
     QImage thumbnail(int index) const;
@@ -142,6 +153,7 @@ private:
     SlideSelection& selection_;
     std::unique_ptr<render::Thumbnailer> thumbnailer_;
     QHash<int, EntryPtr> jobs_; // thumbnailer index -> entry
+    QHash<QString, Mark> marks_;
     int jobsQueued_ = 0;
     int pending_ = 0;
 

@@ -1,8 +1,12 @@
 #include "document/projectdocument.h"
 
 #include "store/errors.h"
+#include "store/motiontext.h"
 #include "store/projectstore.h"
 #include "store/schema.h"
+#include "store/slidetiming.h"
+#include "transitions/registry.h"
+#include "transitions/transition.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -179,8 +183,16 @@ TEST_F(DocumentTest, UndoReachesTheSavedStateExactly) {
     ProjectOptions options;
     options.title = "title";
     doc.setProjectOptions(options);
+    // A slide's own time, change and motion: new keys that go again on undo.
+    ProjectDocument::SlideTiming timing;
+    timing.seconds = 7;
+    timing.change.kind = SlideChange::Kind::Cut;
+    doc.setSlideTiming(ApplyScope::AllSlides, doc.slides(), timing);
+    doc.setMotion(ApplyScope::ThisSlide, {doc.slides().first()},
+                  fx::Motion{{0, 0, 1, 1}, {0.25, 0.25, 0.5, 0.5}, fx::Easing::Linear});
+    doc.fitSlideSeconds({{doc.slides().first(), 12}});
     EXPECT_TRUE(doc.isModified());
-    for (int step = 0; step < 5; ++step)
+    for (int step = 0; step < 8; ++step)
         doc.undoStack()->undo();
     EXPECT_FALSE(doc.isModified());
     EXPECT_EQ(modified.count(), 2);
@@ -192,7 +204,7 @@ TEST_F(DocumentTest, UndoReachesTheSavedStateExactly) {
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));
     EXPECT_EQ(again.readAll(), bytes);
     // Saving keeps the history; redoing past the saved step sets Modified again.
-    EXPECT_EQ(doc.undoStack()->count(), 6);
+    EXPECT_EQ(doc.undoStack()->count(), 9);
     doc.undoStack()->redo();
     EXPECT_TRUE(doc.isModified());
     doc.undoStack()->undo();
@@ -276,4 +288,55 @@ TEST_F(DocumentTest, ReadingABrokenOrMissingFileThrows) {
     bad.close();
     EXPECT_THROW(ProjectDocument::readProject(bad.fileName()), Error);
     EXPECT_THROW(ProjectDocument::readProject(dir.filePath("none.vlx")), Error);
+}
+
+TEST_F(DocumentTest, ASlidesOwnTimingAndMotionAreStepsWrittenOnlyWhenSet) {
+    const QList<QByteArray> all{"/p/A.jpg", "/p/B.jpg", "/p/C.jpg"};
+    doc.addSlides(all, tahoma);
+    const QByteArray plain = doc.store().saveToBytes();
+    QSignalSpy changed(&doc, &ProjectDocument::slideChanged);
+
+    ProjectDocument::SlideTiming timing;
+    timing.seconds = 0; // waits for the user
+    std::shared_ptr<TransitionEffect> curl = createTransition("TPageTransition");
+    curl->setMilliseconds(900);
+    timing.change = {SlideChange::Kind::Own, curl};
+    doc.setSlideTiming(ApplyScope::SelectedSlides, {all[0], all[2]}, timing);
+    EXPECT_EQ(doc.undoStack()->undoText(), "Apply Slide Timing to Selected Slides");
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(ownSlideSeconds(doc.store(), all[2]), 0);
+    EXPECT_EQ(ownSlideSeconds(doc.store(), all[1]), std::nullopt);
+    const SlideChange stored = readSlideChange(doc.store(), all[0]);
+    ASSERT_EQ(stored.kind, SlideChange::Kind::Own);
+    EXPECT_STREQ(stored.effect->className(), "TPageTransition");
+    EXPECT_EQ(stored.effect->milliseconds(), 900);
+
+    const fx::Motion zoom{{0, 0, 1, 1}, {0.25, 0.25, 0.5, 0.5}, fx::Easing::HoldThenMove};
+    doc.setMotion(ApplyScope::ThisSlide, {all[1]}, zoom);
+    EXPECT_EQ(doc.undoStack()->undoText(), "Change Motion");
+    EXPECT_EQ(schema::read(doc.store(), all[1], schema::Motion),
+              "0 0 10000 10000 2500 2500 5000 5000 hold");
+    EXPECT_EQ(slideMotion(doc.store(), all[1]), zoom);
+
+    // Back to the project's: the keys go, so the project saves as it did before any of it.
+    doc.setSlideTiming(ApplyScope::AllSlides, all, {});
+    doc.setMotion(ApplyScope::AllSlides, all, std::nullopt);
+    EXPECT_EQ(doc.store().saveToBytes(), plain);
+    doc.undoStack()->undo();
+    doc.undoStack()->undo();
+    EXPECT_EQ(slideMotion(doc.store(), all[1]), zoom);
+    EXPECT_EQ(readSlideChange(doc.store(), all[2]).kind, SlideChange::Kind::Own);
+    doc.undoStack()->undo();
+    doc.undoStack()->undo();
+    EXPECT_EQ(doc.store().saveToBytes(), plain);
+    doc.undoStack()->redo();
+    EXPECT_EQ(ownSlideSeconds(doc.store(), all[0]), 0);
+
+    // Fitting is one step over every slide it times.
+    doc.fitSlideSeconds({{all[0], 40}, {all[1], 80}});
+    EXPECT_EQ(doc.undoStack()->undoText(), "Fit to Music");
+    EXPECT_EQ(slideSeconds(doc.store(), all[1]), 80);
+    doc.undoStack()->undo();
+    EXPECT_EQ(ownSlideSeconds(doc.store(), all[0]), 0);
+    EXPECT_EQ(ownSlideSeconds(doc.store(), all[1]), std::nullopt);
 }

@@ -59,13 +59,28 @@ TEST_F(EditorTest, MenusHoldTheirEntriesInOrder) {
     EXPECT_EQ(entries(bar->findChild<QMenu*>("mnuFile")),
               (QStringList{"New Project...", "Open Project... [Ctrl+O]", "Reopen Project",
                            "Save Project [Ctrl+S]", "Save Project As...", "-", "Exit"}));
-    EXPECT_EQ(
-        entries(bar->findChild<QMenu*>("mnuEdit")),
-        (QStringList{"Undo [Ctrl+Z]", "Redo [Ctrl+Shift+Z]", "-", "Add Slide...",
-                     "Add Slides From Directory...", "Delete Slide(s) [Del]", "Select All [Ctrl+A]",
-                     "-", "Project Properties... [F1]", "Caption Properties... [F2]",
-                     "Image Properties... [F3]", "Background Properties... [F4]", "-",
-                     "Clear Transitions", "Transitions...", "Music...", "-", "Align..."}));
+    EXPECT_EQ(entries(bar->findChild<QMenu*>("mnuEdit")),
+              (QStringList{"Undo [Ctrl+Z]",
+                           "Redo [Ctrl+Shift+Z]",
+                           "-",
+                           "Add Slide...",
+                           "Add Slides From Directory...",
+                           "Delete Slide(s) [Del]",
+                           "Select All [Ctrl+A]",
+                           "-",
+                           "Project Properties... [F1]",
+                           "Caption Properties... [F2]",
+                           "Image Properties... [F3]",
+                           "Background Properties... [F4]",
+                           "Slide Timing...",
+                           "Motion...",
+                           "Fit to Music...",
+                           "-",
+                           "Clear Transitions",
+                           "Transitions...",
+                           "Music...",
+                           "-",
+                           "Align..."}));
     EXPECT_EQ(
         entries(bar->findChild<QMenu*>("mnuProject")),
         (QStringList{"Run [F9]", "Create Standalone...", "Export Video...", "Export Web Show...",
@@ -88,10 +103,12 @@ TEST_F(EditorTest, MenusHoldTheirEntriesInOrder) {
 TEST_F(EditorTest, EnablingRulesFollowTheEditorsState) {
     start();
     MainWindow& w = editor->window();
-    const Command slideEntries[] = {Command::SelectAll, Command::Run, Command::CreateStandalone,
-                                    Command::FirstSlide, Command::NextSlide};
+    const Command slideEntries[] = {Command::SelectAll,        Command::Run,
+                                    Command::CreateStandalone, Command::FirstSlide,
+                                    Command::NextSlide,        Command::FitToMusic};
     const Command currentEntries[] = {Command::CaptionProperties, Command::ImageProperties,
-                                      Command::BackgroundProperties};
+                                      Command::BackgroundProperties, Command::SlideTiming,
+                                      Command::Motion};
     for (Command command : slideEntries)
         EXPECT_FALSE(enabled(command)) << actionSpec(command).name;
     for (Command command : currentEntries)

@@ -1,4 +1,5 @@
 #include "export/slideframes.h"
+#include "export/soundlength.h"
 #include "export/soundsource.h"
 #include "export/videoexport.h"
 #include "render/movingslide.h"
@@ -6,7 +7,11 @@
 #include "showfixture.h"
 #include "store/errors.h"
 #include "store/schema.h"
+#include "store/slidetiming.h"
 #include "testutils.h"
+#include "transitions/registry.h"
+#include "transitions/slidechange.h"
+#include "transitions/transition.h"
 #include "videoreader.h"
 
 #include <cmath>
@@ -133,6 +138,46 @@ TEST(VideoExport, FileFollowsTheTimelineAndTheRenderer) {
     EXPECT_GT(loud, 0.1);
     EXPECT_GT(rms(sound, 1.5, 1.9), 0.8 * loud) << "the loop goes on";
     EXPECT_LT(rms(sound, 2.9, 3.0), 0.3 * loud) << "faded out";
+}
+
+// Each slide's own time and change: slide 1 shows 2 seconds and comes in with a cut, slide 2 with
+// its own 500 ms blend while the project has none.
+TEST(VideoExport, ASlidesOwnTimeAndTransition) {
+    test::ShowFixture show(QSize(320, 240), 3, 1);
+    writeSlideSeconds(show.store, show.slides[1], 2);
+    writeSlideChange(show.store, show.slides[1], {SlideChange::Kind::Cut, nullptr});
+    std::shared_ptr<TransitionEffect> blend = createTransition("TBlendTransition");
+    blend->setMilliseconds(500);
+    writeSlideChange(show.store, show.slides[2], {SlideChange::Kind::Own, blend});
+    const QString project = show.save();
+    const QString target = show.path("show.mp4");
+
+    VideoExport job(show.store, tiny());
+    const Timeline& t = job.timeline();
+    ASSERT_EQ(t.frameCount(), 40);
+    EXPECT_EQ(t.slides[1].changeFrames, 0);
+    EXPECT_EQ(t.slides[1].frames, 20);
+    EXPECT_EQ(t.slides[2].changeFrames, 5);
+    ASSERT_TRUE(job.run(target));
+    const std::vector<QImage> frames = test::decodeAllFrames(target);
+    ASSERT_EQ(frames.size(), 40u);
+    const QImage one = rendered(project, 1), two = rendered(project, 2);
+    EXPECT_GT(test::psnr(frames[10], one), 35.0) << "a cut: the new slide from its first frame";
+    const QImage& mixing = frames[size_t(t.slides[2].start + 2)];
+    EXPECT_LT(test::psnr(mixing, one), 30.0);
+    EXPECT_LT(test::psnr(mixing, two), 30.0);
+    EXPECT_GT(test::psnr(frames[35], two), 35.0);
+}
+
+// The length "Fit to Music" reads: what the export decodes of the file.
+TEST(VideoExport, SoundLengthIsCountedByDecoding) {
+    test::ShowFixture show(QSize(320, 240), 1, 1);
+    EXPECT_NEAR(soundSeconds(show.addMusic("tone.wav", 1.3)), 1.3, 0.01);
+    QFile broken(show.path("broken.mp3"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a sound at all");
+    broken.close();
+    EXPECT_THROW(soundSeconds(broken.fileName()), Error);
 }
 
 // A slide whose picture cannot be read shows without it; music that cannot be played is left out,

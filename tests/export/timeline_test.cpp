@@ -2,6 +2,7 @@
 #include "store/errors.h"
 #include "store/projectstore.h"
 #include "store/schema.h"
+#include "store/slidetiming.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,30 @@ TEST(Timeline, MotionSpans) {
         ASSERT_EQ(t.slides.size(), c.motionFrames.size()) << c.what;
         for (size_t i = 0; i < t.slides.size(); ++i)
             EXPECT_EQ(t.slides[i].motionFrames, c.motionFrames[i]) << c.what << " slide " << i;
+    }
+}
+
+// A slide's own time overrides "Seconds" (0 waits, so the export's seconds), and each change
+// lasts as long as the effect into its slide.
+TEST(Timeline, ASlidesOwnTimeAndChange) {
+    ProjectStore store = show(4, 2);
+    const QList<QByteArray> slides = schema::read(store, schema::kGlobal, schema::ImageList);
+    writeSlideSeconds(store, slides[1], 10);
+    writeSlideSeconds(store, slides[2], 0);
+    store.writeInteger(slides[3], schema::SlideSeconds.id, -5); // unusable: the project's
+    ExportSettings settings;
+    settings.fps = 10;
+    settings.seconds = 3;
+    const Timeline t = makeTimeline(store, settings, [&](const QByteArray& section) {
+        return section == slides[2] ? 0 : section == slides[3] ? 1500 : 500;
+    });
+    const std::vector<std::array<qint64, 3>> spans{
+        {0, 0, 20}, {20, 5, 100}, {120, 0, 30}, {150, 15, 20}};
+    ASSERT_EQ(t.slides.size(), spans.size());
+    for (size_t i = 0; i < spans.size(); ++i) {
+        EXPECT_EQ(t.slides[i].start, spans[i][0]) << "slide " << i;
+        EXPECT_EQ(t.slides[i].changeFrames, spans[i][1]) << "slide " << i;
+        EXPECT_EQ(t.slides[i].frames, spans[i][2]) << "slide " << i;
     }
 }
 

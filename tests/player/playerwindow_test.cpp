@@ -9,9 +9,12 @@
 #include "store/mappedfile.h"
 #include "store/projectstore.h"
 #include "store/schema.h"
+#include "store/slidetiming.h"
 #include "testutils.h"
 #include "transitions/componentstream.h"
 #include "transitions/registry.h"
+#include "transitions/slidechange.h"
+#include "transitions/transition.h"
 
 #include <gtest/gtest.h>
 #include <QDateTime>
@@ -644,6 +647,46 @@ TEST(PlayerWindow, UnknownTransitionIsReportedAndTheStoredEffectRuns) {
     ASSERT_NE(p.effect(), nullptr);
     EXPECT_STREQ(p.effect()->className(), "TCircleTransition");
     EXPECT_EQ(p.effect()->milliseconds(), 5);
+}
+
+// Each slide shows for its own time (else "Seconds"; 0 waits for the user) and comes in with its
+// own change (else the project's; "None" a cut).
+TEST(PlayerWindow, ASlidesOwnTimeAndTransition) {
+    Show s(3);
+    s.set(schema::Seconds, 1);
+    useBlend(s.store, 5);
+    const QList<QByteArray> files = schema::read(s.store, schema::kGlobal, schema::ImageList);
+    writeSlideSeconds(s.store, files[1], 4);
+    writeSlideChange(s.store, files[1], {SlideChange::Kind::Cut, nullptr});
+    writeSlideSeconds(s.store, files[2], 0);
+    std::shared_ptr<TransitionEffect> curl = createTransition("TPageTransition");
+    curl->setMilliseconds(5);
+    writeSlideChange(s.store, files[2], {SlideChange::Kind::Own, curl});
+
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<qint64> shownAt;
+    PlayerWindow& p = s.preview(80);
+    QObject::connect(&p, &PlayerWindow::slideShown, [&] { shownAt.push_back(clock.elapsed()); });
+    const auto* timer = p.findChild<QTimer*>("Timer1");
+    EXPECT_EQ(p.slideInterval(), 80);
+    ASSERT_NE(p.effectInto(0), nullptr);
+    EXPECT_STREQ(p.effectInto(0)->className(), "TBlendTransition");
+    EXPECT_EQ(p.effectInto(1), nullptr) << "a cut";
+    ASSERT_NE(p.effectInto(2), nullptr);
+    EXPECT_STREQ(p.effectInto(2)->className(), "TPageTransition");
+
+    ASSERT_TRUE(waitFor([&] { return s.shown.size() == 2; }));
+    EXPECT_EQ(p.slideInterval(), 4 * 80);
+    ASSERT_TRUE(waitFor([&] { return s.shown.size() == 3; }));
+    ASSERT_EQ(shownAt.size(), 2u);
+    EXPECT_GE(shownAt[1] - shownAt[0], 4 * 80 - 20) << "the slide's own time";
+    EXPECT_EQ(p.slideInterval(), 0);
+    EXPECT_FALSE(timer->isActive()) << "slide 2 waits for the user";
+    s.key(Qt::Key_Right);
+    EXPECT_EQ(s.shown.back(), 0);
+    EXPECT_EQ(p.slideInterval(), 80);
+    EXPECT_TRUE(timer->isActive());
 }
 
 // Every change runs the project's transition to its end before the step returns; a project

@@ -138,3 +138,44 @@ TEST(Cli, EveryCommandPrintsItsHelp) {
     // After "--" it is an argument like any other.
     EXPECT_EQ(test::runCli({"dump", "--", "--help"}).status, 1);
 }
+
+// info names a slide's own time, transition and motion under the slide; dump carries them as
+// rows like any other, so pack writes them back.
+TEST(Cli, InfoAndDumpShowASlidesOwnSettings) {
+    QTemporaryDir dir;
+    ProjectStore s;
+    s.setFileName(dir.filePath("own.vlx"));
+    s.writeStrings("Global", "ImageList", {"/p/a.jpg", "/p/b.jpg", "/p/c.jpg"});
+    s.writeInteger("/p/a.jpg", "SlideSeconds", 10);
+    s.writeString("/p/a.jpg", "Motion", "0 0 10000 10000 2500 2500 5000 5000 smooth");
+    s.writeInteger("/p/b.jpg", "SlideSeconds", 0);
+    s.writeString("/p/b.jpg", "SlideTransitionType", "None");
+    s.writeString("/p/c.jpg", "SlideTransitionType", "TPageTransition");
+    s.writeString("/p/c.jpg", "Motion", "garbage");
+    s.saveToFile();
+
+    const test::ProgramRun info = test::runCli({"info", s.fileName()});
+    ASSERT_EQ(info.status, 0) << info.err.constData();
+    EXPECT_TRUE(info.out.contains("  1. /p/a.jpg  \"a.jpg\"\n"
+                                  "     time: 10 s\n"
+                                  "     motion: 0 0 10000 10000 2500 2500 5000 5000 smooth\n"
+                                  "  2. /p/b.jpg  \"b.jpg\"\n"
+                                  "     time: waits\n"
+                                  "     transition: None\n"
+                                  "  3. /p/c.jpg  \"c.jpg\"\n"
+                                  "     transition: TPageTransition, 1500 ms\n"
+                                  "     motion: (unreadable)\n"))
+        << info.out.constData();
+
+    const test::ProgramRun dump = test::runCli({"dump", s.fileName()});
+    ASSERT_EQ(dump.status, 0) << dump.err.constData();
+    EXPECT_TRUE(dump.out.contains("\"SlideTransitionType\""));
+    EXPECT_TRUE(dump.out.contains("\"0 0 10000 10000 2500 2500 5000 5000 smooth\""));
+    QFile json(dir.filePath("own.json"));
+    ASSERT_TRUE(json.open(QIODevice::WriteOnly));
+    json.write(dump.out);
+    json.close();
+    const test::ProgramRun pack = test::runCli({"pack", json.fileName(), dir.filePath("b.vlx")});
+    ASSERT_EQ(pack.status, 0) << pack.err.constData();
+    EXPECT_EQ(fileBytes(dir.filePath("b.vlx")), fileBytes(s.fileName()));
+}
