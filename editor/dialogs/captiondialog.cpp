@@ -7,6 +7,8 @@
 #include "editor/dialogs/numberedit.h"
 #include "editor/dialogs/okcancel.h"
 #include "editor/dialogs/radiogroup.h"
+#include "render/captionlayout.h"
+#include "render/fonts.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -147,6 +149,8 @@ CaptionDialog::CaptionDialog(const render::Caption& caption, QWidget* parent)
     // Everything that describes a shown caption follows "Visible".
     followVisible_ = {style_, memCaption_, txtFont_, btnFont,   lblFontColor,   fontColor_,
                       leTop_, leLeft_,     leWidth_, leHeight_, chkTransparent_};
+    // A larger font or a longer text would be a clipped sliver in the old box.
+    connect(memCaption_, &QPlainTextEdit::textChanged, this, &CaptionDialog::growBoxToFit);
     connect(chkVisible_, &QCheckBox::toggled, this, &CaptionDialog::updateEnabled);
     connect(chkTransparent_, &QCheckBox::toggled, this, &CaptionDialog::updateEnabled);
     updateEnabled();
@@ -169,8 +173,25 @@ void CaptionDialog::updateEnabled() {
 
 void CaptionDialog::editFont() {
     font_.color = fontColor_->color();
-    if (chooseFont(this, font_))
+    if (chooseFont(this, font_)) {
         txtFont_->setText(QString::fromUtf8(font_.name));
+        growBoxToFit();
+    }
+}
+
+void CaptionDialog::growBoxToFit() {
+    // Only a box whose size reads as numbers is grown; one being retyped is left to the user.
+    bool wide = false, high = false;
+    const QSize box(leWidth_->text().toInt(&wide), leHeight_->text().toInt(&high));
+    if (!wide || !high)
+        return;
+    // Measured by the layout the renderer draws the caption with.
+    const QSize fit = render::CaptionLayout::fittingBox(storedText(memCaption_->toPlainText()),
+                                                        render::toQFont(font_), box);
+    if (fit.width() != box.width())
+        leWidth_->setNumber(fit.width());
+    if (fit.height() != box.height())
+        leHeight_->setNumber(fit.height());
 }
 
 void CaptionDialog::accept() {
