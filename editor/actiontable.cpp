@@ -70,6 +70,7 @@ constexpr ActionSpec kActions[] = {
     {"mnuEditTransitions", "Transitions...", "", "", "", "", Rule::Always},
     {"Music1", "Music...", "", "audio-x-generic", "", "", Rule::Always},
     {"mnuEditAlign", "Align...", "", "", "", "", Rule::CanAlign},
+    {"mnuEditPreferences", "Preferences...", "", "preferences-system", "", "", Rule::Always},
     // Project
     {"mnuProjectRun", "Run", "F9", "media-playback-start", ICON("run"), "Preview Project",
      Rule::HasSlides},
@@ -114,7 +115,9 @@ constexpr const char* kEditMenu[] = {"mnuEditUndo",
                                      "mnuEditTransitions",
                                      "Music1",
                                      "",
-                                     "mnuEditAlign"};
+                                     "mnuEditAlign",
+                                     "",
+                                     "mnuEditPreferences"};
 constexpr const char* kProjectMenu[] = {"mnuProjectRun",         "mnuProjectCompile",
                                         "mnuProjectExportVideo", "mnuProjectExportWeb",
                                         "mnuProjectAutorun",     "mnuProjectDiscImage"};

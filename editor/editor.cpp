@@ -3,6 +3,7 @@
 #include "document/projectdocument.h"
 #include "document/recentfiles.h"
 #include "editor/busycursor.h"
+#include "editor/dialogs/preferencesdialog.h"
 #include "editor/disccommands.h"
 #include "editor/editorsettings.h"
 #include "editor/fileassociation.h"
@@ -67,8 +68,12 @@ Editor::Editor(EditorOptions options)
     helpCommands_ = new HelpCommands(*window_, *settings_, options.programFolder);
     new HistoryCommands(*window_, *document_); // owned by the window
     slideCommands_ = new SlideCommands(*window_, *document_);
+    slideCommands_->slides().useSettings(settings_.get());
     slideDialogs_ =
         new SlideDialogCommands(*window_, *document_, slideCommands_->canvasController());
+    slideDialogs_->useSettings(settings_.get());
+    window_->setHandler(QStringLiteral("mnuEditPreferences"),
+                        [this] { editPreferences(window_.get(), *settings_); });
     createUpdateController();
     videoCommands_ = new VideoCommands(*window_, *document_);
     new WebShowCommand(*window_, *document_); // owned by the window
@@ -89,7 +94,7 @@ Editor::Editor(EditorOptions options)
             openedFromCommandLine_ = true;
         } catch (const std::exception& e) {
             // Shown, and the editor starts with an empty project.
-            showError(nullptr, QString::fromUtf8(e.what()));
+            showError(nullptr, openProjectError(project, e));
         }
     }
     document_->setModified(false);

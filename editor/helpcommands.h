@@ -11,8 +11,15 @@ namespace velmix {
 class EditorSettings;
 class MainWindow;
 
+class QWidget;
+
 // The maker's home page, set when the program is built.
 QUrl homePageUrl();
+
+// Hands `url` to the desktop; when no program takes it, says so in a message that names `what`
+// ("the manual") and gives the file's path or the address, so the user can open it by hand.
+// Returns whether the desktop took it.
+bool openOnDesktop(QWidget* parent, const QUrl& url, const QString& what);
 
 class HelpCommands : public QObject {
     Q_OBJECT

@@ -6,6 +6,7 @@
 #include "editor/canvas/slidedesigner.h"
 #include "editor/dialogs/aligndialog.h"
 #include "editor/dialogs/dialogcommands.h"
+#include "editor/editorsettings.h"
 #include "editor/mainwindow.h"
 #include "editor/slideselection.h"
 
@@ -32,6 +33,10 @@ ScopeSlides SlideDialogCommands::scopeSlides() const {
     return slides;
 }
 
+FolderMemory SlideDialogCommands::folders() const {
+    return FolderMemory(settings_ ? &settings_->settings() : nullptr);
+}
+
 // Each dialog closes before the document is written: what it returns is applied after it.
 
 void SlideDialogCommands::editProjectOptions() {
@@ -40,7 +45,8 @@ void SlideDialogCommands::editProjectOptions() {
 }
 
 void SlideDialogCommands::editMusic() {
-    if (const auto music = askMusic(&window_, readMusicSettings(document_.store()), openTrack_))
+    if (const auto music =
+            askMusic(&window_, readMusicSettings(document_.store()), openTrack_, folders()))
         document_.setMusicSettings(*music);
 }
 
@@ -76,7 +82,7 @@ void SlideDialogCommands::editImage() {
 void SlideDialogCommands::editBackground() {
     if (canvas_.currentSlide().isEmpty())
         return;
-    const auto chosen = askSlideBackground(&window_, canvas_.canvas()->background());
+    const auto chosen = askSlideBackground(&window_, canvas_.canvas()->background(), folders());
     if (!chosen)
         return;
     document_.setBackground(chosen->scope, scopeSlides().inScope(chosen->scope),

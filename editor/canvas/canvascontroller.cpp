@@ -80,7 +80,10 @@ void CanvasController::showSlide(const QByteArray& section) {
         loadPicture();
         canvas_->slideChanged();
     }
-    window_.setStatusText(1, QString::fromUtf8(schema::fileNamePart(section)));
+    // A picture that cannot be read says why there, where its file name would be.
+    window_.setStatusText(1, pictureError_.isEmpty()
+                                 ? QString::fromUtf8(schema::fileNamePart(section))
+                                 : pictureError_);
 }
 
 void CanvasController::loadLayers(const QByteArray& section) {
@@ -107,6 +110,7 @@ void CanvasController::loadPicture() {
         }
     }
     canvas_->setPicture(picture);
+    canvas_->setPictureError(pictureError_);
 }
 
 void CanvasController::hideCanvas() {
