@@ -16,6 +16,7 @@
 #include "editor/showcommands.h"
 #include "editor/slidecommands.h"
 #include "editor/slidedialogcommands.h"
+#include "editor/strip/slidelistcontroller.h"
 #include "editor/updatecontroller.h"
 #include "editor/videocommands.h"
 #include "editor/webshowcommand.h"

@@ -6,12 +6,12 @@
 #include <QString>
 #include <QUrl>
 
+class QWidget;
+
 namespace velmix {
 
 class EditorSettings;
 class MainWindow;
-
-class QWidget;
 
 // The maker's home page, set when the program is built.
 QUrl homePageUrl();

@@ -54,12 +54,6 @@ bool mpeg4Audio(const QByteArray& b) {
     return false;
 }
 
-// An AAC stream in ADTS frames: the sync bits, layer 0 and a sampling index that exists.
-bool adtsFrame(const QByteArray& b) {
-    return b.size() >= 4 && byteAt(b, 0) == 0xFF && (byteAt(b, 1) & 0xF6) == 0xF0 &&
-           ((byteAt(b, 2) >> 2) & 0x0F) < 13;
-}
-
 } // namespace
 
 bool isSoundContent(const QByteArray& head) {
@@ -70,7 +64,7 @@ bool isSoundContent(const QByteArray& head) {
     // Ogg (Vorbis, Opus) and FLAC streams start with their own signatures.
     const bool oggOrFlac = startsWith(head, "OggS", 4) || startsWith(head, "fLaC", 4);
     return wave || oggOrFlac || startsWith(head, kAsfHeader, 16) || id3Tag(head) ||
-           mpegAudioFrame(head) || mpeg4Audio(head) || adtsFrame(head);
+           mpegAudioFrame(head) || mpeg4Audio(head);
 }
 
 bool isShowMedia(QFile& file, MediaKind kind) {

@@ -307,10 +307,12 @@ TEST(CaptionDialog, TheBoxGrowsToShowTheWholeTextWhenTheFontOrTextChanges) {
         fonts->setCurrentFont(QFont("DejaVu Sans", 40));
         fonts->accept();
     }});
-    const QSize before(width->text().toInt(), height->text().toInt());
+    width->setText("70"); // the box as the smaller font fitted it
+    height->setText("20");
     child<QPushButton>(&d, "btnFont")->click();
     EXPECT_EQ(fontDialog.pending(), 0);
-    EXPECT_GT(height->text().toInt(), before.height());
+    EXPECT_GT(width->text().toInt(), 70);
+    EXPECT_GT(height->text().toInt(), 20);
     d.accept(); // the caption as OK hands it back, with the font chosen
     font = d.caption().font;
     EXPECT_EQ(d.caption().bounds.size(), QSize(width->text().toInt(), height->text().toInt()));

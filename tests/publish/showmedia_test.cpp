@@ -29,7 +29,6 @@ TEST(ShowMedia, SoundsAreRecognisedByTheirContent) {
                     "ftypM4A \0\0\0\0",
                     16),
          true},
-        {"AAC in ADTS frames", QByteArray("\xFF\xF1\x50\x80", 4), true},
         {"an MP4 video's brand",
          QByteArray("\0\0\0\x20"
                     "ftypavc1\0\0\0\0",
