@@ -53,17 +53,6 @@ TEST_F(StripTest, AddSlidesSkipsDuplicatesAndWritesEachSlidesKeys) {
     }});
     slides->addSlides();
     EXPECT_EQ(script.pending(), 0);
-    {
-        // The next one starts where the last pictures came from.
-        QString startedIn;
-        ModalScript again({[&](QWidget* w) {
-            startedIn = qobject_cast<QFileDialog*>(w)->directory().absolutePath();
-            qobject_cast<QDialog*>(w)->reject();
-        }});
-        slides->addSlides();
-        EXPECT_EQ(again.pending(), 0);
-        EXPECT_EQ(startedIn, QDir(dir.path()).absolutePath());
-    }
     EXPECT_EQ(stripNames(), (QStringList{"B.png", "A.png"}));
     EXPECT_EQ(imageList(), stripNames());
     const QByteArray a = dir.filePath("A.png").toUtf8();
@@ -77,6 +66,17 @@ TEST_F(StripTest, AddSlidesSkipsDuplicatesAndWritesEachSlidesKeys) {
     ASSERT_TRUE(QTest::qWaitFor([this] { return strip->pendingThumbnails() == 0; }, 10000));
     EXPECT_TRUE(panel1().isEmpty());
 
+    {
+        // The next one starts where the last pictures came from.
+        QString startedIn;
+        ModalScript again({[&](QWidget* w) {
+            startedIn = qobject_cast<QFileDialog*>(w)->directory().absolutePath();
+            qobject_cast<QDialog*>(w)->reject();
+        }});
+        slides->addSlides();
+        EXPECT_EQ(again.pending(), 0);
+        EXPECT_EQ(startedIn, QDir(dir.path()).absolutePath());
+    }
     // A second add with an old and a new picture adds the new one only.
     addAndWait({dir.filePath("A.png"), dir.filePath("C.png")});
     EXPECT_EQ(stripNames(), (QStringList{"B.png", "A.png", "C.png"}));
