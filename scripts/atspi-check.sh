@@ -69,7 +69,10 @@ pids+=($!)
 wait_window "Velmix!" || exit 1
 sleep 1 # the slide list is filled right after the window shows
 dump editor Velmix "Velmix!"
-xdotool search --name "Velmix!" windowactivate --sync 2>/dev/null
+# No window manager: the editor's window is given the focus directly.
+win=$(xdotool search --onlyvisible --name "Velmix!" | head -1)
+xdotool windowfocus --sync "$win" 2>/dev/null
+xdotool mousemove --window "$win" 200 300 click 1 # the canvas: a slide is current
 xdotool key F2
 if wait_window "Edit Caption"; then
   dump caption-dialog Velmix "Edit Caption"
