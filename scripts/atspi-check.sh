@@ -4,7 +4,8 @@
 # dumps that dialog, then plays the project in the show player and dumps its window. Every dump
 # lists the controls without a name; the exit status is 0 only when there are none.
 # Needs Xvfb, xdotool, dbus-run-session, at-spi2-core and python3-pyatspi (install-deps.sh).
-# Usage: atspi-check.sh BUILD_DIR PROJECT.vlx DISPLAY_NUMBER [OUT_DIR]
+# Usage: atspi-check.sh BUILD_DIR PROJECT.vlx DISPLAY_NUMBER|auto [OUT_DIR]
+# ("auto": Xvfb picks a free display)
 # Exit status 77 when the bus or the registry cannot start (nothing was checked).
 set -uo pipefail
 
@@ -18,8 +19,17 @@ if [ -z "${VELMIX_ATSPI_INNER:-}" ]; then
   done
   /usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
     { echo "atspi-check: python3-pyatspi is missing" >&2; exit 77; }
-  Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
-  xvfb=$!
+  if [ "$3" = auto ]; then
+    Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$out/display" >"$out/xvfb.log" 2>&1 &
+    xvfb=$!
+    for _ in $(seq 100); do [ -s "$out/display" ] && break; sleep 0.1; done
+    [ -s "$out/display" ] || { echo "atspi-check: Xvfb did not start" >&2; exit 77; }
+    display=":$(head -1 "$out/display")"
+    set -- "$1" "$2" "${display#:}" "$out"
+  else
+    Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+    xvfb=$!
+  fi
   trap 'kill $xvfb 2>/dev/null' EXIT
   for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
   # Everything else runs inside a session bus of its own, ended with it.
