@@ -6,6 +6,8 @@
 #include "store/slidetiming.h"
 #include "transitions/transitionstorage.h"
 
+#include <algorithm>
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -63,6 +65,7 @@ void ProjectDocument::replaceStore(std::unique_ptr<ProjectStore> store) {
     }
     store_ = std::move(store);
     slides_.clear();
+    lost_.clear();
     emit undo_->indexChanged(0); // the Edit menu's texts follow the empty history
     store_->setModified(store_->isModified());
     emit storeReplaced();
@@ -125,7 +128,8 @@ void ProjectDocument::edit(const QString& text, const QList<QByteArray>& section
     undo_->push(step.release());
 }
 
-QList<QByteArray> ProjectDocument::addSlides(const QList<QByteArray>& paths, const FontSpec& font) {
+QList<QByteArray> ProjectDocument::addSlides(const QList<QByteArray>& paths, const FontSpec& font,
+                                             bool fileNameCaption) {
     QList<QByteArray> added;
     QSet<QByteArray> seen;
     for (const QByteArray& path : paths)
@@ -146,6 +150,8 @@ QList<QByteArray> ProjectDocument::addSlides(const QList<QByteArray>& paths, con
                 slides_.append(path);
                 schema::write(store, path, schema::Font, font);
                 schema::write(store, path, schema::ShowCaption, true);
+                if (!fileNameCaption)
+                    schema::write(store, path, schema::CaptionString, QByteArray());
             }
         },
         StoreEdit::SlideList);
@@ -333,6 +339,7 @@ ProjectDocument::Missing ProjectDocument::loadSlideList(const ProgressFunction& 
     schema::write(*store_, schema::kGlobal, schema::Music, music);
 
     slides_.clear();
+    lost_.clear();
     const QList<QByteArray> listed = schema::read(*store_, schema::kGlobal, schema::ImageList);
     for (const QByteArray& path : listed) {
         if (present(path)) {
@@ -340,6 +347,8 @@ ProjectDocument::Missing ProjectDocument::loadSlideList(const ProgressFunction& 
                 progress(path);
             slides_.append(path);
         } else {
+            // Kept for "Locate...", which may bring the slide back with all its keys.
+            lost_.append({path, int(slides_.count()), store_->sectionRows(path)});
             store_->eraseSection(path);
             missing.slides.append(schema::fileNamePart(path));
         }
@@ -350,6 +359,45 @@ ProjectDocument::Missing ProjectDocument::loadSlideList(const ProgressFunction& 
         emit showSettingsChanged();
     reportModified();
     return missing;
+}
+
+QList<QByteArray> ProjectDocument::locatePictures(const QString& folder) {
+    struct Found {
+        const LostSlide* lost;
+        QByteArray path;
+    };
+    QList<Found> found;
+    QList<QByteArray> sections;
+    const QDir dir(folder);
+    for (const LostSlide& lost : std::as_const(lost_)) {
+        const QByteArray path =
+            dir.absoluteFilePath(QString::fromUtf8(schema::fileNamePart(lost.path))).toUtf8();
+        // A path the store would cut, or one that is a slide already, cannot take the keys.
+        if (path.size() > 500 || slides_.contains(path) || sections.contains(path) ||
+            !fileExists(path))
+            continue;
+        found.append({&lost, path});
+        sections.append(path);
+    }
+    if (found.isEmpty())
+        return {};
+    sections.append(schema::kGlobal);
+    QList<QByteArray> located;
+    edit(
+        QStringLiteral("Locate Pictures"), sections,
+        [&](ProjectStore& store) {
+            QList<QByteArray> order = slides_.paths();
+            qsizetype inserted = 0;
+            for (const Found& f : found) { // in list order, so each goes back where it stood
+                store.restoreRowsAs(f.lost->rows, f.path);
+                order.insert(std::min(f.lost->position + inserted, order.size()), f.path);
+                ++inserted;
+                located.append(f.lost->path);
+            }
+            slides_.assign(order);
+        },
+        StoreEdit::SlideList);
+    return located;
 }
 
 void ProjectDocument::reportModified() {

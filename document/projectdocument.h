@@ -83,9 +83,12 @@ public:
 
     // ---- operations: each is one step of the history and ends with its signals ----
     // New slides at the end, in order: each writes "Font" (the given font) then "ShowCaption"
-    // in its section, then "ImageList" is written once. Paths that are slides already (or
-    // repeated) are skipped. Returns the paths added; nothing added is no step.
-    QList<QByteArray> addSlides(const QList<QByteArray>& paths, const FontSpec& font);
+    // in its section (and, without `fileNameCaption`, an empty "CaptionString", so the slide
+    // shows no caption text instead of its file name), then "ImageList" is written once. Paths
+    // that are slides already (or repeated) are skipped. Returns the paths added; nothing added
+    // is no step.
+    QList<QByteArray> addSlides(const QList<QByteArray>& paths, const FontSpec& font,
+                                bool fileNameCaption = true);
     // Erases each slide's section (in the given order) and takes the slides out of the list.
     void removeSlides(const QList<int>& indexes);
     // The strip's drop (SlideList::move). Returns the new indexes.
@@ -142,6 +145,11 @@ public:
     // clears the modified flag.
     Missing loadSlideList(const ProgressFunction& progress = {}, const ExistsFunction& exists = {});
 
+    // "Locate...": the slides the last load dropped for a missing picture whose file (by name)
+    // is in `folder` come back named by their new path, each with every key it had, where it
+    // stood in the list. One step ("Locate Pictures"). Returns the old paths located.
+    QList<QByteArray> locatePictures(const QString& folder);
+
 signals:
     void modifiedChanged(bool modified);
     void fileNameChanged(const QString& fileName);
@@ -170,7 +178,16 @@ private:
                          const QByteArray& textSlide = {},
                          const std::function<void(ProjectStore&)>& textWrite = {});
 
+    // A slide the last load dropped: its old path, how many kept slides stood before it, and
+    // its section's rows as they were.
+    struct LostSlide {
+        QByteArray path;
+        int position = 0;
+        std::vector<std::pair<Table::RowId, Row>> rows;
+    };
+
     std::unique_ptr<ProjectStore> store_;
+    QList<LostSlide> lost_;
     SlideList slides_;
     QUndoStack* undo_;
     bool lastModified_ = false;

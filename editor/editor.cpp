@@ -9,11 +9,13 @@
 #include "editor/controllers/showcommands.h"
 #include "editor/controllers/slidecommands.h"
 #include "editor/controllers/slidedialogcommands.h"
+#include "editor/controllers/slidelistcommands.h"
 #include "editor/controllers/timingcommands.h"
 #include "editor/controllers/updatecommands.h"
 #include "editor/controllers/videocommands.h"
 #include "editor/controllers/webshowcommands.h"
 #include "editor/dialogs/messages.h"
+#include "editor/dialogs/preferencesdialog.h"
 #include "editor/dialogs/projectfiledialogs.h"
 #include "editor/fileassociation.h"
 #include "editor/frame/busycursor.h"
@@ -68,8 +70,12 @@ Editor::Editor(EditorOptions options)
     helpCommands_ = new HelpCommands(*window_, *settings_, options.programFolder);
     new HistoryCommands(*window_, *document_); // owned by the window
     slideCommands_ = new SlideCommands(*window_, *document_);
+    slideCommands_->slides().useSettings(settings_.get());
     slideDialogs_ = new SlideDialogCommands(*window_, *document_, slideCommands_->canvasCommands());
+    slideDialogs_->useSettings(settings_.get());
     timingCommands_ = new TimingCommands(*window_, *document_, slideCommands_->canvasCommands());
+    window_->setHandler(Command::Preferences,
+                        [this] { editPreferences(window_.get(), *settings_); });
     createUpdateCommands();
     videoCommands_ = new VideoCommands(*window_, *document_);
     new WebShowCommands(*window_, *document_, settings_->settings()); // owned by the window
@@ -90,7 +96,7 @@ Editor::Editor(EditorOptions options)
             openedFromCommandLine_ = true;
         } catch (const std::exception& e) {
             // Shown, and the editor starts with an empty project.
-            showError(nullptr, QString::fromUtf8(e.what()));
+            showError(nullptr, openProjectError(project, e));
         }
     }
     document_->setModified(false);

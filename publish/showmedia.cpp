@@ -43,6 +43,17 @@ bool id3Tag(const QByteArray& b) {
     return true;
 }
 
+// An MPEG-4 file whose brand is audio ("M4A ", "M4B ", or the plain "mp42"/"isom" phones and
+// music tools write for AAC).
+bool mpeg4Audio(const QByteArray& b) {
+    if (!startsWith(b, "ftyp", 4, 4))
+        return false;
+    for (const char* brand : {"M4A ", "M4B ", "mp42", "isom"})
+        if (startsWith(b, brand, 4, 8))
+            return true;
+    return false;
+}
+
 } // namespace
 
 bool isSoundContent(const QByteArray& head) {
@@ -50,7 +61,10 @@ bool isSoundContent(const QByteArray& head) {
                                      "\xA6\xD9\x00\xAA\x00\x62\xCE\x6C";
     const bool wave = (startsWith(head, "RIFF", 4) || startsWith(head, "RF64", 4)) &&
                       startsWith(head, "WAVE", 4, 8);
-    return wave || startsWith(head, kAsfHeader, 16) || id3Tag(head) || mpegAudioFrame(head);
+    // Ogg (Vorbis, Opus) and FLAC streams start with their own signatures.
+    const bool oggOrFlac = startsWith(head, "OggS", 4) || startsWith(head, "fLaC", 4);
+    return wave || oggOrFlac || startsWith(head, kAsfHeader, 16) || id3Tag(head) ||
+           mpegAudioFrame(head) || mpeg4Audio(head);
 }
 
 bool isShowMedia(QFile& file, MediaKind kind) {

@@ -13,8 +13,10 @@ namespace velmix {
 
 enum class MediaKind { Picture, Sound };
 
-// The sound formats the show's player plays: WAV, MP3 (with or without an ID3 tag) and WMA
-// (an ASF file). True when `head`, a file's first bytes, starts one of them.
+// The sound formats the show's player plays: WAV, MP3 (with or without an ID3 tag), Ogg
+// (Vorbis, Opus), FLAC, and with FFmpeg's decoders WMA (an ASF file) and AAC in M4A (a raw
+// ADTS stream looks like an MPEG audio frame of a reserved layer, and is not taken).
+// True when `head`, a file's first bytes, starts one of them.
 bool isSoundContent(const QByteArray& head);
 
 // Whether the open file's content is of that kind; reads its leading bytes without moving its

@@ -202,8 +202,10 @@ QString besidePlayer(const QString& playerFile, const QString& name) {
 
 bool needsWmaRuntime(const ProjectStore& store) {
     const QList<QByteArray> music = schema::read(store, schema::kGlobal, schema::Music);
-    return std::any_of(music.begin(), music.end(),
-                       [](const QByteArray& entry) { return entry.toLower().endsWith(".wma"); });
+    return std::any_of(music.begin(), music.end(), [](const QByteArray& entry) {
+        const QByteArray name = entry.toLower();
+        return name.endsWith(".wma") || name.endsWith(".m4a") || name.endsWith(".aac");
+    });
 }
 
 QStringList programHead(ProgramForm form, const QString& playerFile, bool wma) {

@@ -63,7 +63,8 @@ QString installedPlayerFile();
 // lib/velmix/ beside it (an installed tree). The first place when it is in neither.
 QString besidePlayer(const QString& playerFile, const QString& name);
 
-// Whether any of the show's music is WMA, which the smaller runtime does not play.
+// Whether any of the show's music is WMA, M4A or AAC, which only FFmpeg's decoders (not in the
+// smaller runtime) play.
 bool needsWmaRuntime(const ProjectStore& store);
 
 // The files whose bytes come before the show, in order: the player (lean), or the launcher and

@@ -1,5 +1,7 @@
 #include "render/captionlayout.h"
 
+#include <algorithm>
+#include <cmath>
 #include <QFontMetricsF>
 #include <QTextOption>
 
@@ -75,6 +77,29 @@ int CaptionLayout::lineCount() const {
 
 QString CaptionLayout::displayText() const {
     return layout_->text();
+}
+
+QSize CaptionLayout::textSize() const {
+    qreal width = 0, bottom = 0;
+    for (int i = 0; i < layout_->lineCount(); ++i) {
+        const QTextLine line = layout_->lineAt(i);
+        width = std::max(width, line.naturalTextWidth());
+        bottom = std::max(bottom, line.position().y() + line.height());
+    }
+    return QSize(int(std::ceil(width)), int(std::ceil(bottom)));
+}
+
+QSize CaptionLayout::fittingBox(const QString& text, const QFont& font, QSize box) {
+    // Laid out without a height limit: every line is placed, as a box tall enough shows it.
+    constexpr int kUnbounded = 1 << 24;
+    QSize fit = box.expandedTo(QSize(1, 1));
+    fit.setWidth(std::max(
+        fit.width(), CaptionLayout(text, font, QSize(fit.width(), kUnbounded)).textSize().width()));
+    // At the final width (wider lines may wrap less), the height the lines take.
+    fit.setHeight(
+        std::max(fit.height(),
+                 CaptionLayout(text, font, QSize(fit.width(), kUnbounded)).textSize().height()));
+    return fit.expandedTo(box);
 }
 
 } // namespace velmix::render

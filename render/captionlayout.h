@@ -22,6 +22,13 @@ public:
     int lineCount() const;
     // The text as displayed (ampersands resolved, line breaks as U+2028).
     QString displayText() const;
+    // The size the laid-out lines take: the widest line (a word longer than the width runs
+    // past it) by the bottom of the last line laid out.
+    QSize textSize() const;
+
+    // The smallest box at least as large as `box` that shows the whole text: wider when a word
+    // runs past its width, taller when lines start below its height.
+    static QSize fittingBox(const QString& text, const QFont& font, QSize box);
 
 private:
     std::unique_ptr<QTextLayout> layout_;

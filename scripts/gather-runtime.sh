@@ -9,7 +9,8 @@
 #                              the running executable, which is the loader here)
 #   plugins/                   Qt plug-ins: windows (xcb, offscreen, minimal), picture formats,
 #                              the multimedia back end
-#   lib/gstreamer-1.0/         GStreamer plug-ins for WAV, MP3 (and WMA unless --no-wma)
+#   lib/gstreamer-1.0/         GStreamer plug-ins for WAV, MP3, Ogg Vorbis, FLAC (and WMA, M4A
+#                              unless --no-wma)
 #   fonts/, etc/fonts/         the faces the renderer maps captions to, and a fontconfig setup
 #                              that finds only them
 #   share/velmix/magick/       GraphicsMagick's font map
@@ -57,10 +58,13 @@ gst_core=$(ldd "$qt_plugins/multimedia/libgstreamermediaplugin.so" |
 [ -n "$gst_core" ] || fail "the multimedia back end does not use GStreamer"
 gst_plugins=$(dirname "$(readlink -f "$gst_core")")/gstreamer-1.0
 # What playbin and Qt's back end build their pipelines from, the audio sinks, and the demuxers,
-# parsers and decoders for WAV (wavparse), MP3 (mpg123) and WMA (asf + libav).
+# parsers and decoders for WAV (wavparse), MP3 (mpg123), Ogg Vorbis (ogg + vorbis), FLAC
+# (flacparse in audioparsers + flac), and with FFmpeg's decoders WMA (asf + libav) and M4A/AAC
+# (isomp4 + libav).
 gst_plugin_names=(coreelements playback typefindfunctions app audioconvert audioresample volume
-  autodetect alsa pulseaudio wavparse audioparsers id3demux apetag icydemux mpg123 pbtypes)
-[ "$wma" = 1 ] && gst_plugin_names+=(asf libav)
+  autodetect alsa pulseaudio wavparse audioparsers id3demux apetag icydemux mpg123 pbtypes
+  ogg vorbis flac)
+[ "$wma" = 1 ] && gst_plugin_names+=(asf isomp4 libav)
 # Qt's back end builds its video branch even for music: videoconvert and videoscale, one plug-in
 # since GStreamer 1.22.
 if [ -f "$gst_plugins/libgstvideoconvertscale.so" ]; then

@@ -16,7 +16,7 @@ packages=(
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   librsvg2-bin desktop-file-utils appstream dpkg-dev lintian
   lld nodejs chromium-headless-shell g++-mingw-w64-x86-64 wine64 strace
-  xdotool imagemagick
+  xdotool imagemagick at-spi2-core python3-pyatspi dbus
 )
 
 missing=()

@@ -49,7 +49,15 @@ std::unique_ptr<ProjectStore> ProjectStore::fromFile(const QString& fileName) {
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw Error("Cannot open file \"" + fileName.toStdString() + "\". " +
                     file.errorString().toStdString());
-    auto store = std::unique_ptr<ProjectStore>(new ProjectStore(readImage(file, Table{})));
+    std::unique_ptr<ProjectStore> store;
+    try {
+        store.reset(new ProjectStore(readImage(file, Table{})));
+    } catch (const NotAProjectError&) {
+        throw;
+    } catch (const Error& e) {
+        // The file could be opened: whatever the reader refuses is its content.
+        throw NotAProjectError(e.what());
+    }
     store->setFileName(fileName);
     return store;
 }
@@ -363,6 +371,18 @@ ProjectStore::sectionRows(const QByteArray& section) const {
     std::sort(rows.begin(), rows.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     return rows;
+}
+
+void ProjectStore::restoreRowsAs(const std::vector<std::pair<Table::RowId, Row>>& rows,
+                                 const QByteArray& section) {
+    std::vector<RowState> renamed;
+    renamed.reserve(rows.size());
+    for (const auto& [id, row] : rows) {
+        Row copy = row;
+        copy.cells[size_t(col_.section)] = Value(cutText(section));
+        renamed.emplace_back(id, std::move(copy));
+    }
+    restoreRows(renamed);
 }
 
 void ProjectStore::restoreRows(const std::vector<RowState>& rows) {

@@ -24,8 +24,9 @@ class MappedFile;
 class ProjectStore {
 public:
     ProjectStore();
-    // Loads a project file; throws velmix::Error when it cannot be opened or is not a project
-    // image. The columns come from the file alone: an image without any fails.
+    // Loads a project file; throws velmix::Error when it cannot be opened, NotAProjectError
+    // (with the reader's reason) when its content is not a project image it reads. The columns come
+    // from the file alone: an image without any fails.
     static std::unique_ptr<ProjectStore> fromFile(const QString& fileName);
     // The same, the file's blobs left in it (mapped) as by fromMappedImage(): for a reader that
     // only plays the project. A file that cannot be mapped (empty, not a regular file) is read as
@@ -107,6 +108,10 @@ public:
     // row. Ids given no row go first, so a key may pass from one id to another in one call.
     // Sets the modified flag.
     void restoreRows(const std::vector<RowState>& rows);
+    // Rows taken by sectionRows() put back under another section (a slide whose picture moved:
+    // its section is named by the path), each under its own id with every key it held.
+    void restoreRowsAs(const std::vector<std::pair<Table::RowId, Row>>& rows,
+                       const QByteArray& section);
     // Whether rows are saved grouped by section (set once a section has been erased).
     bool sectionOrder() const { return table_.sectionOrder; }
     void setSectionOrder(bool grouped) { table_.sectionOrder = grouped; }

@@ -53,8 +53,9 @@ qint16 toSample(float v) {
     return qint16(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
 }
 
-// Decodes `source` into a WAV file at `target`; false when cancelled.
-bool convertToWav(const QString& source, const QString& target, const std::atomic<bool>& cancel) {
+} // namespace
+
+bool writeWav(const QString& source, const QString& target, const std::atomic<bool>& cancel) {
     video::SoundFile sound(source);
     QFile out(target);
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
@@ -90,8 +91,6 @@ bool convertToWav(const QString& source, const QString& target, const std::atomi
     return true;
 }
 
-} // namespace
-
 bool browserPlays(const QString& path) {
     static const QStringList kPlayed = {QStringLiteral("mp3"),  QStringLiteral("wav"),
                                         QStringLiteral("ogg"),  QStringLiteral("oga"),
@@ -119,7 +118,7 @@ QString copyTrack(const QString& source, int index, const QString& folder,
             fail(target, QStringLiteral("cannot copy %1").arg(source));
         return name;
     }
-    return convertToWav(source, target, cancel) ? name : QString();
+    return writeWav(source, target, cancel) ? name : QString();
 }
 
 } // namespace velmix::web

@@ -10,6 +10,10 @@ namespace velmix::web {
 // Whether a browser plays the file as it is (by its suffix).
 bool browserPlays(const QString& path);
 
+// Decodes `source` (any sound FFmpeg reads) into a new 16-bit stereo WAV file at `target`;
+// false when `cancel` was set. Throws velmix::Error naming the file.
+bool writeWav(const QString& source, const QString& target, const std::atomic<bool>& cancel);
+
 // Writes `source` into `folder` as "NN-name.ext" (NN = index + 1, so equal names never meet)
 // and returns the name written. Throws velmix::Error naming the file; returns an empty name
 // when `cancel` was set during a conversion.

@@ -11,6 +11,7 @@
 #include "transitions/transition.h"
 #include "transitions/transitionstorage.h"
 #include "webshow/motionlayers.h"
+#include "webshow/musiccopy.h"
 #include "webshow/showjson.h"
 #include "webshow/webexport.h"
 #include "winplayer/showpackage.h"
@@ -18,12 +19,18 @@
 #include <future>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QtEndian>
 #include <vector>
 
 namespace velmix::winshow {
 
 namespace {
+
+// The music Windows' media control interface plays as it is (by its suffix).
+bool mciPlays(const QString& suffix) {
+    return suffix == u"wav" || suffix == u"mp3" || suffix == u"wma";
+}
 
 struct Written {
     QByteArray name;
@@ -199,9 +206,21 @@ bool buildWindowsShow(const ProjectStore& original, const QString& target,
         json.replace(0, 1, "{\"fullScreen\":true,");
     out.entry("show.json", json);
 
+    // MCI plays WAV, MP3 and WMA; other music (Ogg Vorbis, FLAC, AAC) goes in decoded as WAV.
+    QTemporaryDir converted;
+    const std::atomic<bool> never{false};
     for (int i = 0; i < music.size(); ++i) {
         const QString suffix = QFileInfo(music[i]).suffix().toLower();
-        out.entryFile(QStringLiteral("music/%1.%2").arg(i).arg(suffix).toUtf8(), music[i]);
+        if (mciPlays(suffix)) {
+            out.entryFile(QStringLiteral("music/%1.%2").arg(i).arg(suffix).toUtf8(), music[i]);
+        } else {
+            if (!converted.isValid())
+                throw Error("cannot make a temporary folder for the music");
+            const QString wav = converted.filePath(QStringLiteral("%1.wav").arg(i));
+            web::writeWav(music[i], wav, never);
+            out.entryFile(QStringLiteral("music/%1.wav").arg(i).toUtf8(), wav);
+            QFile::remove(wav);
+        }
         if (!advance())
             return false;
     }

@@ -76,12 +76,22 @@ void SlideCanvas::setPicture(const render::SlidePicture& picture) {
     update();
 }
 
+void SlideCanvas::setPictureError(const QString& error) {
+    pictureError_ = error;
+    nameControls();
+    update();
+}
+
 void SlideCanvas::nameControls() {
     // Screen readers find the slide's parts by these names; their bounds are the widgets'.
-    pictureControl_->setAccessibleName(picture_.size.isEmpty() ? QStringLiteral("Picture")
-                                                               : QStringLiteral("Picture, %1 by %2")
-                                                                     .arg(picture_.size.width())
-                                                                     .arg(picture_.size.height()));
+    if (!pictureError_.isEmpty())
+        pictureControl_->setAccessibleName(QStringLiteral("Picture: ") + pictureError_);
+    else if (picture_.size.isEmpty())
+        pictureControl_->setAccessibleName(QStringLiteral("Picture"));
+    else
+        pictureControl_->setAccessibleName(QStringLiteral("Picture, %1 by %2")
+                                               .arg(picture_.size.width())
+                                               .arg(picture_.size.height()));
     captionLabel_->setAccessibleName(slide_.caption.text.isEmpty()
                                          ? QStringLiteral("Caption")
                                          : QStringLiteral("Caption: ") + slide_.caption.text);
@@ -156,8 +166,29 @@ void SlideCanvas::paintEvent(QPaintEvent*) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
     }
     render::paintSlideArea(painter, render::SlideArea::canvas(showSize_), slide_, picture_);
+    paintPictureError(painter);
     painter.resetTransform();
     designer_->paintMarks(painter);
+}
+
+void SlideCanvas::paintPictureError(QPainter& painter) const {
+    if (pictureError_.isEmpty() || !slide_.image.hasArea())
+        return;
+    // A note in the box's top-left corner, as wide as the box allows, in the window's font.
+    const QRect box = slide_.image.bounds.adjusted(4, 4, -4, -4);
+    if (box.width() < 8 || box.height() < 8)
+        return;
+    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+    const QRect text =
+        painter.fontMetrics().boundingRect(box.adjusted(4, 2, -4, -2), flags, pictureError_);
+    const QRect note = text.adjusted(-4, -2, 4, 2).intersected(box);
+    painter.save();
+    painter.setClipRect(box);
+    painter.fillRect(note, QColor(255, 255, 225));
+    painter.setPen(Qt::black);
+    painter.drawRect(note.adjusted(0, 0, -1, -1));
+    painter.drawText(note.adjusted(4, 2, -4, -2), flags, pictureError_);
+    painter.restore();
 }
 
 void SlideCanvas::dragEnterEvent(QDragEnterEvent* event) {

@@ -30,6 +30,10 @@ public:
     render::Caption& caption() { return slide_.caption; }
     const render::SlidePicture& picture() const { return picture_; }
     void setPicture(const render::SlidePicture& picture);
+    // Why the slide's picture could not be read (empty when it was): drawn in the picture box,
+    // so the slide is not shown blank without a word.
+    void setPictureError(const QString& error);
+    QString pictureError() const { return pictureError_; }
     // The picture control's placement values (set by the image dialog).
     PicturePositioning& positioning() { return positioning_; }
     // Call after changing the description: places the child controls and repaints.
@@ -76,12 +80,14 @@ protected:
 
 private:
     void nameControls();
+    void paintPictureError(QPainter& painter) const;
 
     QSize showSize_{800, 600};
     double zoom_ = 1.0;
     render::SlideDescription slide_;
     render::SlidePicture picture_;
     PicturePositioning positioning_;
+    QString pictureError_;
     QWidget* pictureControl_;
     QWidget* captionLabel_;
     SlideDesigner* designer_;

@@ -12,6 +12,22 @@ namespace {
 
 using design::Grip;
 
+// The marks are drawn in two tones so they stay visible on dark and light slides alike: each
+// handle has a light rim around its fill, the frame a light line under dark dashes.
+void paintHandle(QPainter& painter, const QRect& handle, const QColor& fill) {
+    painter.fillRect(handle.adjusted(-1, -1, 1, 1), Qt::white);
+    painter.fillRect(handle, fill);
+}
+
+void paintSelectionFrame(QPainter& painter, const QRect& bounds) {
+    const QRect frame = bounds.adjusted(0, 0, -1, -1);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::white, 1));
+    painter.drawRect(frame);
+    painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
+    painter.drawRect(frame);
+}
+
 Qt::CursorShape cursorFor(Grip grip) {
     switch (grip) {
     case Grip::Left:
@@ -117,11 +133,13 @@ void SlideDesigner::paintMarks(QPainter& painter) const {
             canvas_->rect().adjusted(design::kHandleSize / 2, design::kHandleSize / 2,
                                      -design::kHandleSize / 2, -design::kHandleSize / 2);
         for (const QRect& h : design::handleRects(inside))
-            painter.fillRect(h, Qt::gray);
+            paintHandle(painter, h, Qt::gray);
     } else {
         // Handles keep their size on screen whatever the zoom.
-        for (const QRect& h : design::handleRects(canvas_->toScreen(canvas_->bounds(selected_))))
-            painter.fillRect(h, Qt::black);
+        const QRect bounds = canvas_->toScreen(canvas_->bounds(selected_));
+        paintSelectionFrame(painter, bounds);
+        for (const QRect& h : design::handleRects(bounds))
+            paintHandle(painter, h, Qt::black);
     }
     const QString text = hint();
     if (!text.isEmpty()) {

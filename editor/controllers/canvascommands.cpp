@@ -98,7 +98,10 @@ void CanvasCommands::showSlide(const QByteArray& section) {
         loadPicture();
         canvas_->slideChanged();
     }
-    window_.setStatusText(1, QString::fromUtf8(schema::fileNamePart(section)));
+    // A picture that cannot be read says why there, where its file name would be.
+    window_.setStatusText(1, pictureError_.isEmpty()
+                                 ? QString::fromUtf8(schema::fileNamePart(section))
+                                 : pictureError_);
 }
 
 void CanvasCommands::loadLayers(const QByteArray& section) {
@@ -127,6 +130,7 @@ void CanvasCommands::loadPicture() {
     }
     decodedDetail_ = canvas_->detail();
     canvas_->setPicture(picture);
+    canvas_->setPictureError(pictureError_);
     prefetchNeighbours(section);
 }
 

@@ -30,8 +30,8 @@ public:
 
     // Shows the slide `section`: the show size, a new caption, background, placement and caption
     // from the slide's keys, the picture decoded at the size it is drawn. A picture that cannot
-    // be read leaves the slide shown without it (pictureError() says why). Status panel 1 shows
-    // the picture's file name.
+    // be read leaves the slide shown without it; pictureError() says why, drawn in the picture
+    // box and in status panel 1, which otherwise shows the picture's file name.
     void showSlide(const QByteArray& section);
     // Hides the scroll box and switches the designer off.
     void hideCanvas();

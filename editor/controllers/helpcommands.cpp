@@ -8,12 +8,24 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 
 namespace velmix {
 
 QUrl homePageUrl() {
     return QUrl(QStringLiteral(VELMIX_HOMEPAGE));
+}
+
+bool openOnDesktop(QWidget* parent, const QUrl& url, const QString& what) {
+    if (QDesktopServices::openUrl(url))
+        return true;
+    const QString where =
+        url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()) : url.toDisplayString();
+    showError(parent, QStringLiteral("Velmix! could not open %1: no program of the desktop took "
+                                     "it.\n\nOpen it yourself: %2")
+                          .arg(what, where));
+    return false;
 }
 
 HelpCommands::HelpCommands(MainWindow& window, EditorSettings& settings,
@@ -50,11 +62,11 @@ void HelpCommands::openManual() {
         showMessage(&window_, QStringLiteral("Help file not found"));
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    openOnDesktop(&window_, QUrl::fromLocalFile(file), QStringLiteral("the manual"));
 }
 
 void HelpCommands::openHomePage() {
-    QDesktopServices::openUrl(homePageUrl());
+    openOnDesktop(&window_, homePageUrl(), QStringLiteral("the home page"));
 }
 
 void HelpCommands::showAbout() {

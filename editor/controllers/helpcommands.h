@@ -6,6 +6,8 @@
 #include <QString>
 #include <QUrl>
 
+class QWidget;
+
 namespace velmix {
 
 class EditorSettings;
@@ -13,6 +15,11 @@ class MainWindow;
 
 // The maker's home page, set when the program is built.
 QUrl homePageUrl();
+
+// Hands `url` to the desktop; when no program takes it, says so in a message that names `what`
+// ("the manual") and gives the file's path or the address, so the user can open it by hand.
+// Returns whether the desktop took it.
+bool openOnDesktop(QWidget* parent, const QUrl& url, const QString& what);
 
 class HelpCommands : public QObject {
     Q_OBJECT

@@ -11,10 +11,13 @@
 #include "editor/frame/slideselection.h"
 #include "store/errors.h"
 #include "store/projectstore.h"
+#include "store/schema.h"
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QFileInfo>
 
 namespace velmix {
@@ -126,7 +129,7 @@ bool ProjectCommands::openPath(const QString& path, const QString& captionSepara
         try {
             store = ProjectDocument::readProject(path);
         } catch (const std::exception& e) {
-            error = QString::fromUtf8(e.what());
+            error = openProjectError(path, e);
         }
     }
     if (!store) {
@@ -148,13 +151,14 @@ void ProjectCommands::finishOpening(const QString& caption) {
     if (document_.slideCount() > 0)
         window_.showSlide(0);
     document_.setModified(false);
+    reportMissing();
 }
 
 void ProjectCommands::loadProjectIntoEditor() {
     QElapsedTimer sincePaint;
     sincePaint.start();
     bool first = true;
-    const ProjectDocument::Missing missing = document_.loadSlideList([&](const QByteArray& path) {
+    missing_ = document_.loadSlideList([&](const QByteArray& path) {
         window_.setStatusText(1, QStringLiteral("Loading ") + QString::fromUtf8(path));
         if (first || sincePaint.elapsed() >= kPaintIntervalMs) {
             letPaint();
@@ -163,16 +167,46 @@ void ProjectCommands::loadProjectIntoEditor() {
         }
     });
     window_.setStatusText(1, QStringLiteral("Loading completed."));
+}
+
+void ProjectCommands::reportMissing() {
+    const ProjectDocument::Missing missing = std::exchange(missing_, {});
     if (missing.isEmpty())
         return;
-    QStringList lines;
+    QStringList lines, pictures;
     for (const QByteArray& path : missing.music)
         lines.append(QString::fromUtf8(path));
     for (const QByteArray& name : missing.slides)
-        lines.append(QString::fromUtf8(name));
+        pictures.append(QString::fromUtf8(name));
+    lines += pictures;
     QGuiApplication::setOverrideCursor(Qt::ArrowCursor); // the report is answered, not waited on
-    ShowDeletedDialog(lines, &window_).exec();
+    ShowDeletedDialog report(lines, &window_);
+    report.setLocator(pictures, [this](QWidget* over) { return locatePictures(over); });
+    report.exec();
     QGuiApplication::restoreOverrideCursor();
+}
+
+QStringList ProjectCommands::locatePictures(QWidget* report) {
+    QFileDialog dialog(report, QStringLiteral("Locate Pictures"));
+    dialog.setObjectName(QStringLiteral("dlgLocateFolder"));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setDirectory(QFileInfo(document_.fileName()).absolutePath());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    const QString folder = dialog.selectedFiles().constFirst();
+    QStringList found;
+    for (const QByteArray& path : document_.locatePictures(folder))
+        found.append(QString::fromUtf8(schema::fileNamePart(path)));
+    if (found.isEmpty()) {
+        showMessage(report, QStringLiteral("None of the missing pictures is in \"%1\".")
+                                .arg(QDir::toNativeSeparators(folder)));
+        return found;
+    }
+    // The first slide shows once the list holds one again.
+    if (window_.selection().currentSlide().isEmpty())
+        window_.showSlide(0);
+    return found;
 }
 
 void ProjectCommands::saveProject() {

@@ -6,6 +6,8 @@
 //
 // Open and Reopen read the file into a new store first and replace the open project only when
 // that succeeded, so a file that cannot be loaded leaves the open project as it was.
+#include "document/projectdocument.h"
+
 #include <QObject>
 #include <QString>
 
@@ -37,21 +39,28 @@ public:
     // editor with the given caption separator (" - " for Open, " -" for Reopen). Returns false
     // (after showing the error) when the file could not be loaded.
     bool openPath(const QString& path, const QString& captionSeparator);
-    // Fills the editor from the freshly loaded store: drops and reports missing files, shows
-    // the progress in the status bar. The caller clears the modified flag afterwards.
+    // Fills the editor from the freshly loaded store: drops missing files (reported by
+    // finishOpening), shows the progress in the status bar. The caller clears the modified flag
+    // afterwards.
     void loadProjectIntoEditor();
-    // The steps after loading shared by Open, Reopen and the start with a project.
+    // The steps after loading shared by Open, Reopen and the start with a project, ending with
+    // the report of missing files, whose "Locate..." is a step of the history.
     void finishOpening(const QString& caption);
 
 private:
     // Saves to the document's file name; on failure shows the reason, puts `previousName` back
     // and returns false.
     bool trySave(const QString& previousName);
+    void reportMissing();
+    // "Locate...": a folder chosen over `report`, then the document's locatePictures; returns
+    // the names of the pictures found.
+    QStringList locatePictures(QWidget* report);
 
     MainWindow& window_;
     ProjectDocument& document_;
     RecentFiles& recent_;
     ProjectFileDialogs& dialogs_;
+    ProjectDocument::Missing missing_; // the last load's, until reported
 };
 
 // "Nordwyn Velmix! V<version>" + separator + the file's name without its folder.

@@ -6,6 +6,7 @@
 #include "editor/controllers/canvascommands.h"
 #include "editor/dialogs/aligndialog.h"
 #include "editor/dialogs/dialogchoices.h"
+#include "editor/frame/editorsettings.h"
 #include "editor/frame/mainwindow.h"
 #include "editor/frame/slideselection.h"
 
@@ -30,6 +31,10 @@ ScopeSlides SlideDialogCommands::scopeSlides() const {
     return slides;
 }
 
+FolderMemory SlideDialogCommands::folders() const {
+    return FolderMemory(settings_ ? &settings_->settings() : nullptr);
+}
+
 // Each dialog closes before the document is written: what it returns is applied after it.
 
 void SlideDialogCommands::editProjectOptions() {
@@ -38,7 +43,8 @@ void SlideDialogCommands::editProjectOptions() {
 }
 
 void SlideDialogCommands::editMusic() {
-    if (const auto music = askMusic(&window_, readMusicSettings(document_.store()), openTrack_))
+    if (const auto music =
+            askMusic(&window_, readMusicSettings(document_.store()), openTrack_, folders()))
         document_.setMusicSettings(*music);
 }
 
@@ -74,7 +80,7 @@ void SlideDialogCommands::editImage() {
 void SlideDialogCommands::editBackground() {
     if (canvas_.currentSlide().isEmpty())
         return;
-    const auto chosen = askSlideBackground(&window_, canvas_.canvas()->background());
+    const auto chosen = askSlideBackground(&window_, canvas_.canvas()->background(), folders());
     if (!chosen)
         return;
     document_.setBackground(chosen->scope, scopeSlides().inScope(chosen->scope),

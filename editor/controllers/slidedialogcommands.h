@@ -5,6 +5,7 @@
 // its dialog on what the editor shows and writes what the user confirms through the document;
 // the canvas shows the current slide as stored, and the window's state is refreshed, confirmed
 // or not.
+#include "editor/dialogs/foldermemory.h"
 #include "player/audiotrack.h"
 
 #include <QObject>
@@ -12,6 +13,7 @@
 namespace velmix {
 
 class CanvasCommands;
+class EditorSettings;
 class MainWindow;
 class ProjectDocument;
 struct ScopeSlides;
@@ -23,6 +25,8 @@ public:
     SlideDialogCommands(MainWindow& window, ProjectDocument& document, CanvasCommands& canvas);
     // What "Play" of the music dialog listens with (the player's own track by default).
     void setAudioTrackFactory(AudioTrackFactory factory) { openTrack_ = std::move(factory); }
+    // The settings the open dialogs' last folders are kept in (none: nothing is kept).
+    void useSettings(EditorSettings* settings) { settings_ = settings; }
 
     void editProjectOptions();
     void editMusic();
@@ -33,11 +37,13 @@ public:
 
 private:
     ScopeSlides scopeSlides() const;
+    FolderMemory folders() const;
 
     MainWindow& window_;
     ProjectDocument& document_;
     CanvasCommands& canvas_;
     AudioTrackFactory openTrack_;
+    EditorSettings* settings_ = nullptr;
 };
 
 } // namespace velmix

@@ -5,7 +5,9 @@
 #include "editor/controllers/canvascommands.h"
 #include "editor/dialogs/getdirdialog.h"
 #include "editor/dialogs/messages.h"
+#include "editor/dialogs/picturefilter.h"
 #include "editor/frame/busycursor.h"
+#include "editor/frame/editorsettings.h"
 #include "editor/frame/mainwindow.h"
 #include "editor/frame/slideselection.h"
 #include "editor/strip/folderimport.h"
@@ -24,15 +26,6 @@ namespace {
 
 // Texts longer than this are cut by the store, which would part a slide from its keys.
 constexpr qsizetype kMaxPathBytes = 500;
-
-// The open-picture dialog's filter: every type the decoder reads, in either letter case.
-QStringList pictureFilters() {
-    QStringList patterns;
-    for (const QString& ext : render::pictureExtensions())
-        patterns << "*" + ext << "*" + ext.toUpper();
-    return {QStringLiteral("Common Graphic Files (%1)").arg(patterns.join(' ')),
-            QStringLiteral("All Files (*)")};
-}
 
 // The main window's own font, which every new slide records.
 FontSpec windowFont() {
@@ -104,15 +97,22 @@ void SlideListCommands::addSlides() {
     dialog.setWindowTitle(QStringLiteral("Open"));
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilters(pictureFilters());
-    if (dialog.exec() == QDialog::Accepted)
-        addFiles(dialog.selectedFiles());
+    dialog.setNameFilter(pictureFileFilter());
+    const QStringList chosen = folders().choose(dialog, FolderMemory::Kind::Pictures);
+    if (!chosen.isEmpty())
+        addFiles(chosen);
+}
+
+FolderMemory SlideListCommands::folders() const {
+    return FolderMemory(settings_ ? &settings_->settings() : nullptr);
 }
 
 void SlideListCommands::addSlidesFromDirectory() {
-    GetDirDialog dialog(&window_);
-    if (dialog.exec() == QDialog::Accepted)
-        addFolder(dialog.folder(), dialog.includeSubFolders());
+    GetDirDialog dialog(&window_, folders());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    folders().remember(FolderMemory::Kind::Pictures, dialog.folder());
+    addFolder(dialog.folder(), dialog.includeSubFolders());
 }
 
 void SlideListCommands::addFolder(const QString& folder, bool subFolders) {
@@ -157,7 +157,9 @@ void SlideListCommands::addFiles(const QStringList& paths) {
                 sections.append(std::move(section));
         }
         // A path that is a slide already is skipped without a word.
-        const QList<QByteArray> added = document_.addSlides(sections, windowFont());
+        const bool fileNameCaption = !settings_ || settings_->captionNewSlides();
+        const QList<QByteArray> added =
+            document_.addSlides(sections, windowFont(), fileNameCaption);
         if (!added.isEmpty())
             first = QString::fromUtf8(added.first());
     }

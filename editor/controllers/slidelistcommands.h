@@ -2,12 +2,15 @@
 // The slide list's commands: adding slides (chosen in a dialog, from a folder, or dropped from a
 // file manager), deleting, selecting all, the four navigation buttons and showing the selected
 // entry. The strip follows the project's slide list; its selection is the window's.
+#include "editor/dialogs/foldermemory.h"
+
 #include <QObject>
 #include <QStringList>
 
 namespace velmix {
 
 class CanvasCommands;
+class EditorSettings;
 class MainWindow;
 class ProjectDocument;
 class SlideStrip;
@@ -20,6 +23,9 @@ public:
                       CanvasCommands* canvas);
 
     SlideStrip* strip() const { return strip_; }
+    // The settings the dialogs' folders and the caption preference come from (none: the user's
+    // standard folders, and new slides captioned).
+    void useSettings(EditorSettings* settings) { settings_ = settings; }
 
     // "Add Slide...": the open-picture dialog "dlgOpenImage", then addFiles.
     void addSlides();
@@ -49,6 +55,7 @@ public:
     QStringList refusedPaths() const { return refused_; }
 
 private:
+    FolderMemory folders() const;
     void showCurrent();
     void followDocument();
     // The strip's mark of a slide's own time and motion, as stored.
@@ -60,6 +67,7 @@ private:
     ProjectDocument& document_;
     SlideStrip* strip_;
     CanvasCommands* canvas_;
+    EditorSettings* settings_ = nullptr;
     bool adding_ = false;
     QStringList refused_;
 };

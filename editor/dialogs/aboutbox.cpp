@@ -1,9 +1,9 @@
 #include "editor/dialogs/aboutbox.h"
 
+#include "editor/controllers/helpcommands.h"
 #include "editor/dialogs/dialogplacement.h"
 #include "velmix/version.h"
 
-#include <QDesktopServices>
 #include <QFrame>
 #include <QGridLayout>
 #include <QIcon>
@@ -53,8 +53,9 @@ AboutBox::AboutBox(const QUrl& homePage, QWidget* parent) : QDialog(parent) {
     link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     link->setCursor(Qt::PointingHandCursor);
     // The link is opened here, through the same desktop service as the home-page entry.
-    connect(link, &QLabel::linkActivated, this,
-            [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); });
+    connect(link, &QLabel::linkActivated, this, [this](const QString& url) {
+        openOnDesktop(this, QUrl(url), QStringLiteral("the home page"));
+    });
     grid->addWidget(link, 2, 1);
     column->addWidget(panel);
 

@@ -156,9 +156,9 @@ void BackgroundDialog::changeImage() {
     dialog.setObjectName(QStringLiteral("dlgBackgroundImage"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    loadPicture(dialog.selectedFiles().constFirst());
+    const QStringList chosen = folders_.choose(dialog, FolderMemory::Kind::Pictures);
+    if (!chosen.isEmpty())
+        loadPicture(chosen.constFirst());
 }
 
 void BackgroundDialog::accept() {

@@ -3,6 +3,7 @@
 // slide will show it, and the slides it goes to. Opens on the canvas's background (its last
 // picture included) and hands back the edited one; the caller writes it.
 #include "editor/dialogs/applyscope.h"
+#include "editor/dialogs/foldermemory.h"
 #include "render/slide.h"
 
 #include <QDialog>
@@ -30,6 +31,8 @@ public:
     // Loads a picture file into the preview; on failure shows the decoder's message and keeps
     // the previous picture. True when loaded.
     bool loadPicture(const QString& fileName);
+    // Where "Change Image" starts and what it remembers.
+    void setFolderMemory(FolderMemory folders) { folders_ = folders; }
 
     void accept() override;
 
@@ -49,6 +52,7 @@ private:
     QPushButton* changeImage_;
     RadioGroup* imageOptions_;
     RadioGroup* applyTo_;
+    FolderMemory folders_;
 };
 
 } // namespace velmix

@@ -7,6 +7,8 @@
 #include "editor/widgets/fontchoice.h"
 #include "editor/widgets/numberedit.h"
 #include "editor/widgets/radiogroup.h"
+#include "render/captionlayout.h"
+#include "render/fonts.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -147,6 +149,8 @@ CaptionDialog::CaptionDialog(const render::Caption& caption, QWidget* parent)
     // Everything that describes a shown caption follows "Visible".
     followVisible_ = {style_, text_, fontName_, chooseFont, fontColorTitle, fontColor_,
                       top_,   left_, width_,    height_,    transparent_};
+    // A larger font or a longer text would be a clipped sliver in the old box.
+    connect(text_, &QPlainTextEdit::textChanged, this, &CaptionDialog::growBoxToFit);
     connect(visible_, &QCheckBox::toggled, this, &CaptionDialog::updateEnabled);
     connect(transparent_, &QCheckBox::toggled, this, &CaptionDialog::updateEnabled);
     updateEnabled();
@@ -169,8 +173,25 @@ void CaptionDialog::updateEnabled() {
 
 void CaptionDialog::editFont() {
     font_.color = fontColor_->color();
-    if (chooseFont(this, font_))
+    if (chooseFont(this, font_)) {
         fontName_->setText(QString::fromUtf8(font_.name));
+        growBoxToFit();
+    }
+}
+
+void CaptionDialog::growBoxToFit() {
+    // Only a box whose size reads as numbers is grown; one being retyped is left to the user.
+    bool wide = false, high = false;
+    const QSize box(width_->text().toInt(&wide), height_->text().toInt(&high));
+    if (!wide || !high)
+        return;
+    // Measured by the layout the renderer draws the caption with.
+    const QSize fit = render::CaptionLayout::fittingBox(storedText(text_->toPlainText()),
+                                                        render::toQFont(font_), box);
+    if (fit.width() != box.width())
+        width_->setNumber(fit.width());
+    if (fit.height() != box.height())
+        height_->setNumber(fit.height());
 }
 
 void CaptionDialog::accept() {

@@ -37,6 +37,7 @@ public:
 private:
     void editFont();
     void updateEnabled();
+    void growBoxToFit();
 
     render::Caption caption_;
     FontSpec font_;

@@ -27,9 +27,10 @@ std::optional<ImageChoice> askSlideImage(QWidget* parent, const render::PictureB
     return ImageChoice{dialog.box(), dialog.positioning(), dialog.scope()};
 }
 
-std::optional<BackgroundChoice> askSlideBackground(QWidget* parent,
-                                                   const render::SlideBackground& shown) {
+std::optional<BackgroundChoice>
+askSlideBackground(QWidget* parent, const render::SlideBackground& shown, FolderMemory folders) {
     BackgroundDialog dialog(shown, parent);
+    dialog.setFolderMemory(folders);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return BackgroundChoice{dialog.background(), dialog.scope()};
@@ -43,8 +44,9 @@ std::optional<ProjectOptions> askProjectOptions(QWidget* parent, const ProjectOp
 }
 
 std::optional<MusicSettings> askMusic(QWidget* parent, const MusicSettings& stored,
-                                      AudioTrackFactory openTrack) {
+                                      AudioTrackFactory openTrack, FolderMemory folders) {
     MusicDialog dialog(stored, parent, std::move(openTrack));
+    dialog.setFolderMemory(folders);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.settings();

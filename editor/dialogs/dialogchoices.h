@@ -5,6 +5,7 @@
 // settings to the slides of the chosen scope, show settings to "Global"; each returns whether
 // the user confirmed.
 #include "document/showsettings.h"
+#include "editor/dialogs/foldermemory.h"
 #include "editor/dialogs/scopedwrites.h"
 #include "player/audiotrack.h"
 
@@ -31,11 +32,14 @@ std::optional<CaptionChoice> askSlideCaption(QWidget* parent, const render::Capt
 // `stored`: the current slide's stored placement mode and margins.
 std::optional<ImageChoice> askSlideImage(QWidget* parent, const render::PictureBox& shown,
                                          const PicturePositioning& stored);
+// `folders`: where the open dialogs of the background and music dialogs start.
 std::optional<BackgroundChoice> askSlideBackground(QWidget* parent,
-                                                   const render::SlideBackground& shown);
+                                                   const render::SlideBackground& shown,
+                                                   FolderMemory folders = FolderMemory());
 std::optional<ProjectOptions> askProjectOptions(QWidget* parent, const ProjectOptions& stored);
 std::optional<MusicSettings> askMusic(QWidget* parent, const MusicSettings& stored,
-                                      AudioTrackFactory openTrack = AudioTrackFactory());
+                                      AudioTrackFactory openTrack = AudioTrackFactory(),
+                                      FolderMemory folders = FolderMemory());
 
 // Runs `write` on a plain store for keys of "Global" (the editor's project is written by the
 // document's operations instead).

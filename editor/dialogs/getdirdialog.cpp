@@ -12,7 +12,8 @@
 
 namespace velmix {
 
-GetDirDialog::GetDirDialog(QWidget* parent) : QDialog(parent) {
+GetDirDialog::GetDirDialog(QWidget* parent, FolderMemory folders)
+    : QDialog(parent), folders_(folders) {
     setObjectName(QStringLiteral("TfrmGetDir"));
     setWindowTitle(QStringLiteral("Add Slides From Directory"));
     auto* label = new QLabel(QStringLiteral("Directory"));
@@ -69,10 +70,16 @@ void GetDirDialog::updateOk() {
 }
 
 void GetDirDialog::browse() {
+    const QString typed = folder_->text();
+    const QString start = !typed.isEmpty() && QFileInfo(typed).isDir()
+                              ? typed
+                              : folders_.startFolder(FolderMemory::Kind::Pictures);
     const QString chosen =
-        QFileDialog::getExistingDirectory(this, QStringLiteral("Directory"), folder_->text());
-    if (!chosen.isEmpty())
-        folder_->setText(chosen);
+        QFileDialog::getExistingDirectory(this, QStringLiteral("Directory"), start);
+    if (chosen.isEmpty())
+        return;
+    folders_.remember(FolderMemory::Kind::Pictures, chosen);
+    folder_->setText(chosen);
 }
 
 } // namespace velmix

@@ -1,6 +1,8 @@
 #pragma once
 // "Add Slides From Directory": a folder with a browse button and "Include Sub Directories". "OK"
 // is enabled exactly while the text names an existing folder.
+#include "editor/dialogs/foldermemory.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -12,7 +14,8 @@ namespace velmix {
 class GetDirDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit GetDirDialog(QWidget* parent = nullptr);
+    // "..." starts in the folder typed, else in the last one chosen (`folders`).
+    explicit GetDirDialog(QWidget* parent = nullptr, FolderMemory folders = FolderMemory());
 
     QString folder() const;
     void setFolder(const QString& folder);
@@ -25,6 +28,7 @@ private:
     QLineEdit* folder_;
     QCheckBox* subFolders_;
     QPushButton* ok_;
+    FolderMemory folders_;
 };
 
 } // namespace velmix

@@ -1,5 +1,9 @@
 #include "editor/dialogs/messages.h"
 
+#include "store/errors.h"
+
+#include <QDir>
+
 namespace velmix {
 
 namespace {
@@ -18,6 +22,14 @@ void showMessage(QWidget* parent, const QString& text) {
 
 void showError(QWidget* parent, const QString& text) {
     show(parent, QMessageBox::Critical, text);
+}
+
+QString openProjectError(const QString& path, const std::exception& error) {
+    const QString reason = QString::fromUtf8(error.what());
+    if (!dynamic_cast<const NotAProjectError*>(&error))
+        return reason;
+    return QStringLiteral("%1 is not a Velmix! project (%2)")
+        .arg(QDir::toNativeSeparators(path), reason);
 }
 
 } // namespace velmix

@@ -1,5 +1,6 @@
 #include "editor/dialogs/musicdialog.h"
 
+#include "editor/dialogs/anycasefilter.h"
 #include "editor/dialogs/okcancel.h"
 #include "player/mediatrack.h"
 #include "store/schema.h"
@@ -120,13 +121,11 @@ void MusicDialog::addFiles(const QStringList& files) {
 }
 
 void MusicDialog::chooseFiles() {
-    QFileDialog dialog(this, QStringLiteral("Add Music"), QString(),
-                       QStringLiteral("Music Files (*.wav *.mp3 *.wma *.WAV *.MP3 *.WMA)"));
+    QFileDialog dialog(this, QStringLiteral("Add Music"), QString(), musicFileFilter());
     dialog.setObjectName(QStringLiteral("dlgOpenMusic"));
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    if (dialog.exec() == QDialog::Accepted)
-        addFiles(dialog.selectedFiles());
+    addFiles(folders_.choose(dialog, FolderMemory::Kind::Music));
 }
 
 void MusicDialog::removeSelected() {

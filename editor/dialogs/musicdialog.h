@@ -3,6 +3,7 @@
 // changes with each slide. Opens on the settings and hands back the edited ones; the document
 // writes them (document/showsettings.h).
 #include "document/showsettings.h"
+#include "editor/dialogs/foldermemory.h"
 #include "player/audiotrack.h"
 
 #include <memory>
@@ -27,6 +28,9 @@ public:
     const MusicSettings& settings() const { return settings_; }
     // The play list as edited so far.
     const QStringList& files() const { return files_; }
+
+    // Where "Add" starts and what it remembers.
+    void setFolderMemory(FolderMemory folders) { folders_ = folders; }
 
     // Appends files to the list, as "Add" does with the files chosen.
     void addFiles(const QStringList& files);
@@ -63,6 +67,7 @@ private:
     QPushButton* remove_;
     QPushButton* play_;
     QPushButton* clear_;
+    FolderMemory folders_;
 };
 
 } // namespace velmix

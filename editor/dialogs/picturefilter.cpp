@@ -1,16 +1,13 @@
 #include "editor/dialogs/picturefilter.h"
 
+#include "editor/dialogs/anycasefilter.h"
 #include "render/picturedecoder.h"
-
-#include <QStringList>
 
 namespace velmix {
 
 QString pictureFileFilter() {
-    QStringList patterns;
-    for (const QString& ext : render::pictureExtensions())
-        patterns << QLatin1Char('*') + ext << QLatin1Char('*') + ext.toUpper();
-    return QStringLiteral("Common Graphic Files (%1);;All Files (*)").arg(patterns.join(' '));
+    return anyCaseFilter(QStringLiteral("Common Graphic Files"), render::pictureExtensions()) +
+           QStringLiteral(";;All Files (*)");
 }
 
 } // namespace velmix

@@ -83,6 +83,8 @@ constexpr ActionSpec kActions[] = {
     {Command::Transitions, "mnuEditTransitions", "Transitions...", "", "", "", "", Rule::Always},
     {Command::Music, "Music1", "Music...", "", "audio-x-generic", "", "", Rule::Always},
     {Command::Align, "mnuEditAlign", "Align...", "", "", "", "", Rule::CanAlign},
+    {Command::Preferences, "mnuEditPreferences", "Preferences...", "", "preferences-system", "", "",
+     Rule::Always},
     // View: the canvas's zoom ("Ctrl+=" zooms in as well, for keyboards without a plus key)
     {Command::ZoomFit, "mnuViewFit", "Fit", "Ctrl+0", "zoom-fit-best", "", "", Rule::Always},
     {Command::ZoomActualSize, "mnuViewActualSize", "100 %", "Ctrl+1", "zoom-original", "", "",
@@ -158,7 +160,9 @@ constexpr MenuEntry kEditMenu[] = {Command::Undo,
                                    Command::Transitions,
                                    Command::Music,
                                    kSeparator,
-                                   Command::Align};
+                                   Command::Align,
+                                   kSeparator,
+                                   Command::Preferences};
 constexpr MenuEntry kViewMenu[] = {Command::ZoomFit, Command::ZoomActualSize, Command::ZoomIn,
                                    Command::ZoomOut};
 constexpr MenuEntry kProjectMenu[] = {

@@ -33,6 +33,7 @@ enum class Command {
     Transitions,
     Music,
     Align,
+    Preferences,
     ZoomFit,
     ZoomActualSize,
     ZoomIn,

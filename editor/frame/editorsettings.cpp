@@ -9,6 +9,7 @@ namespace velmix {
 namespace {
 
 const QString kAutoCheck = QStringLiteral("mnuHelpAutoCheck.Checked");
+const QString kCaptionNewSlides = QStringLiteral("Preferences/CaptionNewSlides");
 const QString kRecent = QStringLiteral("RecentProjects");
 const QString kGeometry = QStringLiteral("MainWindow/Geometry");
 const QString kState = QStringLiteral("MainWindow/State");
@@ -22,6 +23,14 @@ EditorSettings::EditorSettings()
 
 EditorSettings::EditorSettings(std::unique_ptr<QSettings> settings)
     : settings_(std::move(settings)) {
+}
+
+bool EditorSettings::captionNewSlides() const {
+    return settings_->value(kCaptionNewSlides, true).toBool();
+}
+
+void EditorSettings::setCaptionNewSlides(bool caption) {
+    settings_->setValue(kCaptionNewSlides, caption);
 }
 
 bool EditorSettings::checkForUpdateOnStartup() const {

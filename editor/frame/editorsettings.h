@@ -1,7 +1,7 @@
 #pragma once
 // The editor's own settings, kept between runs in QSettings under the organisation
 // "nordwynsoftware" and the application "Velmix": the main window's placement, the recent
-// projects and "Check For Update on Startup".
+// projects, "Check For Update on Startup", the preferences and the open dialogs' last folders.
 #include <memory>
 #include <QSettings>
 
@@ -21,6 +21,10 @@ public:
 
     bool checkForUpdateOnStartup() const;
     void setCheckForUpdateOnStartup(bool check);
+
+    // "Caption new slides with their file name" (Edit > Preferences...), on until turned off.
+    bool captionNewSlides() const;
+    void setCaptionNewSlides(bool caption);
 
     void loadRecent(RecentFiles& recent) const;
     void saveRecent(const RecentFiles& recent);

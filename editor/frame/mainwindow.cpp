@@ -23,6 +23,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QToolBar>
@@ -95,6 +96,9 @@ MainWindow::MainWindow(ProjectDocument& document, RecentFiles& recent, QWidget* 
     scrollBox_ = new QScrollArea(canvasArea_);
     scrollBox_->setObjectName(QStringLiteral("ScrollBox1"));
     scrollBox_->setWidgetResizable(true);
+    // Screen readers name scroll bars by these (the accessibility bus showed them unnamed).
+    scrollBox_->horizontalScrollBar()->setAccessibleName(QStringLiteral("Slide, across"));
+    scrollBox_->verticalScrollBar()->setAccessibleName(QStringLiteral("Slide, up and down"));
     slideHost_ = new SlideHost;
     scrollBox_->setWidget(slideHost_);
     slideHost_->setPanel(placeholder("pnlSlide", QPalette::Window, nullptr));

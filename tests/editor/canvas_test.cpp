@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -262,19 +263,53 @@ TEST_F(CanvasTest, SelectedControlShowsBlackHandles) {
     EXPECT_EQ(QColor(shot.pixel(35, 35)), QColor(Qt::white));
 }
 
+// On a black picture the handles keep a light rim and the frame light gaps between its dark
+// dashes; on a light one the dark fill and dashes show.
+TEST_F(CanvasTest, HandlesAndTheFrameStayVisibleOnDarkAndLightSlides) {
+    for (const QColor& colour : {QColor(Qt::black), QColor(Qt::white)}) {
+        SCOPED_TRACE(colour.name().toStdString());
+        // As large as its box, so the whole frame lies over the picture.
+        const QString path = makePicture(colour.name().mid(1) + ".png", QSize(740, 540), colour);
+        addAndWait({path});
+        slides->showLast();
+        designer->select(Control::Picture);
+        const QRect box = canvas->pictureBox().bounds; // 30, 30, 740 x 540
+        const QImage shot = canvas->grab().toImage();
+        // The middle of the top edge: the handle's dark fill inside a light rim.
+        const QPoint top(box.center().x(), box.top());
+        EXPECT_EQ(QColor(shot.pixel(top)), QColor(Qt::black));
+        EXPECT_EQ(QColor(shot.pixel(top + QPoint(0, -3))), QColor(Qt::white));
+        EXPECT_EQ(QColor(shot.pixel(top + QPoint(-3, 0))), QColor(Qt::white));
+        // Along the left edge, over the picture, the frame shows both tones.
+        QSet<QRgb> frame;
+        for (int y = box.top() + 60; y < box.top() + 120; ++y)
+            frame.insert(shot.pixel(box.left(), y) & 0xFFFFFF);
+        EXPECT_TRUE(frame.contains(0x000000) && frame.contains(0xFFFFFF));
+    }
+}
+
 TEST_F(CanvasTest, VanishedPictureLeavesTheSlideAndTheDesignerUsable) {
     const QString path = showOne();
     const QString second = makePicture("second.png");
     addAndWait({second});
     ASSERT_TRUE(QFile::remove(path));
     slides->showFirst();
-    EXPECT_FALSE(canvasCommands->pictureError().isEmpty());
+    const QString error = canvasCommands->pictureError();
+    EXPECT_TRUE(error.contains(path)) << error.toStdString();
     EXPECT_TRUE(canvas->picture().isNull());
     EXPECT_TRUE(view->isVisible());
     EXPECT_TRUE(view->updatesEnabled());
     EXPECT_TRUE(designer->isActive());
+    // The reason is in the status bar and drawn in the picture box, not a blank slide.
+    EXPECT_EQ(panel1(), error);
+    EXPECT_EQ(canvas->findChild<QWidget*>("imgSlide")->accessibleName(), "Picture: " + error);
     const QImage shown = canvas->grab().toImage();
     EXPECT_EQ(QColor(shown.pixel(400, 300)), QColor(Qt::white));
+    EXPECT_EQ(QColor(shown.pixel(36, 36)), QColor(255, 255, 225)); // the note's paper
+    int inked = 0;                                                 // the note's text
+    for (int x = 40; x < 240; ++x)
+        inked += qGray(shown.pixel(x, 44)) < 128;
+    EXPECT_GT(inked, 0);
     // Still editable: the caption moves and is written.
     designer->select(Control::Caption);
     canvas->setFocus();

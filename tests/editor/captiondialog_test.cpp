@@ -6,6 +6,7 @@
 #include "editor/widgets/fontchoice.h"
 #include "editor/widgets/numberedit.h"
 #include "editor/widgets/radiogroup.h"
+#include "render/captionlayout.h"
 #include "render/fonts.h"
 #include "store/schema.h"
 
@@ -140,7 +141,8 @@ TEST(CaptionDialog, OkWritesTheTextToTheCurrentSlideAndTheRestToTheScope) {
             child<QPlainTextEdit>(d, "memCaption")->setPlainText("Hello\nWorld");
             child<RadioGroup>(d, "rg3DStyle")->button(1)->click(); // "Raised"
             child<QLineEdit>(d, "leWidth")->setText("200");
-            child<QCheckBox>(d, "chkTransparent")->click();        // was opaque
+            child<QLineEdit>(d, "leHeight")->setText("40"); // a box the text fits stays as typed
+            child<QCheckBox>(d, "chkTransparent")->click(); // was opaque
             child<RadioGroup>(d, "rgApplyTo")->button(2)->click(); // "All Slides"
             child<QPushButton>(d, "btnOK")->click();
         });
@@ -152,7 +154,7 @@ TEST(CaptionDialog, OkWritesTheTextToTheCurrentSlideAndTheRestToTheScope) {
         EXPECT_EQ(p.store.readString(slide, "CaptionEffect", ""), "Raised3d");
         EXPECT_EQ(p.store.readInteger(slide, "CaptionWidth", 0), 200);
         EXPECT_EQ(p.store.readInteger(slide, "CaptionLeft", 0), -4);
-        EXPECT_EQ(p.store.readInteger(slide, "CaptionHeight", 0), 20);
+        EXPECT_EQ(p.store.readInteger(slide, "CaptionHeight", 0), 40);
         EXPECT_TRUE(p.store.readBool(slide, "CaptionTransparent", false));
         EXPECT_EQ(p.store.readInteger(slide, "CaptionColor", 0), 0x00FF00);
         EXPECT_EQ(p.store.readString(slide, "CaptionFont", ""), "Arial, 255, 12, BOLD");
@@ -272,4 +274,53 @@ TEST(CaptionDialog, TheMemoOpensSelectedAndCutsTypingAtTheStoresLimit) {
     memo->moveCursor(QTextCursor::Start);
     memo->insertPlainText("ab\ncd"); // pasted: only what fits is kept, at the cursor
     EXPECT_EQ(memo->toPlainText(), "ab" + QString(498, 'x'));
+}
+
+// A larger font or a longer text grows a box that would clip it, measured by the renderer's own
+// caption layout; a box that already shows the whole text is left as it is.
+TEST(CaptionDialog, TheBoxGrowsToShowTheWholeTextWhenTheFontOrTextChanges) {
+    CaptionDialog d(sampleCaption()); // Arial 12 bold in 70 x 20
+    auto* memo = child<QPlainTextEdit>(&d, "memCaption");
+    auto* width = child<QLineEdit>(&d, "leWidth");
+    auto* height = child<QLineEdit>(&d, "leHeight");
+    FontSpec font = sampleCaption().font;
+    // The box shows every line of the text in `font`: nothing is clipped.
+    auto showsAll = [&](const QString& memoText) {
+        const QSize box(width->text().toInt(), height->text().toInt());
+        const QString text = CaptionDialog::storedText(memoText);
+        const render::CaptionLayout inBox(text, render::toQFont(font), box);
+        const render::CaptionLayout unbounded(text, render::toQFont(font),
+                                              QSize(box.width(), 1 << 20));
+        return inBox.lineCount() == unbounded.lineCount() &&
+               QRect(QPoint(), box).contains(QRect(QPoint(), inBox.textSize()));
+    };
+
+    memo->setPlainText("Sunset over the harbour\nwith the boats coming in\nand a third line");
+    EXPECT_GT(height->text().toInt(), 20);
+    EXPECT_TRUE(showsAll(memo->toPlainText()));
+    memo->setPlainText("Supercalifragilistic"); // one word wider than the box
+    EXPECT_TRUE(showsAll(memo->toPlainText()));
+
+    ModalScript fontDialog({[](QWidget* w) {
+        auto* fonts = qobject_cast<QFontDialog*>(w);
+        ASSERT_NE(fonts, nullptr);
+        fonts->setCurrentFont(QFont("DejaVu Sans", 40));
+        fonts->accept();
+    }});
+    width->setText("70"); // the box as the smaller font fitted it
+    height->setText("20");
+    child<QPushButton>(&d, "btnFont")->click();
+    EXPECT_EQ(fontDialog.pending(), 0);
+    EXPECT_GT(width->text().toInt(), 70);
+    EXPECT_GT(height->text().toInt(), 20);
+    d.accept(); // the caption as OK hands it back, with the font chosen
+    font = d.caption().font;
+    EXPECT_EQ(d.caption().bounds.size(), QSize(width->text().toInt(), height->text().toInt()));
+    EXPECT_TRUE(showsAll(memo->toPlainText()));
+
+    width->setText("2000");
+    height->setText("900");
+    memo->setPlainText("Short");
+    EXPECT_EQ(width->text(), "2000");
+    EXPECT_EQ(height->text(), "900");
 }

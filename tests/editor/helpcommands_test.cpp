@@ -79,3 +79,33 @@ TEST_F(EditorTest, HomePageAndTheAboutBoxLinkOpenTheMakersAddress) {
     EXPECT_TRUE(texts[2].contains(homePageUrl().toString()));
     EXPECT_EQ(catcher.urls, (QList<QUrl>{homePageUrl(), homePageUrl()}));
 }
+
+// Without a program of the desktop to take them (the offscreen platform has none), each entry
+// says what failed and gives the file's path or the address to open by hand.
+TEST_F(EditorTest, WhenTheDesktopCannotOpenThemTheEntriesSayWhatAndWhere) {
+    QTemporaryDir install;
+    QDir(install.path()).mkpath("bin");
+    QFile(install.filePath("bin/help.chm")).open(QIODevice::WriteOnly);
+    EditorOptions o = options();
+    o.programFolder = install.filePath("bin");
+    editor = std::make_unique<Editor>(std::move(o));
+    editor->show();
+    const QString manual = QFileInfo(install.filePath("bin/help.chm")).canonicalFilePath();
+    const QString address = homePageUrl().toDisplayString();
+    QStringList messages(3);
+    ModalScript script({noteText(&messages[0]), noteText(&messages[1]), [&](QWidget* about) {
+                            ModalScript failed({noteText(&messages[2])});
+                            auto* link = about->findChild<QLabel*>("Comments");
+                            emit link->linkActivated(homePageUrl().toString());
+                            EXPECT_EQ(failed.pending(), 0);
+                            click(about, "OKButton");
+                        }});
+    action("Manual1")->trigger();
+    action("NordwynHomepage1")->trigger();
+    action("AboutVelmix1")->trigger();
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_TRUE(messages[0].contains("the manual") && messages[0].contains(manual))
+        << messages[0].toStdString();
+    for (const QString& m : {messages[1], messages[2]})
+        EXPECT_TRUE(m.contains("the home page") && m.contains(address)) << m.toStdString();
+}

@@ -80,7 +80,9 @@ TEST_F(EditorTest, MenusHoldTheirEntriesInOrder) {
                            "Transitions...",
                            "Music...",
                            "-",
-                           "Align..."}));
+                           "Align...",
+                           "-",
+                           "Preferences..."}));
     EXPECT_EQ(
         entries(bar->findChild<QMenu*>("mnuProject")),
         (QStringList{"Run [F9]", "Create Standalone...", "Export Video...", "Export Web Show...",

@@ -1,5 +1,6 @@
 // "Music" on the real dialog: the play list, its buttons, listening and what OK writes.
 #include "dialogfixture.h"
+#include "editor/dialogs/anycasefilter.h"
 #include "editor/dialogs/dialogchoices.h"
 #include "editor/dialogs/musicdialog.h"
 #include "faketrack.h"
@@ -122,7 +123,7 @@ TEST(MusicDialog, AddTakesSeveralFilesFromTheOpenDialog) {
         ASSERT_NE(files, nullptr);
         EXPECT_EQ(files->objectName(), "dlgOpenMusic");
         EXPECT_EQ(files->fileMode(), QFileDialog::ExistingFiles);
-        EXPECT_TRUE(files->nameFilters().value(0).startsWith("Music Files (*.wav *.mp3 *.wma"));
+        EXPECT_EQ(files->nameFilters().value(0), anyCaseFilter("Music Files", musicExtensions()));
         typeAndAccept(files, dir.path(), "\"b.mp3\" \"a.wav\"");
     }});
     child<QPushButton>(&d, "btnAdd")->click();

@@ -10,9 +10,12 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QWindow>
 
@@ -159,6 +162,62 @@ TEST_F(EditorTest, MissingPicturesAndMusicAreDroppedAndReported) {
     EXPECT_EQ(fileBytes(file), onDisk);
 }
 
+// "Locate..." in the report: every missing picture found in the chosen folder comes back where
+// it stood, with all its keys, as one step of the history.
+TEST_F(EditorTest, MissingPicturesAreLocatedInAnotherFolderWithTheirKeys) {
+    const QByteArray a = picture("A.jpg");
+    const QByteArray b = path("B.jpg").toUtf8(), c = path("C.jpg").toUtf8();
+    ProjectStore store;
+    for (const QByteArray& slide : {a, b, c})
+        schema::write(store, slide, schema::ShowCaption, true);
+    schema::write(store, b, schema::CaptionString, QByteArray("Grandma's garden"));
+    schema::write(store, b, schema::CaptionTop, 123);
+    schema::write(store, schema::kGlobal, schema::ImageList, QList<QByteArray>{a, b, c});
+    store.setFileName(path("moved.vlx"));
+    store.saveToFile();
+    ASSERT_TRUE(QDir(dir.path()).mkpath("new"));
+    QImage(8, 8, QImage::Format_RGB32).save(path("new/B.jpg"), "JPG"); // C.jpg stays lost
+    const QByteArray movedB = path("new/B.jpg").toUtf8();
+
+    start();
+    QStringList left;
+    ModalScript script({chooseFile(path("moved.vlx")), [&](QWidget* report) {
+                            auto* locate = report->findChild<QPushButton*>("btnLocate");
+                            ASSERT_NE(locate, nullptr);
+                            EXPECT_EQ(locate->text(), "Locate...");
+                            ModalScript folder({[&](QWidget* w) {
+                                auto* dialog = qobject_cast<QFileDialog*>(w);
+                                ASSERT_NE(dialog, nullptr);
+                                typeAndAccept(dialog, dir.path(), "new");
+                            }});
+                            locate->click();
+                            EXPECT_EQ(folder.pending(), 0);
+                            auto* list = report->findChild<QListWidget*>();
+                            for (int i = 0; list && i < list->count(); ++i)
+                                left.append(list->item(i)->text());
+                            EXPECT_TRUE(locate->isEnabled()); // C.jpg is still to be found
+                            click(report, "btnOK");
+                        }});
+    action("mnuFileOpen")->trigger();
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_EQ(left, QStringList{"C.jpg"});
+    ProjectDocument& doc = editor->document();
+    EXPECT_EQ(doc.slides(), (QList<QByteArray>{a, movedB}));
+    EXPECT_EQ(schema::read(doc.store(), schema::kGlobal, schema::ImageList),
+              (QList<QByteArray>{a, movedB}));
+    EXPECT_EQ(doc.store().readString(movedB, "CaptionString", ""), "Grandma's garden");
+    EXPECT_EQ(doc.store().readInteger(movedB, "CaptionTop", 0), 123);
+    EXPECT_FALSE(doc.store().keyExists(b, "CaptionString"));
+    EXPECT_TRUE(doc.isModified()); // the new paths are not in the file yet
+    EXPECT_EQ(action("mnuEditUndo")->text(), "Undo Locate Pictures");
+    action("mnuEditUndo")->trigger();
+    EXPECT_EQ(doc.slides(), QList<QByteArray>{a});
+    EXPECT_FALSE(doc.store().keyExists(movedB, "CaptionString"));
+    action("mnuEditRedo")->trigger();
+    EXPECT_EQ(doc.slides(), (QList<QByteArray>{a, movedB}));
+    EXPECT_EQ(doc.store().readInteger(movedB, "CaptionTop", 0), 123);
+}
+
 TEST_F(EditorTest, AFailedOpenKeepsTheOpenProject) {
     const QByteArray a = picture("a.jpg");
     start({project("good.vlx", {a})});
@@ -171,7 +230,11 @@ TEST_F(EditorTest, AFailedOpenKeepsTheOpenProject) {
     ModalScript script({clickButton("btnDontSave"), chooseFile(bad.fileName()), noteText(&error)});
     action(Command::OpenProject)->trigger();
     EXPECT_EQ(script.pending(), 0);
-    EXPECT_FALSE(error.isEmpty());
+    // Named, with the store's reason.
+    EXPECT_TRUE(error.startsWith(path("bad.vlx") + " is not a Velmix! project ("))
+        << error.toStdString();
+    EXPECT_TRUE(error.endsWith(")")) << error.toStdString();
+    EXPECT_GT(error.size(), (path("bad.vlx") + " is not a Velmix! project ()").size());
     EXPECT_EQ(editor->document().fileName(), path("good.vlx"));
     EXPECT_EQ(editor->document().slides(), QList<QByteArray>{a});
     EXPECT_EQ(caption(), "Nordwyn Velmix! V1.0 - good.vlx");

@@ -4,16 +4,20 @@
 #include "editor/widgets/emptyprojecthint.h"
 #include "modalscript.h"
 
+#include "editor/dialogs/anycasefilter.h"
+#include "editor/dialogs/foldermemory.h"
 #include "editor/frame/slideselection.h"
 #include "editor/strip/dragpicture.h"
 #include "editor/strip/striplayout.h"
 #include "store/schema.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
 #include <QUndoStack>
 #include <QUrl>
@@ -44,9 +48,12 @@ TEST_F(StripTest, AddSlidesSkipsDuplicatesAndWritesEachSlidesKeys) {
         EXPECT_EQ(dialog->objectName(), "dlgOpenImage");
         EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);
         EXPECT_TRUE(dialog->nameFilters().first().startsWith("Common Graphic Files"));
-        for (const char* pattern :
-             {"*.heic", "*.HEIC", "*.heif", "*.hif", "*.avif", "*.jxl", "*.webp", "*.WEBP"})
-            EXPECT_TRUE(dialog->nameFilters().first().split(' ').contains(pattern)) << pattern;
+        for (const char* ext : {".heic", ".heif", ".hif", ".avif", ".jxl", ".webp", ".jpeg"})
+            EXPECT_TRUE(dialog->nameFilters().first().split(' ').contains(anyCasePattern(ext)))
+                << ext;
+        // The first add starts in the user's Pictures folder (or home), never the program's.
+        EXPECT_EQ(dialog->directory().absolutePath(),
+                  FolderMemory().startFolder(FolderMemory::Kind::Pictures));
         typeAndAccept(dialog, dir.path(), "\"B.png\" \"A.png\" \"B.png\"");
     }});
     slides->addSlides();
@@ -65,12 +72,55 @@ TEST_F(StripTest, AddSlidesSkipsDuplicatesAndWritesEachSlidesKeys) {
     ASSERT_TRUE(QTest::qWaitFor([this] { return strip->pendingThumbnails() == 0; }, 10000));
     EXPECT_TRUE(panel1().isEmpty());
 
+    {
+        // The next one starts where the last pictures came from.
+        QString startedIn;
+        ModalScript again({[&](QWidget* w) {
+            startedIn = qobject_cast<QFileDialog*>(w)->directory().absolutePath();
+            qobject_cast<QDialog*>(w)->reject();
+        }});
+        slides->addSlides();
+        EXPECT_EQ(again.pending(), 0);
+        EXPECT_EQ(startedIn, QDir(dir.path()).absolutePath());
+    }
     // A second add with an old and a new picture adds the new one only; the new slide is not
     // selected and the canvas does not change.
     addAndWait({dir.filePath("A.png"), dir.filePath("C.png")});
     EXPECT_EQ(stripNames(), (QStringList{"B.png", "A.png", "C.png"}));
     EXPECT_EQ(strip->selection(), QList<int>{0});
     EXPECT_EQ(currentSlide(), dir.filePath("B.png"));
+}
+
+// Edit > Preferences: "Caption new slides with their file name", on by default; off, a new
+// slide stores an empty caption text instead of showing its file name.
+TEST_F(StripTest, NewSlidesAreCaptionedWithTheirFileNameUnlessThePreferenceIsOff) {
+    const QStringList pictures = makePictures({"A.png", "B.png"});
+    addAndWait({pictures[0]});
+    const QByteArray a = pictures[0].toUtf8(), b = pictures[1].toUtf8();
+    EXPECT_FALSE(store().keyExists(a, "CaptionString")); // what every new slide wrote before
+    bool wasOn = false;
+    ModalScript script({[&](QWidget* w) {
+        EXPECT_EQ(w->windowTitle(), "Preferences");
+        auto* box = w->findChild<QCheckBox*>("chkCaptionNewSlides");
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), "Caption new slides with their file name");
+        wasOn = box->isChecked();
+        box->click();
+        click(w, "btnOK");
+    }});
+    action(Command::Preferences)->trigger();
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_TRUE(wasOn);
+    EXPECT_FALSE(QSettings(path("settings.ini"), QSettings::IniFormat)
+                     .value("Preferences/CaptionNewSlides", true)
+                     .toBool());
+    addAndWait({pictures[1]});
+    EXPECT_TRUE(store().keyExists(b, "CaptionString"));
+    EXPECT_EQ(store().readString(b, "CaptionString", "-"), "");
+    slides->showLast();
+    EXPECT_EQ(canvas->caption().text, "");
+    slides->showFirst();
+    EXPECT_EQ(canvas->caption().text, "A.png");
 }
 
 TEST_F(StripTest, CancelledAddsLeaveTheProjectUntouched) {
@@ -358,7 +408,7 @@ TEST_F(StripTest, NavigationAtTheEndsAndWithoutACurrentEntry) {
     addAndWait(paths);
     // The first slide added is shown: start from none current and no canvas.
     strip->selectOnly(-1);
-    canvasController->hideCanvas();
+    canvasCommands->hideCanvas();
     ASSERT_EQ(strip->currentIndex(), -1);
     slides->showPrevious(); // nothing to step back from: nothing selected, nothing shown
     EXPECT_EQ(strip->currentIndex(), -1);

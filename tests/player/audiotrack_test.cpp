@@ -1,5 +1,6 @@
 // Real playback through Qt Multimedia. Without a sound device the media framework plays into a
 // silent sink in real time, so these files take as long as they sound.
+#include "encodedtone.h"
 #include "player/mediatrack.h"
 #include "player/music.h"
 #include "store/projectstore.h"
@@ -35,9 +36,17 @@ bool playAnotherToItsEnd() {
 } // namespace
 
 TEST(MediaTrack, PlaysEachOfferedFormatToItsEndOnce) {
-    for (const char* name : {"tone.wav", "tone.mp3", "tone.wma"}) {
-        SCOPED_TRACE(name);
-        MediaTrack track(fixture(name));
+    QStringList files;
+    for (const char* name : {"tone.wav", "tone.mp3", "tone.wma"})
+        files << fixture(name);
+    // Ogg Vorbis and FLAC, made here with FFmpeg's encoders.
+    QTemporaryDir made;
+    files << made.filePath("tone.ogg") << made.filePath("tone.flac");
+    ASSERT_EQ(velmix::test::writeEncodedTone(files[3], "ogg", "libvorbis", 0.5), QString());
+    ASSERT_EQ(velmix::test::writeEncodedTone(files[4], "flac", "flac", 0.5), QString());
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        MediaTrack track(file);
         int ends = 0;
         QString error;
         track.setEndHandler([&](AudioTrack& sender) {

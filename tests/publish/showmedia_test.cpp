@@ -22,6 +22,23 @@ TEST(ShowMedia, SoundsAreRecognisedByTheirContent) {
         {"MP3 with an ID3 tag", QByteArray("ID3\x04\0\0\0\0\x10\x7f", 10), true},
         {"MP3 frame, MPEG 1 layer III", QByteArray("\xFF\xFB\x90\x64", 4), true},
         {"MP2 frame, MPEG 2", QByteArray("\xFF\xF5\x50\xC4", 4), true},
+        {"Ogg", QByteArray("OggS\0\x02\0\0", 8), true},
+        {"FLAC", QByteArray("fLaC\0\0\0\x22", 8), true},
+        {"M4A",
+         QByteArray("\0\0\0\x20"
+                    "ftypM4A \0\0\0\0",
+                    16),
+         true},
+        {"an MP4 video's brand",
+         QByteArray("\0\0\0\x20"
+                    "ftypavc1\0\0\0\0",
+                    16),
+         false},
+        {"a HEIC photo",
+         QByteArray("\0\0\0\x18"
+                    "ftypheic\0\0\0\0",
+                    16),
+         false},
         {"an AVI", QByteArray("RIFF\x24\0\0\0AVI LIST", 16), false},
         {"a JPEG", QByteArray("\xFF\xD8\xFF\xE0\0\x10JFIF", 10), false},
         {"frame of a reserved version", QByteArray("\xFF\xEB\x90\x64", 4), false},
