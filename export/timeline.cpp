@@ -69,6 +69,8 @@ Timeline makeTimeline(const ProjectStore& store, const ExportSettings& settings,
         fail(QStringLiteral("the project has no slides to export"));
 
     const bool titleHold = schema::read(store, schema::kGlobal, schema::DisplayTitle);
+    // A waiting slide's motion runs over the project's "Seconds" (or 10 s) and then holds.
+    const int projectSeconds = schema::read(store, schema::kGlobal, schema::Seconds);
 
     qint64 start = 0;
     for (qsizetype i = 0; i < slides.size(); ++i) {

@@ -100,9 +100,9 @@ TEST_F(EditorTest, WhenTheDesktopCannotOpenThemTheEntriesSayWhatAndWhere) {
                             EXPECT_EQ(failed.pending(), 0);
                             click(about, "OKButton");
                         }});
-    action("Manual1")->trigger();
-    action("NordwynHomepage1")->trigger();
-    action("AboutVelmix1")->trigger();
+    action(Command::Manual)->trigger();
+    action(Command::HomePage)->trigger();
+    action(Command::About)->trigger();
     EXPECT_EQ(script.pending(), 0);
     EXPECT_TRUE(messages[0].contains("the manual") && messages[0].contains(manual))
         << messages[0].toStdString();

@@ -198,7 +198,7 @@ TEST_F(EditorTest, MissingPicturesAreLocatedInAnotherFolderWithTheirKeys) {
                             EXPECT_TRUE(locate->isEnabled()); // C.jpg is still to be found
                             click(report, "btnOK");
                         }});
-    action("mnuFileOpen")->trigger();
+    action(Command::OpenProject)->trigger();
     EXPECT_EQ(script.pending(), 0);
     EXPECT_EQ(left, QStringList{"C.jpg"});
     ProjectDocument& doc = editor->document();
@@ -209,11 +209,11 @@ TEST_F(EditorTest, MissingPicturesAreLocatedInAnotherFolderWithTheirKeys) {
     EXPECT_EQ(doc.store().readInteger(movedB, "CaptionTop", 0), 123);
     EXPECT_FALSE(doc.store().keyExists(b, "CaptionString"));
     EXPECT_TRUE(doc.isModified()); // the new paths are not in the file yet
-    EXPECT_EQ(action("mnuEditUndo")->text(), "Undo Locate Pictures");
-    action("mnuEditUndo")->trigger();
+    EXPECT_EQ(action(Command::Undo)->text(), "Undo Locate Pictures");
+    action(Command::Undo)->trigger();
     EXPECT_EQ(doc.slides(), QList<QByteArray>{a});
     EXPECT_FALSE(doc.store().keyExists(movedB, "CaptionString"));
-    action("mnuEditRedo")->trigger();
+    action(Command::Redo)->trigger();
     EXPECT_EQ(doc.slides(), (QList<QByteArray>{a, movedB}));
     EXPECT_EQ(doc.store().readInteger(movedB, "CaptionTop", 0), 123);
 }
