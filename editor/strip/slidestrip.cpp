@@ -469,9 +469,11 @@ void SlideStrip::mouseMoveEvent(QMouseEvent* event) {
         selectOnRelease_ = false;
         viewport()->setCursor(Qt::DragMoveCursor);
         QList<QImage> thumbs;
-        for (const Entry* e : std::as_const(selected_))
-            thumbs << e->thumbnail;
-        dragPicture_ = strip::dragPicture(thumbs, int(selected_.size()), devicePixelRatioF());
+        const QList<int> chosen = selection_.selected();
+        for (int i : chosen)
+            if (i >= 0 && i < entries_.size())
+                thumbs << entries_[i]->thumbnail;
+        dragPicture_ = strip::dragPicture(thumbs, int(chosen.size()), devicePixelRatioF());
     }
     // The picture follows the mouse.
     viewport()->update(dragPictureRect());
