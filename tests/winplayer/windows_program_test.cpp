@@ -225,6 +225,15 @@ protected:
     QTemporaryDir dir;
 };
 
+// The "slide N" lines of a trace; the music's lines come between them.
+QByteArray slideLines(const QByteArray& trace) {
+    QByteArray slides;
+    for (const QByteArray& line : trace.split('\n'))
+        if (line.startsWith("slide "))
+            slides += line + '\n';
+    return slides;
+}
+
 TEST_F(WindowsProgram, FramesEqualTheNativeEffects) {
     struct Case {
         const char* effect;
@@ -366,11 +375,7 @@ TEST_F(WindowsProgram, TimerAloneRunsTheShowToItsEnd) {
     });
     QByteArray out;
     ASSERT_EQ(runShow(exe, {QStringLiteral("--trace")}, 60000, &out), 0);
-    QByteArray slides; // the trace's music lines come between
-    for (const QByteArray& line : out.split('\n'))
-        if (line.startsWith("slide "))
-            slides += line + '\n';
-    EXPECT_EQ(slides, "slide 0\nslide 1\nslide 2\nslide 3\n") << out.toStdString();
+    EXPECT_EQ(slideLines(out), "slide 0\nslide 1\nslide 2\nslide 3\n") << out.toStdString();
 }
 
 // A slide with its own time and transition: the change into it runs its own effect with its own
@@ -444,7 +449,7 @@ TEST_F(WindowsProgram, SlidesPlayForTheirOwnTimeWithTheirOwnTransition) {
     EXPECT_GE(shownAt[3] - shownAt[1], 3900) << trace.toStdString();
     ASSERT_TRUE(show.waitForFinished(20000));
     EXPECT_EQ(show.exitCode(), 0);
-    EXPECT_EQ(trace, "slide 0\nslide 1\nslide 2\nslide 3\n");
+    EXPECT_EQ(slideLines(trace), "slide 0\nslide 1\nslide 2\nslide 3\n") << trace.toStdString();
 }
 
 // Moving slides: the program composes them from the layers it carries, alone and at both ends of
