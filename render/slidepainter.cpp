@@ -36,10 +36,13 @@ template <typename ColorAt> void fillBands(QPainter& p, QSize size, bool rows, C
         QColor c = i < length ? colorAt(i) : QColor();
         if (i < length && c == runColor)
             continue;
+        // A run reaches one band into the next, which paints over it: under a painter that
+        // scales by a fraction (the editor's zoom) neighbouring runs then leave no row unpainted.
+        const int reach = i - runStart + (i < length ? 1 : 0);
         if (rows)
-            p.fillRect(QRect(0, runStart, size.width(), i - runStart), runColor);
+            p.fillRect(QRect(0, runStart, size.width(), reach), runColor);
         else
-            p.fillRect(QRect(runStart, 0, i - runStart, size.height()), runColor);
+            p.fillRect(QRect(runStart, 0, reach, size.height()), runColor);
         runStart = i;
         runColor = c;
     }

@@ -93,6 +93,30 @@ TEST(Background, ElevenEffects) {
     }
 }
 
+TEST(Background, ScaledGradientsLeaveNoRowUnpainted) {
+    // The editor's zoom paints the slide through a scaling painter: the bands must still meet.
+    const QSize size(800, 600);
+    for (BackgroundEffect effect : {BackgroundEffect::Up, BackgroundEffect::HorzIn,
+                                    BackgroundEffect::Left, BackgroundEffect::VertOut}) {
+        for (double scale : {0.85, 0.5, 0.333, 1.37}) {
+            SlideBackground bg;
+            bg.colorStart = 0x0000FF00; // green
+            bg.colorEnd = 0x00FFFFFF;   // white
+            bg.effect = effect;
+            QImage image(QSize(int(size.width() * scale), int(size.height() * scale)),
+                         QImage::Format_RGB32);
+            image.fill(Qt::magenta);
+            {
+                QPainter p(&image);
+                p.scale(scale, scale);
+                paintBackground(p, size, bg);
+            }
+            EXPECT_EQ(countNear(image, image.rect(), Qt::magenta, 0), 0)
+                << backgroundEffectName(effect) << " at " << scale;
+        }
+    }
+}
+
 TEST(Background, PictureStretchedOrTiled) {
     QImage picture(10, 10, QImage::Format_RGB32);
     picture.fill(kGreen);
