@@ -51,6 +51,15 @@ std::unique_ptr<TransitionEffect> createTransitionClass(const QByteArray& classN
     return nullptr;
 }
 
+QString transitionDisplayName(const QByteArray& className) {
+    QByteArray name = className;
+    if (name.startsWith('T'))
+        name.remove(0, 1);
+    if (name.endsWith("Transition"))
+        name.chop(int(qstrlen("Transition")));
+    return QString::fromUtf8(name);
+}
+
 QString transitionNotFoundMessage(const QByteArray& name) {
     return decodeText(name) + QStringLiteral(": not found");
 }

@@ -24,6 +24,9 @@ std::unique_ptr<TransitionEffect> createTransitionClass(const QByteArray& classN
 std::unique_ptr<TransitionEffect> createTransition(const QByteArray& name,
                                                    QString* error = nullptr);
 
+// The name people read for a class: "TWaterfallTransition" -> "Waterfall".
+QString transitionDisplayName(const QByteArray& className);
+
 // "<name>: not found".
 QString transitionNotFoundMessage(const QByteArray& name);
 

@@ -138,11 +138,15 @@ void TimingCommands::fitToMusic() {
             ++waiting;
     }
 
-    QString text = QStringLiteral("Fit the show to its music (%1)? %2 slides get their own time, "
-                                  "each keeping its share of the show.")
-                       .arg(minutesAndSeconds(total))
-                       .arg(times.size());
-    if (waiting > 0)
+    QString text = QStringLiteral("Fit the show to its music (%1)? ").arg(minutesAndSeconds(total));
+    text +=
+        times.size() == 1
+            ? QStringLiteral("1 slide gets its own time.")
+            : QStringLiteral("%1 slides get their own time, each keeping its share of the show.")
+                  .arg(times.size());
+    if (waiting == 1)
+        text += QStringLiteral(" 1 slide that waits for the user goes on waiting.");
+    else if (waiting > 1)
         text += QStringLiteral(" %1 slides that wait for the user go on waiting.").arg(waiting);
     if (!unreadable.isEmpty())
         text += QStringLiteral("\n\nLeft out:\n") + unreadable.join(QLatin1Char('\n'));

@@ -2,6 +2,7 @@
 
 #include "editor/dialogs/okcancel.h"
 #include "editor/widgets/radiogroup.h"
+#include "transitions/registry.h"
 #include "transitions/transition.h"
 #include "transitions/ui/transitioneditor.h"
 
@@ -125,7 +126,7 @@ void SlideTimingDialog::chooseTransition() {
 void SlideTimingDialog::refresh() {
     spnSeconds_->setEnabled(chkOwnTime_->isChecked());
     lblTransition_->setText(own_ ? QStringLiteral("%1, %2 ms")
-                                       .arg(QLatin1String(own_->className()))
+                                       .arg(transitionDisplayName(own_->className()))
                                        .arg(own_->milliseconds())
                                  : QString());
     lblTransition_->setEnabled(transition_->itemIndex() == OwnItem);

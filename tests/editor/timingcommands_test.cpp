@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
@@ -77,6 +78,8 @@ TEST_F(TimingCommandsTest, SlideTimingGoesToTheScopeAndTheStripShowsIt) {
                             QTimer::singleShot(0, d, [d] {
                                 child<QPushButton>(d, "btnChooseTransition")->click();
                                 EXPECT_EQ(child<RadioGroup>(d, "rgTransition")->itemIndex(), 2);
+                                EXPECT_EQ(child<QLabel>(d, "lblTransition")->text(),
+                                          "Wipe, 1500 ms");
                                 child<QPushButton>(d, "btnOK")->click();
                             });
                         },
@@ -177,7 +180,7 @@ TEST_F(TimingCommandsTest, FitToMusicKeepsEachSlidesShare) {
         asked = qobject_cast<QMessageBox*>(box)->text();
         qobject_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click();
     });
-    EXPECT_TRUE(asked.contains("(2:00)")) << asked.toStdString();
+    EXPECT_TRUE(asked.contains("(2:00)? 3 slides get their own time")) << asked.toStdString();
     EXPECT_TRUE(asked.contains("broken.mp3")) << "what was left out is named";
     EXPECT_EQ(slideSeconds(store(), section(0)), 30);
     EXPECT_EQ(slideSeconds(store(), section(1)), 60);

@@ -19,16 +19,6 @@ namespace velmix {
 
 namespace {
 
-// "TWaterfallTransition" -> "Waterfall".
-QString displayName(const QByteArray& className) {
-    QByteArray name = className;
-    if (name.startsWith('T'))
-        name.remove(0, 1);
-    if (name.endsWith("Transition"))
-        name.chop(int(qstrlen("Transition")));
-    return QString::fromUtf8(name);
-}
-
 // "tdLeft" -> "Left": the identifiers carry a short lower-case prefix.
 QString displayIdentifier(const QByteArray& id) {
     int i = 0;
@@ -51,7 +41,7 @@ TransitionEditor::TransitionEditor(const TransitionEffect* effect, QWidget* pare
     classCombo_ = new QComboBox(this);
     classCombo_->setObjectName(QStringLiteral("cboTransition"));
     for (const QByteArray& name : transitionClassNames())
-        classCombo_->addItem(displayName(name), name);
+        classCombo_->addItem(transitionDisplayName(name), name);
     classCombo_->setCurrentIndex(int(transitionClassNames().indexOf(effect_->className())));
 
     auto* settingsBox = new QGroupBox(QStringLiteral("Settings"), this);
