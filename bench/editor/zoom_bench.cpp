@@ -13,9 +13,9 @@
 #include "editor/canvas/canvaszoom.h"
 #include "editor/canvas/slidecanvas.h"
 #include "editor/controllers/canvascommands.h"
+#include "editor/controllers/slidecommands.h"
 #include "editor/controllers/slidelistcommands.h"
 #include "editor/frame/mainwindow.h"
-#include "editor/slidecommands.h"
 #include "editor/strip/slidestrip.h"
 
 #include <cstdio>
