@@ -59,9 +59,15 @@ CanvasCommands::CanvasCommands(MainWindow& window, ProjectDocument& document, Sl
     settle_.setSingleShot(true);
     settle_.setTimerType(Qt::PreciseTimer); // never before the steps count as stopped
     settle_.setInterval(150);
-    connect(&settle_, &QTimer::timeout, this, [this] {
+    connect(&settle_, &QTimer::timeout, this, &CanvasCommands::decodeSettled);
+    // The settled slide's decode runs on a worker; the window stays responsive meanwhile.
+    settledDecoded_.setInterval(10);
+    connect(&settledDecoded_, &QTimer::timeout, this, [this] {
+        if (!pictures_->isIdle())
+            return;
+        settledDecoded_.stop();
         if (thumbnailShown_ && !currentSlide().isEmpty()) {
-            loadPicture();
+            loadPicture(); // finds the decode done
             showPictureStatus();
         }
     });
@@ -102,13 +108,33 @@ void CanvasCommands::showSlide(const QByteArray& section) {
 }
 
 void CanvasCommands::stepToSlide(const QByteArray& section, const QImage& thumbnail) {
-    const bool quick = sinceStep_.isValid() && sinceStep_.elapsed() < settle_.interval();
+    // A step while the slide reached last is still being decoded is a quick one too: that
+    // decode is no longer wanted and must not hold this step up.
+    const bool quick = (sinceStep_.isValid() && sinceStep_.elapsed() < settle_.interval()) ||
+                       settledDecoded_.isActive();
+    settledDecoded_.stop(); // its slide is left: the decode ends unwaited for
     showLayers(section, quick ? thumbnail : QImage());
     showPictureStatus();
     // Counted from the end of the step: keys that queued up while it decoded are quick ones.
     sinceStep_.start();
     if (thumbnailShown_)
         settle_.start();
+}
+
+void CanvasCommands::decodeSettled() {
+    const QByteArray section = currentSlide();
+    if (!thumbnailShown_ || section.isEmpty())
+        return;
+    // Only this picture is wanted now: nothing else decoded ahead is kept, and its decode
+    // starts at once unless one is under way already.
+    pictures_->retain({section});
+    if (!QFileInfo(QString::fromUtf8(section)).isFile()) {
+        loadPicture(); // says why, without opening anything
+        showPictureStatus();
+        return;
+    }
+    pictures_->prefetch(section, render::decodingBox(canvas_->pictureBox(), canvas_->detail()));
+    settledDecoded_.start();
 }
 
 void CanvasCommands::setQuickStepInterval(int ms) {
@@ -168,6 +194,7 @@ void CanvasCommands::loadLayers(const QByteArray& section) {
 
 void CanvasCommands::loadPicture() {
     settle_.stop();
+    settledDecoded_.stop();
     thumbnailShown_ = false;
     pictureError_.clear();
     render::SlidePicture picture;
@@ -220,6 +247,7 @@ void CanvasCommands::followZoom() {
 
 void CanvasCommands::hideCanvas() {
     settle_.stop();
+    settledDecoded_.stop();
     thumbnailShown_ = false;
     canvas_->designer()->setActive(false);
     window_.hideCanvas();

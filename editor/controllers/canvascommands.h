@@ -38,8 +38,9 @@ public:
     // box and in status panel 1, which otherwise shows the picture's file name.
     void showSlide(const QByteArray& section);
     // Shows the slide a key of the strip stepped to. A step that follows the last one within
-    // the quick-step interval draws the picture from `thumbnail` (when there is one) scaled up,
-    // and the full picture replaces it once no step has come for that interval.
+    // the quick-step interval, or comes while the last slide reached is still being decoded,
+    // draws the picture from `thumbnail` (when there is one) scaled up; once no step has come
+    // for that interval the picture is decoded in the background and replaces it.
     void stepToSlide(const QByteArray& section, const QImage& thumbnail);
     // 150 ms unless set: about the time a step that decodes its picture takes.
     void setQuickStepInterval(int ms);
@@ -77,8 +78,11 @@ private:
     std::unique_ptr<SlidePictureCache> pictures_;
     double decodedDetail_ = 1.0;
     QTimer redecode_;
-    // Decodes the picture of a slide drawn from its thumbnail once the steps stop.
+    // Once the steps stop: the picture of the slide drawn from its thumbnail is decoded in the
+    // background, and shown when the decode is done.
+    void decodeSettled();
     QTimer settle_;
+    QTimer settledDecoded_;
     QElapsedTimer sinceStep_; // since the last step was drawn
     bool thumbnailShown_ = false;
     bool writing_ = false;
