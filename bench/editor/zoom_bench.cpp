@@ -2,8 +2,9 @@
 //  - zooming (Fit, 100 %, Zoom In, Zoom Out): the command to the canvas repainted, beside a plain
 //    repaint of the canvas at the same zoom (reference);
 //  - moving through the strip with the arrow keys: the key to the new slide painted, keys a
-//    reader's pace apart and held down, beside a click on an entry (reference), which decodes
-//    the picture at the step.
+//    reader's pace apart and held down (beside the 100 ms goal; the slides are drawn from their
+//    thumbnails then), the held key let go to its slide's full picture painted, beside a click on
+//    an entry (reference), which decodes the picture at the step.
 #include "benchphotos.h"
 #include "editorbench.h"
 
@@ -11,9 +12,10 @@
 #include "document/showsettings.h"
 #include "editor/canvas/canvaszoom.h"
 #include "editor/canvas/slidecanvas.h"
+#include "editor/controllers/canvascommands.h"
+#include "editor/controllers/slidecommands.h"
 #include "editor/controllers/slidelistcommands.h"
 #include "editor/frame/mainwindow.h"
-#include "editor/slidecommands.h"
 #include "editor/strip/slidestrip.h"
 
 #include <cstdio>
@@ -111,6 +113,14 @@ int main(int argc, char** argv) {
         heldMs << msSince(t);
         QApplication::processEvents(); // what a held key leaves the loop between repeats
     }
+    // The key let go: the slide reached is decoded and painted in full.
+    QElapsedTimer released;
+    released.start();
+    const CanvasCommands& shown = commands.canvasCommands();
+    if (!QTest::qWaitFor([&] { return !shown.showsThumbnail(); }, 10000))
+        qFatal("the held key's slide was not decoded");
+    canvas->repaint();
+    const double settled = msSince(released);
     // Clicks on entries far apart: nothing decoded ahead, and the decodes ahead of the last
     // click done first, so the click has the processor to itself.
     for (int i = 0; i < kSteps; ++i) {
@@ -134,7 +144,9 @@ int main(int argc, char** argv) {
     std::printf("%-46s %8.2f\n", "ratio", zoom / plain);
     std::printf("%-46s %8.1f ms (goal: under 100)\n", "arrow key to new slide painted, paced",
                 paced);
-    std::printf("%-46s %8.1f ms\n", "arrow key to new slide painted, held", held);
+    std::printf("%-46s %8.1f ms (goal: under 100)\n", "arrow key to new slide painted, held", held);
+    std::printf("%-46s %8.2f\n", "ratio held to the 100 ms goal", held / 100.0);
+    std::printf("%-46s %8.1f ms\n", "held key let go to the full picture painted", settled);
     std::printf("%-46s %8.1f ms\n", "click on a far entry to painted (reference)", clicked);
     std::printf("%-46s %8.2f / %.2f\n", "ratio paced / held to click", paced / clicked,
                 held / clicked);

@@ -3,11 +3,15 @@
 #include "editor/canvas/zoomlevels.h"
 #include "editor/frame/slidehost.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QWheelEvent>
 #include <QWidget>
+
+#include <cmath>
 
 namespace velmix {
 
@@ -51,6 +55,26 @@ void CanvasZoom::zoomOut() {
     setFactor(zoom::zoomedOut(factor_));
 }
 
+void CanvasZoom::setFactorAbout(double factor, QPointF viewportPoint) {
+    QWidget* panel = host_->panel();
+    if (!panel) {
+        setFactor(factor);
+        return;
+    }
+    const QPointF showPoint = panel->mapFrom(view_->viewport(), viewportPoint) / factor_;
+    setFactor(factor);
+    // The scroll box sizes the host for the new panel on a posted layout request: now, so the
+    // scroll ranges below are the new ones.
+    QCoreApplication::sendPostedEvents(view_->viewport(), QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents(view_, QEvent::LayoutRequest);
+    // Scrolled so that the show point lands under the mouse again (the host moves by minus the
+    // scroll values).
+    const QPointF onHost = QPointF(panel->pos()) + showPoint * factor_;
+    const QPointF scroll = onHost - viewportPoint;
+    view_->horizontalScrollBar()->setValue(int(std::lround(scroll.x())));
+    view_->verticalScrollBar()->setValue(int(std::lround(scroll.y())));
+}
+
 QSize CanvasZoom::room() const {
     // The area the scroll box fills (known while the box is hidden too), less its frame, as if
     // no scroll bar were shown: a fitted slide needs none.
@@ -76,10 +100,9 @@ bool CanvasZoom::eventFilter(QObject* watched, QEvent* event) {
         if (!(wheel->modifiers() & Qt::ControlModifier))
             return false;
         const int steps = wheel->angleDelta().y();
-        if (steps > 0)
-            zoomIn();
-        else if (steps < 0)
-            zoomOut();
+        if (steps != 0)
+            setFactorAbout(steps > 0 ? zoom::zoomedIn(factor_) : zoom::zoomedOut(factor_),
+                           wheel->position());
         return true;
     }
     return false;

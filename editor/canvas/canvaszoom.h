@@ -1,9 +1,11 @@
 #pragma once
 // The zoom of the canvas in the main window's scroll box: "Fit" (the default) scales the show to
 // the room the window gives it and follows the window's size; "100 %", Zoom In and Zoom Out set
-// a factor that stays. Ctrl+wheel over the canvas zooms in and out. The status bar's zoom label
+// a factor that stays. Ctrl+wheel over the canvas zooms in and out about the mouse: the show
+// point under it stays there, as far as the scroll box can scroll. The status bar's zoom label
 // names the factor in effect. Stored bounds never change: only the drawing is scaled.
 #include <QObject>
+#include <QPointF>
 #include <QSize>
 
 class QLabel;
@@ -27,6 +29,9 @@ public:
     void setFactor(double factor);
     void zoomIn();
     void zoomOut();
+    // Sets `factor` keeping the show point under `viewportPoint` (the scroll box's viewport
+    // coordinates) where it is on screen.
+    void setFactorAbout(double factor, QPointF viewportPoint);
 
     bool isFit() const { return fit_; }
     // The factor in effect (the fitted one while fitting).

@@ -7,6 +7,7 @@
 #include "editor/frame/mainwindow.h"
 #include "editor/frame/slideselection.h"
 #include "player/slidepicturecache.h"
+#include "render/picturedecoder.h"
 #include "render/slidepainter.h"
 #include "store/errors.h"
 #include "store/projectstore.h"
@@ -54,6 +55,22 @@ CanvasCommands::CanvasCommands(MainWindow& window, ProjectDocument& document, Sl
         if (!currentSlide().isEmpty())
             loadPicture();
     });
+    // Steps that stop leave the slide reached drawn from its thumbnail: decoded now.
+    settle_.setSingleShot(true);
+    settle_.setTimerType(Qt::PreciseTimer); // never before the steps count as stopped
+    settle_.setInterval(150);
+    connect(&settle_, &QTimer::timeout, this, &CanvasCommands::decodeSettled);
+    // The settled slide's decode runs on a worker; the window stays responsive meanwhile.
+    settledDecoded_.setInterval(10);
+    connect(&settledDecoded_, &QTimer::timeout, this, [this] {
+        if (!pictures_->isIdle())
+            return;
+        settledDecoded_.stop();
+        if (thumbnailShown_ && !currentSlide().isEmpty()) {
+            loadPicture(); // finds the decode done
+            showPictureStatus();
+        }
+    });
     connect(canvas_, &SlideCanvas::viewChanged, this, &CanvasCommands::followZoom);
     connect(canvas_->designer(), &SlideDesigner::controlMoved, this,
             [this](SlideCanvas::Control control, bool nudge, bool sized) {
@@ -86,22 +103,85 @@ QByteArray CanvasCommands::currentSlide() const {
 }
 
 void CanvasCommands::showSlide(const QByteArray& section) {
-    {
-        ShowingSlide guard(window_, canvas_);
-        // A new caption for every slide, from its own keys only.
-        canvas_->caption() = render::Caption();
-        window_.selection().setCurrentSlide(section);
-        window_.sizeSlidePanelForProject();
-        window_.scrollBox()->show();
-        loadLayers(section);
-        // Decoded once the box is placed, at the size it is drawn.
-        loadPicture();
-        canvas_->slideChanged();
+    showLayers(section, QImage());
+    showPictureStatus();
+}
+
+void CanvasCommands::stepToSlide(const QByteArray& section, const QImage& thumbnail) {
+    // A step while the slide reached last is still being decoded is a quick one too: that
+    // decode is no longer wanted and must not hold this step up.
+    const bool quick = (sinceStep_.isValid() && sinceStep_.elapsed() < settle_.interval()) ||
+                       settledDecoded_.isActive();
+    settledDecoded_.stop(); // its slide is left: the decode ends unwaited for
+    showLayers(section, quick ? thumbnail : QImage());
+    showPictureStatus();
+    // Counted from the end of the step: keys that queued up while it decoded are quick ones.
+    sinceStep_.start();
+    if (thumbnailShown_)
+        settle_.start();
+}
+
+void CanvasCommands::decodeSettled() {
+    const QByteArray section = currentSlide();
+    if (!thumbnailShown_ || section.isEmpty())
+        return;
+    // Only this picture is wanted now: nothing else decoded ahead is kept, and its decode
+    // starts at once unless one is under way already.
+    pictures_->retain({section});
+    if (!QFileInfo(QString::fromUtf8(section)).isFile()) {
+        loadPicture(); // says why, without opening anything
+        showPictureStatus();
+        return;
     }
+    pictures_->prefetch(section, render::decodingBox(canvas_->pictureBox(), canvas_->detail()));
+    settledDecoded_.start();
+}
+
+void CanvasCommands::setQuickStepInterval(int ms) {
+    settle_.setInterval(ms);
+}
+
+void CanvasCommands::showLayers(const QByteArray& section, const QImage& thumbnail) {
+    ShowingSlide guard(window_, canvas_);
+    // A new caption for every slide, from its own keys only.
+    canvas_->caption() = render::Caption();
+    window_.selection().setCurrentSlide(section);
+    window_.sizeSlidePanelForProject();
+    window_.scrollBox()->show();
+    loadLayers(section);
+    // Decoded once the box is placed, at the size it is drawn.
+    if (thumbnail.isNull() || !showThumbnail(section, thumbnail))
+        loadPicture();
+    canvas_->slideChanged();
+}
+
+void CanvasCommands::showPictureStatus() {
     // A picture that cannot be read says why there, where its file name would be.
     window_.setStatusText(1, pictureError_.isEmpty()
-                                 ? QString::fromUtf8(schema::fileNamePart(section))
+                                 ? QString::fromUtf8(schema::fileNamePart(currentSlide()))
                                  : pictureError_);
+}
+
+bool CanvasCommands::showThumbnail(const QByteArray& section, const QImage& thumbnail) {
+    // The picture's own size places it as the decoded picture will be; the header is enough.
+    // Only a regular file is opened: a pipe or device under a picture's name would block.
+    const QString path = QString::fromUtf8(section);
+    if (!QFileInfo(path).isFile())
+        return false;
+    render::SlidePicture picture;
+    try {
+        picture.size = render::PictureReader::fromFile(path).size();
+    } catch (const Error&) {
+        return false;
+    }
+    picture.image = thumbnail;
+    // Drawn by its pixels into the picture's place, whatever screen it was made for.
+    picture.image.setDevicePixelRatio(1.0);
+    pictureError_.clear();
+    canvas_->setPicture(picture);
+    canvas_->setPictureError(QString());
+    thumbnailShown_ = true;
+    return true;
 }
 
 void CanvasCommands::loadLayers(const QByteArray& section) {
@@ -113,6 +193,9 @@ void CanvasCommands::loadLayers(const QByteArray& section) {
 }
 
 void CanvasCommands::loadPicture() {
+    settle_.stop();
+    settledDecoded_.stop();
+    thumbnailShown_ = false;
     pictureError_.clear();
     render::SlidePicture picture;
     const QByteArray section = currentSlide();
@@ -163,6 +246,9 @@ void CanvasCommands::followZoom() {
 }
 
 void CanvasCommands::hideCanvas() {
+    settle_.stop();
+    settledDecoded_.stop();
+    thumbnailShown_ = false;
     canvas_->designer()->setActive(false);
     window_.hideCanvas();
 }

@@ -191,10 +191,11 @@ QStringList ProjectCommands::locatePictures(QWidget* report) {
     dialog.setObjectName(QStringLiteral("dlgLocateFolder"));
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
-    dialog.setDirectory(QFileInfo(document_.fileName()).absolutePath());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    // Like the other pictures' dialogs: the Pictures folder, then the last folder used.
+    const QStringList chosen = dialogs_.folders().choose(dialog, FolderMemory::Kind::Pictures);
+    if (chosen.isEmpty())
         return {};
-    const QString folder = dialog.selectedFiles().constFirst();
+    const QString folder = chosen.constFirst();
     QStringList found;
     for (const QByteArray& path : document_.locatePictures(folder))
         found.append(QString::fromUtf8(schema::fileNamePart(path)));

@@ -54,6 +54,11 @@ SlideListCommands::SlideListCommands(MainWindow& window, ProjectDocument& docume
         strip_->clear();
     });
     connect(strip_, &SlideStrip::entrySelected, this, &SlideListCommands::showEntry);
+    // Keys held down step faster than pictures decode: the thumbnail stands in meanwhile.
+    connect(strip_, &SlideStrip::entryStepped, this, [this](int index) {
+        if (index >= 0 && index < strip_->count())
+            canvas_->stepToSlide(strip_->fileName(index).toUtf8(), strip_->thumbnail(index));
+    });
     connect(strip_, &SlideStrip::entryDeselected, this,
             [this] { window_.setStatusText(1, QString()); });
     connect(strip_, &SlideStrip::dropRequested, this, &SlideListCommands::dropSelection);

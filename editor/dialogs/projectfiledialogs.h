@@ -3,6 +3,8 @@
 // "Velmix! Files (*.vlx)", default extension "vlx"), and `dlgSaveStandalone` for show programs.
 // The save dialog is one object for the whole run: it starts from the name it last held unless
 // the caller presets one.
+#include "editor/dialogs/foldermemory.h"
+
 #include <optional>
 #include <QPointer>
 #include <QString>
@@ -34,6 +36,8 @@ public:
     std::optional<QString> chooseShowProgram(bool* windows = nullptr);
     // The disc image to write; a name without an extension gets ".iso".
     std::optional<QString> chooseDiscImage();
+    // Where the pictures' folder dialogs start and what they keep (the same settings).
+    FolderMemory folders() const { return FolderMemory(settings_); }
 
 private:
     QString startFolder() const;

@@ -15,6 +15,7 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QToolTip>
 #include <ranges>
@@ -440,7 +441,10 @@ void SlideStrip::clickEntry(int index, Qt::KeyboardModifiers modifiers) {
         current = entry;
     }
     selection_.setSelection(selected, current);
-    emit entrySelected(index);
+    if (steppingByKey_)
+        emit entryStepped(index);
+    else
+        emit entrySelected(index);
 }
 
 void SlideStrip::mousePressEvent(QMouseEvent* event) {
@@ -545,8 +549,10 @@ void SlideStrip::keyPressEvent(QKeyEvent* event) {
         return;
     target = std::clamp(target, 0, last);
     // Shift extends the selection from the current entry, as Shift-click does.
-    if (target != current)
+    if (target != current) {
+        const QScopedValueRollback<bool> byKey(steppingByKey_, true);
         clickEntry(target, event->modifiers() & Qt::ShiftModifier);
+    }
     ensureVisible(target);
 }
 

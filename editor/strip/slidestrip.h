@@ -99,6 +99,9 @@ public:
 signals:
     // The user selected an entry with the mouse (it becomes current).
     void entrySelected(int index);
+    // The user moved to an entry with a key (it becomes current); keys held down send these
+    // in quick succession.
+    void entryStepped(int index);
     // The user deselected entries with the mouse.
     void entryDeselected();
     // The selected entries (ascending indexes) were dropped at insertion index `target`; the
@@ -163,6 +166,7 @@ private:
     bool selectOnRelease_ = false;
     bool dragging_ = false;
     int dropTarget_ = -1;
+    bool steppingByKey_ = false; // a key, not the mouse, selects
     QPoint dragPos_;
     QPixmap dragPicture_;
 };

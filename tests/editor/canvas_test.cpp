@@ -319,6 +319,61 @@ TEST_F(CanvasTest, VanishedPictureLeavesTheSlideAndTheDesignerUsable) {
     EXPECT_TRUE(canvasCommands->pictureError().isEmpty());
 }
 
+// An arrow key held down steps faster than pictures decode: each slide is drawn at once from
+// its strip thumbnail, and the slide reached is decoded once the keys stop, drawn exactly as the
+// renderer draws it. A key after a pause, like a click, draws the decoded picture at once.
+TEST_F(CanvasTest, QuickArrowKeysDrawThumbnailsUntilTheStepsStop) {
+    const QColor colours[] = {{200, 30, 30}, {30, 160, 60}, {40, 60, 210}, {220, 180, 20}};
+    QStringList paths;
+    for (int i = 0; i < 4; ++i)
+        paths << makePicture(QStringLiteral("%1.png").arg(i), QSize(1600, 1200), colours[i]);
+    addAndWait(paths);
+    slides->showFirst();
+    // Keys within a second of each other are quick ones, also on a busy machine.
+    canvasCommands->setQuickStepInterval(1000);
+    const QSize decoded(720, 540); // the 740 x 540 box holds a 4:3 picture at this size
+    const auto centre = [this] { return QColor(canvas->grab().toImage().pixel(400, 300)); };
+    strip->setFocus();
+
+    QTest::keyClick(strip, Qt::Key_Right); // the first step decodes
+    EXPECT_FALSE(canvasCommands->showsThumbnail());
+    EXPECT_EQ(canvas->picture().image.size(), decoded);
+    const std::pair<Qt::Key, int> quickSteps[] = {
+        {Qt::Key_Right, 2}, {Qt::Key_Right, 3}, {Qt::Key_Left, 2}};
+    for (const auto& [key, i] : quickSteps) {
+        SCOPED_TRACE(i);
+        QTest::keyClick(strip, key);
+        ASSERT_EQ(currentSlide(), paths[i]);
+        EXPECT_TRUE(canvasCommands->showsThumbnail());
+        EXPECT_EQ(canvas->picture().image.size(), strip->thumbnail(i).size());
+        EXPECT_EQ(canvas->picture().size, QSize(1600, 1200)); // placed as the picture will be
+        EXPECT_EQ(centre(), colours[i]);
+        EXPECT_EQ(panel1(), QStringLiteral("%1.png").arg(i));
+    }
+    ASSERT_TRUE(waitFor([&] { return !canvasCommands->showsThumbnail(); }, 10000));
+    EXPECT_EQ(canvas->picture().image.size(), decoded);
+    const auto rendered = [&](const QString& path) {
+        const render::SlideDescription d =
+            render::loadSlide(store(), path.toUtf8(), render::SlideArea::canvas(QSize(800, 600)));
+        return render::renderCanvas(QSize(800, 600), d,
+                                    render::loadSlidePicture(store(), path.toUtf8(), d.image));
+    };
+    EXPECT_EQ(maxChannelDifference(canvas->grab().toImage(), rendered(paths[2])), 0);
+
+    // The steps stopped: the next key decodes at once.
+    QTest::keyClick(strip, Qt::Key_Left);
+    EXPECT_FALSE(canvasCommands->showsThumbnail());
+    EXPECT_EQ(maxChannelDifference(canvas->grab().toImage(), rendered(paths[1])), 0);
+    // A click right after a key decodes at once too.
+    QTest::keyClick(strip, Qt::Key_Right);
+    ASSERT_TRUE(canvasCommands->showsThumbnail());
+    QTest::mouseClick(strip->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      strip->visualRect(3).center());
+    EXPECT_FALSE(canvasCommands->showsThumbnail());
+    EXPECT_EQ(centre(), colours[3]);
+    EXPECT_EQ(canvas->picture().image.size(), decoded);
+}
+
 TEST_F(CanvasTest, FollowsTheShowSizeAndKeysWrittenElsewhere) {
     const QString path = showOne();
     const QByteArray section = path.toUtf8();

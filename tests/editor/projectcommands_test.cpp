@@ -2,6 +2,7 @@
 // of missing files and the failures.
 #include "document/projectdocument.h"
 #include "document/recentfiles.h"
+#include "editor/dialogs/foldermemory.h"
 #include "editor/frame/mainwindow.h"
 #include "editorfixture.h"
 #include "store/projectstore.h"
@@ -17,6 +18,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSettings>
 #include <QWindow>
 
 using namespace velmix;
@@ -188,6 +190,9 @@ TEST_F(EditorTest, MissingPicturesAreLocatedInAnotherFolderWithTheirKeys) {
                             ModalScript folder({[&](QWidget* w) {
                                 auto* dialog = qobject_cast<QFileDialog*>(w);
                                 ASSERT_NE(dialog, nullptr);
+                                // Like the other pictures' dialogs, not the project's folder.
+                                EXPECT_EQ(dialog->directory().absolutePath(),
+                                          FolderMemory().startFolder(FolderMemory::Kind::Pictures));
                                 typeAndAccept(dialog, dir.path(), "new");
                             }});
                             locate->click();
@@ -201,6 +206,11 @@ TEST_F(EditorTest, MissingPicturesAreLocatedInAnotherFolderWithTheirKeys) {
     action(Command::OpenProject)->trigger();
     EXPECT_EQ(script.pending(), 0);
     EXPECT_EQ(left, QStringList{"C.jpg"});
+    // The folder chosen is where the next pictures' dialog starts.
+    EXPECT_EQ(QSettings(path("settings.ini"), QSettings::IniFormat)
+                  .value("LastFolder/Pictures")
+                  .toString(),
+              path("new"));
     ProjectDocument& doc = editor->document();
     EXPECT_EQ(doc.slides(), (QList<QByteArray>{a, movedB}));
     EXPECT_EQ(schema::read(doc.store(), schema::kGlobal, schema::ImageList),

@@ -8,7 +8,9 @@
 
 #include "testutils.h"
 
+#include <cmath>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTest>
 #include <QUndoStack>
 #include <QWheelEvent>
@@ -165,6 +167,35 @@ TEST_F(ZoomTest, FitFollowsTheWindowAndTheViewMenuAndWheelSetTheZoom) {
     EXPECT_DOUBLE_EQ(zoom().factor(), 0.75);
     wheel(-120, Qt::NoModifier);
     EXPECT_DOUBLE_EQ(zoom().factor(), 0.75);
+}
+
+TEST_F(ZoomTest, CtrlWheelKeepsTheShowPointUnderTheMouse) {
+    showOne();
+    window->resize(560, 520);
+    zoom().setFactor(1.0);
+    QWidget* viewport = view->viewport();
+    ASSERT_TRUE(waitFor([&] {
+        return viewport->width() < canvas->width() && viewport->height() < canvas->height();
+    }));
+    view->horizontalScrollBar()->setValue(70);
+    view->verticalScrollBar()->setValue(50);
+    // Off the middle, so a zoom about the panel's corner or centre would move it.
+    const QPointF at(viewport->width() * 0.7, viewport->height() * 0.6);
+    const auto showUnderMouse = [&] {
+        return QPointF(canvas->mapFrom(viewport, at)) / canvas->zoom();
+    };
+    for (int delta : {120, 120, -120, -120}) {
+        const QPointF before = showUnderMouse();
+        const double factor = zoom().factor();
+        QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &event);
+        QCoreApplication::processEvents(); // the scroll box's own layout comes after
+        ASSERT_NE(zoom().factor(), factor);
+        const QPointF after = showUnderMouse();
+        EXPECT_LE(std::abs(after.x() - before.x()), 1.0) << delta << " at " << zoom().factor();
+        EXPECT_LE(std::abs(after.y() - before.y()), 1.0) << delta << " at " << zoom().factor();
+    }
 }
 
 TEST_F(ZoomTest, ZoomingInDecodesThePictureAgainAtTheLargerSize) {
