@@ -19,7 +19,6 @@ public:
     bool ok() const { return ok_; }
     bool atEnd() const { return pos_ >= bytes_.size(); }
     qsizetype remaining() const { return bytes_.size() - pos_; }
-    void fail() { ok_ = false; }
 
     unsigned char byte() {
         if (!ok_ || atEnd()) {
