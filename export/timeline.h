@@ -2,7 +2,7 @@
 // When each slide and each change of slide appears in the video: the show as the player plays it
 // once through, on its timer, without starting again.
 //
-// The player's timer ticks after each slide's time (its own "SlideSeconds", else "Seconds") from
+// The player's timer ticks after each slide's time (its own, else "Seconds") from
 // the moment the slide is shown, and every tick starts a change; the transition runs inside the
 // new slide's time. So a slide of 5 seconds after a 1.5-second transition is seen whole for 3.5
 // seconds, and the show lasts the sum of the slides' times. A slide that waits (time 0, where

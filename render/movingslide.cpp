@@ -1,8 +1,7 @@
 #include "render/movingslide.h"
 
 #include "render/slidepainter.h"
-#include "store/motiontext.h"
-#include "store/schema.h"
+#include "store/slidetiming.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,10 +28,7 @@ QImage thirtyTwoBit(const QImage& image) {
 } // namespace
 
 std::optional<fx::Motion> loadSlideMotion(const ProjectStore& store, const QByteArray& section) {
-    const QByteArray text = schema::read(store, section, schema::Motion);
-    if (text.isEmpty())
-        return std::nullopt;
-    return motionFromText(text);
+    return slideMotion(store, section);
 }
 
 QSize movingDecodeSize(QSize own, QSize placed, const fx::Motion& motion) {

@@ -15,7 +15,7 @@
 
 namespace velmix::render {
 
-// The slide's stored "Motion", or none when it has none or it cannot be read.
+// The slide's stored motion, or none when it has none or its record cannot be read.
 std::optional<fx::Motion> loadSlideMotion(const ProjectStore& store, const QByteArray& section);
 
 // The size a moving picture of size `own`, laid out at `placed`, is decoded at: enough for the

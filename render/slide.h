@@ -142,7 +142,7 @@ class MovingPicture;
 struct SlidePicture {
     QImage image;
     QSize size;
-    // Set for a slide with a motion ("Motion"): the picture, decoded large enough for its most
+    // Set for a slide with a motion of its own: the picture, decoded large enough for its most
     // zoomed-in part, with its halvings (render/movingslide.h). `image` is the same pixels.
     std::shared_ptr<const MovingPicture> moving = nullptr;
     bool isNull() const { return image.isNull(); }

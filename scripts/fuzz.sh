@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Builds every fuzz target with clang and runs each for a bounded time: the project image reader
-# for SECONDS (default 60), the show finder for half that, the picture decoder and the transition
-# stream reader, the update information page reader and the show programs' runtime reader for a
+# for SECONDS (default 60), the show finder for half that, the picture decoder, the transition
+# stream reader, the slide record reader, the update information page reader and the show programs' runtime reader for a
 # quarter. Each target keeps its corpus in build-fuzz/corpus/<target>, so a run goes on from what
 # the earlier ones found; the seeds are made here from the sample show.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 targets=(fuzz_project_image fuzz_show_attachment fuzz_picture_decoder fuzz_transition_stream
-  fuzz_information_page fuzz_runtime_payload)
+  fuzz_slide_record fuzz_information_page fuzz_runtime_payload)
 cmake --preset fuzz >/dev/null
 cmake --build build-fuzz --target "${targets[@]}" fuzz_transition_seeds velmix-cli \
   velmix-pack-runtime
@@ -53,6 +53,14 @@ done
 # Transition streams: every class, with its defaults and with its settings changed.
 ./build-fuzz/bin/fuzz_transition_seeds build-fuzz/corpus/fuzz_transition_stream
 
+# Slide records: a time, a cut, a motion, and all three with a later setting.
+records=build-fuzz/corpus/fuzz_slide_record
+printf '\001\001\001\012' >"$records/time"
+printf '\001\002\005\004None' >"$records/cut"
+printf '\001\003\021\0\0\0\0\020\047\020\047\334\005\334\005\130\033\130\033\001' >"$records/motion"
+{ cat "$records/time"; tail -c +2 "$records/cut"; tail -c +2 "$records/motion"; printf '\011\002ab'; } \
+  >"$records/all"
+
 # A runtime payload: a small tree with the files every runtime must have.
 tree="$seeds/runtime"
 mkdir -p "$tree/bin" "$tree/lib/sub"
@@ -74,5 +82,6 @@ run fuzz_project_image "$seconds" 65536
 run fuzz_show_attachment "$((seconds / 2))" 1048576
 run fuzz_picture_decoder "$((seconds / 4))" 65536
 run fuzz_transition_stream "$((seconds / 4))" 65536
+run fuzz_slide_record "$((seconds / 4))" 4096
 run fuzz_information_page "$((seconds / 4))" 65536
 run fuzz_runtime_payload "$((seconds / 4))" 65536

@@ -91,16 +91,13 @@ inline constexpr const char* kBackgroundEffects[] = {
     "bdFlat",  "bdStretchImage", "bdTileImage", "bdUp",     "bdDown",   "bdLeft",
     "bdRight", "bdHorzIn",       "bdHorzOut",   "bdVertIn", "bdVertOut"};
 
-// A slide's own time, transition and motion: absent unless the user set them, so a project
-// without them saves as before. "SlideSeconds" overrides Global "Seconds" (0 waits for the user);
-// "SlideTransitionType" is the class of the transition into this slide ("None": a cut) with its
-// settings in "SlideTransition" (the same stream form as Global "Transition"); "Motion" is the
-// pan and zoom over the picture (store/motiontext.h).
-inline constexpr IntKey SlideSeconds{"SlideSeconds", -1};
-inline constexpr TextKey SlideTransitionType{"SlideTransitionType", ""};
+// A slide's own time, transition and motion: one record (store/sliderecord.h), absent unless
+// the user set one of them, so a project without them saves as before. Its time overrides
+// Global "Seconds" (0 waits for the user); its transition is a class name ("None": a cut) with
+// settings in the stream form of Global "Transition"; its motion the pan and zoom over the
+// picture.
+inline constexpr BlobKey Slide{"Slide"};
 inline constexpr char kNoTransition[] = "None";
-inline constexpr BlobKey SlideTransition{"SlideTransition"};
-inline constexpr TextKey Motion{"Motion", ""};
 
 // Written when a slide is created; read by nothing.
 inline constexpr FontKey Font{"Font"};

@@ -1,15 +1,12 @@
 #include "store/slidetiming.h"
 
-#include "store/motiontext.h"
 #include "store/schema.h"
+#include "store/sliderecord.h"
 
 namespace velmix {
 
 std::optional<int32_t> ownSlideSeconds(const ProjectStore& store, const QByteArray& section) {
-    if (!store.keyExists(section, schema::SlideSeconds.id))
-        return std::nullopt;
-    const int32_t seconds = schema::read(store, section, schema::SlideSeconds);
-    return seconds >= 0 ? std::optional<int32_t>(seconds) : std::nullopt;
+    return readSlideRecord(store, section).seconds;
 }
 
 int32_t slideSeconds(const ProjectStore& store, const QByteArray& section) {
@@ -20,24 +17,20 @@ int32_t slideSeconds(const ProjectStore& store, const QByteArray& section) {
 
 void writeSlideSeconds(ProjectStore& store, const QByteArray& section,
                        std::optional<int32_t> seconds) {
-    if (seconds)
-        schema::write(store, section, schema::SlideSeconds, *seconds);
-    else
-        store.deleteKey(section, schema::SlideSeconds.id);
+    SlideRecord record = readSlideRecord(store, section);
+    record.seconds = seconds && *seconds >= 0 ? seconds : std::nullopt;
+    writeSlideRecord(store, section, record);
 }
 
 std::optional<fx::Motion> slideMotion(const ProjectStore& store, const QByteArray& section) {
-    if (!store.keyExists(section, schema::Motion.id))
-        return std::nullopt;
-    return motionFromText(schema::read(store, section, schema::Motion));
+    return readSlideRecord(store, section).motion;
 }
 
 void writeSlideMotion(ProjectStore& store, const QByteArray& section,
                       const std::optional<fx::Motion>& motion) {
-    if (motion)
-        schema::write(store, section, schema::Motion, motionToText(*motion));
-    else
-        store.deleteKey(section, schema::Motion.id);
+    SlideRecord record = readSlideRecord(store, section);
+    record.motion = motion;
+    writeSlideRecord(store, section, record);
 }
 
 } // namespace velmix

@@ -2,6 +2,7 @@
 
 #include "store/projectstore.h"
 #include "store/schema.h"
+#include "store/sliderecord.h"
 #include "transitions/componentstream.h"
 #include "transitions/transition.h"
 #include "transitions/transitionstorage.h"
@@ -9,16 +10,19 @@
 namespace velmix {
 
 SlideChange readSlideChange(const ProjectStore& store, const QByteArray& section, QString* error) {
+    return slideChangeOf(readSlideRecord(store, section).transition, error);
+}
+
+SlideChange slideChangeOf(const std::optional<StoredTransition>& stored, QString* error) {
     SlideChange change;
-    const QByteArray name = schema::read(store, section, schema::SlideTransitionType);
-    if (name.isEmpty())
+    if (!stored)
         return change;
-    if (name == schema::kNoTransition) {
+    if (stored->className == schema::kNoTransition) {
         change.kind = SlideChange::Kind::Cut;
         return change;
     }
     std::shared_ptr<const TransitionEffect> effect =
-        storedTransition(name, schema::read(store, section, schema::SlideTransition), error);
+        storedTransition(stored->className, stored->stream, error);
     if (effect) {
         change.kind = SlideChange::Kind::Own;
         change.effect = std::move(effect);
@@ -27,18 +31,14 @@ SlideChange readSlideChange(const ProjectStore& store, const QByteArray& section
 }
 
 void writeSlideChange(ProjectStore& store, const QByteArray& section, const SlideChange& change) {
-    if (change.kind == SlideChange::Kind::Own && change.effect) {
-        schema::write(store, section, schema::SlideTransitionType, change.effect->className());
-        schema::write(store, section, schema::SlideTransition,
-                      writeTransitionStream(*change.effect));
-        return;
-    }
-    store.deleteKey(section, schema::SlideTransition.id);
-    if (change.kind == SlideChange::Kind::Cut)
-        schema::write(store, section, schema::SlideTransitionType,
-                      QByteArray(schema::kNoTransition));
-    else
-        store.deleteKey(section, schema::SlideTransitionType.id);
+    SlideRecord record = readSlideRecord(store, section);
+    record.transition.reset();
+    if (change.kind == SlideChange::Kind::Own && change.effect)
+        record.transition =
+            StoredTransition{change.effect->className(), writeTransitionStream(*change.effect)};
+    else if (change.kind == SlideChange::Kind::Cut)
+        record.transition = StoredTransition{schema::kNoTransition, {}};
+    writeSlideRecord(store, section, record);
 }
 
 QByteArray slideChangeName(const SlideChange& change) {
@@ -56,10 +56,13 @@ QByteArray slideChangeName(const SlideChange& change) {
 ShowChanges::ShowChanges(const ProjectStore& store, const QList<QByteArray>& slides, QString* error)
     : project_(loadPlayerTransition(store, error)) {
     for (const QByteArray& section : slides) {
-        if (own_.count(section) || !store.keyExists(section, schema::SlideTransitionType.id))
+        if (own_.count(section))
+            continue;
+        const std::optional<StoredTransition> stored = readSlideRecord(store, section).transition;
+        if (!stored)
             continue;
         QString problem;
-        const SlideChange change = readSlideChange(store, section, &problem);
+        const SlideChange change = slideChangeOf(stored, &problem);
         if (error && error->isEmpty())
             *error = problem;
         if (change.kind == SlideChange::Kind::Cut)

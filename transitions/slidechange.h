@@ -1,9 +1,12 @@
 #pragma once
 // The change into a slide: the project's transition, a cut, or the slide's own effect, stored in
-// the slide's "SlideTransitionType" (the class name, or "None" for a cut) and "SlideTransition"
-// (its settings in the project transition's stream form). Absent keys: the project's.
+// the slide's record (store/sliderecord.h) as a class name ("None" for a cut) with its settings
+// in the project transition's stream form. None stored: the project's.
+#include "store/sliderecord.h"
+
 #include <map>
 #include <memory>
+#include <optional>
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -23,7 +26,10 @@ struct SlideChange {
 // "<name>: not found" and the class its stream names, or else the project's transition.
 SlideChange readSlideChange(const ProjectStore& store, const QByteArray& section,
                             QString* error = nullptr);
-// Writes both keys for an own effect, "None" alone for a cut, deletes both for the project's.
+// The change a stored transition gives (none stored: the project's), as readSlideChange().
+SlideChange slideChangeOf(const std::optional<StoredTransition>& stored, QString* error = nullptr);
+// Stores the class and its settings for an own effect, "None" for a cut, and takes the slide's
+// transition away for the project's; the slide's other settings stay.
 void writeSlideChange(ProjectStore& store, const QByteArray& section, const SlideChange& change);
 // "None", the class name, or empty for the project's: what `velmix-cli info` and the strip show.
 QByteArray slideChangeName(const SlideChange& change);

@@ -179,6 +179,14 @@ bool setValuesFromText(TransitionEffect& effect, const QStringList& assignments,
     return true;
 }
 
+QStringList valuesAsText(const TransitionEffect& effect) {
+    QStringList texts;
+    for (int i = 0; i < int(effect.properties().size()); ++i)
+        texts << QString::fromUtf8(effect.properties()[size_t(i)].name) + QLatin1Char('=') +
+                     effect.valueText(i);
+    return texts;
+}
+
 static bool is32Bit(QImage::Format f) {
     return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32_Premultiplied;
 }

@@ -102,6 +102,8 @@ private:
 // Applies "NAME=VALUE" texts in order (see setValueFromText); stops at the first that does not
 // fit and says why.
 bool setValuesFromText(TransitionEffect& effect, const QStringList& assignments, QString* error);
+// Every setting as "NAME=VALUE", in stream order: what setValuesFromText reads back.
+QStringList valuesAsText(const TransitionEffect& effect);
 
 // Helpers for building property tables.
 PropertyInfo integerProperty(const char* name, int minimum, int maximum, int def,

@@ -32,7 +32,7 @@ struct MovingSlideLayers {
     QRect clip; // the box's visible part (the box the user drew, within the slide)
 };
 
-// The layers of slide `section` (which has a "Motion") drawn at `showSize` as the full-screen
+// The layers of slide `section` (which has a motion) drawn at `showSize` as the full-screen
 // player lays it out. Throws velmix::Error when the picture cannot be read.
 MovingSlideLayers drawMovingSlideLayers(const ProjectStore& store, const QByteArray& section,
                                         QSize showSize);

@@ -1,9 +1,10 @@
 #include "webshow/slideschedule.h"
 
 #include "effects/effects.h"
-#include "store/motiontext.h"
 #include "store/projectstore.h"
 #include "store/schema.h"
+#include "store/sliderecord.h"
+#include "store/slidetiming.h"
 #include "transitions/componentstream.h"
 #include "transitions/registry.h"
 #include "transitions/transition.h"
@@ -18,12 +19,13 @@ namespace {
 // The slide's own transition: its class with its stored settings; for a name that is no class,
 // the class its settings name. Absent when neither gives an effect.
 std::optional<ChangeEffect> ownEffect(const ProjectStore& store, const QByteArray& section) {
-    const QByteArray name = schema::read(store, section, schema::SlideTransitionType);
-    if (name.isEmpty())
+    const std::optional<StoredTransition> stored = readSlideRecord(store, section).transition;
+    if (!stored)
         return std::nullopt;
+    const QByteArray& name = stored->className;
     if (name == schema::kNoTransition)
         return ChangeEffect{};
-    const QByteArray stream = schema::read(store, section, schema::SlideTransition);
+    const QByteArray& stream = stored->stream;
     std::unique_ptr<TransitionEffect> effect = createTransition(name);
     if (effect && !stream.isEmpty())
         readTransitionStream(stream, *effect);
@@ -63,13 +65,9 @@ QList<SlideSchedule> readSlideSchedules(const ProjectStore& store,
     slides.reserve(sections.size());
     for (const QByteArray& section : sections) {
         SlideSchedule slide;
-        const int seconds = schema::read(store, section, schema::SlideSeconds);
-        if (seconds >= 0)
-            slide.seconds = seconds;
+        slide.seconds = ownSlideSeconds(store, section);
         slide.effect = ownEffect(store, section);
-        const QByteArray motion = schema::read(store, section, schema::Motion);
-        if (!motion.isEmpty())
-            slide.motion = motionFromText(motion);
+        slide.motion = slideMotion(store, section);
         slides << slide;
     }
     return slides;

@@ -31,17 +31,17 @@ struct ChangeEffect {
 ChangeEffect changeEffectOf(const TransitionEffect* effect);
 
 struct SlideSchedule {
-    std::optional<int> seconds;         // "SlideSeconds"; 0 waits for the user
-    std::optional<ChangeEffect> effect; // "SlideTransitionType" with "SlideTransition"
-    std::optional<fx::Motion> motion;   // "Motion"
+    std::optional<int> seconds;         // 0 waits for the user
+    std::optional<ChangeEffect> effect; // the slide's own transition, or a cut
+    std::optional<fx::Motion> motion;
     // Where a moving slide's layers lie (webshow/motionlayers.h); empty for a flat frame, also
     // when a slide's motion could not be drawn in layers.
     QJsonObject layers;
 };
 
 // The slides' own settings, in show order. A stored transition class that does not exist falls
-// back to the class its settings name, and else to the show's transition; unreadable motion
-// text is a still picture.
+// back to the class its settings name, and else to the show's transition; an unreadable slide
+// record gives the show's settings.
 QList<SlideSchedule> readSlideSchedules(const ProjectStore& store,
                                         const QList<QByteArray>& sections);
 

@@ -5,7 +5,7 @@
 #include "store/motiontext.h"
 #include "store/projectstore.h"
 #include "store/schema.h"
-#include "store/slidetiming.h"
+#include "store/sliderecord.h"
 #include "store/text.h"
 #include "transitions/slidechange.h"
 #include "transitions/transition.h"
@@ -24,24 +24,26 @@ QByteArray shown(const QByteArray& text) {
 
 // A slide's own settings, one line each under the slide; nothing for a slide without them.
 QByteArray slideOwnSettings(const ProjectStore& s, const QByteArray& section) {
+    if (hasUnreadableSlideRecord(s, section))
+        return "     own settings: (unreadable)\n";
+    const SlideRecord record = readSlideRecord(s, section);
     QByteArray text;
-    if (const std::optional<int32_t> seconds = ownSlideSeconds(s, section))
+    if (record.seconds)
         text += "     time: " +
-                (*seconds == 0 ? QByteArray("waits") : QByteArray::number(*seconds) + " s") + "\n";
-    if (s.keyExists(section, schema::SlideTransitionType.id)) {
-        const SlideChange change = readSlideChange(s, section);
+                (*record.seconds == 0 ? QByteArray("waits")
+                                      : QByteArray::number(*record.seconds) + " s") +
+                "\n";
+    if (record.transition) {
+        const SlideChange change = slideChangeOf(record.transition);
         QByteArray line = shown(slideChangeName(change));
         if (change.kind == SlideChange::Kind::Own)
             line += ", " + QByteArray::number(change.effect->milliseconds()) + " ms";
         else if (change.kind == SlideChange::Kind::Project) // a class name that is no class
-            line = shown(schema::read(s, section, schema::SlideTransitionType)) + " (not found)";
+            line = shown(record.transition->className) + " (not found)";
         text += "     transition: " + line + "\n";
     }
-    if (s.keyExists(section, schema::Motion.id)) {
-        const std::optional<fx::Motion> motion = slideMotion(s, section);
-        text +=
-            "     motion: " + (motion ? motionToText(*motion) : QByteArray("(unreadable)")) + "\n";
-    }
+    if (record.motion)
+        text += "     motion: " + motionToText(*record.motion) + "\n";
     return text;
 }
 

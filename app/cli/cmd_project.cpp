@@ -1,6 +1,7 @@
 // dump, pack and new: the project image as JSON and back.
 #include "clicommand.h"
 #include "projectjson.h"
+#include "slidereadable.h"
 
 #include "store/errors.h"
 #include "store/itemio.h"
@@ -39,7 +40,7 @@ int32_t versionOf(const QByteArray& image) {
 Registration dump{{"dump",
                    "dump PROJECT.vlx",
                    "Print the whole project image as JSON (texts that are not UTF-8 and blobs as "
-                   "base64).",
+                   "base64; a slide's own settings also as \"readable\" text).",
                    false,
                    {},
                    1,
@@ -47,7 +48,9 @@ Registration dump{{"dump",
                    [](const Arguments& args) {
                        const QByteArray image = readWholeFile(args.positional()[0]);
                        const Table table = readImage(image, Table{});
-                       out(QJsonDocument(tableToJson(table, versionOf(image))).toJson());
+                       QJsonObject json = tableToJson(table, versionOf(image));
+                       addReadableSlideRecords(table, json);
+                       out(QJsonDocument(json).toJson());
                        return 0;
                    }}};
 
@@ -56,7 +59,9 @@ Registration pack{
      "pack FILE.json PROJECT.vlx",
      "Write a project image from JSON in the form that dump prints; rows may also be written "
      "as {\"section\", \"identifier\", \"string\"|\"integer\"|\"boolean\"|\"blob\"|"
-     "\"lines\"}, and the standard columns may be left out.",
+     "\"lines\"|\"slide\"}, and the standard columns may be left out; \"slide\" is "
+     "{\"seconds\", \"transition\" (a class or \"None\"), \"stream\" (its settings, base64), "
+     "\"motion\" (\"0 0 10000 10000 2500 2500 5000 5000 smooth\")}, each optional.",
      false,
      {},
      2,

@@ -33,10 +33,7 @@ int run(const Arguments& args) {
     schema::write(*store, schema::kGlobal, schema::Transition, writeTransitionStream(*effect));
     store->saveToFile();
 
-    QByteArray text = QByteArray(effect->className());
-    for (int i = 0; i < int(effect->properties().size()); ++i)
-        text += ' ' + effect->properties()[size_t(i)].name + '=' + effect->valueText(i).toUtf8();
-    out(text + '\n');
+    out(QByteArray(effect->className()) + ' ' + valuesAsText(*effect).join(' ').toUtf8() + '\n');
     return 0;
 }
 

@@ -1,5 +1,7 @@
 #include "projectjson.h"
 
+#include "slidereadable.h"
+
 #include "store/errors.h"
 #include "store/stringlist.h"
 #include "store/text.h"
@@ -127,7 +129,8 @@ QJsonObject tableToJson(const Table& table, int32_t version) {
 namespace {
 
 // The short row form for hand-written files: {"section", "identifier", and one or more of
-// "string", "integer", "boolean", "blob" (base64) or "lines" (a string list)}.
+// "string", "integer", "boolean", "blob" (base64), "lines" (a string list) or "slide" (a slide's
+// own settings, see slidereadable.h)}.
 Row shortRowFromJson(const Table& table, const QJsonObject& o, const QString& at) {
     Row row;
     row.status = o.contains("status") ? intFromJson(o.value("status"), at + "status") : 0;
@@ -148,6 +151,8 @@ Row shortRowFromJson(const Table& table, const QJsonObject& o, const QString& at
         put("d_boolean", boolFromJson(o.value("boolean"), at + "boolean"));
     if (o.contains("blob"))
         put("d_stream", QByteArray::fromBase64(o.value("blob").toString().toLatin1()));
+    if (o.contains("slide"))
+        put("d_stream", slideRecordFromJson(o.value("slide").toObject(), at));
     if (o.contains("lines")) {
         QList<QByteArray> lines;
         for (const QJsonValue& line : o.value("lines").toArray())

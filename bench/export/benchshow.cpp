@@ -1,7 +1,9 @@
 #include "benchshow.h"
 
+#include "store/motiontext.h"
 #include "store/projectstore.h"
 #include "store/schema.h"
+#include "store/slidetiming.h"
 #include "transitions/componentstream.h"
 #include "transitions/registry.h"
 #include "transitions/transition.h"
@@ -181,7 +183,7 @@ QString makeShow(const QDir& dir, int slideCount, int seconds, bool motion) {
                              "0 1000 6000 8000 4000 1000 6000 8000 linear",
                              "3000 3000 4000 4000 0 0 10000 10000 hold"};
     for (int i = 0; motion && i < slideCount; ++i)
-        schema::write(store, slides[i], schema::Motion, QByteArray(motions[i % 3]));
+        writeSlideMotion(store, slides[i], motionFromText(motions[i % 3]));
     schema::write(store, schema::kGlobal, schema::Music, {dir.filePath("music.wav").toUtf8()});
     auto effect = createTransitionClass("TBlendTransition");
     effect->setMilliseconds(kShowChangeMs);

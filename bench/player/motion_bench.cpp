@@ -13,8 +13,10 @@
 #include "player/slidepanel.h"
 #include "render/movingslide.h"
 #include "render/slide.h"
+#include "store/motiontext.h"
 #include "store/projectstore.h"
 #include "store/schema.h"
+#include "store/slidetiming.h"
 #include "transitions/registry.h"
 #include "transitions/transition.h"
 
@@ -60,7 +62,7 @@ QByteArray makeProject(ProjectStore& store, const QDir& dir, const char* motion)
     schema::write(store, schema::kGlobal, schema::Height, 1080);
     schema::write(store, schema::kGlobal, schema::Seconds, 10);
     schema::write(store, schema::kGlobal, schema::ShowNavBar, false);
-    schema::write(store, section, schema::Motion, QByteArray(motion));
+    writeSlideMotion(store, section, motionFromText(motion));
     return section;
 }
 

@@ -92,7 +92,7 @@ void SlideListCommands::updateMark(const QByteArray& section) {
     SlideStrip::Mark mark;
     if (const std::optional<int32_t> seconds = ownSlideSeconds(document_.store(), section))
         mark.time = *seconds > 0 ? QStringLiteral("%1 s").arg(*seconds) : QStringLiteral("wait");
-    mark.motion = document_.store().keyExists(section, schema::Motion.id);
+    mark.motion = slideMotion(document_.store(), section).has_value();
     strip_->setMark(QString::fromUtf8(section), mark);
 }
 

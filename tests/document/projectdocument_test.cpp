@@ -314,8 +314,6 @@ TEST_F(DocumentTest, ASlidesOwnTimingAndMotionAreStepsWrittenOnlyWhenSet) {
     const fx::Motion zoom{{0, 0, 1, 1}, {0.25, 0.25, 0.5, 0.5}, fx::Easing::HoldThenMove};
     doc.setMotion(ApplyScope::ThisSlide, {all[1]}, zoom);
     EXPECT_EQ(doc.undoStack()->undoText(), "Change Motion");
-    EXPECT_EQ(schema::read(doc.store(), all[1], schema::Motion),
-              "0 0 10000 10000 2500 2500 5000 5000 hold");
     EXPECT_EQ(slideMotion(doc.store(), all[1]), zoom);
 
     // Back to the project's: the keys go, so the project saves as it did before any of it.

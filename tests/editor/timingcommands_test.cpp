@@ -94,9 +94,9 @@ TEST_F(TimingCommandsTest, SlideTimingGoesToTheScopeAndTheStripShowsIt) {
     EXPECT_STREQ(own.effect->className(), "TWipeTransition");
 
     undo();
-    EXPECT_FALSE(store().keyExists(section(1), "SlideTransitionType"));
+    EXPECT_EQ(readSlideChange(store(), section(1)).kind, SlideChange::Kind::Project);
     undo();
-    EXPECT_FALSE(store().keyExists(section(0), "SlideSeconds"));
+    EXPECT_FALSE(store().keyExists(section(0), "Slide"));
     EXPECT_EQ(strip->mark(0), SlideStrip::Mark());
 }
 
@@ -144,12 +144,12 @@ TEST_F(TimingCommandsTest, MotionIsDraggedSwappedAndPreviewed) {
         child<QCheckBox>(d, "chkMotion")->click();
         child<QPushButton>(d, "btnOK")->click();
     });
-    EXPECT_FALSE(store().keyExists(section(1), "Motion"));
+    EXPECT_EQ(slideMotion(store(), section(1)), std::nullopt);
     EXPECT_FALSE(strip->mark(1).motion);
     undo();
     EXPECT_EQ(slideMotion(store(), section(1)), stored);
     undo();
-    EXPECT_FALSE(store().keyExists(section(1), "Motion"));
+    EXPECT_EQ(slideMotion(store(), section(1)), std::nullopt);
 }
 
 // The show lasts as long as its play list: each slide keeps its share, rounded to seconds.

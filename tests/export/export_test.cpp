@@ -187,8 +187,8 @@ TEST(VideoExport, SoundLengthIsCountedByDecoding) {
 TEST(VideoExport, MovingSlideIsDrawnAtEveryFrame) {
     test::ShowFixture show(QSize(320, 240), 2, 1);
     show.setTransition("TBlendTransition", 400);
-    schema::write(show.store, show.slides[0], schema::Motion,
-                  QByteArray("0 0 10000 10000 2500 2500 5000 5000 linear"));
+    writeSlideMotion(show.store, show.slides[0],
+                     fx::Motion{{0, 0, 1, 1}, {0.25, 0.25, 0.5, 0.5}, fx::Easing::Linear});
     const QString project = show.save();
     const QString target = show.path("show.mp4");
     VideoExport job(show.store, tiny());

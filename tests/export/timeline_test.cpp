@@ -103,7 +103,7 @@ TEST(Timeline, ASlidesOwnTimeAndChange) {
     const QList<QByteArray> slides = schema::read(store, schema::kGlobal, schema::ImageList);
     writeSlideSeconds(store, slides[1], 10);
     writeSlideSeconds(store, slides[2], 0);
-    store.writeInteger(slides[3], schema::SlideSeconds.id, -5); // unusable: the project's
+    schema::write(store, slides[3], schema::Slide, QByteArray("\x01\x01\x09", 3)); // unreadable
     ExportSettings settings;
     settings.fps = 10;
     settings.seconds = 3;

@@ -7,6 +7,7 @@
 #include "player/slidepicturecache.h"
 #include "render/slidepainter.h"
 #include "store/mappedfile.h"
+#include "store/motiontext.h"
 #include "store/projectstore.h"
 #include "store/schema.h"
 #include "store/slidetiming.h"
@@ -619,8 +620,7 @@ TEST(PlayerWindow, MovingPictureRunsThroughTheSlideAndHolds) {
             ramp.setPixel(x, y, qRgb(x * 255 / 399, x * 255 / 399, x * 255 / 399));
     const QByteArray section = schema::read(s.store, schema::kGlobal, schema::ImageList)[0];
     ASSERT_TRUE(ramp.save(QString::fromUtf8(section)));
-    schema::write(s.store, section, schema::Motion,
-                  QByteArray("0 0 5000 10000 5000 0 5000 10000 linear"));
+    writeSlideMotion(s.store, section, motionFromText("0 0 5000 10000 5000 0 5000 10000 linear"));
     s.set(schema::DisplayTitle, true); // waits: the motion counts the project's "Seconds"
     s.set(schema::Seconds, 1);
     s.preview(400); // so the motion lasts 400 ms

@@ -1,4 +1,6 @@
 #include "store/projectstore.h"
+#include "store/sliderecord.h"
+#include "store/slidetiming.h"
 #include "testutils.h"
 
 #include <gtest/gtest.h>
@@ -139,19 +141,20 @@ TEST(Cli, EveryCommandPrintsItsHelp) {
     EXPECT_EQ(test::runCli({"dump", "--", "--help"}).status, 1);
 }
 
-// info names a slide's own time, transition and motion under the slide; dump carries them as
-// rows like any other, so pack writes them back.
-TEST(Cli, InfoAndDumpShowASlidesOwnSettings) {
+// info names a slide's own time, transition and motion under the slide; dump carries the record
+// as a row like any other (and shows it readable), so pack writes it back; pack also takes the
+// record in a short form written by hand.
+TEST(Cli, InfoDumpAndPackShowASlidesOwnSettings) {
     QTemporaryDir dir;
     ProjectStore s;
     s.setFileName(dir.filePath("own.vlx"));
-    s.writeStrings("Global", "ImageList", {"/p/a.jpg", "/p/b.jpg", "/p/c.jpg"});
-    s.writeInteger("/p/a.jpg", "SlideSeconds", 10);
-    s.writeString("/p/a.jpg", "Motion", "0 0 10000 10000 2500 2500 5000 5000 smooth");
-    s.writeInteger("/p/b.jpg", "SlideSeconds", 0);
-    s.writeString("/p/b.jpg", "SlideTransitionType", "None");
-    s.writeString("/p/c.jpg", "SlideTransitionType", "TPageTransition");
-    s.writeString("/p/c.jpg", "Motion", "garbage");
+    s.writeStrings("Global", "ImageList", {"/p/a.jpg", "/p/b.jpg", "/p/c.jpg", "/p/d.jpg"});
+    writeSlideSeconds(s, "/p/a.jpg", 10);
+    writeSlideMotion(s, "/p/a.jpg", fx::Motion{{0, 0, 1, 1}, {0.25, 0.25, 0.5, 0.5}});
+    writeSlideRecord(s, "/p/b.jpg", {0, StoredTransition{"None", {}}, std::nullopt, QByteArray()});
+    writeSlideRecord(s, "/p/c.jpg",
+                     {std::nullopt, StoredTransition{"TPageTransition", {}}, std::nullopt, {}});
+    s.writeBlob("/p/d.jpg", "Slide", "garbage");
     s.saveToFile();
 
     const test::ProgramRun info = test::runCli({"info", s.fileName()});
@@ -164,13 +167,18 @@ TEST(Cli, InfoAndDumpShowASlidesOwnSettings) {
                                   "     transition: None\n"
                                   "  3. /p/c.jpg  \"c.jpg\"\n"
                                   "     transition: TPageTransition, 1500 ms\n"
-                                  "     motion: (unreadable)\n"))
+                                  "  4. /p/d.jpg  \"d.jpg\"\n"
+                                  "     own settings: (unreadable)\n"))
         << info.out.constData();
 
     const test::ProgramRun dump = test::runCli({"dump", s.fileName()});
     ASSERT_EQ(dump.status, 0) << dump.err.constData();
-    EXPECT_TRUE(dump.out.contains("\"SlideTransitionType\""));
-    EXPECT_TRUE(dump.out.contains("\"0 0 10000 10000 2500 2500 5000 5000 smooth\""));
+    for (const char* readable :
+         {"\"readable\": \"Slide = seconds 10, motion 0 0 10000 10000 2500 2500 5000 5000 smooth\"",
+          "\"readable\": \"Slide = seconds 0, transition None\"",
+          "\"readable\": \"Slide = transition TPageTransition (Milliseconds=1500 ",
+          "\"readable\": \"Slide = (unreadable)\""})
+        EXPECT_TRUE(dump.out.contains(readable)) << readable << "\n" << dump.out.constData();
     QFile json(dir.filePath("own.json"));
     ASSERT_TRUE(json.open(QIODevice::WriteOnly));
     json.write(dump.out);
@@ -178,4 +186,29 @@ TEST(Cli, InfoAndDumpShowASlidesOwnSettings) {
     const test::ProgramRun pack = test::runCli({"pack", json.fileName(), dir.filePath("b.vlx")});
     ASSERT_EQ(pack.status, 0) << pack.err.constData();
     EXPECT_EQ(fileBytes(dir.filePath("b.vlx")), fileBytes(s.fileName()));
+
+    QFile hand(dir.filePath("hand.json"));
+    ASSERT_TRUE(hand.open(QIODevice::WriteOnly));
+    hand.write(R"({"rows": [
+        {"section": "Global", "identifier": "ImageList", "lines": ["/p/a.jpg", "/p/b.jpg"]},
+        {"section": "/p/a.jpg", "identifier": "Slide", "slide": {"seconds": 10,
+         "motion": "0 0 10000 10000 2500 2500 5000 5000 smooth"}},
+        {"section": "/p/b.jpg", "identifier": "Slide", "slide": {"seconds": 0,
+         "transition": "None"}}]})");
+    hand.close();
+    const test::ProgramRun packed =
+        test::runCli({"pack", hand.fileName(), dir.filePath("hand.vlx")});
+    ASSERT_EQ(packed.status, 0) << packed.err.constData();
+    const auto handStore = ProjectStore::fromFile(dir.filePath("hand.vlx"));
+    for (const char* slide : {"/p/a.jpg", "/p/b.jpg"})
+        EXPECT_EQ(handStore->readBlob(slide, "Slide"), s.readBlob(slide, "Slide")) << slide;
+
+    hand.open(QIODevice::WriteOnly);
+    hand.write(R"({"rows": [{"section": "/p/a.jpg", "identifier": "Slide",
+                             "slide": {"motion": "0 0 1 smooth"}}]})");
+    hand.close();
+    const test::ProgramRun refused =
+        test::runCli({"pack", hand.fileName(), dir.filePath("refused.vlx")});
+    EXPECT_NE(refused.status, 0);
+    EXPECT_TRUE(refused.err.contains("rows[0].slide.motion must be")) << refused.err.constData();
 }

@@ -1,7 +1,9 @@
 // The change into a slide: its own transition, a cut, or the project's, as stored in the slide's
-// section and as the players run it.
+// record and as the players run it.
 #include "store/projectstore.h"
 #include "store/schema.h"
+#include "store/sliderecord.h"
+#include "store/slidetiming.h"
 #include "transitions/componentstream.h"
 #include "transitions/registry.h"
 #include "transitions/slidechange.h"
@@ -40,9 +42,8 @@ TEST(SlideChange, WhatTheSlideHoldsAndWhatThePlayerRuns) {
         storeProjectTransition(store, *blend);
         schema::write(store, schema::kGlobal, schema::ImageList, {"/a.jpg", "/b.jpg"});
         if (!c.type.isEmpty())
-            schema::write(store, "/b.jpg", schema::SlideTransitionType, c.type);
-        if (!c.stream.isEmpty())
-            schema::write(store, "/b.jpg", schema::SlideTransition, c.stream);
+            writeSlideRecord(store, "/b.jpg",
+                             {std::nullopt, StoredTransition{c.type, c.stream}, std::nullopt, {}});
         QString message;
         EXPECT_EQ(readSlideChange(store, "/b.jpg", &message).kind, c.kind) << label;
         EXPECT_EQ(message, QString::fromLatin1(c.message ? c.message : "")) << label;
@@ -67,18 +68,23 @@ TEST(SlideChange, WritingAndTakingBack) {
     std::shared_ptr<TransitionEffect> curl = createTransition("TPageTransition");
     curl->setMilliseconds(900);
     curl->setValue("Direction", 1);
+    writeSlideSeconds(store, "/a.jpg", 5);
     writeSlideChange(store, "/a.jpg", {SlideChange::Kind::Own, curl});
-    EXPECT_EQ(schema::read(store, "/a.jpg", schema::SlideTransitionType), "TPageTransition");
-    EXPECT_EQ(schema::read(store, "/a.jpg", schema::SlideTransition), writeTransitionStream(*curl));
+    // The stream bytes are the project transition's form, unchanged.
+    const StoredTransition stored{"TPageTransition", writeTransitionStream(*curl)};
+    EXPECT_EQ(readSlideRecord(store, "/a.jpg").transition, stored);
     const SlideChange back = readSlideChange(store, "/a.jpg");
     ASSERT_EQ(back.kind, SlideChange::Kind::Own);
     EXPECT_EQ(back.effect->value("Direction"), 1);
     EXPECT_EQ(slideChangeName(back), "TPageTransition");
 
     writeSlideChange(store, "/a.jpg", {SlideChange::Kind::Cut, nullptr});
-    EXPECT_EQ(schema::read(store, "/a.jpg", schema::SlideTransitionType), "None");
-    EXPECT_FALSE(store.keyExists("/a.jpg", schema::SlideTransition.id));
+    EXPECT_EQ(readSlideRecord(store, "/a.jpg").transition, (StoredTransition{"None", {}}));
     writeSlideChange(store, "/a.jpg", {});
-    EXPECT_FALSE(store.keyExists("/a.jpg", schema::SlideTransitionType.id));
+    EXPECT_EQ(readSlideRecord(store, "/a.jpg").transition, std::nullopt);
     EXPECT_EQ(slideChangeName(readSlideChange(store, "/a.jpg")), "");
+    // A writer of the transition keeps the slide's time; with nothing left the key goes.
+    EXPECT_EQ(ownSlideSeconds(store, "/a.jpg"), 5);
+    writeSlideSeconds(store, "/a.jpg", std::nullopt);
+    EXPECT_FALSE(store.keyExists("/a.jpg", schema::Slide.id));
 }

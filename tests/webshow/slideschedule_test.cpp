@@ -5,8 +5,11 @@
 #include "showfixture.h"
 #include "store/motiontext.h"
 #include "store/schema.h"
+#include "store/sliderecord.h"
+#include "store/slidetiming.h"
 #include "transitions/componentstream.h"
 #include "transitions/registry.h"
+#include "transitions/slidechange.h"
 #include "transitions/transition.h"
 #include "transitions/transitionstorage.h"
 #include "webshow/showjson.h"
@@ -36,8 +39,16 @@ void setOwnTransition(ProjectStore& store, const QByteArray& section, const char
     ASSERT_TRUE(effect);
     QString error;
     ASSERT_TRUE(setValuesFromText(*effect, settings, &error)) << error.toStdString();
-    schema::write(store, section, schema::SlideTransitionType, effect->className());
-    schema::write(store, section, schema::SlideTransition, writeTransitionStream(*effect));
+    writeSlideChange(store, section, {SlideChange::Kind::Own, std::move(effect)});
+}
+
+// The slide's transition stored as `className` with the settings it has (a name that may be no
+// class).
+void setStoredClass(ProjectStore& store, const QByteArray& section, const QByteArray& className) {
+    SlideRecord record = readSlideRecord(store, section);
+    const QByteArray stream = record.transition ? record.transition->stream : QByteArray();
+    record.transition = StoredTransition{className, stream};
+    writeSlideRecord(store, section, record);
 }
 
 } // namespace
@@ -48,14 +59,13 @@ TEST(WebShowSlideSettings, OwnTimeTransitionAndMotionAreCarriedAndTheRestFallsBa
     const QJsonObject before = settingsOf(show.store);
     EXPECT_FALSE(before.contains(QStringLiteral("slides")));
 
-    schema::write(show.store, show.slides[1], schema::SlideSeconds, 0);
-    schema::write(show.store, show.slides[1], schema::SlideTransitionType,
-                  QByteArray(schema::kNoTransition));
+    writeSlideSeconds(show.store, show.slides[1], 0);
+    writeSlideChange(show.store, show.slides[1], {SlideChange::Kind::Cut, nullptr});
     setOwnTransition(show.store, show.slides[2], "TBlockTransition",
                      {"Milliseconds=900", "BlockSize=30", "Order=boColumns"});
-    schema::write(show.store, show.slides[2], schema::SlideSeconds, 3);
-    schema::write(show.store, show.slides[3], schema::Motion,
-                  QByteArray("0 0 10000 10000 2500 2000 5000 6000 hold"));
+    writeSlideSeconds(show.store, show.slides[2], 3);
+    writeSlideMotion(show.store, show.slides[3],
+                     motionFromText("0 0 10000 10000 2500 2000 5000 6000 hold"));
     const QJsonObject after = settingsOf(show.store);
     // Everything the show had before stays as it was.
     for (const QString& key : before.keys())
@@ -95,8 +105,7 @@ TEST(WebShowSlideSettings, RandomChoicesFollowEachChangesOwnEffect) {
     ASSERT_EQ(all.size(), 4);
 
     // Slide 2 cuts: its change takes no choice, and the show's generator moves on to slide 3.
-    schema::write(show.store, show.slides[2], schema::SlideTransitionType,
-                  QByteArray(schema::kNoTransition));
+    writeSlideChange(show.store, show.slides[2], {SlideChange::Kind::Cut, nullptr});
     const QJsonArray some =
         settingsOf(show.store).value("effect").toObject().value("changeKinds").toArray();
     ASSERT_EQ(some.size(), 4);
@@ -107,8 +116,7 @@ TEST(WebShowSlideSettings, RandomChoicesFollowEachChangesOwnEffect) {
 
     // A slide's own random effect under a show without one: only its change has a choice.
     removeProjectTransition(show.store);
-    schema::write(show.store, show.slides[2], schema::SlideTransitionType,
-                  QByteArray("TRandomTransition"));
+    setStoredClass(show.store, show.slides[2], "TRandomTransition");
     const QJsonArray own =
         settingsOf(show.store).value("effect").toObject().value("changeKinds").toArray();
     ASSERT_EQ(own.size(), 4);
@@ -119,14 +127,14 @@ TEST(WebShowSlideSettings, RandomChoicesFollowEachChangesOwnEffect) {
 }
 
 // Hostile or unknown stored values: a class that does not exist takes the class its settings
-// name, or else the show's effect; motion text that does not parse leaves the picture still.
+// name, or else the show's effect; a record that does not parse gives the show's settings.
 TEST(WebShowSlideSettings, UnknownClassesAndBadMotionFallBack) {
     test::ShowFixture show(QSize(160, 120), 3, 5);
     show.setTransition("TWipeTransition", 500);
-    schema::write(show.store, show.slides[0], schema::SlideTransitionType, QByteArray("TNoSuch"));
+    setStoredClass(show.store, show.slides[0], "TNoSuch");
     setOwnTransition(show.store, show.slides[1], "TCircleTransition", {"Milliseconds=400"});
-    schema::write(show.store, show.slides[1], schema::SlideTransitionType, QByteArray("TNoSuch"));
-    schema::write(show.store, show.slides[2], schema::Motion, QByteArray("0 0 1 1 smooth"));
+    setStoredClass(show.store, show.slides[1], "TNoSuch");
+    schema::write(show.store, show.slides[2], schema::Slide, QByteArray("\x01\x01\x00", 3));
     const QJsonObject settings = settingsOf(show.store);
     const QJsonArray slides = settings.value(QStringLiteral("slides")).toArray();
     ASSERT_EQ(slides.size(), 3);

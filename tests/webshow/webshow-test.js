@@ -37,7 +37,7 @@ function project(name, changes, slideChanges = []) {
     for (const [key, value] of Object.entries(sectionChange)) {
       let row = image.rows.find((r) => r.section === section && r.identifier === key);
       if (!row) image.rows.push((row = { section, identifier: key }));
-      for (const kind of ["string", "integer", "boolean", "lines", "blob"]) delete row[kind];
+      for (const kind of ["string", "integer", "boolean", "lines", "blob", "slide"]) delete row[kind];
       Object.assign(row, value);
     }
   const json = path.join(work, name + ".json");
@@ -390,16 +390,15 @@ async function main() {
   const ownProject = project("own", {
     Seconds: { integer: 1 }, Restart: { boolean: false }, DisplayTitle: { boolean: false },
     Music: { lines: [] }, ShowNavBar: { boolean: false },
-  }, [null, { SlideTransitionType: { string: "None" } }, {
-    SlideTransitionType: { string: "TBlockTransition" }, SlideTransition: { blob: blockStream },
-    SlideSeconds: { integer: 3 },
+  }, [null, { Slide: { slide: { transition: "None" } } }, {
+    Slide: { slide: { transition: "TBlockTransition", stream: blockStream, seconds: 3 } },
   }]);
   velmix("set-transition", ownProject, "TBlendTransition", "Milliseconds=300");
   velmix("export-web", ownProject, own, "--lossless");
   const moving = path.join(work, "moving");
   velmix("export-web", project("moving", {}, [null,
-    { Motion: { string: "0 0 10000 10000 2500 2500 5000 5000 smooth" } },
-    { Motion: { string: "0 1000 6000 6000 4000 3000 6000 7000 linear" } }]), moving, "--lossless");
+    { Slide: { slide: { motion: "0 0 10000 10000 2500 2500 5000 5000 smooth" } } },
+    { Slide: { slide: { motion: "0 1000 6000 6000 4000 3000 6000 7000 linear" } } }]), moving, "--lossless");
   const single = path.join(work, "single.html");
   velmix("export-web", blockProject, single, "--single-file");
 

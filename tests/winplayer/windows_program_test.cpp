@@ -3,11 +3,14 @@
 // frames equal the native effects' frames byte for byte; a cut program is refused with a
 // message; it imports only DLLs every Windows has.
 #include "effects/effect.h"
+#include "store/motiontext.h"
 #include "store/projectstore.h"
 #include "store/schema.h"
+#include "store/slidetiming.h"
 #include "testutils.h"
 #include "transitions/componentstream.h"
 #include "transitions/registry.h"
+#include "transitions/slidechange.h"
 #include "transitions/transition.h"
 #include "transitions/transitionstorage.h"
 #include "webshow/movingslide.h"
@@ -390,13 +393,12 @@ TEST_F(WindowsProgram, SlidesPlayForTheirOwnTimeWithTheirOwnTransition) {
         schema::write(s, schema::kGlobal, schema::Restart, false);
         schema::write(s, schema::kGlobal, schema::DisplayTitle, false);
         const QList<QByteArray> slides = schema::read(s, schema::kGlobal, schema::ImageList);
-        schema::write(s, slides[1], schema::SlideTransitionType, QByteArray(schema::kNoTransition));
-        auto block = createTransition("TBlockTransition");
+        writeSlideChange(s, slides[1], {SlideChange::Kind::Cut, nullptr});
+        std::shared_ptr<TransitionEffect> block = createTransition("TBlockTransition");
         QString error;
         ASSERT_TRUE(setValuesFromText(*block, blockSettings, &error)) << error.toStdString();
-        schema::write(s, slides[2], schema::SlideTransitionType, block->className());
-        schema::write(s, slides[2], schema::SlideTransition, writeTransitionStream(*block));
-        schema::write(s, slides[2], schema::SlideSeconds, 3);
+        writeSlideChange(s, slides[2], {SlideChange::Kind::Own, block});
+        writeSlideSeconds(s, slides[2], 3);
     });
     QFile program(exe);
     ASSERT_TRUE(program.open(QIODevice::ReadOnly));
@@ -458,10 +460,10 @@ TEST_F(WindowsProgram, MovingSlidesEqualTheNativeCore) {
     const QString exe = build([](ProjectStore& s) {
         useEffect(s, "TBlendTransition", 1000);
         const QList<QByteArray> slides = schema::read(s, schema::kGlobal, schema::ImageList);
-        schema::write(s, slides[1], schema::Motion,
-                      QByteArray("0 0 10000 10000 2500 2500 5000 5000 smooth"));
-        schema::write(s, slides[2], schema::Motion,
-                      QByteArray("0 1000 6000 6000 4000 3000 6000 7000 linear"));
+        writeSlideMotion(s, slides[1],
+                         motionFromText("0 0 10000 10000 2500 2500 5000 5000 smooth"));
+        writeSlideMotion(s, slides[2],
+                         motionFromText("0 1000 6000 6000 4000 3000 6000 7000 linear"));
     });
     QFile program(exe);
     ASSERT_TRUE(program.open(QIODevice::ReadOnly));
