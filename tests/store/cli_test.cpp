@@ -14,6 +14,21 @@ QByteArray fileBytes(const QString& path) {
     f.open(QIODevice::ReadOnly);
     return f.readAll();
 }
+
+// Dumps the saved project, packs the dump into a new file beside it and expects the same bytes
+// back; returns the dump.
+QByteArray dumpAndPackAgain(const ProjectStore& project, const QTemporaryDir& dir) {
+    const test::ProgramRun dump = test::runCli({"dump", project.fileName()});
+    EXPECT_EQ(dump.status, 0) << dump.err.constData();
+    QFile json(dir.filePath("dump.json"));
+    EXPECT_TRUE(json.open(QIODevice::WriteOnly));
+    json.write(dump.out);
+    json.close();
+    const test::ProgramRun pack = test::runCli({"pack", json.fileName(), dir.filePath("b.vlx")});
+    EXPECT_EQ(pack.status, 0) << pack.err.constData();
+    EXPECT_EQ(fileBytes(dir.filePath("b.vlx")), fileBytes(project.fileName()));
+    return dump.out;
+}
 } // namespace
 
 TEST(Cli, DumpThenPackReproducesTheImage) {
@@ -29,16 +44,7 @@ TEST(Cli, DumpThenPackReproducesTheImage) {
     s.eraseSection("none");
     s.saveToFile();
 
-    const test::ProgramRun dump = test::runCli({"dump", s.fileName()});
-    ASSERT_EQ(dump.status, 0) << dump.err.constData();
-    EXPECT_TRUE(dump.out.contains("\"version\": 251"));
-    QFile json(dir.filePath("a.json"));
-    ASSERT_TRUE(json.open(QIODevice::WriteOnly));
-    json.write(dump.out);
-    json.close();
-    const test::ProgramRun pack = test::runCli({"pack", json.fileName(), dir.filePath("b.vlx")});
-    ASSERT_EQ(pack.status, 0) << pack.err.constData();
-    EXPECT_EQ(fileBytes(dir.filePath("b.vlx")), fileBytes(s.fileName()));
+    EXPECT_TRUE(dumpAndPackAgain(s, dir).contains("\"version\": 251"));
 }
 
 TEST(Cli, NewWritesAnEmptyProjectAndErrorsAreOneLine) {
@@ -167,15 +173,7 @@ TEST(Cli, InfoAndDumpShowASlidesOwnSettings) {
                                   "     motion: (unreadable)\n"))
         << info.out.constData();
 
-    const test::ProgramRun dump = test::runCli({"dump", s.fileName()});
-    ASSERT_EQ(dump.status, 0) << dump.err.constData();
-    EXPECT_TRUE(dump.out.contains("\"SlideTransitionType\""));
-    EXPECT_TRUE(dump.out.contains("\"0 0 10000 10000 2500 2500 5000 5000 smooth\""));
-    QFile json(dir.filePath("own.json"));
-    ASSERT_TRUE(json.open(QIODevice::WriteOnly));
-    json.write(dump.out);
-    json.close();
-    const test::ProgramRun pack = test::runCli({"pack", json.fileName(), dir.filePath("b.vlx")});
-    ASSERT_EQ(pack.status, 0) << pack.err.constData();
-    EXPECT_EQ(fileBytes(dir.filePath("b.vlx")), fileBytes(s.fileName()));
+    const QByteArray dump = dumpAndPackAgain(s, dir);
+    EXPECT_TRUE(dump.contains("\"SlideTransitionType\""));
+    EXPECT_TRUE(dump.contains("\"0 0 10000 10000 2500 2500 5000 5000 smooth\""));
 }
