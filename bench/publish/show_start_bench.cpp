@@ -32,6 +32,7 @@
 namespace {
 
 using velmix::bench::medianOf;
+using velmix::bench::statusMb;
 
 struct Figures {
     double reportSeconds = 0;
@@ -40,17 +41,6 @@ struct Figures {
     double peakAnonMb = 0;    // the largest RssAnon seen from start to then
     double peakRssMb = 0;     // VmHWM: file pages touched included
 };
-
-double statusMb(qint64 pid, const char* field) {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qsizetype(strlen(field))).trimmed().split(' ').value(0).toDouble() /
-                   1024;
-    return 0;
-}
 
 QProcessEnvironment environment(const QString& home) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -33,22 +33,12 @@
 
 using namespace velmix;
 using bench::medianOf;
+using bench::statusMb;
 
 namespace {
 
 QString binary(const char* name) {
     return QStringLiteral(VELMIX_BIN_DIR "/") + QLatin1String(name);
-}
-
-double statusMb(qint64 pid, const char* field) {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qsizetype(strlen(field))).trimmed().split(' ').value(0).toDouble() /
-                   1024;
-    return 0;
 }
 
 struct Start {
