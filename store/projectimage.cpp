@@ -3,6 +3,7 @@
 #include "errors.h"
 #include "itemio.h"
 #include "mappedfile.h"
+#include "mappedfiledevice.h"
 
 #include <QBuffer>
 
@@ -153,30 +154,6 @@ Table readImage(QIODevice& device, const Table& current) {
     ItemReader r(device);
     return readTable(r, current);
 }
-
-namespace {
-
-// A mapped file read through the file itself: the image's items are read without faulting in the
-// mapping's pages, and only its blobs are views of the mapping.
-class MappedFileDevice : public QIODevice {
-public:
-    explicit MappedFileDevice(const MappedFile& file) : file_(file) {
-        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-    }
-    bool isSequential() const override { return false; }
-    qint64 size() const override { return file_.size(); }
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override {
-        return file_.read(pos(), data, qMin(maxSize, file_.size() - pos()));
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    const MappedFile& file_;
-};
-
-} // namespace
 
 Table readImage(std::shared_ptr<const MappedFile> file, qint64 offset, qint64 size) {
     if (offset < 0 || size < 0 || offset > file->size() - size)
