@@ -9,35 +9,31 @@
 
 namespace velmix {
 
+namespace {
+
+// One field of a column or index definition, as the image holds it.
+struct FieldWriter {
+    ItemWriter& out;
+    void operator()(const char*, const QByteArray& text) const { out.string(text); }
+    void operator()(const char*, int32_t number) const { out.integer(number); }
+    void operator()(const char*, bool flag) const { out.boolean(flag); }
+    void operator()(const char*, ColumnType type) const { out.string(columnTypeName(type)); }
+};
+
+} // namespace
+
 void writeImageHead(ItemWriter& out, const Table& table) {
     out.raw(kImageSignature, 4);
     out.integer(kImageVersion);
 
     out.listStart();
-    for (const ColumnDef& c : table.columns) {
-        out.string(c.name);
-        out.string(columnTypeName(c.type));
-        out.integer(c.size);
-        out.string(c.displayName);
-        out.string(c.editMask);
-        out.integer(c.displayWidth);
-        out.boolean(c.required);
-        out.boolean(c.readOnly);
-        out.string(c.kind);
-        out.string(c.defaultExpression);
-    }
+    for (const ColumnDef& c : table.columns)
+        forEachField(c, kColumnFields, FieldWriter{out});
     out.listEnd();
 
     out.listStart();
-    for (const IndexDef& x : table.indexes) {
-        out.string(x.name);
-        out.string(x.fields);
-        out.string(x.displayName);
-        out.boolean(x.descending);
-        out.boolean(x.caseInsensitive);
-        out.boolean(x.notMaintained);
-        out.boolean(x.unique);
-    }
+    for (const IndexDef& x : table.indexes)
+        forEachField(x, kIndexFields, FieldWriter{out});
     out.listEnd();
 
     out.listStart();

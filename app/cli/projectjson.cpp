@@ -89,30 +89,59 @@ Cell cellFromJson(const QJsonValue& v, ColumnType type, const QString& what) {
     return std::nullopt;
 }
 
+// Puts each field of a column or index definition into `object` under its name.
+struct FieldToJson {
+    QJsonObject& object;
+    void operator()(const char* name, const QByteArray& text) const {
+        object.insert(QLatin1String(name), textToJson(text));
+    }
+    void operator()(const char* name, int32_t number) const {
+        object.insert(QLatin1String(name), number);
+    }
+    void operator()(const char* name, bool flag) const { object.insert(QLatin1String(name), flag); }
+    void operator()(const char* name, ColumnType type) const {
+        object.insert(QLatin1String(name), columnTypeName(type));
+    }
+};
+
+// Reads each field of a column or index definition from `object`; `at` names the definition in
+// the messages.
+struct FieldFromJson {
+    const QJsonObject& object;
+    const QString& at;
+    void operator()(const char* name, QByteArray& text) const {
+        text = textFromJson(object.value(QLatin1String(name)), at + QLatin1String(name));
+    }
+    void operator()(const char* name, int32_t& number) const {
+        number = intFromJson(object.value(QLatin1String(name)), at + QLatin1String(name));
+    }
+    void operator()(const char* name, bool& flag) const {
+        flag = boolFromJson(object.value(QLatin1String(name)), at + QLatin1String(name));
+    }
+    void operator()(const char* name, ColumnType& type) const {
+        const auto named = columnTypeFromName(
+            textFromJson(object.value(QLatin1String(name)), at + QLatin1String(name)));
+        if (!named)
+            bad(at + QLatin1String(name) + " names no known column type");
+        type = *named;
+    }
+};
+
 } // namespace
 
 QJsonObject tableToJson(const Table& table, int32_t version) {
     QJsonArray columns;
-    for (const ColumnDef& c : table.columns)
-        columns.append(QJsonObject{{"name", textToJson(c.name)},
-                                   {"type", columnTypeName(c.type)},
-                                   {"size", c.size},
-                                   {"displayName", textToJson(c.displayName)},
-                                   {"editMask", textToJson(c.editMask)},
-                                   {"displayWidth", c.displayWidth},
-                                   {"required", c.required},
-                                   {"readOnly", c.readOnly},
-                                   {"kind", textToJson(c.kind)},
-                                   {"defaultExpression", textToJson(c.defaultExpression)}});
+    for (const ColumnDef& c : table.columns) {
+        QJsonObject column;
+        forEachField(c, kColumnFields, FieldToJson{column});
+        columns.append(column);
+    }
     QJsonArray indexes;
-    for (const IndexDef& x : table.indexes)
-        indexes.append(QJsonObject{{"name", textToJson(x.name)},
-                                   {"fields", textToJson(x.fields)},
-                                   {"displayName", textToJson(x.displayName)},
-                                   {"descending", x.descending},
-                                   {"caseInsensitive", x.caseInsensitive},
-                                   {"notMaintained", x.notMaintained},
-                                   {"unique", x.unique}});
+    for (const IndexDef& x : table.indexes) {
+        QJsonObject index;
+        forEachField(x, kIndexFields, FieldToJson{index});
+        indexes.append(index);
+    }
     QJsonArray rows;
     for (const Row* row : table.orderedRows()) {
         QJsonArray values;
@@ -168,36 +197,16 @@ Table tableFromJson(const QJsonObject& json) {
     }
     const QJsonArray columns = json.value("columns").toArray();
     for (int i = 0; i < columns.size(); ++i) {
-        const QJsonObject o = columns[i].toObject();
         const QString at = QStringLiteral("columns[%1].").arg(i);
         ColumnDef c;
-        c.name = textFromJson(o.value("name"), at + "name");
-        const auto type = columnTypeFromName(textFromJson(o.value("type"), at + "type"));
-        if (!type)
-            bad(at + "type names no known column type");
-        c.type = *type;
-        c.size = intFromJson(o.value("size"), at + "size");
-        c.displayName = textFromJson(o.value("displayName"), at + "displayName");
-        c.editMask = textFromJson(o.value("editMask"), at + "editMask");
-        c.displayWidth = intFromJson(o.value("displayWidth"), at + "displayWidth");
-        c.required = boolFromJson(o.value("required"), at + "required");
-        c.readOnly = boolFromJson(o.value("readOnly"), at + "readOnly");
-        c.kind = textFromJson(o.value("kind"), at + "kind");
-        c.defaultExpression = textFromJson(o.value("defaultExpression"), at + "defaultExpression");
+        forEachField(c, kColumnFields, FieldFromJson{columns[i].toObject(), at});
         table.columns.push_back(c);
     }
     const QJsonArray indexes = json.value("indexes").toArray();
     for (int i = 0; i < indexes.size(); ++i) {
-        const QJsonObject o = indexes[i].toObject();
         const QString at = QStringLiteral("indexes[%1].").arg(i);
         IndexDef x;
-        x.name = textFromJson(o.value("name"), at + "name");
-        x.fields = textFromJson(o.value("fields"), at + "fields");
-        x.displayName = textFromJson(o.value("displayName"), at + "displayName");
-        x.descending = boolFromJson(o.value("descending"), at + "descending");
-        x.caseInsensitive = boolFromJson(o.value("caseInsensitive"), at + "caseInsensitive");
-        x.notMaintained = boolFromJson(o.value("notMaintained"), at + "notMaintained");
-        x.unique = boolFromJson(o.value("unique"), at + "unique");
+        forEachField(x, kIndexFields, FieldFromJson{indexes[i].toObject(), at});
         table.indexes.push_back(x);
     }
     const QJsonArray rows = json.value("rows").toArray();
