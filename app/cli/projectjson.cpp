@@ -127,21 +127,36 @@ struct FieldFromJson {
     }
 };
 
+// Each column or index definition as an object of its fields.
+template <typename Definition, typename Fields>
+QJsonArray definitionsToJson(const std::vector<Definition>& definitions, const Fields& fields) {
+    QJsonArray array;
+    for (const Definition& definition : definitions) {
+        QJsonObject object;
+        forEachField(definition, fields, FieldToJson{object});
+        array.append(object);
+    }
+    return array;
+}
+
+// Appends the definitions of the array `name` of `json` to `into`.
+template <typename Definition, typename Fields>
+void definitionsFromJson(const QJsonObject& json, const char* name, const Fields& fields,
+                         std::vector<Definition>& into) {
+    const QJsonArray array = json.value(QLatin1String(name)).toArray();
+    for (int i = 0; i < array.size(); ++i) {
+        const QString at = QStringLiteral("%1[%2].").arg(QLatin1String(name)).arg(i);
+        Definition definition;
+        forEachField(definition, fields, FieldFromJson{array[i].toObject(), at});
+        into.push_back(definition);
+    }
+}
+
 } // namespace
 
 QJsonObject tableToJson(const Table& table, int32_t version) {
-    QJsonArray columns;
-    for (const ColumnDef& c : table.columns) {
-        QJsonObject column;
-        forEachField(c, kColumnFields, FieldToJson{column});
-        columns.append(column);
-    }
-    QJsonArray indexes;
-    for (const IndexDef& x : table.indexes) {
-        QJsonObject index;
-        forEachField(x, kIndexFields, FieldToJson{index});
-        indexes.append(index);
-    }
+    const QJsonArray columns = definitionsToJson(table.columns, kColumnFields);
+    const QJsonArray indexes = definitionsToJson(table.indexes, kIndexFields);
     QJsonArray rows;
     for (const Row* row : table.orderedRows()) {
         QJsonArray values;
@@ -195,20 +210,8 @@ Table tableFromJson(const QJsonObject& json) {
         if (json.contains("indexes"))
             table.indexes.clear();
     }
-    const QJsonArray columns = json.value("columns").toArray();
-    for (int i = 0; i < columns.size(); ++i) {
-        const QString at = QStringLiteral("columns[%1].").arg(i);
-        ColumnDef c;
-        forEachField(c, kColumnFields, FieldFromJson{columns[i].toObject(), at});
-        table.columns.push_back(c);
-    }
-    const QJsonArray indexes = json.value("indexes").toArray();
-    for (int i = 0; i < indexes.size(); ++i) {
-        const QString at = QStringLiteral("indexes[%1].").arg(i);
-        IndexDef x;
-        forEachField(x, kIndexFields, FieldFromJson{indexes[i].toObject(), at});
-        table.indexes.push_back(x);
-    }
+    definitionsFromJson(json, "columns", kColumnFields, table.columns);
+    definitionsFromJson(json, "indexes", kIndexFields, table.indexes);
     const QJsonArray rows = json.value("rows").toArray();
     for (int i = 0; i < rows.size(); ++i) {
         const QJsonObject o = rows[i].toObject();
