@@ -12,6 +12,7 @@
 // Everything is made in a temporary folder that is deleted at the end (and after each size);
 // --keep moves each size's show program into DIR instead, to look at it further.
 #include "benchprocess.h"
+#include "benchsound.h"
 #include "render/benchphotos.h"
 #include "store/projectstore.h"
 #include "store/schema.h"
@@ -129,14 +130,8 @@ void writeWav(const QString& path, qint64 bytes) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         qFatal("cannot write %s", qPrintable(path));
-    const auto le32 = [](quint32 v) {
-        const char bytes[4] = {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
-        return QByteArray(bytes, 4);
-    };
     const quint32 data = quint32(bytes & ~qint64(3));
-    file.write("RIFF" + le32(36 + data) + "WAVEfmt " + le32(16) +
-               QByteArray("\x01\x00\x02\x00", 4) + le32(44100) + le32(44100 * 4) +
-               QByteArray("\x04\x00\x10\x00", 4) + "data" + le32(data));
+    file.write(velmix::bench::wavHeader(data));
     QByteArray block(1 << 20, Qt::Uninitialized);
     for (qsizetype i = 0; i < block.size(); i += 2) {
         const qint16 sample = qint16(((i / 4) % 100) * 20 - 1000);
