@@ -1,5 +1,6 @@
 #include "benchprocess.h"
 
+#include <cstring>
 #include <fcntl.h>
 #include <QElapsedTimer>
 #include <QFile>
@@ -56,6 +57,17 @@ ProcessRun runProcess(const QStringList& command, bool keepOutput) {
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         qFatal("%s failed", argv[0]);
     return result;
+}
+
+double statusMb(qint64 pid, const char* field) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qsizetype(strlen(field))).trimmed().split(' ').value(0).toDouble() /
+                   1024;
+    return 0;
 }
 
 } // namespace velmix::bench

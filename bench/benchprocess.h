@@ -16,4 +16,8 @@ struct ProcessRun {
 // output too unless `keepOutput`. Ends the benchmark when the program cannot start or fails.
 ProcessRun runProcess(const QStringList& command, bool keepOutput = false);
 
+// A memory field of a running program's /proc status ("RssAnon:", "VmHWM:") in MB; 0 when the
+// program or the field is gone.
+double statusMb(qint64 pid, const char* field);
+
 } // namespace velmix::bench

@@ -240,9 +240,7 @@ void ProjectDocument::setBackground(ApplyScope scope, const QList<QByteArray>& s
     if (slides.isEmpty())
         return;
     // Encoded once; the slides share the bytes until one changes.
-    const QByteArray bitmap = background.effect != render::BackgroundEffect::Up
-                                  ? bitmapFileBytes(background.picture)
-                                  : QByteArray();
+    const QByteArray bitmap = backgroundBitmap(background);
     applySlideWrite(scopedText("Background", scope), slides,
                     [&](ProjectStore& s, const QByteArray& slide) {
                         saveSlideBackground(s, slide, background, bitmap);

@@ -58,11 +58,14 @@ QByteArray bitmapFileBytes(const QImage& picture) {
     return bytes;
 }
 
+QByteArray backgroundBitmap(const render::SlideBackground& background) {
+    return background.effect != render::BackgroundEffect::Up ? bitmapFileBytes(background.picture)
+                                                             : QByteArray();
+}
+
 void saveSlideBackground(ProjectStore& store, const QByteArray& section,
                          const render::SlideBackground& background) {
-    const bool withPicture = background.effect != render::BackgroundEffect::Up;
-    saveSlideBackground(store, section, background,
-                        withPicture ? bitmapFileBytes(background.picture) : QByteArray());
+    saveSlideBackground(store, section, background, backgroundBitmap(background));
 }
 
 void saveSlideBackground(ProjectStore& store, const QByteArray& section,

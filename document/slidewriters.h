@@ -33,7 +33,7 @@ void saveSlideCaption(ProjectStore& store, const QByteArray& section,
 // (the picture as a Windows bitmap file). A gradient leaves an earlier bitmap in place.
 void saveSlideBackground(ProjectStore& store, const QByteArray& section,
                          const render::SlideBackground& background);
-// The same with the picture already turned into bitmap file bytes (bitmapFileBytes), so that a
+// The same with the picture already turned into its bitmap bytes (backgroundBitmap), so that a
 // picture given to many slides is encoded once and its bytes are shared until one changes.
 void saveSlideBackground(ProjectStore& store, const QByteArray& section,
                          const render::SlideBackground& background, const QByteArray& bitmap);
@@ -49,5 +49,8 @@ void saveMovedPicture(ProjectStore& store, const QByteArray& section, QRect boun
 
 // A picture as the bytes of a Windows bitmap file; empty for a null picture.
 QByteArray bitmapFileBytes(const QImage& picture);
+// The "BackgroundBitmap" bytes of a background: its picture's bitmap file bytes, or nothing
+// for bdUp, which stores none.
+QByteArray backgroundBitmap(const render::SlideBackground& background);
 
 } // namespace velmix

@@ -20,50 +20,42 @@ const char kMimeFile[] = "mime/packages/velmix.xml";
 const char kAppIcon[] = "icons/hicolor/scalable/apps/velmix.svg";
 const char kMimeIcon[] = "icons/hicolor/scalable/mimetypes/application-x-velmix.svg";
 
+// The lines both forms of the desktop entry and of the file type share; the marked forms, which
+// editors write now, add the marker around them.
+#define VELMIX_ENTRY_LINES                                                                         \
+    "[Desktop Entry]\n"                                                                            \
+    "Type=Application\n"                                                                           \
+    "Name=Velmix!\n"                                                                               \
+    "GenericName=Slideshow Maker\n"                                                                \
+    "Comment=Make picture slideshows and show programs\n"                                          \
+    "Exec=%1 %f\n"                                                                                 \
+    "Icon=velmix\n"                                                                                \
+    "Terminal=false\n"                                                                             \
+    "Categories=Graphics;Photography;\n"                                                           \
+    "MimeType=%2;\n"
+#define VELMIX_MIME_LINES                                                                          \
+    "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"                \
+    "  <mime-type type=\"application/x-velmix\">\n"                                                \
+    "    <comment>Velmix! document</comment>\n"                                                    \
+    "    <icon name=\"application-x-velmix\"/>\n"                                                  \
+    "    <glob pattern=\"*.vlx\"/>\n"                                                              \
+    "  </mime-type>\n"                                                                             \
+    "</mime-info>\n"
+#define VELMIX_XML_DECLARATION "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+
 // What editors before the marker wrote: still theirs to update while unchanged.
-const char kUnmarkedEntry[] = "[Desktop Entry]\n"
-                              "Type=Application\n"
-                              "Name=Velmix!\n"
-                              "GenericName=Slideshow Maker\n"
-                              "Comment=Make picture slideshows and show programs\n"
-                              "Exec=%1 %f\n"
-                              "Icon=velmix\n"
-                              "Terminal=false\n"
-                              "Categories=Graphics;Photography;\n"
-                              "MimeType=%2;\n";
-const char kMarkedEntry[] = "# Written by the Velmix! editor, which keeps it up to date while it "
-                            "stays as written here.\n"
-                            "[Desktop Entry]\n"
-                            "Type=Application\n"
-                            "Name=Velmix!\n"
-                            "GenericName=Slideshow Maker\n"
-                            "Comment=Make picture slideshows and show programs\n"
-                            "Exec=%1 %f\n"
-                            "Icon=velmix\n"
-                            "Terminal=false\n"
-                            "Categories=Graphics;Photography;\n"
-                            "MimeType=%2;\n"
-                            "X-Velmix-Generated=true\n";
-const char kUnmarkedMime[] =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-    "  <mime-type type=\"application/x-velmix\">\n"
-    "    <comment>Velmix! document</comment>\n"
-    "    <icon name=\"application-x-velmix\"/>\n"
-    "    <glob pattern=\"*.vlx\"/>\n"
-    "  </mime-type>\n"
-    "</mime-info>\n";
-const char kMarkedMime[] =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+const char kUnmarkedEntry[] = VELMIX_ENTRY_LINES;
+const char kMarkedEntry[] =
+    "# Written by the Velmix! editor, which keeps it up to date while it "
+    "stays as written here.\n" VELMIX_ENTRY_LINES "X-Velmix-Generated=true\n";
+const char kUnmarkedMime[] = VELMIX_XML_DECLARATION VELMIX_MIME_LINES;
+const char kMarkedMime[] = VELMIX_XML_DECLARATION
     "<!-- X-Velmix-Generated: written by the Velmix! editor, which keeps it up to date while it "
-    "stays as written here. -->\n"
-    "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-    "  <mime-type type=\"application/x-velmix\">\n"
-    "    <comment>Velmix! document</comment>\n"
-    "    <icon name=\"application-x-velmix\"/>\n"
-    "    <glob pattern=\"*.vlx\"/>\n"
-    "  </mime-type>\n"
-    "</mime-info>\n";
+    "stays as written here. -->\n" VELMIX_MIME_LINES;
+
+#undef VELMIX_ENTRY_LINES
+#undef VELMIX_MIME_LINES
+#undef VELMIX_XML_DECLARATION
 
 // An installed entry is a few hundred bytes; more is not read.
 constexpr qint64 kLargestEntry = 64 * 1024;

@@ -4,6 +4,7 @@
 #include "store/itemio.h"
 #include "store/itemwalk.h"
 #include "store/mappedfile.h"
+#include "store/mappedfiledevice.h"
 #include "store/projectimage.h"
 #include "store/projectstore.h"
 #include "store/schema.h"
@@ -18,25 +19,6 @@
 namespace velmix {
 
 namespace {
-
-// The file read through itself rather than its mapping, as a device an ItemReader can walk.
-class MappedFileDevice : public QIODevice {
-public:
-    explicit MappedFileDevice(const MappedFile& file) : file_(file) {
-        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-    }
-    bool isSequential() const override { return false; }
-    qint64 size() const override { return file_.size(); }
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override {
-        return file_.read(pos(), data, qBound<qint64>(0, file_.size() - pos(), maxSize));
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    const MappedFile& file_;
-};
 
 // Bytes the finder reads: in memory, or a mapped file read through the file itself, so finding
 // the show faults in none of the mapping's pages (each costs more than reading the few bytes).

@@ -3,40 +3,37 @@
 #include "errors.h"
 #include "itemio.h"
 #include "mappedfile.h"
+#include "mappedfiledevice.h"
 
 #include <QBuffer>
 
 namespace velmix {
+
+namespace {
+
+// One field of a column or index definition, as the image holds it.
+struct FieldWriter {
+    ItemWriter& out;
+    void operator()(const char*, const QByteArray& text) const { out.string(text); }
+    void operator()(const char*, int32_t number) const { out.integer(number); }
+    void operator()(const char*, bool flag) const { out.boolean(flag); }
+    void operator()(const char*, ColumnType type) const { out.string(columnTypeName(type)); }
+};
+
+} // namespace
 
 void writeImageHead(ItemWriter& out, const Table& table) {
     out.raw(kImageSignature, 4);
     out.integer(kImageVersion);
 
     out.listStart();
-    for (const ColumnDef& c : table.columns) {
-        out.string(c.name);
-        out.string(columnTypeName(c.type));
-        out.integer(c.size);
-        out.string(c.displayName);
-        out.string(c.editMask);
-        out.integer(c.displayWidth);
-        out.boolean(c.required);
-        out.boolean(c.readOnly);
-        out.string(c.kind);
-        out.string(c.defaultExpression);
-    }
+    for (const ColumnDef& c : table.columns)
+        forEachField(c, kColumnFields, FieldWriter{out});
     out.listEnd();
 
     out.listStart();
-    for (const IndexDef& x : table.indexes) {
-        out.string(x.name);
-        out.string(x.fields);
-        out.string(x.displayName);
-        out.boolean(x.descending);
-        out.boolean(x.caseInsensitive);
-        out.boolean(x.notMaintained);
-        out.boolean(x.unique);
-    }
+    for (const IndexDef& x : table.indexes)
+        forEachField(x, kIndexFields, FieldWriter{out});
     out.listEnd();
 
     out.listStart();
@@ -153,30 +150,6 @@ Table readImage(QIODevice& device, const Table& current) {
     ItemReader r(device);
     return readTable(r, current);
 }
-
-namespace {
-
-// A mapped file read through the file itself: the image's items are read without faulting in the
-// mapping's pages, and only its blobs are views of the mapping.
-class MappedFileDevice : public QIODevice {
-public:
-    explicit MappedFileDevice(const MappedFile& file) : file_(file) {
-        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-    }
-    bool isSequential() const override { return false; }
-    qint64 size() const override { return file_.size(); }
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override {
-        return file_.read(pos(), data, qMin(maxSize, file_.size() - pos()));
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    const MappedFile& file_;
-};
-
-} // namespace
 
 Table readImage(std::shared_ptr<const MappedFile> file, qint64 offset, qint64 size) {
     if (offset < 0 || size < 0 || offset > file->size() - size)

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <QByteArray>
+#include <tuple>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -54,6 +55,29 @@ struct Row {
     int32_t status = 0; // 0 new, 1 rewritten
     std::vector<Cell> cells;
 };
+
+// The fields of a column and of an index definition in their stored order, each a member with
+// the name a project dump gives it: the writers and readers of a definition list them here once.
+inline constexpr auto kColumnFields = std::make_tuple(
+    std::pair("name", &ColumnDef::name), std::pair("type", &ColumnDef::type),
+    std::pair("size", &ColumnDef::size), std::pair("displayName", &ColumnDef::displayName),
+    std::pair("editMask", &ColumnDef::editMask),
+    std::pair("displayWidth", &ColumnDef::displayWidth),
+    std::pair("required", &ColumnDef::required), std::pair("readOnly", &ColumnDef::readOnly),
+    std::pair("kind", &ColumnDef::kind),
+    std::pair("defaultExpression", &ColumnDef::defaultExpression));
+inline constexpr auto kIndexFields = std::make_tuple(
+    std::pair("name", &IndexDef::name), std::pair("fields", &IndexDef::fields),
+    std::pair("displayName", &IndexDef::displayName),
+    std::pair("descending", &IndexDef::descending),
+    std::pair("caseInsensitive", &IndexDef::caseInsensitive),
+    std::pair("notMaintained", &IndexDef::notMaintained), std::pair("unique", &IndexDef::unique));
+
+// Hands each of the `fields` of `definition` (const or not) to `field(name, member)`, in order.
+template <typename Definition, typename Fields, typename Field>
+void forEachField(Definition& definition, const Fields& fields, Field&& field) {
+    std::apply([&](const auto&... f) { (field(f.first, definition.*f.second), ...); }, fields);
+}
 
 const char* columnTypeName(ColumnType type);
 std::optional<ColumnType> columnTypeFromName(const QByteArray& name);

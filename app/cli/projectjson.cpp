@@ -91,30 +91,74 @@ Cell cellFromJson(const QJsonValue& v, ColumnType type, const QString& what) {
     return std::nullopt;
 }
 
+// Puts each field of a column or index definition into `object` under its name.
+struct FieldToJson {
+    QJsonObject& object;
+    void operator()(const char* name, const QByteArray& text) const {
+        object.insert(QLatin1String(name), textToJson(text));
+    }
+    void operator()(const char* name, int32_t number) const {
+        object.insert(QLatin1String(name), number);
+    }
+    void operator()(const char* name, bool flag) const { object.insert(QLatin1String(name), flag); }
+    void operator()(const char* name, ColumnType type) const {
+        object.insert(QLatin1String(name), columnTypeName(type));
+    }
+};
+
+// Reads each field of a column or index definition from `object`; `at` names the definition in
+// the messages.
+struct FieldFromJson {
+    const QJsonObject& object;
+    const QString& at;
+    void operator()(const char* name, QByteArray& text) const {
+        text = textFromJson(object.value(QLatin1String(name)), at + QLatin1String(name));
+    }
+    void operator()(const char* name, int32_t& number) const {
+        number = intFromJson(object.value(QLatin1String(name)), at + QLatin1String(name));
+    }
+    void operator()(const char* name, bool& flag) const {
+        flag = boolFromJson(object.value(QLatin1String(name)), at + QLatin1String(name));
+    }
+    void operator()(const char* name, ColumnType& type) const {
+        const auto named = columnTypeFromName(
+            textFromJson(object.value(QLatin1String(name)), at + QLatin1String(name)));
+        if (!named)
+            bad(at + QLatin1String(name) + " names no known column type");
+        type = *named;
+    }
+};
+
+// Each column or index definition as an object of its fields.
+template <typename Definition, typename Fields>
+QJsonArray definitionsToJson(const std::vector<Definition>& definitions, const Fields& fields) {
+    QJsonArray array;
+    for (const Definition& definition : definitions) {
+        QJsonObject object;
+        forEachField(definition, fields, FieldToJson{object});
+        array.append(object);
+    }
+    return array;
+}
+
+// Appends the definitions of the array `name` of `json` to `into`.
+template <typename Definition, typename Fields>
+void definitionsFromJson(const QJsonObject& json, const char* name, const Fields& fields,
+                         std::vector<Definition>& into) {
+    const QJsonArray array = json.value(QLatin1String(name)).toArray();
+    for (int i = 0; i < array.size(); ++i) {
+        const QString at = QStringLiteral("%1[%2].").arg(QLatin1String(name)).arg(i);
+        Definition definition;
+        forEachField(definition, fields, FieldFromJson{array[i].toObject(), at});
+        into.push_back(definition);
+    }
+}
+
 } // namespace
 
 QJsonObject tableToJson(const Table& table, int32_t version) {
-    QJsonArray columns;
-    for (const ColumnDef& c : table.columns)
-        columns.append(QJsonObject{{"name", textToJson(c.name)},
-                                   {"type", columnTypeName(c.type)},
-                                   {"size", c.size},
-                                   {"displayName", textToJson(c.displayName)},
-                                   {"editMask", textToJson(c.editMask)},
-                                   {"displayWidth", c.displayWidth},
-                                   {"required", c.required},
-                                   {"readOnly", c.readOnly},
-                                   {"kind", textToJson(c.kind)},
-                                   {"defaultExpression", textToJson(c.defaultExpression)}});
-    QJsonArray indexes;
-    for (const IndexDef& x : table.indexes)
-        indexes.append(QJsonObject{{"name", textToJson(x.name)},
-                                   {"fields", textToJson(x.fields)},
-                                   {"displayName", textToJson(x.displayName)},
-                                   {"descending", x.descending},
-                                   {"caseInsensitive", x.caseInsensitive},
-                                   {"notMaintained", x.notMaintained},
-                                   {"unique", x.unique}});
+    const QJsonArray columns = definitionsToJson(table.columns, kColumnFields);
+    const QJsonArray indexes = definitionsToJson(table.indexes, kIndexFields);
     QJsonArray rows;
     for (const Row* row : table.orderedRows()) {
         QJsonArray values;
@@ -171,40 +215,8 @@ Table tableFromJson(const QJsonObject& json) {
         if (json.contains("indexes"))
             table.indexes.clear();
     }
-    const QJsonArray columns = json.value("columns").toArray();
-    for (int i = 0; i < columns.size(); ++i) {
-        const QJsonObject o = columns[i].toObject();
-        const QString at = QStringLiteral("columns[%1].").arg(i);
-        ColumnDef c;
-        c.name = textFromJson(o.value("name"), at + "name");
-        const auto type = columnTypeFromName(textFromJson(o.value("type"), at + "type"));
-        if (!type)
-            bad(at + "type names no known column type");
-        c.type = *type;
-        c.size = intFromJson(o.value("size"), at + "size");
-        c.displayName = textFromJson(o.value("displayName"), at + "displayName");
-        c.editMask = textFromJson(o.value("editMask"), at + "editMask");
-        c.displayWidth = intFromJson(o.value("displayWidth"), at + "displayWidth");
-        c.required = boolFromJson(o.value("required"), at + "required");
-        c.readOnly = boolFromJson(o.value("readOnly"), at + "readOnly");
-        c.kind = textFromJson(o.value("kind"), at + "kind");
-        c.defaultExpression = textFromJson(o.value("defaultExpression"), at + "defaultExpression");
-        table.columns.push_back(c);
-    }
-    const QJsonArray indexes = json.value("indexes").toArray();
-    for (int i = 0; i < indexes.size(); ++i) {
-        const QJsonObject o = indexes[i].toObject();
-        const QString at = QStringLiteral("indexes[%1].").arg(i);
-        IndexDef x;
-        x.name = textFromJson(o.value("name"), at + "name");
-        x.fields = textFromJson(o.value("fields"), at + "fields");
-        x.displayName = textFromJson(o.value("displayName"), at + "displayName");
-        x.descending = boolFromJson(o.value("descending"), at + "descending");
-        x.caseInsensitive = boolFromJson(o.value("caseInsensitive"), at + "caseInsensitive");
-        x.notMaintained = boolFromJson(o.value("notMaintained"), at + "notMaintained");
-        x.unique = boolFromJson(o.value("unique"), at + "unique");
-        table.indexes.push_back(x);
-    }
+    definitionsFromJson(json, "columns", kColumnFields, table.columns);
+    definitionsFromJson(json, "indexes", kIndexFields, table.indexes);
     const QJsonArray rows = json.value("rows").toArray();
     for (int i = 0; i < rows.size(); ++i) {
         const QJsonObject o = rows[i].toObject();

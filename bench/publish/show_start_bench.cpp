@@ -12,6 +12,7 @@
 // Everything is made in a temporary folder that is deleted at the end (and after each size);
 // --keep moves each size's show program into DIR instead, to look at it further.
 #include "benchprocess.h"
+#include "benchsound.h"
 #include "render/benchphotos.h"
 #include "store/projectstore.h"
 #include "store/schema.h"
@@ -32,6 +33,7 @@
 namespace {
 
 using velmix::bench::medianOf;
+using velmix::bench::statusMb;
 
 struct Figures {
     double reportSeconds = 0;
@@ -40,17 +42,6 @@ struct Figures {
     double peakAnonMb = 0;    // the largest RssAnon seen from start to then
     double peakRssMb = 0;     // VmHWM: file pages touched included
 };
-
-double statusMb(qint64 pid, const char* field) {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qsizetype(strlen(field))).trimmed().split(' ').value(0).toDouble() /
-                   1024;
-    return 0;
-}
 
 QProcessEnvironment environment(const QString& home) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -139,14 +130,8 @@ void writeWav(const QString& path, qint64 bytes) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         qFatal("cannot write %s", qPrintable(path));
-    const auto le32 = [](quint32 v) {
-        const char bytes[4] = {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
-        return QByteArray(bytes, 4);
-    };
     const quint32 data = quint32(bytes & ~qint64(3));
-    file.write("RIFF" + le32(36 + data) + "WAVEfmt " + le32(16) +
-               QByteArray("\x01\x00\x02\x00", 4) + le32(44100) + le32(44100 * 4) +
-               QByteArray("\x04\x00\x10\x00", 4) + "data" + le32(data));
+    file.write(velmix::bench::wavHeader(data));
     QByteArray block(1 << 20, Qt::Uninitialized);
     for (qsizetype i = 0; i < block.size(); i += 2) {
         const qint16 sample = qint16(((i / 4) % 100) * 20 - 1000);

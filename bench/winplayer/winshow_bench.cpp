@@ -14,6 +14,7 @@
 // --linux-show: a self-contained Linux show program of the sample show built earlier.
 // The wine prefix, the X server (DISPLAY must name one) and all files live in a temporary folder.
 #include "benchprocess.h"
+#include "benchsound.h"
 #include "export/slideframes.h"
 #include "export/timeline.h"
 #include "render/benchphotos.h"
@@ -33,22 +34,12 @@
 
 using namespace velmix;
 using bench::medianOf;
+using bench::statusMb;
 
 namespace {
 
 QString binary(const char* name) {
     return QStringLiteral(VELMIX_BIN_DIR "/") + QLatin1String(name);
-}
-
-double statusMb(qint64 pid, const char* field) {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qsizetype(strlen(field))).trimmed().split(' ').value(0).toDouble() /
-                   1024;
-    return 0;
 }
 
 struct Start {
@@ -121,14 +112,8 @@ QByteArray writeWav(const QString& path, qint64 bytes) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         qFatal("cannot write %s", qPrintable(path));
-    auto le32 = [](quint32 v) {
-        const char b[4] = {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
-        return QByteArray(b, 4);
-    };
     const quint32 data = quint32(bytes & ~qint64(3));
-    file.write("RIFF" + le32(36 + data) + "WAVEfmt " + le32(16) +
-               QByteArray("\x01\x00\x02\x00", 4) + le32(44100) + le32(44100 * 4) +
-               QByteArray("\x04\x00\x10\x00", 4) + "data" + le32(data));
+    file.write(bench::wavHeader(data));
     const QByteArray block(1 << 20, '\x01');
     for (qint64 left = data; left > 0; left -= block.size())
         file.write(block.constData(), std::min<qint64>(left, block.size()));

@@ -3,6 +3,7 @@
 #include "document/projectdocument.h"
 #include "editor/dialogs/exportvideodialog.h"
 #include "editor/dialogs/messages.h"
+#include "editor/dialogs/savefiledialog.h"
 #include "editor/frame/mainwindow.h"
 #include "store/projectstore.h"
 
@@ -16,18 +17,13 @@ namespace velmix {
 
 std::optional<QString> chooseVideoFile(QWidget* parent, const QString& preset) {
     QFileDialog dialog(parent, QStringLiteral("Export Video"));
-    dialog.setObjectName(QStringLiteral("dlgSaveVideo"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(QStringLiteral("MP4 Video (*.mp4)"));
-    dialog.setDefaultSuffix(QStringLiteral("mp4"));
+    setUpSaveDialog(dialog, QStringLiteral("dlgSaveVideo"), QStringLiteral("MP4 Video (*.mp4)"),
+                    QStringLiteral("mp4"));
     if (!preset.isEmpty()) {
         dialog.setDirectory(QFileInfo(preset).absolutePath());
         dialog.selectFile(QFileInfo(preset).fileName());
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().first();
+    return chosenFile(dialog);
 }
 
 VideoCommands::VideoCommands(MainWindow& window, ProjectDocument& document)

@@ -1,5 +1,7 @@
 #include "editor/dialogs/projectfiledialogs.h"
 
+#include "editor/dialogs/savefiledialog.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -13,12 +15,6 @@ namespace {
 const QString kProjectFilter = QStringLiteral("Velmix! Files (*.vlx)");
 // The show program's file type chosen last: true for a Windows program.
 const QString kWindowsProgramKey = QStringLiteral("dlgSaveStandalone/WindowsProgram");
-
-std::optional<QString> run(QFileDialog& dialog) {
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().first();
-}
 
 } // namespace
 
@@ -45,22 +41,19 @@ std::optional<QString> ProjectFileDialogs::chooseProjectToOpen() {
     dialog.setNameFilter(kProjectFilter);
     dialog.setDefaultSuffix(QStringLiteral("vlx"));
     dialog.setDirectory(startFolder());
-    return run(dialog);
+    return chosenFile(dialog);
 }
 
 std::optional<QString> ProjectFileDialogs::chooseProjectToSave(const QString& preset) {
     if (!saveProject_) {
         saveProject_ = new QFileDialog(parent_, QStringLiteral("Save As"));
-        saveProject_->setObjectName(QStringLiteral("dlgSaveProject"));
-        saveProject_->setAcceptMode(QFileDialog::AcceptSave);
-        saveProject_->setFileMode(QFileDialog::AnyFile);
-        saveProject_->setNameFilter(kProjectFilter);
-        saveProject_->setDefaultSuffix(QStringLiteral("vlx"));
+        setUpSaveDialog(*saveProject_, QStringLiteral("dlgSaveProject"), kProjectFilter,
+                        QStringLiteral("vlx"));
         saveProject_->setDirectory(startFolder());
     }
     if (!preset.isEmpty())
         saveProject_->selectFile(preset);
-    return run(*saveProject_);
+    return chosenFile(*saveProject_);
 }
 
 std::optional<QString> ProjectFileDialogs::chooseShowProgram(bool* windows) {
@@ -75,7 +68,7 @@ std::optional<QString> ProjectFileDialogs::chooseShowProgram(bool* windows) {
     const bool windowsBefore = settings_ && settings_->value(kWindowsProgramKey, false).toBool();
     dialog.selectNameFilter(windowsBefore ? windowsFilter : linuxFilter);
     dialog.setDirectory(startFolder());
-    std::optional<QString> chosen = run(dialog);
+    std::optional<QString> chosen = chosenFile(dialog);
     if (!chosen)
         return chosen;
     const bool windowsProgram = dialog.selectedNameFilter() == windowsFilter;
@@ -92,13 +85,10 @@ std::optional<QString> ProjectFileDialogs::chooseShowProgram(bool* windows) {
 
 std::optional<QString> ProjectFileDialogs::chooseDiscImage() {
     QFileDialog dialog(parent_, QStringLiteral("Save As"));
-    dialog.setObjectName(QStringLiteral("dlgSaveDiscImage"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(QStringLiteral("Disc Images (*.iso)"));
-    dialog.setDefaultSuffix(QStringLiteral("iso"));
+    setUpSaveDialog(dialog, QStringLiteral("dlgSaveDiscImage"),
+                    QStringLiteral("Disc Images (*.iso)"), QStringLiteral("iso"));
     dialog.setDirectory(startFolder());
-    return run(dialog);
+    return chosenFile(dialog);
 }
 
 } // namespace velmix

@@ -24,9 +24,7 @@ void applyBackgroundTo(const ChangeSlide& change, const QList<QByteArray>& slide
                        const render::SlideBackground& background) {
     if (slides.isEmpty())
         return;
-    const QByteArray bitmap = background.effect != render::BackgroundEffect::Up
-                                  ? bitmapFileBytes(background.picture)
-                                  : QByteArray();
+    const QByteArray bitmap = backgroundBitmap(background);
     for (const QByteArray& section : slides)
         change(section,
                [&](ProjectStore& s) { saveSlideBackground(s, section, background, bitmap); });

@@ -58,6 +58,28 @@ protected:
     void openProjectMenu() {
         editor->window().findChild<QMenu*>("mnuProject")->popup(QPoint(10, 10));
     }
+    // Writes `bytes` into the file `name` of the test folder; returns its path.
+    QString writeFile(const QString& name, const QByteArray& bytes) {
+        QFile file(path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
+        file.write(bytes);
+        return file.fileName();
+    }
+    // The shell script `script` runs in place of xorriso.
+    void useTool(const QString& name, const QByteArray& script) {
+        const QString tool = writeFile(name, script);
+        QFile::setPermissions(tool, QFile::permissions(tool) | QFileDevice::ExeOwner);
+        burner().setToolProgram(tool);
+    }
+    // Writes the disc image `iso` with every message box answered by `button`; returns the texts
+    // of the boxes shown.
+    QStringList writeDiscImage(const QString& iso, QMessageBox::StandardButton button) {
+        MessageAnswerer answer(button);
+        editor->discCommands().writeDiscImage(iso);
+        EXPECT_TRUE(burnOver());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !answer.texts.isEmpty(); }, 10000));
+        return answer.texts;
+    }
     bool burnOver() {
         return QTest::qWaitFor(
             [&] {
@@ -91,18 +113,13 @@ TEST_F(DiscCommandsTest, TheDriveScanDoesNotHoldUpTheEditor) {
     startWithSlides();
     const QString started = path("scan started"), go = path("go");
     // A scan that answers when the test lets it (or by itself after 20 seconds).
-    const QString tool = path("scanning-tool");
-    QFile script(tool);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(
+    useTool(
+        "scanning-tool",
         QStringLiteral("#!/bin/sh\ntouch '%1'\ni=0\n"
                        "while [ ! -e '%2' ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i+1)); done\n"
                        "echo \"0  -dev '/dev/sr0' rwrw-- :  'A' 'B'\"\n")
             .arg(started, go)
             .toUtf8());
-    script.close();
-    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
-    burner().setToolProgram(tool);
 
     openProjectMenu();
     // Back at once, while the scan waits.
@@ -118,22 +135,14 @@ TEST_F(DiscCommandsTest, TheDriveScanDoesNotHoldUpTheEditor) {
 // so.
 TEST_F(DiscCommandsTest, NamesTheFilesLeftOffTheDisc) {
     startWithSlides();
-    const QString key = path("id_rsa");
-    QFile secret(key);
-    ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
-    secret.write("-----BEGIN OPENSSH PRIVATE KEY-----\n");
-    secret.close();
+    const QString key = writeFile("id_rsa", "-----BEGIN OPENSSH PRIVATE KEY-----\n");
     // A project edited by other hands names the key as one of its pictures.
     auto edited = std::make_unique<ProjectStore>(editor->document().store());
     schema::write(*edited, schema::kGlobal, schema::ImageList,
                   schema::read(*edited, schema::kGlobal, schema::ImageList) +
                       QList<QByteArray>{key.toUtf8()});
     editor->document().replaceStore(std::move(edited));
-    MessageAnswerer answer(QMessageBox::Ok);
-    editor->discCommands().writeDiscImage(path("disc.iso"));
-    ASSERT_TRUE(burnOver());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !answer.texts.isEmpty(); }, 10000));
-    EXPECT_EQ(answer.texts,
+    EXPECT_EQ(writeDiscImage(path("disc.iso"), QMessageBox::Ok),
               QStringList{"Left out \"" + key + "\": its content is not a picture Velmix! shows"});
     EXPECT_TRUE(QFile::exists(path("disc.iso")));
 }
@@ -158,32 +167,17 @@ TEST_F(DiscCommandsTest, CreateDiscImageWritesTheChosenFile) {
 TEST_F(DiscCommandsTest, StagedFilesBringUpTheQuestion) {
     startWithSlides();
     QDir().mkpath(path("staging"));
-    QFile old(path("staging/old.txt"));
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("left over");
-    old.close();
-    MessageAnswerer answer(QMessageBox::No);
-    editor->discCommands().writeDiscImage(path("disc.iso"));
-    ASSERT_TRUE(burnOver());
-    EXPECT_EQ(answer.texts, QStringList{kStagedFilesQuestion});
+    writeFile("staging/old.txt", "left over");
+    EXPECT_EQ(writeDiscImage(path("disc.iso"), QMessageBox::No), QStringList{kStagedFilesQuestion});
     EXPECT_TRUE(QFile::exists(path("staging/old.txt")));
     EXPECT_TRUE(QFile::exists(path("disc.iso")));
 }
 
 TEST_F(DiscCommandsTest, AFailedWriteShowsTheReason) {
     startWithSlides();
-    const QString tool = path("failing-tool");
-    QFile script(tool);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\necho 'xorriso : FAILURE : Image file is read-only' >&2\nexit 5\n");
-    script.close();
-    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
-    burner().setToolProgram(tool);
-    MessageAnswerer answer(QMessageBox::Ok);
-    editor->discCommands().writeDiscImage(path("disc.iso"));
-    ASSERT_TRUE(burnOver());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !answer.texts.isEmpty(); }, 10000));
-    EXPECT_EQ(answer.texts,
+    useTool("failing-tool",
+            "#!/bin/sh\necho 'xorriso : FAILURE : Image file is read-only' >&2\nexit 5\n");
+    EXPECT_EQ(writeDiscImage(path("disc.iso"), QMessageBox::Ok),
               QStringList{"CD Creation failed\n\nxorriso : FAILURE : Image file is read-only"});
     EXPECT_FALSE(QFile::exists(path("disc.iso")));
     EXPECT_TRUE(QDir(path("build")).isEmpty());

@@ -24,27 +24,13 @@ using Control = SlideCanvas::Control;
 
 namespace {
 
-class PropertyDialogsTest : public CanvasFixture {
+class PropertyDialogsTest : public ThreeSlidesFixture {
 protected:
-    // Slides A, B and C; B on the canvas, then A and C selected.
+    // The three slides with nothing left to save.
     void showMiddleSlide() {
-        paths = makePictures({"A.png", "B.png", "C.png"});
-        addAndWait(paths);
-        slides->showEntry(1);
-        window->selection().setSelection({2, 0}, 1);
-        ASSERT_EQ(canvasCommands->currentSlide(), section(1));
+        ThreeSlidesFixture::showMiddleSlide();
         document().setModified(false);
     }
-    QByteArray section(int i) const { return paths[i].toUtf8(); }
-
-    // Triggers the window's entry and works the dialog that opens.
-    void runEntry(Command entry, const std::function<void(QWidget*)>& answer) {
-        ModalScript script({answer});
-        window->trigger(entry);
-        EXPECT_EQ(script.pending(), 0) << actionSpec(entry).name << ": no dialog";
-    }
-
-    QStringList paths;
 };
 
 } // namespace

@@ -28,25 +28,9 @@ using namespace velmix::test;
 
 namespace {
 
-class TimingCommandsTest : public CanvasFixture {
+class TimingCommandsTest : public ThreeSlidesFixture {
 protected:
-    // Slides A, B and C; B on the canvas, then A and C selected.
-    void showMiddleSlide() {
-        paths = makePictures({"A.png", "B.png", "C.png"});
-        addAndWait(paths);
-        slides->showEntry(1);
-        window->selection().setSelection({2, 0}, 1);
-        ASSERT_EQ(canvasCommands->currentSlide(), section(1));
-    }
-    QByteArray section(int i) const { return paths[i].toUtf8(); }
-    void runEntry(Command entry, const std::function<void(QWidget*)>& answer) {
-        ModalScript script({answer});
-        window->trigger(entry);
-        EXPECT_EQ(script.pending(), 0) << actionSpec(entry).name << ": no dialog";
-    }
     void undo() { document().undoStack()->undo(); }
-
-    QStringList paths;
 };
 
 } // namespace

@@ -47,6 +47,14 @@ struct PlayList {
     QStringList plays() const { return log.filter(QStringLiteral("play ")); }
 };
 
+// Loads a show program's music from `folder`, its files and carried sounds played by fake tracks.
+void loadCarried(Music& music, const QString& folder, const ProjectStore& store, QStringList& log) {
+    music.setMusicFolder(folder);
+    music.setTrackFactory(velmix::test::fakeFactory(log));
+    music.setStoredTrackFactory(velmix::test::fakeStoredFactory(log));
+    music.loadMusic(store, true);
+}
+
 QStringList playsOf(std::initializer_list<int> tracks) {
     QStringList out;
     for (int t : tracks)
@@ -194,11 +202,8 @@ TEST(Music, StandalonePlaysTheCarriedSoundsWithoutWritingThem) {
     store.writeBlob(schema::kMusicFiles, entries[1], "second bytes");
     QStringList log;
     Music music;
-    music.setMusicFolder(dir.filePath("docs/Velmix/MusicFiles"));
     music.setProgramFolder(dir.filePath("program"));
-    music.setTrackFactory(velmix::test::fakeFactory(log));
-    music.setStoredTrackFactory(velmix::test::fakeStoredFactory(log));
-    music.loadMusic(store, true);
+    loadCarried(music, dir.filePath("docs/Velmix/MusicFiles"), store, log);
 
     // The entry without data has no sound to play; the last one shares its name with the first.
     ASSERT_EQ(music.tracks().size(), 3u);
@@ -213,10 +218,7 @@ TEST(Music, StandalonePlaysTheCarriedSoundsWithoutWritingThem) {
     touch(music.musicFolder() + "/one.mp3", "old");
     touch(music.musicFolder() + "/no data.wma", "left here");
     Music again;
-    again.setMusicFolder(music.musicFolder());
-    again.setTrackFactory(velmix::test::fakeFactory(log));
-    again.setStoredTrackFactory(velmix::test::fakeStoredFactory(log));
-    again.loadMusic(store, true);
+    loadCarried(again, music.musicFolder(), store, log);
     ASSERT_EQ(again.tracks().size(), 4u);
     EXPECT_EQ(fake(again.tracks()[0]).content, "first bytes");
     EXPECT_EQ(fake(again.tracks()[2]).content, "left here");
@@ -236,10 +238,7 @@ TEST(Music, StandaloneEntriesNameNothingOutsideTheMusicFolder) {
         store.writeBlob(schema::kMusicFiles, e, "data of " + e);
     QStringList log;
     Music music;
-    music.setMusicFolder(dir.filePath("a/b/MusicFiles"));
-    music.setTrackFactory(velmix::test::fakeFactory(log));
-    music.setStoredTrackFactory(velmix::test::fakeStoredFactory(log));
-    music.loadMusic(store, true);
+    loadCarried(music, dir.filePath("a/b/MusicFiles"), store, log);
 
     QStringList names;
     for (const auto& t : music.tracks())
@@ -252,10 +251,7 @@ TEST(Music, StandaloneEntriesNameNothingOutsideTheMusicFolder) {
                   QList<QByteArray>{"plain.mp3", "..\\..\\escape.mp3"});
     listOnly.writeBlob(schema::kMusicFiles, "plain.mp3", "data");
     Music other;
-    other.setMusicFolder(music.musicFolder());
-    other.setTrackFactory(velmix::test::fakeFactory(log));
-    other.setStoredTrackFactory(velmix::test::fakeStoredFactory(log));
-    other.loadMusic(listOnly, true);
+    loadCarried(other, music.musicFolder(), listOnly, log);
     EXPECT_EQ(other.tracks().size(), 1u);
     QFile::remove(dir.filePath("escape.mp3"));
     // Nothing appeared anywhere else under the temporary folder.
@@ -326,10 +322,7 @@ TEST(Music, StandalonePlaysTheMusicOfAMappedShowInPlace) {
         }
         QStringList log;
         Music music;
-        music.setMusicFolder(dir.filePath("music"));
-        music.setTrackFactory(velmix::test::fakeFactory(log));
-        music.setStoredTrackFactory(velmix::test::fakeStoredFactory(log));
-        music.loadMusic(*store, true);
+        loadCarried(music, dir.filePath("music"), *store, log);
         if (cut) {
             EXPECT_TRUE(music.tracks().empty());
             EXPECT_NE(music.lastError().indexOf("cut short"), -1)

@@ -16,6 +16,21 @@ QByteArray fileBytes(const QString& path) {
     f.open(QIODevice::ReadOnly);
     return f.readAll();
 }
+
+// Dumps the saved project, packs the dump into a new file beside it and expects the same bytes
+// back; returns the dump.
+QByteArray dumpAndPackAgain(const ProjectStore& project, const QTemporaryDir& dir) {
+    const test::ProgramRun dump = test::runCli({"dump", project.fileName()});
+    EXPECT_EQ(dump.status, 0) << dump.err.constData();
+    QFile json(dir.filePath("dump.json"));
+    EXPECT_TRUE(json.open(QIODevice::WriteOnly));
+    json.write(dump.out);
+    json.close();
+    const test::ProgramRun pack = test::runCli({"pack", json.fileName(), dir.filePath("b.vlx")});
+    EXPECT_EQ(pack.status, 0) << pack.err.constData();
+    EXPECT_EQ(fileBytes(dir.filePath("b.vlx")), fileBytes(project.fileName()));
+    return dump.out;
+}
 } // namespace
 
 TEST(Cli, DumpThenPackReproducesTheImage) {
@@ -31,16 +46,7 @@ TEST(Cli, DumpThenPackReproducesTheImage) {
     s.eraseSection("none");
     s.saveToFile();
 
-    const test::ProgramRun dump = test::runCli({"dump", s.fileName()});
-    ASSERT_EQ(dump.status, 0) << dump.err.constData();
-    EXPECT_TRUE(dump.out.contains("\"version\": 251"));
-    QFile json(dir.filePath("a.json"));
-    ASSERT_TRUE(json.open(QIODevice::WriteOnly));
-    json.write(dump.out);
-    json.close();
-    const test::ProgramRun pack = test::runCli({"pack", json.fileName(), dir.filePath("b.vlx")});
-    ASSERT_EQ(pack.status, 0) << pack.err.constData();
-    EXPECT_EQ(fileBytes(dir.filePath("b.vlx")), fileBytes(s.fileName()));
+    EXPECT_TRUE(dumpAndPackAgain(s, dir).contains("\"version\": 251"));
 }
 
 TEST(Cli, NewWritesAnEmptyProjectAndErrorsAreOneLine) {
@@ -171,21 +177,13 @@ TEST(Cli, InfoDumpAndPackShowASlidesOwnSettings) {
                                   "     own settings: (unreadable)\n"))
         << info.out.constData();
 
-    const test::ProgramRun dump = test::runCli({"dump", s.fileName()});
-    ASSERT_EQ(dump.status, 0) << dump.err.constData();
+    const QByteArray dump = dumpAndPackAgain(s, dir);
     for (const char* readable :
          {"\"readable\": \"Slide = seconds 10, motion 0 0 10000 10000 2500 2500 5000 5000 smooth\"",
           "\"readable\": \"Slide = seconds 0, transition None\"",
           "\"readable\": \"Slide = transition TPageTransition (Milliseconds=1500 ",
           "\"readable\": \"Slide = (unreadable)\""})
-        EXPECT_TRUE(dump.out.contains(readable)) << readable << "\n" << dump.out.constData();
-    QFile json(dir.filePath("own.json"));
-    ASSERT_TRUE(json.open(QIODevice::WriteOnly));
-    json.write(dump.out);
-    json.close();
-    const test::ProgramRun pack = test::runCli({"pack", json.fileName(), dir.filePath("b.vlx")});
-    ASSERT_EQ(pack.status, 0) << pack.err.constData();
-    EXPECT_EQ(fileBytes(dir.filePath("b.vlx")), fileBytes(s.fileName()));
+        EXPECT_TRUE(dump.contains(readable)) << readable << "\n" << dump.constData();
 
     QFile hand(dir.filePath("hand.json"));
     ASSERT_TRUE(hand.open(QIODevice::WriteOnly));

@@ -1,6 +1,7 @@
 #include "canvasfixture.h"
 
 #include "editor/canvas/canvaszoom.h"
+#include "editor/frame/slideselection.h"
 #include "store/schema.h"
 
 #include <QApplication>
@@ -68,6 +69,20 @@ QStringList CanvasFixture::imageList() {
     for (const QByteArray& path : schema::read(store(), schema::kGlobal, schema::ImageList))
         names << QFileInfo(QString::fromUtf8(path)).fileName();
     return names;
+}
+
+void ThreeSlidesFixture::showMiddleSlide() {
+    paths = makePictures({"A.png", "B.png", "C.png"});
+    addAndWait(paths);
+    slides->showEntry(1);
+    window->selection().setSelection({2, 0}, 1);
+    ASSERT_EQ(canvasCommands->currentSlide(), section(1));
+}
+
+void ThreeSlidesFixture::runEntry(Command entry, const std::function<void(QWidget*)>& answer) {
+    ModalScript script({answer});
+    window->trigger(entry);
+    EXPECT_EQ(script.pending(), 0) << actionSpec(entry).name << ": no dialog";
 }
 
 void sendMouse(QWidget* target, QEvent::Type type, QPoint pos, Qt::MouseButton button,

@@ -18,6 +18,8 @@
 #include <QSize>
 #include <QStringList>
 
+#include <functional>
+
 namespace velmix::test {
 
 class CanvasFixture : public EditorTest {
@@ -48,6 +50,18 @@ protected:
     SlideDesigner* designer = nullptr;
     CanvasCommands* canvasCommands = nullptr;
     SlideListCommands* slides = nullptr;
+};
+
+// The editor with three slides, for the commands that act on the slide shown and the selection.
+class ThreeSlidesFixture : public CanvasFixture {
+protected:
+    // Slides A, B and C; B on the canvas, then A and C selected.
+    void showMiddleSlide();
+    QByteArray section(int i) const { return paths[i].toUtf8(); }
+    // Triggers the window's entry and works the dialog that opens.
+    void runEntry(Command entry, const std::function<void(QWidget*)>& answer);
+
+    QStringList paths;
 };
 
 // Sends one mouse event with explicit buttons and modifiers (as a real mouse would).

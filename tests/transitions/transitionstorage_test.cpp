@@ -18,34 +18,24 @@ const QByteArray kGlobal = schema::kGlobal;
 
 using test::storeTransition;
 
-} // namespace
+// A stored type and stream, and the effect loading them gives.
+struct LoadCase {
+    QByteArray type, stream;
+    const char* className; // null: no effect
+    int ms;
+    const char* message; // the error reported, if any
+};
 
-TEST(TransitionStorage, PlayerEffectFromWhatTheProjectHolds) {
-    auto circle = createTransition("TCircleTransition");
-    circle->setMilliseconds(800);
-    circle->setValue("Inward", 1);
-    const QByteArray circleStream = writeTransitionStream(*circle);
-    struct Case {
-        QByteArray type, stream;
-        const char* className; // null: no effect
-        int ms;
-        const char* message; // the error reported, if any
-    } cases[] = {
-        {"", "", "TWipeTransition", 1, nullptr},
-        {"None", "", "TWipeTransition", 1500, nullptr},
-        {"TCircleTransition", "", "TCircleTransition", 1500, nullptr},
-        {"TCircleTransition", circleStream, "TCircleTransition", 800, nullptr},
-        {"TBlendTransition", circleStream, "TBlendTransition", 800, nullptr},
-        {"TCircleTransition", "garbage", "TCircleTransition", 1500, nullptr},
-        {"circle", circleStream, "TCircleTransition", 800, "circle: not found"},
-        {"circle", "", nullptr, 0, "circle: not found"},
-    };
-    for (const Case& c : cases) {
+using Loader = std::unique_ptr<TransitionEffect> (*)(const ProjectStore&, QString*);
+
+// Loads each case from a fresh store, which loading leaves unchanged.
+void expectLoads(Loader load, std::initializer_list<LoadCase> cases) {
+    for (const LoadCase& c : cases) {
         ProjectStore store;
         if (!c.type.isEmpty())
             storeTransition(store, c.type, c.stream);
         QString message;
-        auto effect = loadPlayerTransition(store, &message);
+        auto effect = load(store, &message);
         const std::string label = c.type.toStdString() + "/" + std::to_string(c.stream.size());
         EXPECT_EQ(message, QString::fromLatin1(c.message ? c.message : "")) << label;
         if (!c.className) {
@@ -59,33 +49,37 @@ TEST(TransitionStorage, PlayerEffectFromWhatTheProjectHolds) {
     }
 }
 
+} // namespace
+
+TEST(TransitionStorage, PlayerEffectFromWhatTheProjectHolds) {
+    auto circle = createTransition("TCircleTransition");
+    circle->setMilliseconds(800);
+    circle->setValue("Inward", 1);
+    const QByteArray circleStream = writeTransitionStream(*circle);
+    expectLoads(loadPlayerTransition,
+                {
+                    {"", "", "TWipeTransition", 1, nullptr},
+                    {"None", "", "TWipeTransition", 1500, nullptr},
+                    {"TCircleTransition", "", "TCircleTransition", 1500, nullptr},
+                    {"TCircleTransition", circleStream, "TCircleTransition", 800, nullptr},
+                    {"TBlendTransition", circleStream, "TBlendTransition", 800, nullptr},
+                    {"TCircleTransition", "garbage", "TCircleTransition", 1500, nullptr},
+                    {"circle", circleStream, "TCircleTransition", 800, "circle: not found"},
+                    {"circle", "", nullptr, 0, "circle: not found"},
+                });
+}
+
 TEST(TransitionStorage, EditorEffectFromWhatTheProjectHolds) {
     auto circle = createTransition("TCircleTransition");
     circle->setMilliseconds(800);
     const QByteArray circleStream = writeTransitionStream(*circle);
-    struct Case {
-        QByteArray type, stream;
-        const char* className;
-        int ms;
-        const char* message;
-    } cases[] = {
-        {"", "", "TWipeTransition", 1500, nullptr},
-        {"TCircleTransition", circleStream, "TCircleTransition", 800, nullptr},
-        {"circle", circleStream, "TCircleTransition", 800, "circle: not found"},
-        {"circle", "", "TWipeTransition", 1500, "circle: not found"},
-    };
-    for (const Case& c : cases) {
-        ProjectStore store;
-        if (!c.type.isEmpty())
-            storeTransition(store, c.type, c.stream);
-        QString message;
-        auto effect = loadEditorTransition(store, &message);
-        const std::string label = c.type.toStdString() + "/" + std::to_string(c.stream.size());
-        EXPECT_EQ(message, QString::fromLatin1(c.message ? c.message : "")) << label;
-        ASSERT_TRUE(effect) << label;
-        EXPECT_STREQ(effect->className(), c.className) << label;
-        EXPECT_EQ(effect->milliseconds(), c.ms) << label;
-    }
+    expectLoads(loadEditorTransition,
+                {
+                    {"", "", "TWipeTransition", 1500, nullptr},
+                    {"TCircleTransition", circleStream, "TCircleTransition", 800, nullptr},
+                    {"circle", circleStream, "TCircleTransition", 800, "circle: not found"},
+                    {"circle", "", "TWipeTransition", 1500, "circle: not found"},
+                });
 }
 
 TEST(TransitionStorage, StoreWritesBothKeysAndRemoveDeletesThem) {
