@@ -189,8 +189,18 @@ async function playerSteps(browser, base) {
   s = await state(page);
   assert.equal(s.paused, true);
   assert.equal(s.timerRunning, false);
+  assert.equal(s.clockPaused, true, "the show's clock stops: motion and changes freeze");
   assert.equal(await page.$eval("#pause", (b) => b.title), "Continue");
+  await new Promise((r) => setTimeout(r, 300));
+  assert.equal((await state(page)).showTime, s.showTime, "it stands still however long the pause");
+  await page.click("#pause");
+  s = await state(page);
+  assert.equal(s.clockPaused, false);
+  assert.equal(s.timerRunning, true, "Continue runs the rest of the slide's time");
+  assert.ok(s.showTime - (await state(page)).showTime <= 0, "the show's time never goes back");
+  await page.click("#pause");
   s = await click(page, "next", 3);
+  assert.equal(s.clockPaused, false, "a step runs the show again");
   assert.equal(s.timerRunning, true, "a step runs the timer again while paused");
   assert.equal(await page.$eval("#pause", (b) => b.title), "Continue");
   await page.click("#pause");
