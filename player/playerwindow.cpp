@@ -416,6 +416,10 @@ void PlayerWindow::showSlide(int index) {
         slidePanel_->clearSlide();
     }
 
+    // The neighbours decode while the change runs: a moving photo takes long enough to decode
+    // that the slide's time alone may not cover it.
+    if (index >= 0 && index < slides_.size())
+        prefetchAround(index, area);
     if (effect) {
         runner_->execute();
         runner_->release();
@@ -426,8 +430,6 @@ void PlayerWindow::showSlide(int index) {
         if (!showClock_.paused())
             motionTimer_->start();
     }
-    if (index >= 0 && index < slides_.size())
-        prefetchAround(index, area);
     emit slideShown(index);
 }
 

@@ -205,17 +205,14 @@ public:
             const double ran = double(b.sched.running - a.sched.running) / 1e6;
             const double waited = double(b.sched.waiting - a.sched.waiting) / 1e6;
             std::printf("  gap %.1f ms after frame %zu at %.3f s: ran %.1f ms, waited for a core "
-                        "%.1f ms, slept %.1f ms; events:
-                        ",
-                        gap,
-                        i - 1, double(a.at) / 1e9, ran, waited, std::max(0.0, gap - ran - waited));
+                        "%.1f ms, slept %.1f ms; events:\n",
+                        gap, i - 1, double(a.at) / 1e9, ran, waited,
+                        std::max(0.0, gap - ran - waited));
             for (size_t e = a.event; e <= b.event && e < events.size(); ++e) {
                 const auto name = names.find(events[e].type);
-                std::printf("    +%6.1f ms  %-16s %s
-                            ", double(events[e].at - a.at) / 1e6,
-                                    name != names.end()
-                                ? name->second
-                                : qPrintable(QString::number(events[e].type)),
+                const QByteArray number = QByteArray::number(events[e].type);
+                std::printf("    +%6.1f ms  %-16s %s\n", double(events[e].at - a.at) / 1e6,
+                            name != names.end() ? name->second : number.constData(),
                             events[e].receiver);
             }
         }
