@@ -424,6 +424,8 @@ void PlayerWindow::showSlide(int index) {
         runner_->execute();
         runner_->release();
     }
+    if (previousMotion_) // its buffer serves the next slide that moves
+        spareLayer_ = previousMotion_->slide().takeBackground();
     previousMotion_.reset();
     if (motion_) {
         showMotionFrame();
@@ -445,8 +447,8 @@ void PlayerWindow::startMotion(int index, const render::SlideArea& area,
                                  : double(seconds) * msPerSecond_;
     const TransitionEffect* out = effectInto(int((index + 1) % slides_.size()));
     const double changeOutMs = out ? out->milliseconds() : 0.0;
-    motion_ =
-        std::make_unique<SlideMotion>(area, slide_, picture, slideMs, changeOutMs, showTime());
+    motion_ = std::make_unique<SlideMotion>(area, slide_, picture, slideMs, changeOutMs, showTime(),
+                                            std::move(spareLayer_));
     // Drawn once now, so the change into the slide starts from its first frame.
     showMotionFrame();
     const QScreen* s = screen();

@@ -199,6 +199,7 @@ private:
     // it runs.
     std::unique_ptr<SlideMotion> motion_, previousMotion_;
     QImage motionFrame_; // the buffer the next frame is drawn into
+    QImage spareLayer_;  // the last moving slide's background layer, painted over by the next
     QString pictureError_;
     QPointer<QMessageBox> imageDataMessage_;
 };

@@ -8,9 +8,9 @@ namespace velmix {
 
 SlideMotion::SlideMotion(const render::SlideArea& area, const render::SlideDescription& slide,
                          const render::SlidePicture& picture, double slideMs, double changeOutMs,
-                         double startMs)
-    : slide_(area, slide, picture), slideMs_(slideMs), changeOutMs_(changeOutMs),
-      startMs_(startMs) {
+                         double startMs, QImage recycled)
+    : slide_(area, slide, picture, std::move(recycled)), slideMs_(slideMs),
+      changeOutMs_(changeOutMs), startMs_(startMs) {
 }
 
 double SlideMotion::time(double nowMs) const {

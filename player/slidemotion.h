@@ -14,10 +14,11 @@ class SlideMotion {
 public:
     // `slideMs`: the slide's time until the change out begins (a waiting slide counts
     // fx::waitingSlideMs); `changeOutMs`: the change out's length (0 for a cut); `startMs`: the
-    // show's time at which the change into the slide began.
+    // show's time at which the change into the slide began; `recycled`: a buffer of an earlier
+    // slide for its layers (render::MovingSlide).
     SlideMotion(const render::SlideArea& area, const render::SlideDescription& slide,
                 const render::SlidePicture& picture, double slideMs, double changeOutMs,
-                double startMs);
+                double startMs, QImage recycled = QImage());
 
     // The motion's time fraction at the show's time `nowMs`, 0..1.
     double time(double nowMs) const;
