@@ -21,6 +21,7 @@
 #include <climits>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -49,11 +50,15 @@ PlayerWindow::PlayerWindow(QWidget* parent)
     };
     runner_->beforeFrame = [this](QImage& from, QImage& to) {
         const QPoint origin = slidePanel_->pos();
+        const double now = showTime();
         if (previousMotion_)
-            previousMotion_->drawInto(from, origin);
+            previousMotion_->drawInto(from, origin, now);
         if (motion_)
-            motion_->drawInto(to, origin);
+            motion_->drawInto(to, origin, now);
     };
+    auto monotonic = std::make_shared<QElapsedTimer>();
+    monotonic->start();
+    realClock_ = [monotonic] { return double(monotonic->nsecsElapsed()) / 1e6; };
     setObjectName(QStringLiteral("frmRun"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFocusPolicy(Qt::StrongFocus);
@@ -148,6 +153,32 @@ void PlayerWindow::resumeTimer() {
 
 void PlayerWindow::pauseTimer() {
     timer_->stop();
+}
+
+void PlayerWindow::pauseShow() {
+    if (showClock_.paused())
+        return;
+    showClock_.pause(realClock_());
+    pausedRemainingMs_ = timer_->isActive() ? std::max(0, timer_->remainingTime()) : -1;
+    pauseTimer();
+    motionTimer_->stop();
+    showMotionFrame(); // the picture stands exactly where the show's clock stopped
+}
+
+void PlayerWindow::resumeShow() {
+    const bool wasPaused = showClock_.paused();
+    showClock_.resume(realClock_());
+    const int remaining = pausedRemainingMs_;
+    pausedRemainingMs_ = -1;
+    if (wasPaused && remaining >= 0 && !timer_->isActive()) {
+        // The rest of the slide's time, so the change out still begins as its motion expects;
+        // the next slide sets its own interval again.
+        timer_->start(remaining);
+    } else {
+        resumeTimer(); // a held title or a waiting slide starts its full time
+    }
+    if (motion_ && motion_->time(showTime()) < 1.0 && !motionTimer_->isActive())
+        motionTimer_->start();
 }
 
 void PlayerWindow::applySlideTime(int index) {
@@ -385,17 +416,22 @@ void PlayerWindow::showSlide(int index) {
         slidePanel_->clearSlide();
     }
 
+    // The neighbours decode while the change runs: a moving photo takes long enough to decode
+    // that the slide's time alone may not cover it.
+    if (index >= 0 && index < slides_.size())
+        prefetchAround(index, area);
     if (effect) {
         runner_->execute();
         runner_->release();
     }
+    if (previousMotion_) // its buffer serves the next slide that moves
+        spareLayer_ = previousMotion_->slide().takeBackground();
     previousMotion_.reset();
     if (motion_) {
         showMotionFrame();
-        motionTimer_->start();
+        if (!showClock_.paused())
+            motionTimer_->start();
     }
-    if (index >= 0 && index < slides_.size())
-        prefetchAround(index, area);
     emit slideShown(index);
 }
 
@@ -411,7 +447,8 @@ void PlayerWindow::startMotion(int index, const render::SlideArea& area,
                                  : double(seconds) * msPerSecond_;
     const TransitionEffect* out = effectInto(int((index + 1) % slides_.size()));
     const double changeOutMs = out ? out->milliseconds() : 0.0;
-    motion_ = std::make_unique<SlideMotion>(area, slide_, picture, slideMs, changeOutMs);
+    motion_ = std::make_unique<SlideMotion>(area, slide_, picture, slideMs, changeOutMs, showTime(),
+                                            std::move(spareLayer_));
     // Drawn once now, so the change into the slide starts from its first frame.
     showMotionFrame();
     const QScreen* s = screen();
@@ -423,7 +460,8 @@ void PlayerWindow::startMotion(int index, const render::SlideArea& area,
 void PlayerWindow::showMotionFrame() {
     if (!motion_)
         return;
-    const double t = motion_->time();
+    const double t = motion_->time(showTime());
+    drawnMotionTime_ = t;
     motion_->slide().renderRegion(t, slidePanel_->pictureView()->geometry(), motionFrame_);
     slidePanel_->setMovingFrame(motionFrame_);
     if (t >= 1.0)
@@ -457,6 +495,9 @@ void PlayerWindow::step(int index, bool fromKey) {
     if (!shown_ || closed_)
         return;
     pauseTimer();
+    // A step runs the show again, also while Pause stays down: the new slide moves.
+    showClock_.resume(realClock_());
+    pausedRemainingMs_ = -1;
     currentIndex_ = index;
     showSlide(currentIndex_);
     // Every step starts a full display time for the new slide, on the title screen and while
@@ -512,10 +553,10 @@ void PlayerWindow::showPrevious() {
 
 void PlayerWindow::togglePause() {
     if (navBar_->pauseButton()->isChecked()) {
-        pauseTimer();
+        pauseShow();
         navBar_->pauseButton()->setToolTip(QStringLiteral("Continue"));
     } else {
-        resumeTimer();
+        resumeShow();
         navBar_->pauseButton()->setToolTip(QStringLiteral("Pause"));
     }
 }

@@ -11,6 +11,7 @@
 //
 // The player only reads the store. Use startPreview() / startStandalone() (showstart.h) to open
 // one; the window frees itself when it closes.
+#include "effects/showclock.h"
 #include "music.h"
 #include "render/slide.h"
 
@@ -58,6 +59,16 @@ public:
     void setQuitHandler(std::function<void()> handler) { quitHandler_ = std::move(handler); }
     // Milliseconds per second of Global/"Seconds": 1000; tests shorten it.
     void setMsPerSecond(int ms) { msPerSecond_ = ms; }
+    // The real clock the show's time is read from, in milliseconds of any origin; a monotonic
+    // clock unless replaced (tests drive their own). Set before the show starts.
+    void setClock(std::function<double()> nowMs) { realClock_ = std::move(nowMs); }
+    // The show's time in milliseconds: the real clock with the time spent paused taken out.
+    double showTime() const { return showClock_.at(realClock_()); }
+    // Whether the show stands still: Pause pressed, and no step since.
+    bool isPaused() const { return showClock_.paused(); }
+    // The motion time fraction (0..1) the moving slide on show was last drawn at; -1 when the
+    // slide on show does not move.
+    double motionTime() const { return motion_ ? drawnMotionTime_ : -1.0; }
     // The running program's folder: where a standalone show finds pictures and music that it
     // does not carry.
     const QString& programFolder() const { return programFolder_; }
@@ -72,7 +83,8 @@ public:
     TransitionEffect* effect() const;
     // The change into slides()[index]: its own transition, or the project's; null for a cut.
     TransitionEffect* effectInto(int index) const;
-    // The running timer's interval for the slide on show; 0 while it waits for the user.
+    // The running timer's interval for the slide on show (after Continue, what was left of it);
+    // 0 while it waits for the user.
     int slideInterval() const;
     Music& music() { return music_; }
 
@@ -126,6 +138,10 @@ private:
     void loadMusic();
     void resumeTimer();
     void pauseTimer();
+    // Pause freezes the show where it is: the timer keeps what was left of the slide's time, the
+    // motion and its clock stand still. Resuming continues from that moment.
+    void pauseShow();
+    void resumeShow();
     // The timer's interval for slides()[index]: its own time or the project's "Seconds".
     void applySlideTime(int index);
     void step(int index, bool fromKey);
@@ -168,6 +184,10 @@ private:
     NavBar* navBar_;
     QTimer* timer_;       // Timer1
     QTimer* motionTimer_; // a frame of the moving picture at each display refresh
+    std::function<double()> realClock_;
+    fx::ShowClock showClock_;
+    int pausedRemainingMs_ = -1; // what was left of the slide's time when paused; -1 for none
+    double drawnMotionTime_ = 0.0;
 
     bool shown_ = false;
     bool closed_ = false;
@@ -180,6 +200,7 @@ private:
     // it runs.
     std::unique_ptr<SlideMotion> motion_, previousMotion_;
     QImage motionFrame_; // the buffer the next frame is drawn into
+    QImage spareLayer_;  // the last moving slide's background layer, painted over by the next
     QString pictureError_;
     QPointer<QMessageBox> imageDataMessage_;
 };

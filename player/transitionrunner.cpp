@@ -31,8 +31,17 @@ protected:
     }
 };
 
-QImage capture(QWidget* window, const QRect& rect) {
-    return window->grab(rect).toImage();
+// What `rect` of the window shows now, into `into`. The buffer of the last change is painted
+// over when it fits: a fresh 1080p buffer costs tens of milliseconds of page faults here, at the
+// very moment the change begins.
+void capture(QWidget* window, const QRect& rect, QImage& into) {
+    const qreal ratio = window->devicePixelRatioF();
+    if (!into.isNull() && into.devicePixelRatio() == ratio &&
+        into.size() == (QSizeF(rect.size()) * ratio).toSize() && !into.hasAlphaChannel()) {
+        window->render(&into, QPoint(), QRegion(rect));
+        return;
+    }
+    into = window->grab(rect).toImage();
 }
 
 double refreshInterval(const QWidget* window) {
@@ -56,7 +65,7 @@ void TransitionRunner::prepare(TransitionEffect& effect, QWidget* window, const 
     effect_ = &effect;
     window_ = window;
     rect_ = rect.intersected(window->rect());
-    old_ = capture(window, rect_);
+    capture(window, rect_, old_);
 }
 
 void TransitionRunner::execute() {
@@ -68,16 +77,16 @@ void TransitionRunner::execute() {
     const double interval = refreshInterval(window_);
     if (duration < interval) // shorter than one refresh: nothing to animate
         return;
-    QImage now = capture(window_, rect_);
+    capture(window_, rect_, now_);
+    QImage& now = now_;
     effect_->start();
+    TransitionOverlay overlay(window_);
+    // The frames are drawn into the last change's buffer, kept between changes.
+    overlay.frame.swap(frame_);
     // One frame before the clock starts: patterns and working buffers that an effect makes on
     // first use are then ready, and the first frame shown is not late.
-    QImage warm;
-    effect_->renderFrame(old_, now, 0.5, warm);
-
-    TransitionOverlay overlay(window_);
+    effect_->renderFrame(old_, now, 0.5, overlay.frame);
     overlay.setGeometry(rect_);
-    overlay.frame = old_;
     overlay.raise();
     overlay.show();
 
@@ -102,12 +111,12 @@ void TransitionRunner::execute() {
         if (wait > 0)
             QThread::usleep(unsigned(wait / 1000));
     }
+    frame_.swap(overlay.frame);
 }
 
 void TransitionRunner::release() {
     effect_ = nullptr;
     window_ = nullptr;
-    old_ = QImage();
 }
 
 } // namespace velmix

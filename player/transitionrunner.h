@@ -36,7 +36,7 @@ public:
     // Animates to what the window shows now. Does nothing without a preparation, when the window
     // is gone, or when Milliseconds is below one frame.
     void execute();
-    // Ends the preparation (also done by the destructor).
+    // Ends the preparation (also done by the destructor). The buffers stay for the next change.
     void release();
 
     bool prepared() const { return effect_ != nullptr; }
@@ -55,7 +55,8 @@ private:
     TransitionEffect* effect_ = nullptr;
     QPointer<QWidget> window_;
     QRect rect_;
-    QImage old_;
+    // The two ends and the frame, kept from change to change.
+    QImage old_, now_, frame_;
     int frames_ = 0;
     double lastProgress_ = 0.0;
 };

@@ -55,9 +55,14 @@ MovingPicture::MovingPicture(const QImage& image, const fx::Motion& motion)
 }
 
 MovingSlide::MovingSlide(const SlideArea& area, const SlideDescription& slide,
-                         const SlidePicture& picture)
+                         const SlidePicture& picture, QImage recycled)
     : picture_(picture.moving) {
-    background_ = QImage(area.outer.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    const QSize size = area.outer.expandedTo(QSize(1, 1));
+    if (recycled.size() == size && recycled.format() == QImage::Format_RGB32 &&
+        recycled.devicePixelRatio() == 1.0)
+        background_ = std::move(recycled);
+    else
+        background_ = QImage(size, QImage::Format_RGB32);
     background_.fill(Qt::black);
     QPainter p(&background_);
     if (!picture_) {
@@ -107,6 +112,12 @@ MovingSlide::MovingSlide(const SlideArea& area, const SlideDescription& slide,
         layers_.captionX = captionRect.x();
         layers_.captionY = captionRect.y();
     }
+}
+
+QImage MovingSlide::takeBackground() {
+    layers_ = fx::SlideLayers();
+    picture_.reset();
+    return std::move(background_);
 }
 
 QRect MovingSlide::pictureBox() const {

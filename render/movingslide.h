@@ -45,12 +45,17 @@ private:
 class MovingSlide {
 public:
     // The slide as paintSlideArea would draw it in `area`, with `picture.moving` giving the
-    // motion (a slide without one is drawn still: every frame alike).
-    MovingSlide(const SlideArea& area, const SlideDescription& slide, const SlidePicture& picture);
+    // motion (a slide without one is drawn still: every frame alike). `recycled`: an earlier
+    // slide's buffer (takeBackground), painted over when it has the area's size, so that no
+    // fresh memory is touched as a change begins.
+    MovingSlide(const SlideArea& area, const SlideDescription& slide, const SlidePicture& picture,
+                QImage recycled = QImage());
     MovingSlide(const MovingSlide&) = delete;
     MovingSlide& operator=(const MovingSlide&) = delete;
 
     bool moves() const { return picture_ != nullptr; }
+    // Hands the background layer's buffer over for another slide; this one is not drawn again.
+    QImage takeBackground();
     QSize size() const { return background_.size(); }
     // The picture's laid-out box and the part of it drawn (area coordinates), empty without one.
     QRect pictureBox() const;

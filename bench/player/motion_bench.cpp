@@ -4,7 +4,13 @@
 // frames the player window delivers on the X display, beside the screen's refresh rate.
 //
 //   bench_player_motion [FRAMES]                    (default 600)
-//   bench_player_motion --window [SECONDS]          (default 10; needs an X display)
+//   bench_player_motion --window [SECONDS] [--changes]
+//                                                   (default 10; needs an X display) with
+//                                                   --changes three photos of 3 s each, a 1 s
+//                                                   cross-fade between them; every gap above
+//                                                   25 ms is listed with what the player's
+//                                                   thread did (ran, waited for a core, slept)
+//                                                   and the events it handled in it
 //   bench_player_motion --quality DIR               two consecutive frames of a slow 10-second
 //                                                   pan at 60 frames a second and their difference
 #include "benchshow.h"
@@ -17,12 +23,15 @@
 #include "store/projectstore.h"
 #include "store/schema.h"
 #include "store/slidetiming.h"
+#include "transitions/componentstream.h"
 #include "transitions/registry.h"
 #include "transitions/transition.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <fstream>
+#include <map>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -128,24 +137,122 @@ int frameTimes(int frames) {
     return 0;
 }
 
-// The picture view's paints, as the window puts them on the display.
-class PaintCounter : public QObject {
+// The thread's time on a core and waiting for one (the scheduler's own count), in ns.
+struct SchedTimes {
+    long long running = 0, waiting = 0;
+};
+SchedTimes schedTimes() {
+    SchedTimes t;
+    std::ifstream in("/proc/thread-self/schedstat");
+    in >> t.running >> t.waiting;
+    return t;
+}
+
+// Every event the player's thread handles while counting, and each frame put on the window
+// (a paint of the moving picture, or of a change's overlay) with the thread's scheduler times,
+// so that a late frame can be told apart: the player computing (running), the machine's load
+// (waiting for a core), or a wait for the X server or a timer (neither).
+class FrameLog : public QObject {
 public:
-    std::vector<qint64> at;
+    struct Event {
+        qint64 at;
+        int type;
+        const char* receiver; // the class name: static, outlives the receiver
+    };
+    struct Frame {
+        qint64 at;
+        SchedTimes sched;
+        size_t event; // index of its paint event
+    };
+    std::vector<Event> events;
+    std::vector<Frame> frames;
     QElapsedTimer clock;
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            at.push_back(clock.nsecsElapsed());
+    FrameLog() {
+        events.reserve(1 << 20);
+        frames.reserve(1 << 16);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const qint64 now = clock.nsecsElapsed();
+        if (events.size() < events.capacity())
+            events.push_back({now, int(event->type()), watched->metaObject()->className()});
+        if (event->type() == QEvent::Paint && frames.size() < frames.capacity() &&
+            (watched->objectName() == QLatin1String("iView") ||
+             watched->objectName() == QLatin1String("transitionOverlay")))
+            frames.push_back({now, schedTimes(), events.size() - 1});
         return false;
+    }
+    // The gaps above `limit` ms, each with what the thread did and the events in it.
+    void printGaps(double limit) const {
+        static const std::map<int, const char*> names = {
+            {QEvent::Timer, "Timer"},
+            {QEvent::Paint, "Paint"},
+            {QEvent::UpdateRequest, "UpdateRequest"},
+            {QEvent::MetaCall, "MetaCall"},
+            {QEvent::Expose, "Expose"},
+            {QEvent::UpdateLater, "UpdateLater"},
+            {QEvent::DeferredDelete, "DeferredDelete"},
+            {QEvent::Show, "Show"},
+            {QEvent::Hide, "Hide"},
+            {QEvent::Resize, "Resize"},
+            {QEvent::Move, "Move"},
+            {QEvent::ChildAdded, "ChildAdded"},
+            {QEvent::ChildRemoved, "ChildRemoved"},
+            {QEvent::PlatformSurface, "PlatformSurface"}};
+        for (size_t i = 1; i < frames.size(); ++i) {
+            const Frame& a = frames[i - 1];
+            const Frame& b = frames[i];
+            const double gap = double(b.at - a.at) / 1e6;
+            if (gap <= limit)
+                continue;
+            const double ran = double(b.sched.running - a.sched.running) / 1e6;
+            const double waited = double(b.sched.waiting - a.sched.waiting) / 1e6;
+            std::printf("  gap %.1f ms after frame %zu at %.3f s: ran %.1f ms, waited for a core "
+                        "%.1f ms, slept %.1f ms; events:\n",
+                        gap, i - 1, double(a.at) / 1e9, ran, waited,
+                        std::max(0.0, gap - ran - waited));
+            for (size_t e = a.event; e <= b.event && e < events.size(); ++e) {
+                const auto name = names.find(events[e].type);
+                const QByteArray number = QByteArray::number(events[e].type);
+                std::printf("    +%6.1f ms  %-16s %s\n", double(events[e].at - a.at) / 1e6,
+                            name != names.end() ? name->second : number.constData(),
+                            events[e].receiver);
+            }
+        }
     }
 };
 
-int deliveredFrames(int seconds) {
+// Three 3-second slides of 12-megapixel photos, each zooming, with a 1-second cross-fade into
+// each and the show starting again after the last.
+void makeChangingProject(ProjectStore& store, const QDir& dir) {
+    QList<QByteArray> sections;
+    for (int i = 0; i < 3; ++i) {
+        const QString path = dir.filePath(QStringLiteral("photo%1.jpg").arg(i));
+        bench::naturalPhoto(3 + i, QSize(4000, 3000)).save(path, "JPEG", 90);
+        sections << path.toUtf8();
+        writeSlideMotion(store, sections.back(), motionFromText(kZoom));
+    }
+    schema::write(store, schema::kGlobal, schema::ImageList, sections);
+    schema::write(store, schema::kGlobal, schema::Width, 1920);
+    schema::write(store, schema::kGlobal, schema::Height, 1080);
+    schema::write(store, schema::kGlobal, schema::Seconds, 3);
+    schema::write(store, schema::kGlobal, schema::Restart, true);
+    schema::write(store, schema::kGlobal, schema::ShowNavBar, false);
+    std::unique_ptr<TransitionEffect> fade = createTransition("TBlendTransition");
+    fade->setMilliseconds(1000);
+    schema::write(store, schema::kGlobal, schema::TransitionType, "TBlendTransition");
+    schema::write(store, schema::kGlobal, schema::Transition, writeTransitionStream(*fade));
+}
+
+int deliveredFrames(int seconds, bool changes) {
     QTemporaryDir dir;
     ProjectStore store;
-    makeProject(store, QDir(dir.path()), kZoom);
-    // The slide outlasts the count, so every counted frame is one of its motion.
-    schema::write(store, schema::kGlobal, schema::Seconds, seconds + 10);
+    if (changes) {
+        makeChangingProject(store, QDir(dir.path()));
+    } else {
+        makeProject(store, QDir(dir.path()), kZoom);
+        // The slide outlasts the count, so every counted frame is one of its motion.
+        schema::write(store, schema::kGlobal, schema::Seconds, seconds + 10);
+    }
     QWidget editor; // the preview hides it while it plays
     QPointer<PlayerWindow> player = startPreview(store, &editor);
     bool shown = false;
@@ -159,36 +266,45 @@ int deliveredFrames(int seconds) {
         std::fprintf(stderr, "the player did not show its slide\n");
         return 1;
     }
-    PaintCounter counter;
+    FrameLog counter;
     counter.clock.start();
-    view->installEventFilter(&counter);
+    qApp->installEventFilter(&counter);
     QEventLoop loop;
     QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
     loop.exec();
-    view->removeEventFilter(&counter);
+    qApp->removeEventFilter(&counter);
     player->close();
-    if (counter.at.size() < 2) {
+    if (counter.frames.size() < 2) {
         std::fprintf(stderr, "no frames were painted%s%s\n",
                      player->pictureError().isEmpty() ? "" : ": ",
                      qPrintable(player->pictureError()));
         return 1;
     }
     std::vector<double> gaps;
-    for (size_t i = 1; i < counter.at.size(); ++i)
-        gaps.push_back(double(counter.at[i] - counter.at[i - 1]) / 1e6);
+    for (size_t i = 1; i < counter.frames.size(); ++i)
+        gaps.push_back(double(counter.frames[i].at - counter.frames[i - 1].at) / 1e6);
     const double gap = percentile(gaps, 1.0);
     const long late = std::count_if(gaps.begin(), gaps.end(), [](double g) { return g > 25.0; });
-    const double span = double(counter.at.back() - counter.at.front()) / 1e9;
-    const double rate = double(counter.at.size() - 1) / span;
+    const double span = double(counter.frames.back().at - counter.frames.front().at) / 1e9;
+    const double rate = double(counter.frames.size() - 1) / span;
     const QScreen* screen = QGuiApplication::primaryScreen();
     const double refresh = screen ? screen->refreshRate() : 60.0;
-    std::printf("player window, 1920 x 1080, a 12-megapixel photo zooming, %d s on %s:\n", seconds,
-                qPrintable(QGuiApplication::platformName()));
+    double load[3] = {0, 0, 0};
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf %lf %lf", &load[0], &load[1], &load[2]) != 3)
+            load[0] = load[1] = load[2] = -1;
+        std::fclose(f);
+    }
+    std::printf("player window, 1920 x 1080, %s, %d s on %s, load average %.2f %.2f %.2f:\n",
+                changes ? "three 12-megapixel photos zooming, a 1 s cross-fade every 3 s"
+                        : "a 12-megapixel photo zooming",
+                seconds, qPrintable(QGuiApplication::platformName()), load[0], load[1], load[2]);
     std::printf("  %zu frames delivered: %.1f frames/s (goal >= 58), longest gap %.1f ms "
                 "(goal <= 25), %ld gaps above 25 ms, 99th percentile %.1f ms; ratio to the "
                 "screen's %.0f Hz %.3f\n",
-                counter.at.size(), rate, gap, late, percentile(gaps, 0.99), refresh,
+                counter.frames.size(), rate, gap, late, percentile(gaps, 0.99), refresh,
                 rate / refresh);
+    counter.printGaps(25.0);
     return 0;
 }
 
@@ -246,7 +362,9 @@ int quality(const QString& out) {
 int main(int argc, char** argv) {
     if (argc > 1 && QByteArray(argv[1]) == "--window") {
         QApplication app(argc, argv);
-        return deliveredFrames(argc > 2 ? std::max(1, atoi(argv[2])) : 10);
+        const bool changes = argc > 2 && QByteArray(argv[argc - 1]) == "--changes";
+        const int seconds = argc > 2 && argv[2][0] != '-' ? std::max(1, atoi(argv[2])) : 10;
+        return deliveredFrames(seconds, changes);
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

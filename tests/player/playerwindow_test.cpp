@@ -102,6 +102,17 @@ struct Show {
     // QToolButton::click() rather than a synthetic mouse click: two quick mouse clicks would make
     // a double click.
     void click(QToolButton* b) { b->click(); }
+    // Makes slide `index` a grey ramp, dark on the left, light on the right, and pans over it
+    // from its left half to its right half.
+    bool panOverRamp(int index) {
+        QImage ramp(400, 100, QImage::Format_RGB32);
+        for (int x = 0; x < ramp.width(); ++x)
+            for (int y = 0; y < ramp.height(); ++y)
+                ramp.setPixel(x, y, qRgb(x * 255 / 399, x * 255 / 399, x * 255 / 399));
+        const QByteArray section = schema::read(store, schema::kGlobal, schema::ImageList)[index];
+        writeSlideMotion(store, section, motionFromText("0 0 5000 10000 5000 0 5000 10000 linear"));
+        return ramp.save(QString::fromUtf8(section));
+    }
     // The colour in the middle of the slide's picture box, as the window shows it.
     QColor pictureColour() {
         const QImage shot = player->grab().toImage();
@@ -614,13 +625,7 @@ TEST(PlayerWindow, ChangeRunsFromTheOldSlideToTheNew) {
 // half runs through the held title's time and then holds at its end.
 TEST(PlayerWindow, MovingPictureRunsThroughTheSlideAndHolds) {
     Show s(1);
-    QImage ramp(400, 100, QImage::Format_RGB32);
-    for (int x = 0; x < ramp.width(); ++x)
-        for (int y = 0; y < ramp.height(); ++y)
-            ramp.setPixel(x, y, qRgb(x * 255 / 399, x * 255 / 399, x * 255 / 399));
-    const QByteArray section = schema::read(s.store, schema::kGlobal, schema::ImageList)[0];
-    ASSERT_TRUE(ramp.save(QString::fromUtf8(section)));
-    writeSlideMotion(s.store, section, motionFromText("0 0 5000 10000 5000 0 5000 10000 linear"));
+    ASSERT_TRUE(s.panOverRamp(0));
     s.set(schema::DisplayTitle, true); // waits: the motion counts the project's "Seconds"
     s.set(schema::Seconds, 1);
     s.preview(400); // so the motion lasts 400 ms
@@ -629,6 +634,54 @@ TEST(PlayerWindow, MovingPictureRunsThroughTheSlideAndHolds) {
     EXPECT_TRUE(waitFor([&] { return grey() >= 189; })) << "and moves on by itself";
     EXPECT_NEAR(grey(), 191, 3) << "holding at the right half's middle";
     EXPECT_EQ(s.shown, std::vector<int>{0}) << "the title still waits";
+}
+
+// Pause freezes a moving slide where it is: however long the pause, the motion stays at the time
+// it was paused at, the slide's timer keeps what was left of its time, and Continue goes on from
+// that moment without a jump. The show's clock is driven by the test.
+TEST(PlayerWindow, PauseFreezesTheMotionAndContinuesWithoutAJump) {
+    Show s(2);
+    ASSERT_TRUE(s.panOverRamp(0));
+    s.set(schema::Seconds, 20);
+    s.set(schema::ShowNavBar, true);
+    double now = 0.0; // the real clock the show reads, in milliseconds
+    const PlayerSetup base = s.setup();
+    s.player = startPreview(s.store, &s.editor, [&](PlayerWindow& p) {
+        base(p);
+        p.setClock([&now] { return now; });
+    });
+    ASSERT_TRUE(waitFor([&] { return !s.shown.empty(); }));
+    PlayerWindow& p = *s.player;
+    auto* pause = p.findChild<QToolButton*>("btnPause");
+    const auto* timer = p.findChild<QTimer*>("Timer1");
+    // 20 s of the slide and the 1-millisecond wipe out of it.
+    const double span = 20001.0;
+
+    now = 5000.0;
+    ASSERT_TRUE(waitFor([&] { return p.motionTime() == 5000.0 / span; })) << "moving";
+    ASSERT_TRUE(waitFor([&] { return timer->remainingTime() < 19900; }));
+    const int remaining = timer->remainingTime();
+    const QColor moving = s.pictureColour();
+
+    s.click(pause);
+    EXPECT_TRUE(p.isPaused());
+    EXPECT_FALSE(timer->isActive());
+    now = 65000.0; // a minute paused: longer than the whole motion
+    ASSERT_TRUE(flushEvents());
+    EXPECT_EQ(p.showTime(), 5000.0) << "the show's clock stands still";
+    EXPECT_EQ(p.motionTime(), 5000.0 / span) << "the motion too";
+    EXPECT_EQ(s.pictureColour(), moving) << "and so does the picture";
+    EXPECT_EQ(s.shown, std::vector<int>{0});
+
+    s.click(pause);
+    EXPECT_FALSE(p.isPaused());
+    EXPECT_EQ(p.showTime(), 5000.0) << "Continue starts where the pause began";
+    ASSERT_TRUE(timer->isActive());
+    EXPECT_LE(timer->remainingTime(), remaining) << "the rest of the slide's time, not all of it";
+    now = 67000.0;
+    ASSERT_TRUE(waitFor([&] { return p.motionTime() == 7000.0 / span; }))
+        << "moving on from there, at " << p.motionTime() * span << " ms";
+    EXPECT_NE(s.pictureColour(), moving);
 }
 
 // A stored transition name that is no class is reported; the show runs with the class its

@@ -70,4 +70,15 @@ TEST(MovingSlide, StartsAsTheStillSlideAndMovesOnlyThePicture) {
     QImage region;
     moving.renderRegion(1.0, QRect(0, 0, 320, 100), region);
     EXPECT_EQ(region, last.copy(0, 0, 320, 100));
+
+    // Made over an earlier slide's buffer (the player's at each change), it draws the same.
+    QImage used = moving.takeBackground();
+    ASSERT_EQ(used.size(), area.outer);
+    used.fill(Qt::magenta);
+    const uchar* buffer = used.constBits();
+    MovingSlide again(area, d, picture, std::move(used));
+    QImage lastAgain;
+    again.render(1.0, lastAgain);
+    EXPECT_EQ(lastAgain, last);
+    EXPECT_EQ(again.takeBackground().constBits(), buffer) << "painted over, not made anew";
 }

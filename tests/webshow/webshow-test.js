@@ -189,8 +189,18 @@ async function playerSteps(browser, base) {
   s = await state(page);
   assert.equal(s.paused, true);
   assert.equal(s.timerRunning, false);
+  assert.equal(s.clockPaused, true, "the show's clock stops: motion and changes freeze");
   assert.equal(await page.$eval("#pause", (b) => b.title), "Continue");
+  await new Promise((r) => setTimeout(r, 300));
+  assert.equal((await state(page)).showTime, s.showTime, "it stands still however long the pause");
+  await page.click("#pause");
+  s = await state(page);
+  assert.equal(s.clockPaused, false);
+  assert.equal(s.timerRunning, true, "Continue runs the rest of the slide's time");
+  assert.ok(s.showTime - (await state(page)).showTime <= 0, "the show's time never goes back");
+  await page.click("#pause");
   s = await click(page, "next", 3);
+  assert.equal(s.clockPaused, false, "a step runs the show again");
   assert.equal(s.timerRunning, true, "a step runs the timer again while paused");
   assert.equal(await page.$eval("#pause", (b) => b.title), "Continue");
   await page.click("#pause");
@@ -325,6 +335,32 @@ async function movingSlidesMatchNative(browser, folder, base) {
     const expected = nativeFrame("TBlendTransition", fromPicture, native(to, toT, "to.png"), 0.5);
     assert.ok(rgbOf(web).equals(expected), `the change ${from} to ${to} differs from the native frame`);
   }
+
+  // Playing: Pause freezes the moving slide on the screen however long it lasts; Continue moves
+  // it on from there.
+  await page.evaluate(() => {
+    window.screenSum = () => {
+      const c = document.getElementById("screen");
+      const d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+      let h = 0;
+      for (let i = 0; i < d.length; i += 4) h = (h * 31 + d[i] + d[i + 1] * 7 + d[i + 2] * 13) >>> 0;
+      return h;
+    };
+  });
+  const screenSum = () => page.evaluate(() => window.screenSum());
+  const screenIsNot = (sum) => page.waitForFunction((sum) => window.screenSum() !== sum, WAIT, sum);
+  const pause = () => page.evaluate(() => document.getElementById("pause").click());
+  await page.click("#startButton");
+  await changesReach(page, 1);
+  await key(page, "ArrowRight", 1);
+  await screenIsNot(await screenSum()); // it moves
+  await pause();
+  const paused = await screenSum();
+  await new Promise((r) => setTimeout(r, 400));
+  assert.equal(await screenSum(), paused, "the moving slide stands still while paused");
+  assert.equal((await state(page)).index, 1);
+  await pause();
+  await screenIsNot(paused); // and moves on after Continue
   page.check();
   await page.close();
 }

@@ -496,6 +496,72 @@ TEST_F(WindowsProgram, MovingSlidesEqualTheNativeCore) {
     EXPECT_NE(stills.first(), stills.last()) << "the picture moves";
 }
 
+// Pause freezes a moving slide where it is, however long the pause; Continue moves it on.
+TEST_F(WindowsProgram, PauseFreezesTheMotion) {
+    const QString exe = build([](ProjectStore& s) {
+        const QList<QByteArray> slides = schema::read(s, schema::kGlobal, schema::ImageList);
+        schema::write(s, slides[0], schema::Motion,
+                      QByteArray("0 0 10000 10000 2500 2500 5000 5000 linear"));
+        schema::write(s, schema::kGlobal, schema::Seconds, 60); // it moves for the whole test
+        schema::write(s, schema::kGlobal, schema::ShowNavBar, true);
+        schema::write(s, schema::kGlobal, schema::DisplayTitle, false);
+    });
+    QProcess show;
+    show.setProcessEnvironment(WineSession::get().environment);
+    show.start(QStringLiteral(VELMIX_WINE),
+               {exe, QStringLiteral("--no-dialogs"), QStringLiteral("--trace")});
+    QByteArray trace;
+    QElapsedTimer started;
+    started.start();
+    while (!trace.contains("slide 0\n") && started.elapsed() < 30000) {
+        show.waitForReadyRead(200);
+        trace += show.readAllStandardOutput();
+    }
+    ASSERT_TRUE(trace.contains("slide 0\n")) << trace.toStdString();
+    // The slide area as the window shows it (the bar, whose Pause button changes, left out).
+    const QString shotPath = dir.filePath(QStringLiteral("shot.raw"));
+    auto slideArea = [&] {
+        if (WineSession::get().run({QStringLiteral(VELMIX_PROBE), QStringLiteral("shot"), shotPath},
+                                   20000) != 0)
+            return QByteArray();
+        QFile file(shotPath);
+        const QByteArray shot = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        return shot.size() == 8 + 800 * (600 + 38) * 4 ? shot.mid(8, 800 * 600 * 4) : QByteArray();
+    };
+    auto click = [&](const char* id) {
+        return WineSession::get().run(
+            {QStringLiteral(VELMIX_PROBE), QStringLiteral("click"), QLatin1String(id)}, 20000);
+    };
+    // Each shot takes a while under wine: a few in a row span a second or more.
+    auto nextDifferentFrom = [&](const QByteArray& before) {
+        for (int i = 0; i < 10; ++i) {
+            const QByteArray now = slideArea();
+            if (!now.isEmpty() && now != before)
+                return now;
+        }
+        return QByteArray();
+    };
+    const QByteArray first = slideArea();
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_FALSE(nextDifferentFrom(first).isEmpty()) << "the picture moves";
+
+    ASSERT_EQ(click("103"), 0); // Pause
+    // Once the click has been handled, the picture stands still.
+    QByteArray paused = slideArea(), again;
+    for (int i = 0; i < 10 && !paused.isEmpty() && (again = slideArea()) != paused; ++i)
+        paused = again;
+    ASSERT_FALSE(paused.isEmpty());
+    ASSERT_EQ(again, paused) << "still moving after the pause";
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(slideArea() == paused) << "moved while paused";
+
+    ASSERT_EQ(click("103"), 0); // Continue
+    EXPECT_FALSE(nextDifferentFrom(paused).isEmpty()) << "it moves on after Continue";
+    ASSERT_EQ(click("106"), 0); // Stop
+    ASSERT_TRUE(show.waitForFinished(20000));
+    EXPECT_EQ(show.exitCode(), 0);
+}
+
 TEST_F(WindowsProgram, CutOrForeignProgramsAreRefusedWithAMessage) {
     const QString exe = build([](ProjectStore&) {});
     QFile file(exe);

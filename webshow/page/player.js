@@ -196,6 +196,26 @@
     return chosen >= 0 ? [chosen, [], e.milliseconds] : [e.kind, e.values, e.milliseconds];
   }
 
+  // ---- The show's clock (effects/showclock.h): the page's clock with the time spent paused
+  // taken out. Motion and changes count it, so Pause freezes them where they are and Continue
+  // goes on from that moment. Readings never go back (a frame's time stamp may come before the
+  // moment the show was continued).
+  const clock = { pausedAt: null, pausedFor: 0, last: -Infinity };
+  function showNow(real = performance.now()) {
+    const t = (clock.pausedAt !== null ? clock.pausedAt : real) - clock.pausedFor;
+    clock.last = Math.max(clock.last, t);
+    return clock.last;
+  }
+  const clockPaused = () => clock.pausedAt !== null;
+  function pauseClock() {
+    if (clock.pausedAt === null) clock.pausedAt = performance.now();
+  }
+  function resumeClock() {
+    if (clock.pausedAt === null) return;
+    clock.pausedFor += Math.max(0, performance.now() - clock.pausedAt);
+    clock.pausedAt = null;
+  }
+
   // ---- Motion: a slide's motion runs from the start of the change into it to the end of the
   // change out of it (effects/motionclock.h); a slide that waits counts the show's seconds, or
   // else 10, and then holds its motion's end.
@@ -216,7 +236,8 @@
     const step = (now) => {
       motionFrame = null;
       if (changing || !onShow || !onShow.slide.moving || onShow.slide.released) return;
-      const t = motionTime(onShow.slide.index, now - onShow.since);
+      if (clockPaused()) return; // Continue starts the frames again
+      const t = motionTime(onShow.slide.index, showNow(now) - onShow.since);
       put(c.still(onShow.slide, t));
       if (t < 1) motionFrame = requestAnimationFrame(step);
     };
@@ -226,7 +247,7 @@
     setOnScreen([slide]);
     onShow = { slide, since };
     if (slide.moving) {
-      put(c.still(slide, motionTime(slide.index, performance.now() - since)));
+      put(c.still(slide, motionTime(slide.index, showNow() - since)));
       runMotion(c);
     } else {
       put(slide.pixels);
@@ -240,7 +261,7 @@
     changeLog.push({ index: target, kind: effect ? effect[0] : -1, ms: effect ? effect[2] : 0, at: performance.now() });
     if (changeLog.length > 100) changeLog.shift();
     if (!effect) {
-      showing(next, performance.now(), c);
+      showing(next, showNow(), c);
       return;
     }
     const before = onShow;
@@ -248,9 +269,14 @@
     changing = true;
     const run = c.begin(effect[0], effect[1], before.slide, next);
     const ms = effect[2];
-    const t0 = performance.now();
+    const t0 = showNow();
     await new Promise((resolve) => {
-      function step(now) {
+      function step(frameTime) {
+        if (clockPaused()) { // the frame on the screen stays until Continue
+          requestAnimationFrame(step);
+          return;
+        }
+        const now = showNow(frameTime);
         const progress = (now - t0) / ms;
         if (progress >= 1 || progress !== progress) {
           resolve();
@@ -301,6 +327,8 @@
   let index = 0;
   let titleHold = show.titleHold;
   let timer = null;
+  let timerDue = 0; // the page's time the timer fires at
+  let pausedRemaining = null; // what was left of the slide's time when paused
   let paused = false;
   let ended = false;
   let changes = 0;
@@ -323,16 +351,20 @@
     $("problem").hidden = false;
   }
   // The timer runs for the slide on show: its own time from when the change into it began.
-  function enableTimer() {
+  // `ms`: what is left of the slide's time (after a pause), else all of it.
+  function enableTimer(ms) {
     const seconds = slideSeconds(index);
-    if (seconds > 0 && timer === null)
+    if (seconds > 0 && timer === null) {
+      const wait = Math.min(ms === undefined ? seconds * 1000 : ms, 0x7fffffff);
+      timerDue = performance.now() + wait;
       timer = setTimeout(() => {
         timer = null;
         if (!tickQueued) {
           tickQueued = true;
           post(tick);
         }
-      }, Math.min(seconds * 1000, 0x7fffffff));
+      }, wait);
+    }
   }
   function stopTimer() {
     if (timer !== null) clearTimeout(timer);
@@ -372,14 +404,34 @@
     enableTimer();
     if (byKey && titleHold && index === 0) titleHold = false;
   }
+  // A step asked for by the user runs the show again at once, also while Pause stays down: a
+  // change frozen by the pause finishes, then the step comes, and the new slide moves.
+  function postStep(to, byKey) {
+    resumeClock();
+    pausedRemaining = null;
+    post(() => step(to(), byKey));
+  }
   function setPaused(down) {
     paused = down;
     const button = $("pause");
     button.setAttribute("aria-pressed", String(down));
     button.title = down ? "Continue" : "Pause";
     button.setAttribute("aria-label", button.title);
-    if (down) stopTimer();
-    else enableTimer();
+    // Pause freezes the show where it is (the change, the motion, what is left of the slide's
+    // time); Continue goes on from there.
+    if (down) {
+      if (!clockPaused()) {
+        pauseClock();
+        pausedRemaining = timer !== null ? Math.max(0, timerDue - performance.now()) : null;
+      }
+      stopTimer();
+    } else {
+      const wasPaused = clockPaused();
+      resumeClock();
+      enableTimer(wasPaused && pausedRemaining !== null ? pausedRemaining : undefined);
+      pausedRemaining = null;
+      core.then(runMotion);
+    }
   }
   function end() {
     ended = true;
@@ -416,14 +468,14 @@
     }
     if (event.key === "Escape") post(end);
     else if (event.key === "f" || event.key === "F") toggleFullScreen();
-    else if (keySteps[event.key]) post(() => step(keySteps[event.key](), true));
+    else if (keySteps[event.key]) postStep(keySteps[event.key], true);
   });
   const buttons = {
-    first: () => post(() => step(0, false)),
-    previous: () => post(() => step(index - 1, false)),
+    first: () => postStep(() => 0, false),
+    previous: () => postStep(() => index - 1, false),
     pause: () => setPaused(!paused),
-    next: () => post(() => step(index + 1, false)),
-    last: () => post(() => step(COUNT - 1, false)),
+    next: () => postStep(() => index + 1, false),
+    last: () => postStep(() => COUNT - 1, false),
     stop: () => post(end),
   };
   // A bar button lets go of the focus once used, so a later Space steps once, by the key alone.
@@ -445,7 +497,7 @@
     const dx = t.clientX - touchStart.x, dy = t.clientY - touchStart.y;
     touchStart = null;
     if (Math.abs(dx) > 40 && Math.abs(dx) > 2 * Math.abs(dy))
-      post(() => step(dx < 0 ? index + 1 : index - 1, true));
+      postStep(() => (dx < 0 ? index + 1 : index - 1), true);
   });
 
   function startShow() {
@@ -523,6 +575,8 @@
       return {
         index, titleHold, paused, ended, changes, musicIndex, firstSlideMs, pending,
         timerRunning: timer !== null,
+        showTime: showNow(),
+        clockPaused: clockPaused(),
         changeLog,
         playing: tracks.map((t) => !t.paused),
         started: $("start").hidden,

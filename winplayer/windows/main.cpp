@@ -16,9 +16,11 @@
 #include "barbuttons.h"
 #include "dib.h"
 #include "effects/effect.h"
+#include "effects/showclock.h"
 #include "movinglayers.h"
 #include "musicthread.h"
 #include "pictures.h"
+#include "slideloader.h"
 #include "winplayer/showinfo.h"
 #include "winplayer/showpackage.h"
 
@@ -121,8 +123,11 @@ public:
     MovingLayers layers[2];
     MovingLayers* shownLayers = &layers[0];
     MovingLayers* nextLayers = &layers[1];
+    // Decodes the slide that comes next while this one shows; last, so it ends first.
+    SlideLoader loader;
 
     ~Show() {
+        loader.finish();
         delete[] shown;
         delete[] next;
         delete[] out;
@@ -144,6 +149,12 @@ public:
             return false;
         }
         return decoder.decode(entry.data, entry.size, info.width, info.height, into, error);
+    }
+    // Slide `n` into `next` and `nextLayers` as its change begins: taken from the loader when it
+    // decoded the slide ahead (the usual case), else decoded here.
+    void load(int n) {
+        if (!loader.take(n, &next, &nextLayers))
+            decodeSlide(package, decoder, info, n, next, *nextLayers);
     }
     // The effect of the change into `slide`, started; null for a cut. Made for each change, as
     // each slide may run its own effect with its own settings.
@@ -181,11 +192,26 @@ bool fullScreen = false;
 bool paused = false;                   // the Pause button is held down
 bool onScreen = false;                 // the first slide has been painted
 velmix::fx::Effect* running = nullptr; // the change under way
-DWORD changeStart = 0;
+double changeStart = 0.0;              // on the show's clock
 int changeMilliseconds = 0;
-int shownSlide = -1;  // the slide on show (or being changed from)
-DWORD shownSince = 0; // when the change into it began
+int shownSlide = -1;             // the slide on show (or being changed from)
+double shownSince = 0.0;         // when the change into it began, on the show's clock
+double timerDue = 0.0;           // when the slide's timer fires, on the real clock
+double pausedLeft = -1.0;        // what was left of the slide's time when paused; -1 for none
+velmix::fx::ShowClock showClock; // stands still while paused
+double msPerCount = 0.0;
 UINT dpi = 96;
+
+// Milliseconds of the performance counter: finer than the tick count's 16 ms steps.
+double realMs() {
+    LARGE_INTEGER count;
+    QueryPerformanceCounter(&count);
+    return double(count.QuadPart) * msPerCount;
+}
+// The show's time: motion and changes count it, so a pause freezes them where they are.
+double showNow() {
+    return showClock.at(realMs());
+}
 
 int scaled(int v) {
     return MulDiv(v, int(dpi), 96);
@@ -194,12 +220,15 @@ int barHeight() {
     return show->info.navBar ? scaled(kBarHeight) : 0;
 }
 
-// The timer of the slide on show: its own time, counted from the start of the change into it.
-void enableTimer() {
+// The timer of the slide on show: its own time, counted from the start of the change into it;
+// `ms` what is left of it after a pause.
+void enableTimer(double ms = -1.0) {
     const int seconds = velmix::winshow::slideSeconds(show->info, current);
     if (slideTimerOn || seconds <= 0)
         return;
-    SetTimer(window, kSlideTimer, UINT(seconds) * 1000u, nullptr);
+    const UINT wait = ms >= 0.0 ? UINT(ms) : UINT(seconds) * 1000u;
+    SetTimer(window, kSlideTimer, wait, nullptr);
+    timerDue = realMs() + wait;
     slideTimerOn = true;
 }
 void stopTimer() {
@@ -216,8 +245,8 @@ void trace(int slide) {
 }
 
 // The time fraction of the motion of the slide on show, now.
-double shownMotionTime(DWORD now) {
-    return velmix::winshow::motionTimeOf(show->info, shownSlide, double(now - shownSince),
+double shownMotionTime(double now) {
+    return velmix::winshow::motionTimeOf(show->info, shownSlide, now - shownSince,
                                          titleHold && shownSlide == 0);
 }
 
@@ -236,8 +265,9 @@ void finishChange() {
     shownSince = changeStart;
     show->screen = show->shown;
     if (show->shownLayers->active()) { // it moves on until its motion ends
-        show->shownLayers->draw(shownMotionTime(GetTickCount()), show->shown);
-        SetTimer(window, kFrameTimer, 10, nullptr);
+        show->shownLayers->draw(shownMotionTime(showNow()), show->shown);
+        if (!showClock.paused())
+            SetTimer(window, kFrameTimer, 10, nullptr);
     }
     InvalidateRect(window, nullptr, FALSE);
     if (onScreen) // the first slide is traced once painted
@@ -281,20 +311,15 @@ void showSlide(int n) {
     finishChange();
     stopTimer();
     music->slideChanged();
-    const char* error = nullptr;
-    if (!show->decode(n, show->next, &error)) {
-        // A damaged picture: the slide stays black, the show goes on.
-        for (size_t i = 0, c = size_t(show->info.width) * size_t(show->info.height); i < c; ++i)
-            show->next[i] = 0xff000000u;
-    }
-    if (show->nextLayers->load(show->package, show->decoder, show->info, n))
-        show->nextLayers->draw(0.0, show->next);
-    // The slide's time and its motion count from here: a moving slide's picture (up to the
-    // whole photo) takes a moment to decode, which must not shorten the slide.
+    show->load(n);
+    // The one after it decodes on the loader's thread while this one shows.
+    show->loader.prepare((n + 1) % show->info.slideCount);
+    // The slide's time and its motion count from here: a slide stepped to before it was
+    // decoded ahead takes a moment to decode, which must not shorten it.
     enableTimer();
     if (titleHold && n == 0)
         stopTimer();
-    changeStart = GetTickCount();
+    changeStart = showNow();
     velmix::fx::Effect* effect = show->changeEffect(n, &changeMilliseconds);
     if (!effect || !show->screen) {
         running = reinterpret_cast<velmix::fx::Effect*>(1); // swap without frames
@@ -302,11 +327,12 @@ void showSlide(int n) {
         return;
     }
     running = effect;
-    SetTimer(window, kFrameTimer, 10, nullptr);
+    if (!showClock.paused())
+        SetTimer(window, kFrameTimer, 10, nullptr);
 }
 
 void frameTick() {
-    const DWORD now = GetTickCount();
+    const double now = showNow();
     if (!running) { // a moving slide on show
         if (!show->shownLayers->active())
             return;
@@ -317,7 +343,7 @@ void frameTick() {
             KillTimer(window, kFrameTimer);
         return;
     }
-    const double progress = double(now - changeStart) / changeMilliseconds;
+    const double progress = (now - changeStart) / changeMilliseconds;
     if (progress >= 1.0) {
         finishChange();
         return;
@@ -328,7 +354,7 @@ void frameTick() {
             show->shownLayers->draw(shownMotionTime(now), show->shown);
         if (show->nextLayers->active())
             show->nextLayers->draw(velmix::winshow::motionTimeOf(show->info, current,
-                                                                 double(now - changeStart),
+                                                                 now - changeStart,
                                                                  titleHold && current == 0),
                                    show->next);
         show->render(running, progress);
@@ -337,7 +363,29 @@ void frameTick() {
     }
 }
 
+// Pause freezes the show where it is: the change, the motion and what is left of the slide's
+// time. Continue goes on from that moment.
+void pauseShow() {
+    if (showClock.paused())
+        return;
+    showClock.pause(realMs());
+    pausedLeft = slideTimerOn ? (timerDue > realMs() ? timerDue - realMs() : 0.0) : -1.0;
+    stopTimer();
+    KillTimer(window, kFrameTimer);
+}
+void resumeShow() {
+    const bool wasPaused = showClock.paused();
+    showClock.resume(realMs());
+    enableTimer(wasPaused ? pausedLeft : -1.0);
+    pausedLeft = -1.0;
+    if (running || show->shownLayers->active())
+        SetTimer(window, kFrameTimer, 10, nullptr); // ends itself once the motion has
+}
+
 void step(int to, bool byKey) {
+    // A step runs the show again, also while Pause stays down: the new slide moves.
+    showClock.resume(realMs());
+    pausedLeft = -1.0;
     stopTimer();
     const int count = show->info.slideCount;
     current = (to % count + count) % count;
@@ -393,10 +441,10 @@ void command(int id) {
     case Pause:
         paused = !paused;
         if (paused) {
-            stopTimer();
+            pauseShow();
             setPauseHint(L"Continue");
         } else {
-            enableTimer();
+            resumeShow();
             setPauseHint(L"Pause");
         }
         InvalidateRect(buttons[2], nullptr, FALSE);
@@ -670,6 +718,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         return failWith("Windows' imaging component cannot be started");
     if (dump)
         return dumpFrame(s, dump[0], dump[1], dump[2], motionTimes[0], motionTimes[1]);
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    msPerCount = 1000.0 / double(frequency.QuadPart);
     // Every slide is checked before the show starts: a cut file is reported, never played.
     for (int i = 0; i < s.info.slideCount; ++i) {
         char name[32];
@@ -678,6 +729,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         if (!s.package.find(name, &entry) || entry.size == 0)
             return failWith("a slide's picture is missing");
     }
+    // The first slide decodes while the window is made; without the thread each slide is
+    // decoded when its change begins.
+    if (s.loader.start(s.package, s.info))
+        s.loader.prepare(0);
 
     WNDCLASSEXW wc = {};
     wc.cbSize = sizeof wc;
@@ -729,5 +784,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
+    s.loader.finish(); // before the process's exit: its thread ends while the program runs
     return 0;
 }
