@@ -33,7 +33,8 @@ public:
     SlideFrames(const ProjectStore& store, const Timeline& timeline, const ShowChanges& changes);
 
     // Told about a slide shown without its picture or background picture; one line naming the
-    // file. Called on the drawing thread.
+    // file. Called on the thread that draws the slide (run draws each on a thread of its own,
+    // one at a time).
     std::function<void(const QString&)> onWarning;
 
     // Slide `index` of the timeline drawn at the show size, as `velmix-cli render --player`
@@ -49,7 +50,8 @@ public:
     static double changeProgress(qint64 frame, qint64 frames);
 
     // Draws the whole timeline into `queue`, stopping early when `cancel` is set or the queue is
-    // closed; the queue is finished at the end. Throws velmix::Error.
+    // closed; the queue is finished at the end. Each slide's picture is decoded while the slide
+    // before it makes its frames. Throws velmix::Error.
     void run(FrameQueue& queue, const std::atomic<bool>& cancel);
 
 private:

@@ -1,11 +1,8 @@
 #include "webshow/slideschedule.h"
 
 #include "effects/effects.h"
-#include "store/motiontext.h"
-#include "store/projectstore.h"
-#include "store/schema.h"
-#include "transitions/componentstream.h"
-#include "transitions/registry.h"
+#include "store/slidetiming.h"
+#include "transitions/slidechange.h"
 #include "transitions/transition.h"
 
 #include <cmath>
@@ -15,23 +12,18 @@ namespace velmix::web {
 
 namespace {
 
-// The slide's own transition: its class with its stored settings; for a name that is no class,
-// the class its settings name. Absent when neither gives an effect.
+// The slide's own transition as the native players read it; absent for the project's.
 std::optional<ChangeEffect> ownEffect(const ProjectStore& store, const QByteArray& section) {
-    const QByteArray name = schema::read(store, section, schema::SlideTransitionType);
-    if (name.isEmpty())
-        return std::nullopt;
-    if (name == schema::kNoTransition)
+    const SlideChange change = readSlideChange(store, section);
+    switch (change.kind) {
+    case SlideChange::Kind::Cut:
         return ChangeEffect{};
-    const QByteArray stream = schema::read(store, section, schema::SlideTransition);
-    std::unique_ptr<TransitionEffect> effect = createTransition(name);
-    if (effect && !stream.isEmpty())
-        readTransitionStream(stream, *effect);
-    else if (!effect && !stream.isEmpty())
-        effect = readTransitionStream(stream);
-    if (!effect)
-        return std::nullopt;
-    return changeEffectOf(effect.get());
+    case SlideChange::Kind::Own:
+        return changeEffectOf(change.effect.get());
+    case SlideChange::Kind::Project:
+        break;
+    }
+    return std::nullopt;
 }
 
 QJsonObject effectJson(const ChangeEffect& effect) {
@@ -63,13 +55,9 @@ QList<SlideSchedule> readSlideSchedules(const ProjectStore& store,
     slides.reserve(sections.size());
     for (const QByteArray& section : sections) {
         SlideSchedule slide;
-        const int seconds = schema::read(store, section, schema::SlideSeconds);
-        if (seconds >= 0)
-            slide.seconds = seconds;
+        slide.seconds = ownSlideSeconds(store, section);
         slide.effect = ownEffect(store, section);
-        const QByteArray motion = schema::read(store, section, schema::Motion);
-        if (!motion.isEmpty())
-            slide.motion = motionFromText(motion);
+        slide.motion = slideMotion(store, section);
         slides << slide;
     }
     return slides;

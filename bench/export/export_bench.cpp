@@ -21,6 +21,7 @@
 #include "export/partialfile.h"
 #include "export/slideframes.h"
 #include "export/timeline.h"
+#include "export/videoexport.h"
 #include "export/videowriter.h"
 #include "store/projectstore.h"
 #include "store/schema.h"
@@ -72,19 +73,6 @@ double processorSeconds() {
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// The export's encoder settings, for the references.
-video::VideoFormat encoderFormat(const video::Timeline& timeline,
-                                 const video::ExportSettings& settings) {
-    video::VideoFormat format;
-    format.size = timeline.videoSize;
-    format.fps = timeline.fps;
-    format.quality = settings.quality;
-    format.preset = settings.preset;
-    format.keyframeSeconds = settings.keyframeSeconds;
-    format.encoderParams = settings.encoderParams;
-    return format;
-}
-
 // The reference: frames made first, then only the encoder is timed. Prints its seconds.
 int reference(const QString& project, const QString& target) {
     const auto store = ProjectStore::fromFile(project);
@@ -109,7 +97,7 @@ int reference(const QString& project, const QString& target) {
     }
     drawn.clear();
 
-    const video::VideoFormat format = encoderFormat(timeline, settings);
+    const video::VideoFormat format = video::encoderFormat(timeline, settings);
     QElapsedTimer clock;
     clock.start();
     const double cpuBefore = processorSeconds();
@@ -143,7 +131,7 @@ int motionReference(const QString& project, const QString& target) {
     std::atomic<bool> cancel = false;
     std::thread drawer([&] { drawing.run(queue, cancel); });
 
-    const video::VideoFormat format = encoderFormat(timeline, settings);
+    const video::VideoFormat format = video::encoderFormat(timeline, settings);
     double wall = 0, cpu = 0;
     {
         video::PartialFile file(target);
