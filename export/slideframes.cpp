@@ -81,14 +81,14 @@ void SlideFrames::run(FrameQueue& queue, const std::atomic<bool>& cancel) {
     FrameConverter converter(timeline_.showSize, timeline_.videoSize, timeline_.placed);
     // The next slide's picture is decoded and laid out on a thread of its own while this one's
     // frames are made, so the encoder does not wait for it at the change.
-    auto drawAhead = [this](size_t index) {
-        return std::async(std::launch::async, [this, index] {
+    auto drawNext = [this](size_t index) {
+        return std::async(drawAhead ? std::launch::async : std::launch::deferred, [this, index] {
             DrawnSlide slide;
             slide.picture = drawSlide(int(index), &slide.moving);
             return slide;
         });
     };
-    std::future<DrawnSlide> next = drawAhead(0);
+    std::future<DrawnSlide> next = drawNext(0);
     QImage previous, current, mixed;
     std::unique_ptr<render::MovingSlide> previousMoving, moving;
     for (size_t i = 0; i < timeline_.slides.size(); ++i) {
@@ -97,7 +97,7 @@ void SlideFrames::run(FrameQueue& queue, const std::atomic<bool>& cancel) {
         const SlideSpan& span = timeline_.slides[i];
         DrawnSlide drawn = next.get();
         if (i + 1 < timeline_.slides.size())
-            next = drawAhead(i + 1);
+            next = drawNext(i + 1);
         current = std::move(drawn.picture);
         moving = std::move(drawn.moving);
         TransitionEffect* effect = effectInto_(span.section);

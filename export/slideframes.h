@@ -32,6 +32,11 @@ public:
     // Each change through the effect `changes` gives for the slide it leads into.
     SlideFrames(const ProjectStore& store, const Timeline& timeline, const ShowChanges& changes);
 
+    // Whether run decodes each slide's picture while the slide before it makes its frames (on a
+    // thread of its own); off, it decodes each when its frames start, on run's thread alone (a
+    // benchmark's reference that times the encoder while the drawing waits).
+    bool drawAhead = true;
+
     // Told about a slide shown without its picture or background picture; one line naming the
     // file. Called on the thread that draws the slide (run draws each on a thread of its own,
     // one at a time).
@@ -50,8 +55,7 @@ public:
     static double changeProgress(qint64 frame, qint64 frames);
 
     // Draws the whole timeline into `queue`, stopping early when `cancel` is set or the queue is
-    // closed; the queue is finished at the end. Each slide's picture is decoded while the slide
-    // before it makes its frames. Throws velmix::Error.
+    // closed; the queue is finished at the end. Throws velmix::Error.
     void run(FrameQueue& queue, const std::atomic<bool>& cancel);
 
 private:
