@@ -39,6 +39,7 @@ extern "C" {
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <pthread.h>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -50,10 +51,9 @@ extern "C" {
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtEndian>
-#include <pthread.h>
 #include <sys/resource.h>
-#include <time.h>
 #include <thread>
+#include <time.h>
 #include <vector>
 
 using namespace velmix;
@@ -254,7 +254,7 @@ int main(int argc, char** argv) {
 
     std::vector<double> exportWall, exportCpu, referenceWall, referenceCpu, referenceBetween;
     std::vector<double> beforeWall, beforeCpu;
-    long exportPeak = 0, referencePeak = 0;
+    long exportPeak = 0, referencePeak = 0, beforePeak = 0;
     for (int round = 0; round < rounds; ++round) {
         warm(QDir(dir.path()));
         const bench::ProcessRun e = bench::runProcess({cli, "export-video", project, ours});
@@ -280,6 +280,7 @@ int main(int argc, char** argv) {
                 bench::runProcess({before, "export-video", project, dir.filePath("before.mp4")});
             beforeWall.push_back(b.seconds);
             beforeCpu.push_back(b.cpuSeconds);
+            beforePeak = std::max(beforePeak, b.peakKb);
             std::printf(", earlier export %.2f s (%.2f s processor)", b.seconds, b.cpuSeconds);
         }
         std::printf("\n");
@@ -313,9 +314,10 @@ int main(int argc, char** argv) {
     }
     if (!before.isEmpty())
         std::printf("  earlier export      %6.2f s   ratio earlier/encoder %.2f, processor time "
-                    "%.2f s, ratio %.2f\n",
+                    "%.2f s, ratio %.2f, peak memory %.0f MB\n",
                     median(beforeWall), median(beforeWall) / median(referenceWall),
-                    median(beforeCpu), median(beforeCpu) / median(referenceCpu));
+                    median(beforeCpu), median(beforeCpu) / median(referenceCpu),
+                    beforePeak / 1024.0);
     std::printf("  peak memory: export %.0f MB   (goal < 400 MB); reference process %.0f MB "
                 "(frames held ready included)\n",
                 exportPeak / 1024.0, referencePeak / 1024.0);
