@@ -3,6 +3,8 @@
 // rectangle, scaled when the show is drawn at another size, with black around it when the
 // show's shape differs from the video's. Frame memory comes from a pool, so a long export
 // touches the same few buffers again and again.
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <QImage>
 #include <QRect>
@@ -32,6 +34,14 @@ public:
     // `picture` must be of the source size in a 32-bit format (RGB32 or premultiplied ARGB).
     // Throws velmix::Error when memory runs out.
     FramePtr convert(const QImage& picture);
+
+    // Draws the rows `top` to `bottom` (exclusive) of a picture of the source size into 32-bit
+    // pixels, `stride` pixels a row, with `pixels` holding row `top`.
+    using DrawRows = std::function<void(int top, int bottom, uint32_t* pixels, ptrdiff_t stride)>;
+    // The frame of the picture `draw` makes, the same as convert() of it whole: where the
+    // picture lands unscaled, it is drawn a band of rows at a time, each converted while it is
+    // still in the cache, so the whole picture is never written out and read back.
+    FramePtr convertDrawn(const DrawRows& draw);
 
 private:
     struct Impl;

@@ -7,7 +7,19 @@
 #include "transitions/slidechange.h"
 #include "transitions/transition.h"
 
+#include <future>
+
 namespace velmix::video {
+
+namespace {
+
+// A slide drawn ahead of its frames: its picture, and its layers when the picture moves.
+struct DrawnSlide {
+    QImage picture;
+    std::unique_ptr<render::MovingSlide> moving;
+};
+
+} // namespace
 
 SlideFrames::SlideFrames(const ProjectStore& store, const Timeline& timeline,
                          TransitionEffect* effect)
@@ -67,13 +79,27 @@ double SlideFrames::motionTime(const SlideSpan& span, qint64 frame) {
 
 void SlideFrames::run(FrameQueue& queue, const std::atomic<bool>& cancel) {
     FrameConverter converter(timeline_.showSize, timeline_.videoSize, timeline_.placed);
+    // The next slide's picture is decoded and laid out on a thread of its own while this one's
+    // frames are made, so the encoder does not wait for it at the change.
+    auto drawNext = [this](size_t index) {
+        return std::async(drawAhead ? std::launch::async : std::launch::deferred, [this, index] {
+            DrawnSlide slide;
+            slide.picture = drawSlide(int(index), &slide.moving);
+            return slide;
+        });
+    };
+    std::future<DrawnSlide> next = drawNext(0);
     QImage previous, current, mixed;
     std::unique_ptr<render::MovingSlide> previousMoving, moving;
     for (size_t i = 0; i < timeline_.slides.size(); ++i) {
         if (cancel)
             break;
         const SlideSpan& span = timeline_.slides[i];
-        current = drawSlide(int(i), &moving);
+        DrawnSlide drawn = next.get();
+        if (i + 1 < timeline_.slides.size())
+            next = drawNext(i + 1);
+        current = std::move(drawn.picture);
+        moving = std::move(drawn.moving);
         TransitionEffect* effect = effectInto_(span.section);
         // Each slide that moves is drawn anew at every frame, at its own motion's time; the
         // one going out keeps moving through the change.
@@ -81,6 +107,14 @@ void SlideFrames::run(FrameQueue& queue, const std::atomic<bool>& cancel) {
             if (moving)
                 moving->render(motionTime(span, f), current);
             return current;
+        };
+        // A moving frame on its own is drawn straight into the encoder's frame, band by band.
+        auto movingFrame = [&](qint64 f) {
+            const double t = motionTime(span, f);
+            return converter.convertDrawn(
+                [&](int top, int bottom, uint32_t* pixels, ptrdiff_t stride) {
+                    moving->renderRows(t, top, bottom, pixels, stride);
+                });
         };
         if (span.changeFrames > 0 && effect && !previous.isNull()) {
             effect->start();
@@ -96,7 +130,7 @@ void SlideFrames::run(FrameQueue& queue, const std::atomic<bool>& cancel) {
         } else if (span.changeFrames > 0 && moving) {
             // A cut: the new slide from its first frame.
             for (qint64 f = 0; f < span.changeFrames && !cancel; ++f)
-                if (!queue.push({converter.convert(frameOf(f)), 1}))
+                if (!queue.push({movingFrame(f), 1}))
                     return;
         } else if (span.changeFrames > 0) {
             if (!queue.push({converter.convert(current), span.changeFrames}))
@@ -104,7 +138,7 @@ void SlideFrames::run(FrameQueue& queue, const std::atomic<bool>& cancel) {
         }
         if (moving) {
             for (qint64 f = span.changeFrames; f < span.frames && !cancel; ++f)
-                if (!queue.push({converter.convert(frameOf(f)), 1, f == span.changeFrames}))
+                if (!queue.push({movingFrame(f), 1, f == span.changeFrames}))
                     return;
         } else if (!queue.push(
                        {converter.convert(current), span.frames - span.changeFrames, true})) {

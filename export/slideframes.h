@@ -32,8 +32,14 @@ public:
     // Each change through the effect `changes` gives for the slide it leads into.
     SlideFrames(const ProjectStore& store, const Timeline& timeline, const ShowChanges& changes);
 
+    // Whether run decodes each slide's picture while the slide before it makes its frames (on a
+    // thread of its own); off, it decodes each when its frames start, on run's thread alone (a
+    // benchmark's reference that times the encoder while the drawing waits).
+    bool drawAhead = true;
+
     // Told about a slide shown without its picture or background picture; one line naming the
-    // file. Called on the drawing thread.
+    // file. Called on the thread that draws the slide (run draws each on a thread of its own,
+    // one at a time).
     std::function<void(const QString&)> onWarning;
 
     // Slide `index` of the timeline drawn at the show size, as `velmix-cli render --player`

@@ -33,6 +33,17 @@ constexpr qint64 kProgressIntervalMs = 100;
 
 } // namespace
 
+VideoFormat encoderFormat(const Timeline& timeline, const ExportSettings& settings) {
+    VideoFormat format;
+    format.size = timeline.videoSize;
+    format.fps = timeline.fps;
+    format.quality = settings.quality;
+    format.preset = settings.preset;
+    format.keyframeSeconds = settings.keyframeSeconds;
+    format.encoderParams = settings.encoderParams;
+    return format;
+}
+
 VideoExport::VideoExport(const ProjectStore& store, const ExportSettings& settings)
     : store_(std::make_unique<ProjectStore>()), settings_(settings) {
     // The libraries' own chatter stays out of the program's output; failures come back as
@@ -78,6 +89,33 @@ QStringList VideoExport::playableMusic() {
 bool VideoExport::run(const QString& target) {
     cancelled_ = false;
     PartialFile partial(target);
+
+    // Drawing on a thread of its own, started first: the first picture is decoded while the
+    // music is looked at and the encoder starts. Encoding here.
+    FrameQueue queue(kQueuedFrames);
+    SlideFrames frames(*store_, timeline_, *changes_);
+    frames.onWarning = [this](const QString& line) { warn(line); };
+    std::exception_ptr drawingError;
+    std::thread drawing([&] {
+        try {
+            frames.run(queue, cancelled_);
+        } catch (...) {
+            drawingError = std::current_exception();
+            queue.close();
+        }
+        queue.finish();
+    });
+    // However run ends, the drawing stops before what it draws into goes.
+    struct StopDrawing {
+        FrameQueue& queue;
+        std::thread& thread;
+        ~StopDrawing() {
+            queue.close();
+            if (thread.joinable())
+                thread.join();
+        }
+    } stopDrawing{queue, drawing};
+
     const QStringList music = playableMusic();
 
     MusicRules rules;
@@ -96,30 +134,9 @@ bool VideoExport::run(const QString& target) {
         }
     });
 
-    VideoFormat format;
-    format.size = timeline_.videoSize;
-    format.fps = timeline_.fps;
-    format.quality = settings_.quality;
-    format.preset = settings_.preset;
-    format.keyframeSeconds = settings_.keyframeSeconds;
-    format.encoderParams = settings_.encoderParams;
+    VideoFormat format = encoderFormat(timeline_, settings_);
     format.audio = !music.isEmpty();
     VideoWriter writer(partial.descriptor(), target, format);
-
-    // Drawing on a thread of its own; encoding here.
-    FrameQueue queue(kQueuedFrames);
-    SlideFrames frames(*store_, timeline_, *changes_);
-    frames.onWarning = [this](const QString& line) { warn(line); };
-    std::exception_ptr drawingError;
-    std::thread drawing([&] {
-        try {
-            frames.run(queue, cancelled_);
-        } catch (...) {
-            drawingError = std::current_exception();
-            queue.close();
-        }
-        queue.finish();
-    });
 
     const qint64 total = timeline_.frameCount();
     std::vector<float> left(kAudioChunk), right(kAudioChunk);
@@ -138,28 +155,22 @@ bool VideoExport::run(const QString& target) {
     QElapsedTimer sinceProgress;
     sinceProgress.start();
     qint64 done = 0;
-    try {
-        while (std::optional<QueuedFrame> item = queue.pop()) {
-            for (qint64 r = 0; r < item->repeat && !cancelled_; ++r) {
-                item->frame->pict_type = r == 0 && item->keyFrame && settings_.stillKeyFrames
-                                             ? AV_PICTURE_TYPE_I
-                                             : AV_PICTURE_TYPE_NONE;
-                writer.writeVideo(item->frame.get());
-                ++done;
-                writeSoundUntil(done);
-                if (onProgress && done < total &&
-                    (done == 1 || sinceProgress.elapsed() >= kProgressIntervalMs)) {
-                    onProgress(done, total);
-                    sinceProgress.restart();
-                }
+    while (std::optional<QueuedFrame> item = queue.pop()) {
+        for (qint64 r = 0; r < item->repeat && !cancelled_; ++r) {
+            item->frame->pict_type = r == 0 && item->keyFrame && settings_.stillKeyFrames
+                                         ? AV_PICTURE_TYPE_I
+                                         : AV_PICTURE_TYPE_NONE;
+            writer.writeVideo(item->frame.get());
+            ++done;
+            writeSoundUntil(done);
+            if (onProgress && done < total &&
+                (done == 1 || sinceProgress.elapsed() >= kProgressIntervalMs)) {
+                onProgress(done, total);
+                sinceProgress.restart();
             }
-            if (cancelled_)
-                break;
         }
-    } catch (...) {
-        queue.close();
-        drawing.join();
-        throw;
+        if (cancelled_)
+            break;
     }
     queue.close();
     drawing.join();

@@ -1,8 +1,9 @@
 #pragma once
 // Exports a project's show as an MP4 video: the slides drawn by the shared renderer, the
 // project's transition (or a slide's own) at every change, and the play list mixed by the player's
-// rules into one AAC track. Frames are encoded while they are drawn (two threads: drawing and
-// encoding) and the file is written beside its target and renamed over it when complete.
+// rules into one AAC track. Frames are encoded while they are drawn (a thread draws the frames
+// ahead of the encoder, another decodes the next slide's picture) and the file is written beside
+// its target and renamed over it when complete.
 //
 //   VideoExport job(store, settings);            // throws velmix::Error for unusable settings
 //   job.onProgress = [](qint64 done, qint64 total) { ... };
@@ -10,6 +11,7 @@
 //   bool written = job.run("/home/me/show.mp4"); // false when cancelled; throws on failure
 #include "export/exportsettings.h"
 #include "export/timeline.h"
+#include "export/videowriter.h"
 
 #include <atomic>
 #include <functional>
@@ -25,6 +27,10 @@ class TransitionEffect;
 } // namespace velmix
 
 namespace velmix::video {
+
+// The encoder's settings for the frames of `timeline` exported with `settings`, without sound
+// (the export adds it when there is music): what the benchmarks' references encode with too.
+VideoFormat encoderFormat(const Timeline& timeline, const ExportSettings& settings);
 
 class VideoExport {
 public:
@@ -43,7 +49,7 @@ public:
     // ten times a second, and once at the end.
     std::function<void(qint64 done, qint64 total)> onProgress;
     // One line naming the file, for a slide shown without its picture or a music file left out;
-    // called on either of the export's threads, one call at a time.
+    // called on any of the export's threads, one call at a time.
     std::function<void(const QString&)> onWarning;
 
     // Writes the video to `target`. Returns false, leaving no file, when cancelled; throws

@@ -88,14 +88,8 @@ MovingSlide::MovingSlide(const SlideArea& area, const SlideDescription& slide,
     const QRect box = pictureRect(slide.image, natural).translated(area.border, area.border);
     const QRect clip = slide.image.bounds.translated(area.border, area.border) & innerRect;
     if (!box.isEmpty() && !clip.isEmpty()) {
-        layers_.boxX = box.x();
-        layers_.boxY = box.y();
-        layers_.boxWidth = box.width();
-        layers_.boxHeight = box.height();
-        layers_.clipLeft = clip.left();
-        layers_.clipTop = clip.top();
-        layers_.clipRight = clip.right() + 1;
-        layers_.clipBottom = clip.bottom() + 1;
+        layers_.placePicture(box.x(), box.y(), box.width(), box.height(), clip.left(), clip.top(),
+                             clip.right() + 1, clip.bottom() + 1);
         layers_.pictureAlpha = picture_->hasAlpha();
     }
 
@@ -137,13 +131,18 @@ void MovingSlide::render(double t, QImage& out) {
 }
 
 void MovingSlide::renderInto(double t, uint32_t* pixels, ptrdiff_t stride) {
+    renderRows(t, 0, background_.height(), pixels, stride);
+}
+
+void MovingSlide::renderRows(double t, int top, int bottom, uint32_t* pixels, ptrdiff_t stride) {
     if (!picture_) {
-        for (int y = 0; y < background_.height(); ++y)
-            fx::copyPixels(pixels + y * stride, layers_.background.row(y), background_.width());
+        for (int y = std::max(top, 0); y < std::min(bottom, background_.height()); ++y)
+            fx::copyPixels(pixels + (y - top) * stride, layers_.background.row(y),
+                           background_.width());
         return;
     }
-    fx::composeSlideFrame(layers_, picture_->pyramid(), fx::motionRectAt(picture_->motion(), t),
-                          pixels, stride, drawer_);
+    fx::composeSlideRows(layers_, picture_->pyramid(), fx::motionRectAt(picture_->motion(), t), top,
+                         bottom, pixels, stride, drawer_);
 }
 
 void MovingSlide::renderRegion(double t, const QRect& region, QImage& out) {
@@ -158,23 +157,10 @@ void MovingSlide::renderRegion(double t, const QRect& region, QImage& out) {
     const ptrdiff_t stride = out.bytesPerLine() / 4;
     for (int y = 0; y < r.height(); ++y)
         fx::copyPixels(pixels + y * stride, layers_.background.row(r.y() + y) + r.x(), r.width());
-    const QRect clip = (pictureClip() & r).translated(-r.topLeft());
-    if (!picture_ || clip.isEmpty())
+    if (!picture_)
         return;
-    fx::PictureTarget target;
-    target.out = pixels;
-    target.stride = stride;
-    target.frameWidth = r.width();
-    target.frameHeight = r.height();
-    target.x = layers_.boxX - r.x();
-    target.y = layers_.boxY - r.y();
-    target.width = layers_.boxWidth;
-    target.height = layers_.boxHeight;
-    target.clipLeft = clip.left();
-    target.clipTop = clip.top();
-    target.clipRight = clip.right() + 1;
-    target.clipBottom = clip.bottom() + 1;
-    target.over = layers_.pictureAlpha;
+    const fx::PictureTarget target =
+        fx::pictureTargetIn(layers_, r.x(), r.y(), r.width(), r.height(), pixels, stride);
     drawer_.draw(picture_->pyramid(), fx::motionRectAt(picture_->motion(), t), target);
 }
 

@@ -67,6 +67,8 @@ public:
     // The same into 32-bit pixels of the area's size, `stride` pixels a row: e.g. the part of a
     // captured window that the slide area covers.
     void renderInto(double t, uint32_t* pixels, ptrdiff_t stride);
+    // Only the rows `top` to `bottom` (exclusive) of that, into `pixels` holding row `top`.
+    void renderRows(double t, int top, int bottom, uint32_t* pixels, ptrdiff_t stride);
     // Only `region` of the area (area coordinates) without the caption: the background with the
     // picture over it, what the player's picture view shows under its caption label.
     void renderRegion(double t, const QRect& region, QImage& out);

@@ -23,14 +23,8 @@ void MovingSlide::set(const fx::PixelsView& background, const fx::PixelsView& pi
     layers_.caption = caption;
     layers_.captionX = g.captionX;
     layers_.captionY = g.captionY;
-    layers_.boxX = g.box[0];
-    layers_.boxY = g.box[1];
-    layers_.boxWidth = g.box[2];
-    layers_.boxHeight = g.box[3];
-    layers_.clipLeft = g.clip[0];
-    layers_.clipTop = g.clip[1];
-    layers_.clipRight = g.clip[2];
-    layers_.clipBottom = g.clip[3];
+    layers_.placePicture(g.box[0], g.box[1], g.box[2], g.box[3], g.clip[0], g.clip[1], g.clip[2],
+                         g.clip[3]);
     layers_.pictureAlpha = g.pictureAlpha;
     pyramid_.build(picture);
     motion_ = motionFromUnits(g.motion);

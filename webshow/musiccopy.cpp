@@ -2,6 +2,7 @@
 
 #include "export/soundfile.h"
 #include "export/soundsource.h"
+#include "export/wavheader.h"
 #include "store/errors.h"
 
 #include <algorithm>
@@ -25,29 +26,6 @@ void putLE16(QByteArray& b, quint16 v) {
     qToLittleEndian(v, raw);
     b.append(raw, 2);
 }
-void putLE32(QByteArray& b, quint32 v) {
-    char raw[4];
-    qToLittleEndian(v, raw);
-    b.append(raw, 4);
-}
-
-// A 16-bit stereo PCM header for `dataBytes` of samples.
-QByteArray wavHeader(quint32 dataBytes) {
-    const int rate = video::kSampleRate;
-    QByteArray h("RIFF");
-    putLE32(h, 36 + dataBytes);
-    h.append("WAVEfmt ");
-    putLE32(h, 16);
-    putLE16(h, 1); // PCM
-    putLE16(h, 2);
-    putLE32(h, quint32(rate));
-    putLE32(h, quint32(rate) * 4);
-    putLE16(h, 4);
-    putLE16(h, 16);
-    h.append("data");
-    putLE32(h, dataBytes);
-    return h;
-}
 
 qint16 toSample(float v) {
     return qint16(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
@@ -60,7 +38,7 @@ bool writeWav(const QString& source, const QString& target, const std::atomic<bo
     QFile out(target);
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         fail(target, out.errorString());
-    out.write(wavHeader(0));
+    out.write(video::pcmWavHeader(2, video::kSampleRate, 0));
     constexpr int kChunk = 4096;
     // A WAV file counts its bytes in 32 bits.
     constexpr qint64 kMaxData = 0xFFFFFFF0LL - 36;
@@ -85,7 +63,7 @@ bool writeWav(const QString& source, const QString& target, const std::atomic<bo
     if (!sound.error().isEmpty())
         throw Error(sound.error().toStdString());
     out.seek(0);
-    out.write(wavHeader(quint32(data)));
+    out.write(video::pcmWavHeader(2, video::kSampleRate, quint32(data)));
     if (!out.flush())
         fail(target, out.errorString());
     return true;

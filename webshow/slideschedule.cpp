@@ -1,12 +1,8 @@
 #include "webshow/slideschedule.h"
 
 #include "effects/effects.h"
-#include "store/projectstore.h"
-#include "store/schema.h"
-#include "store/sliderecord.h"
 #include "store/slidetiming.h"
-#include "transitions/componentstream.h"
-#include "transitions/registry.h"
+#include "transitions/slidechange.h"
 #include "transitions/transition.h"
 
 #include <cmath>
@@ -16,24 +12,18 @@ namespace velmix::web {
 
 namespace {
 
-// The slide's own transition: its class with its stored settings; for a name that is no class,
-// the class its settings name. Absent when neither gives an effect.
+// The slide's own transition as the native players read it; absent for the project's.
 std::optional<ChangeEffect> ownEffect(const ProjectStore& store, const QByteArray& section) {
-    const std::optional<StoredTransition> stored = readSlideRecord(store, section).transition;
-    if (!stored)
-        return std::nullopt;
-    const QByteArray& name = stored->className;
-    if (name == schema::kNoTransition)
+    const SlideChange change = readSlideChange(store, section);
+    switch (change.kind) {
+    case SlideChange::Kind::Cut:
         return ChangeEffect{};
-    const QByteArray& stream = stored->stream;
-    std::unique_ptr<TransitionEffect> effect = createTransition(name);
-    if (effect && !stream.isEmpty())
-        readTransitionStream(stream, *effect);
-    else if (!effect && !stream.isEmpty())
-        effect = readTransitionStream(stream);
-    if (!effect)
-        return std::nullopt;
-    return changeEffectOf(effect.get());
+    case SlideChange::Kind::Own:
+        return changeEffectOf(change.effect.get());
+    case SlideChange::Kind::Project:
+        break;
+    }
+    return std::nullopt;
 }
 
 QJsonObject effectJson(const ChangeEffect& effect) {

@@ -1,5 +1,6 @@
 #include "benchshow.h"
 
+#include "export/wavheader.h"
 #include "store/motiontext.h"
 #include "store/projectstore.h"
 #include "store/schema.h"
@@ -67,22 +68,12 @@ std::vector<float> fractalNoise(int w, int h, double cells, int octaves, double 
 
 void writeMusic(const QString& path) {
     const int rate = 44100, samples = int(kShowMusicSeconds * rate);
-    QByteArray wav = "RIFF";
-    auto u32 = [&](quint32 v) {
-        char b[4];
-        qToLittleEndian(v, b);
-        wav.append(b, 4);
-    };
+    QByteArray wav = video::pcmWavHeader(2, rate, quint32(samples * 4));
     auto u16 = [&](quint16 v) {
         char b[2];
         qToLittleEndian(v, b);
         wav.append(b, 2);
     };
-    u32(quint32(36 + samples * 4));
-    wav += "WAVEfmt ";
-    u32(16), u16(1), u16(2), u32(rate), u32(rate * 4), u16(4), u16(16);
-    wav += "data";
-    u32(quint32(samples * 4));
     for (int i = 0; i < samples; ++i) {
         const double t = double(i) / rate;
         const auto v = qint16(9000 * std::sin(2 * M_PI * (220 + 110 * std::sin(t)) * t));

@@ -9,6 +9,7 @@
 //                                        or zooming: every frame differs, so the reference
 //                                        encodes the export's own frames, drawn slide by slide
 //                                        beforehand and held ready while it is timed
+//   ... --before PATH/velmix-cli         also times an earlier build's export of the same show
 //
 // The reference holds every slide's picture and the frames of one change ready in memory and
 // encodes them in the show's order: the stills as often as the show shows them, the change's
@@ -21,6 +22,7 @@
 #include "export/partialfile.h"
 #include "export/slideframes.h"
 #include "export/timeline.h"
+#include "export/videoexport.h"
 #include "export/videowriter.h"
 #include "store/projectstore.h"
 #include "store/schema.h"
@@ -37,6 +39,7 @@ extern "C" {
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <pthread.h>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -50,6 +53,7 @@ extern "C" {
 #include <QtEndian>
 #include <sys/resource.h>
 #include <thread>
+#include <time.h>
 #include <vector>
 
 using namespace velmix;
@@ -70,19 +74,6 @@ double processorSeconds() {
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-// The export's encoder settings, for the references.
-video::VideoFormat encoderFormat(const video::Timeline& timeline,
-                                 const video::ExportSettings& settings) {
-    video::VideoFormat format;
-    format.size = timeline.videoSize;
-    format.fps = timeline.fps;
-    format.quality = settings.quality;
-    format.preset = settings.preset;
-    format.keyframeSeconds = settings.keyframeSeconds;
-    format.encoderParams = settings.encoderParams;
-    return format;
 }
 
 // The reference: frames made first, then only the encoder is timed. Prints its seconds.
@@ -109,7 +100,7 @@ int reference(const QString& project, const QString& target) {
     }
     drawn.clear();
 
-    const video::VideoFormat format = encoderFormat(timeline, settings);
+    const video::VideoFormat format = video::encoderFormat(timeline, settings);
     QElapsedTimer clock;
     clock.start();
     const double cpuBefore = processorSeconds();
@@ -130,26 +121,45 @@ int reference(const QString& project, const QString& target) {
     return 0;
 }
 
+// Processor time of one thread: the calling one, or another by its clock.
+double threadSeconds(clockid_t clock = CLOCK_THREAD_CPUTIME_ID) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 // The reference of a show whose frames all differ: the export's own drawing runs ahead into a
-// small queue; the frames of each slide are taken first, then only their encoding is timed (the
-// drawing waits on the full queue meanwhile). Prints its seconds.
+// small queue, on one thread (no slide decoded ahead); the frames of each slide are taken first,
+// then only their encoding is timed (the drawing waits on the full queue meanwhile). Prints its
+// wall and processor seconds, then the processor time the encoder's threads spent between the
+// timed parts: frames handed over at the end of a part are still being encoded when it ends.
 int motionReference(const QString& project, const QString& target) {
     const auto store = ProjectStore::fromFile(project);
     std::unique_ptr<TransitionEffect> effect = loadPlayerTransition(*store);
     const video::ExportSettings settings;
     const video::Timeline timeline = makeTimeline(*store, settings, effect->milliseconds());
     video::SlideFrames drawing(*store, timeline, effect.get());
+    drawing.drawAhead = false;
     video::FrameQueue queue(2);
     std::atomic<bool> cancel = false;
-    std::thread drawer([&] { drawing.run(queue, cancel); });
+    double drawerAtEnd = 0;
+    std::thread drawer([&] {
+        drawing.run(queue, cancel);
+        drawerAtEnd = threadSeconds();
+    });
+    clockid_t drawerClock{};
+    pthread_getcpuclockid(drawer.native_handle(), &drawerClock);
 
-    const video::VideoFormat format = encoderFormat(timeline, settings);
-    double wall = 0, cpu = 0;
+    const video::VideoFormat format = video::encoderFormat(timeline, settings);
+    double wall = 0, cpu = 0, untimed = 0, drawerAtStart = 0, processAtStart = 0;
     {
         video::PartialFile file(target);
         video::VideoWriter writer(file.descriptor(), target, format);
+        drawerAtStart = threadSeconds(drawerClock);
+        processAtStart = processorSeconds();
         QElapsedTimer clock;
         for (const video::SlideSpan& span : timeline.slides) {
+            const double takingFrom = threadSeconds();
             std::vector<video::QueuedFrame> held;
             for (qint64 n = 0; n < span.frames;) {
                 std::optional<video::QueuedFrame> item = queue.pop();
@@ -158,6 +168,7 @@ int motionReference(const QString& project, const QString& target) {
                 n += item->repeat;
                 held.push_back(std::move(*item));
             }
+            untimed += threadSeconds() - takingFrom;
             clock.start();
             const double cpuBefore = processorSeconds();
             for (video::QueuedFrame& item : held)
@@ -177,8 +188,13 @@ int motionReference(const QString& project, const QString& target) {
         cpu += processorSeconds() - cpuBefore;
         file.commit();
     }
+    const double processAtEnd = processorSeconds();
     drawer.join();
-    std::printf("%.3f %.3f\n", wall, cpu);
+    // What the process spent from the first part to the last that neither the timed parts, the
+    // drawing nor the taking of frames account for: the encoder's threads, between the parts.
+    const double between =
+        processAtEnd - processAtStart - cpu - (drawerAtEnd - drawerAtStart) - untimed;
+    std::printf("%.3f %.3f %.3f\n", wall, cpu, std::max(0.0, between));
     return 0;
 }
 
@@ -218,20 +234,27 @@ int main(int argc, char** argv) {
         return 0;
     }
     QGuiApplication app(argc, argv);
-    const bool motion = argc > 1 && QByteArray(argv[1]) == "--motion";
+    QStringList args = app.arguments().mid(1);
+    QString before;
+    if (const qsizetype at = args.indexOf("--before"); at >= 0 && at + 1 < args.size()) {
+        before = args[at + 1];
+        args.remove(at, 2);
+    }
+    const bool motion = args.removeAll("--motion") > 0;
+    const int rounds = args.isEmpty() ? 1 : std::max(1, args[0].toInt());
     const int slides = motion ? kMotionSlides : kShowSlides;
     const int seconds = motion ? kMotionSeconds : kShowSeconds;
-    const int roundsArg = motion ? 2 : 1;
-    const int rounds = argc > roundsArg ? std::max(1, atoi(argv[roundsArg])) : 1;
     const QString cli = QStringLiteral(VELMIX_BIN_DIR) + "/velmix-cli";
     QTemporaryDir dir(QDir::tempPath() + "/velmix-bench-XXXXXX");
     std::printf("generating %d photos of 2400 x 1600 and %.0f s of music ...\n", slides,
                 kShowMusicSeconds);
+    std::fflush(stdout);
     const QString project = makeShow(QDir(dir.path()), slides, seconds, motion);
     const QString ours = dir.filePath("export.mp4"), theirs = dir.filePath("reference.mp4");
 
-    std::vector<double> exportWall, exportCpu, referenceWall, referenceCpu;
-    long exportPeak = 0, referencePeak = 0;
+    std::vector<double> exportWall, exportCpu, referenceWall, referenceCpu, referenceBetween;
+    std::vector<double> beforeWall, beforeCpu;
+    long exportPeak = 0, referencePeak = 0, beforePeak = 0;
     for (int round = 0; round < rounds; ++round) {
         warm(QDir(dir.path()));
         const bench::ProcessRun e = bench::runProcess({cli, "export-video", project, ours});
@@ -246,10 +269,22 @@ int main(int argc, char** argv) {
         exportCpu.push_back(e.cpuSeconds);
         referenceWall.push_back(encoding);
         referenceCpu.push_back(timed.value(1).toDouble());
+        referenceBetween.push_back(timed.value(2).toDouble());
         exportPeak = std::max(exportPeak, e.peakKb);
         referencePeak = std::max(referencePeak, r.peakKb);
-        std::printf("round %d: export %.2f s (%.2f s processor), reference encoder %.2f s\n",
-                    round + 1, e.seconds, e.cpuSeconds, encoding);
+        std::printf("round %d: export %.2f s (%.2f s processor), reference encoder %.2f s (%.2f s "
+                    "processor)",
+                    round + 1, e.seconds, e.cpuSeconds, encoding, referenceCpu.back());
+        if (!before.isEmpty()) {
+            const bench::ProcessRun b =
+                bench::runProcess({before, "export-video", project, dir.filePath("before.mp4")});
+            beforeWall.push_back(b.seconds);
+            beforeCpu.push_back(b.cpuSeconds);
+            beforePeak = std::max(beforePeak, b.peakKb);
+            std::printf(", earlier export %.2f s (%.2f s processor)", b.seconds, b.cpuSeconds);
+        }
+        std::printf("\n");
+        std::fflush(stdout);
     }
     const double videoSeconds = slides * seconds;
     const double frames = videoSeconds * 30;
@@ -264,6 +299,25 @@ int main(int argc, char** argv) {
                 motion ? "1.3" : "1.25");
     std::printf("  processor time: export %.2f s, encoder alone %.2f s   ratio %.2f\n",
                 median(exportCpu), median(referenceCpu), median(exportCpu) / median(referenceCpu));
+    if (motion) {
+        // The encoder's own work between its timed parts, counted in: in wall time at the rate
+        // the timed parts kept the processors busy.
+        const double between = median(referenceBetween);
+        const double busy = median(referenceCpu) / median(referenceWall);
+        const double fairWall = median(referenceWall) + between / busy;
+        const double fairCpu = median(referenceCpu) + between;
+        std::printf("  encoder alone with its %.2f s of processor time between the timed parts: "
+                    "%.2f s, %.2f s processor   ratios export/encoder %.2f wall, %.2f "
+                    "processor\n",
+                    between, fairWall, fairCpu, median(exportWall) / fairWall,
+                    median(exportCpu) / fairCpu);
+    }
+    if (!before.isEmpty())
+        std::printf("  earlier export      %6.2f s   ratio earlier/encoder %.2f, processor time "
+                    "%.2f s, ratio %.2f, peak memory %.0f MB\n",
+                    median(beforeWall), median(beforeWall) / median(referenceWall),
+                    median(beforeCpu), median(beforeCpu) / median(referenceCpu),
+                    beforePeak / 1024.0);
     std::printf("  peak memory: export %.0f MB   (goal < 400 MB); reference process %.0f MB "
                 "(frames held ready included)\n",
                 exportPeak / 1024.0, referencePeak / 1024.0);

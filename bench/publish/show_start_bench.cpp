@@ -12,7 +12,7 @@
 // Everything is made in a temporary folder that is deleted at the end (and after each size);
 // --keep moves each size's show program into DIR instead, to look at it further.
 #include "benchprocess.h"
-#include "benchsound.h"
+#include "export/wavheader.h"
 #include "render/benchphotos.h"
 #include "store/projectstore.h"
 #include "store/schema.h"
@@ -131,7 +131,7 @@ void writeWav(const QString& path, qint64 bytes) {
     if (!file.open(QIODevice::WriteOnly))
         qFatal("cannot write %s", qPrintable(path));
     const quint32 data = quint32(bytes & ~qint64(3));
-    file.write(velmix::bench::wavHeader(data));
+    file.write(velmix::video::pcmWavHeader(2, 44100, data));
     QByteArray block(1 << 20, Qt::Uninitialized);
     for (qsizetype i = 0; i < block.size(); i += 2) {
         const qint16 sample = qint16(((i / 4) % 100) * 20 - 1000);

@@ -14,9 +14,9 @@
 // --linux-show: a self-contained Linux show program of the sample show built earlier.
 // The wine prefix, the X server (DISPLAY must name one) and all files live in a temporary folder.
 #include "benchprocess.h"
-#include "benchsound.h"
 #include "export/slideframes.h"
 #include "export/timeline.h"
+#include "export/wavheader.h"
 #include "render/benchphotos.h"
 #include "store/projectstore.h"
 #include "store/schema.h"
@@ -113,7 +113,7 @@ QByteArray writeWav(const QString& path, qint64 bytes) {
     if (!file.open(QIODevice::WriteOnly))
         qFatal("cannot write %s", qPrintable(path));
     const quint32 data = quint32(bytes & ~qint64(3));
-    file.write(bench::wavHeader(data));
+    file.write(video::pcmWavHeader(2, 44100, data));
     const QByteArray block(1 << 20, '\x01');
     for (qint64 left = data; left > 0; left -= block.size())
         file.write(block.constData(), std::min<qint64>(left, block.size()));

@@ -73,14 +73,8 @@ inline fx::SlideLayers motionLayers(const MotionFrame& frame, const uint32_t* ba
     l.caption = {caption, 40, 40, 12};
     l.captionX = frame.boxX + 4;
     l.captionY = frame.boxY + frame.boxHeight - 8;
-    l.boxX = frame.boxX;
-    l.boxY = frame.boxY;
-    l.boxWidth = frame.boxWidth;
-    l.boxHeight = frame.boxHeight;
-    l.clipLeft = frame.boxX;
-    l.clipTop = frame.boxY;
-    l.clipRight = frame.clipRight;
-    l.clipBottom = frame.boxY + frame.boxHeight;
+    l.placePicture(frame.boxX, frame.boxY, frame.boxWidth, frame.boxHeight, frame.boxX, frame.boxY,
+                   frame.clipRight, frame.boxY + frame.boxHeight);
     return l;
 }
 

@@ -193,12 +193,7 @@ TEST(SlideLayers, CaptionAlphaGoesOverThePicture) {
     layers.caption = caption.view();
     layers.captionX = 5;
     layers.captionY = 8;
-    layers.boxX = 10;
-    layers.boxY = 5;
-    layers.boxWidth = 20;
-    layers.boxHeight = 10;
-    layers.clipRight = 40;
-    layers.clipBottom = 30;
+    layers.placePicture(10, 5, 20, 10, 0, 0, 40, 30);
     Pixels out(40, 30);
     fx::MovingPictureDrawer drawer;
     fx::composeSlideFrame(layers, pyramid, {0, 0, 1, 1}, out.data.data(), out.width, drawer);

@@ -1,5 +1,6 @@
 #include "showfixture.h"
 
+#include "export/wavheader.h"
 #include "store/schema.h"
 #include "transitions/componentstream.h"
 #include "transitions/registry.h"
@@ -21,30 +22,7 @@ QByteArray sineWav(double seconds, double frequency, int rate) {
         const auto v = qint16(12000 * std::sin(2 * M_PI * frequency * i / rate));
         qToLittleEndian(v, data.data() + 2 * i);
     }
-    QByteArray wav;
-    auto u32 = [&](quint32 v) {
-        char b[4];
-        qToLittleEndian(v, b);
-        wav.append(b, 4);
-    };
-    auto u16 = [&](quint16 v) {
-        char b[2];
-        qToLittleEndian(v, b);
-        wav.append(b, 2);
-    };
-    wav += "RIFF";
-    u32(quint32(36 + data.size()));
-    wav += "WAVEfmt ";
-    u32(16);
-    u16(1); // PCM
-    u16(1); // mono
-    u32(quint32(rate));
-    u32(quint32(rate * 2));
-    u16(2);
-    u16(16);
-    wav += "data";
-    u32(quint32(data.size()));
-    return wav + data;
+    return video::pcmWavHeader(1, rate, quint32(data.size())) + data;
 }
 
 ShowFixture::ShowFixture(QSize show, int count, int seconds) {

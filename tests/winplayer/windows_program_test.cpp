@@ -500,8 +500,8 @@ TEST_F(WindowsProgram, MovingSlidesEqualTheNativeCore) {
 TEST_F(WindowsProgram, PauseFreezesTheMotion) {
     const QString exe = build([](ProjectStore& s) {
         const QList<QByteArray> slides = schema::read(s, schema::kGlobal, schema::ImageList);
-        schema::write(s, slides[0], schema::Motion,
-                      QByteArray("0 0 10000 10000 2500 2500 5000 5000 linear"));
+        writeSlideMotion(s, slides[0],
+                         motionFromText("0 0 10000 10000 2500 2500 5000 5000 linear"));
         schema::write(s, schema::kGlobal, schema::Seconds, 60); // it moves for the whole test
         schema::write(s, schema::kGlobal, schema::ShowNavBar, true);
         schema::write(s, schema::kGlobal, schema::DisplayTitle, false);
