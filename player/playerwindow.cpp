@@ -159,7 +159,9 @@ void PlayerWindow::pauseShow() {
     if (showClock_.paused())
         return;
     showClock_.pause(realClock_());
-    pausedRemainingMs_ = timer_->isActive() ? std::max(0, timer_->remainingTime()) : -1;
+    // A moving slide keeps what was left of its time, so that its change out still begins where
+    // the frozen motion expects it; a still slide starts its whole time again on Continue.
+    pausedRemainingMs_ = motion_ && timer_->isActive() ? std::max(0, timer_->remainingTime()) : -1;
     pauseTimer();
     motionTimer_->stop();
     showMotionFrame(); // the picture stands exactly where the show's clock stopped
@@ -175,7 +177,7 @@ void PlayerWindow::resumeShow() {
         // the next slide sets its own interval again.
         timer_->start(remaining);
     } else {
-        resumeTimer(); // a held title or a waiting slide starts its full time
+        resumeTimer(); // a still slide, a held title or a waiting slide starts its full time
     }
     if (motion_ && motion_->time(showTime()) < 1.0 && !motionTimer_->isActive())
         motionTimer_->start();

@@ -83,7 +83,8 @@ public:
     TransitionEffect* effect() const;
     // The change into slides()[index]: its own transition, or the project's; null for a cut.
     TransitionEffect* effectInto(int index) const;
-    // The running timer's interval for the slide on show (after Continue, what was left of it);
+    // The running timer's interval for the slide on show (after Continue on a moving slide, what
+    // was left of it);
     // 0 while it waits for the user.
     int slideInterval() const;
     Music& music() { return music_; }

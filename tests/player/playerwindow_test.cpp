@@ -684,6 +684,22 @@ TEST(PlayerWindow, PauseFreezesTheMotionAndContinuesWithoutAJump) {
     EXPECT_NE(s.pictureColour(), moving);
 }
 
+// On a still slide Continue starts the slide's whole time again, as the timer always has.
+TEST(PlayerWindow, ContinueOnAStillSlideStartsItsWholeTime) {
+    Show s(2);
+    s.set(schema::Seconds, 20);
+    s.set(schema::ShowNavBar, true);
+    PlayerWindow& p = s.preview();
+    auto* pause = p.findChild<QToolButton*>("btnPause");
+    const auto* timer = p.findChild<QTimer*>("Timer1");
+    ASSERT_TRUE(waitFor([&] { return timer->remainingTime() < 19000; }));
+    s.click(pause);
+    EXPECT_FALSE(timer->isActive());
+    s.click(pause);
+    ASSERT_TRUE(timer->isActive());
+    EXPECT_GT(timer->remainingTime(), 19000) << "the whole 20 s, not what was left";
+}
+
 // A stored transition name that is no class is reported; the show runs with the class its
 // stored settings name.
 TEST(PlayerWindow, UnknownTransitionIsReportedAndTheStoredEffectRuns) {

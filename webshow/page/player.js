@@ -422,7 +422,10 @@
     if (down) {
       if (!clockPaused()) {
         pauseClock();
-        pausedRemaining = timer !== null ? Math.max(0, timerDue - performance.now()) : null;
+        // A moving slide keeps what was left of its time, so that its change out begins where
+        // the frozen motion expects it; a still slide starts its whole time again on Continue.
+        const moving = onShow && onShow.slide.moving;
+        pausedRemaining = moving && timer !== null ? Math.max(0, timerDue - performance.now()) : null;
       }
       stopTimer();
     } else {

@@ -369,7 +369,10 @@ void pauseShow() {
     if (showClock.paused())
         return;
     showClock.pause(realMs());
-    pausedLeft = slideTimerOn ? (timerDue > realMs() ? timerDue - realMs() : 0.0) : -1.0;
+    // A moving slide keeps what was left of its time, so that its change out begins where the
+    // frozen motion expects it; a still slide starts its whole time again on Continue.
+    const bool moving = show->shownLayers->active();
+    pausedLeft = moving && slideTimerOn ? (timerDue > realMs() ? timerDue - realMs() : 0.0) : -1.0;
     stopTimer();
     KillTimer(window, kFrameTimer);
 }
